@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+enum class MainTab { SinglePlayer = 0, Multiplayer = 1, Ranks = 2 };
+
+// Lists whose selection commands read.
+enum class ListId { SinglePlayer, Multiplayer, MultiplayerResults, HotlapChart, MyHotlaps };
+
+// What the core reads of the window's current state: tab, levels, selections.
+class ViewState
+{
+public:
+    virtual ~ViewState() = default;
+
+    virtual MainTab activeTab() const = 0;
+    // Index of the active level of the tab's grid (0 = "Replays" / "Hotlaps Chart").
+    virtual int activeLevel(MainTab tab) const = 0;
+    // Row indices into the core list, in the order the user selected them.
+    virtual QList<int> selectedRows(ListId list) const = 0;
+    // Row index of the focused row, -1 when none.
+    virtual int focusedRow(ListId list) const = 0;
+    virtual QString ranksCarFilter() const = 0;
+    virtual QString ranksTrackFilter() const = 0;
+};

@@ -1,0 +1,3 @@
+#include "mainwindow/TFrmMain.h"
+
+TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent) {}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QMainWindow>
+
+class TFrmMain final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmMain(QWidget *parent = nullptr);
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Which cache a record belongs to.
+enum class CacheKind { SinglePlayer = 0, Multiplayer = 1 };
+
+// Parsed replay records kept between runs so that a file is parsed only once.
+class ReplayCache
+{
+public:
+    virtual ~ReplayCache() = default;
+
+    // True when a usable row exists for the path (letter case ignored).
+    virtual bool isCached(CacheKind kind, const QString &path) = 0;
+    // The cached record text (22 or 15 lines, each ending with LF), or empty text.
+    virtual QString readCachedRow(CacheKind kind, const QString &path) = 0;
+    // Stores the record lines of a freshly read file (with its size and date).
+    virtual bool writeCacheRow(CacheKind kind, const QStringList &lines) = 0;
+};
+
+// The cache of a reader that was asked to use none.
+class NullReplayCache final : public ReplayCache
+{
+public:
+    bool isCached(CacheKind, const QString &) override { return false; }
+    QString readCachedRow(CacheKind, const QString &) override { return {}; }
+    bool writeCacheRow(CacheKind, const QStringList &) override { return true; }
+};
