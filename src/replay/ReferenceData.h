@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Car and track reference look-ups over carinfo.ini and trackinfo.ini. Each look-up names the
+// file it reads; parsed files are held in memory and read again when the file's size or
+// modification time changes, so every answer is what a fresh read would give. Safe to use from
+// several threads at once.
+class ReferenceData final
+{
+public:
+    ReferenceData();
+    ~ReferenceData();
+    ReferenceData(const ReferenceData &) = delete;
+    ReferenceData &operator=(const ReferenceData &) = delete;
+
+    QString GetTrackFullName(const QString &trackInfoPath, const QString &track, int reversed,
+                             int config);
+    QString GetWeatherText(const QString &trackInfoPath, const QString &track, int weather);
+    QString GetCarCode(const QString &carInfoPath, const QString &carFullName);
+    QString GetTrackCode(const QString &trackInfoPath, const QString &trackFullName);
+    QString GetTrackNameByLFSWCode(const QString &lfswCode, const QString &trackInfoPath);
+    QString GetCarFullName(const QString &carInfoPath, const QString &carCode);
+
+    // Section names in file order, and one value read directly (chart categories, LFSWCode).
+    QStringList sections(const QString &path);
+    QString value(const QString &path, const QString &section, const QString &key,
+                  const QString &defaultValue = QString());
+
+private:
+    struct Impl;
+    Impl *d;
+};
