@@ -3,10 +3,11 @@
 #include <QLocale>
 #include <QSaveFile>
 
-DebugLog::DebugLog() : m_clock([] { return QDateTime::currentDateTime(); }) {}
+DebugLog::DebugLog() : m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
 
-QString DebugLog::formatLine(const QDateTime &time, const QString &category,
-                             const QString &message)
+QString DebugLog::formatLine(const QDateTime &time, const QString &category, const QString &message)
 {
     const QLocale locale;
     const QString stamp = locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +

@@ -5,9 +5,25 @@
 
 // What the core asks of whoever shows the program: the main window in the desktop program, a
 // recording fake in tests, the terminal in the command-line tool.
-enum class MessageKind { Error, Warning, Information, Confirmation };
+enum class MessageKind
+{
+    Error,
+    Warning,
+    Information,
+    Confirmation
+};
 
-enum class MessageButton { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+enum class MessageButton
+{
+    None,
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Abort,
+    Retry,
+    Ignore
+};
 
 using MessageButtons = QList<MessageButton>;
 
@@ -27,7 +43,7 @@ struct FileDialogRequest
     QString caption;
     QString filter; // "Description (*.ext)" entries separated by ";;"
     QString defaultSuffix;
-    QString fileName;  // initial file or folder
+    QString fileName; // initial file or folder
 };
 
 class UserInterface

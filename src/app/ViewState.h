@@ -3,10 +3,22 @@
 #include <QList>
 #include <QString>
 
-enum class MainTab { SinglePlayer = 0, Multiplayer = 1, Ranks = 2 };
+enum class MainTab
+{
+    SinglePlayer = 0,
+    Multiplayer = 1,
+    Ranks = 2
+};
 
 // Lists whose selection commands read.
-enum class ListId { SinglePlayer, Multiplayer, MultiplayerResults, HotlapChart, MyHotlaps };
+enum class ListId
+{
+    SinglePlayer,
+    Multiplayer,
+    MultiplayerResults,
+    HotlapChart,
+    MyHotlaps
+};
 
 // What the core reads of the window's current state: tab, levels, selections.
 class ViewState

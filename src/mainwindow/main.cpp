@@ -1,7 +1,55 @@
+#include "app/SingleInstance.h"
+#include "app/TDMod.h"
+#include "app/UnixSignalQuitter.h"
+#include "mainwindow/TFrmMain.h"
+
 #include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+namespace {
+
+int runPrimaryCopy(QApplication &app, SingleInstance &instance)
+{
+    TFrmMain frmMain;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &frmMain,
+                     &TFrmMain::bringToFront);
+
+    TDMod dmod(frmMain, frmMain,
+               {QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), {}});
+    dmod.DataModuleCreate();
+
+    UnixSignalQuitter signalQuitter;
+    QObject::connect(&signalQuitter, &UnixSignalQuitter::quitRequested, &app,
+                     &QCoreApplication::quit);
+
+    frmMain.show();
+    const int result = app.exec();
+    dmod.DataModuleDestroy();
+    return result;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvane"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVANE_VERSION));
+    QApplication::setOrganizationName(QStringLiteral("vnk"));
+
+    SingleInstance instance;
+    if (!instance.tryToBecomePrimary()) {
+        // Another copy runs: bring it forward and leave without touching any file.
+        instance.activateRunningCopy();
+        return 0;
+    }
+
+    try {
+        runPrimaryCopy(app, instance);
+    } catch (const std::exception &error) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(),
+                              QString::fromLocal8Bit(error.what()));
+    }
     return 0;
 }

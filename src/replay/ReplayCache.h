@@ -4,7 +4,11 @@
 #include <QStringList>
 
 // Which cache a record belongs to.
-enum class CacheKind { SinglePlayer = 0, Multiplayer = 1 };
+enum class CacheKind
+{
+    SinglePlayer = 0,
+    Multiplayer = 1
+};
 
 // Parsed replay records kept between runs so that a file is parsed only once.
 class ReplayCache

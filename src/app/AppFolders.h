@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The three folders the program works with: the game folder (from the settings), the program
+// data folder (reference data shipped with the program) and the per-user data folder.
+namespace AppFolders {
+
+// The maker folder and product folder below the per-user configuration location.
+inline constexpr const char *MakerFolder = ".vnk";
+inline constexpr const char *ProductFolder = "Tarvane";
+
+QString withTrailingSeparator(const QString &path);
+
+// Makes every missing level of <appDataPath>/.vnk/Tarvane/ and returns that folder (ending with
+// a separator). A level that cannot be made is not reported: later writes fail where they happen.
+QString createDataFolder(const QString &appDataPath);
+
+// The first of <exeDir>/data/ and <exeDir>/../share/tarvane/data/ that exists; the first when
+// neither does.
+QString programDataFolder(const QString &executableDir);
+
+// A candidate game folder is valid when it is not empty and holds "LFS.exe".
+bool isValidGameFolder(const QString &candidate);
+
+} // namespace AppFolders

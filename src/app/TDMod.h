@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/DebugLog.h"
+#include "app/TKxShellFoldersEx.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+class UserInterface;
+class ViewState;
+
+// The data module: the composition root that owns every service that is not a window (folders,
+// settings, INI stores, tables, debug log, reference data, commands) and runs the start-up and
+// shut-down sequences. Its implementation is split by subsystem (tdmod_*.cpp).
+class TDMod final : public QObject
+{
+    Q_OBJECT
+public:
+    struct StartOptions
+    {
+        QStringList arguments; // the command line, program first
+        QString executableDir; // where the program data folder is looked for
+        QString appDataPath;   // empty: the per-user configuration location
+    };
+
+    TDMod(UserInterface &ui, ViewState &view, StartOptions options, QObject *parent = nullptr);
+    ~TDMod() override;
+
+    void DataModuleCreate();
+    void DataModuleDestroy();
+
+    // The first-scan timer: 1 ms interval, enabled by start-up when the game folder is valid.
+    QTimer &TimerInitScan() { return m_timerInitScan; }
+    void TimerInitScanTimer();
+    int initScanTicks() const { return m_initScanTicks; }
+
+    // Category = the module name "DMod" + the tag text, e.g. " : REPLAY".
+    void WriteDebugLog(const QString &tag, const QString &message);
+
+    bool debugMode() const { return m_debugMode; }
+    QString dataFolder() const { return m_dataFolder; }
+    QString programDataFolder() const { return m_programDataFolder; }
+    QString gameFolder() const { return m_gameFolder; }
+    QString carInfoPath() const { return m_programDataFolder + QStringLiteral("carinfo.ini"); }
+    QString trackInfoPath() const { return m_programDataFolder + QStringLiteral("trackinfo.ini"); }
+    bool settingsFileExisted() const { return m_settingsFileExisted; }
+    bool toolbarUpdateAccepted() const { return m_toolbarUpdateAccepted; }
+
+    DebugLog &debugLog() { return m_log; }
+    UserInterface &ui() { return m_ui; }
+    ViewState &view() { return m_view; }
+
+    // Export file filters: filter text and default extension per format.
+    struct ExportFilter
+    {
+        QString filter;
+        QString extension;
+    };
+    const QList<ExportFilter> &exportFilters() const { return m_exportFilters; }
+
+Q_SIGNALS:
+    // The first scan has finished (lists built).
+    void initialScanFinished();
+
+private:
+    void resolveFolders();
+    void prepareDebugLog();
+    void runFirstScan();
+
+    UserInterface &m_ui;
+    ViewState &m_view;
+    StartOptions m_options;
+
+    TKxShellFoldersEx m_shFolders;
+    DebugLog m_log;
+    QTimer m_timerInitScan;
+    int m_initScanTicks = 0;
+
+    bool m_debugMode = false;
+    bool m_settingsFileExisted = false;
+    bool m_toolbarUpdateAccepted = false;
+    QString m_dataFolder;
+    QString m_programDataFolder;
+    QString m_gameFolder;
+    QStringList m_downloadQueueFiles;
+    QStringList m_downloadQueueNames;
+    QList<ExportFilter> m_exportFilters;
+};

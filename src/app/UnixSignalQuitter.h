@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGTERM, SIGINT and SIGHUP into a normal quit of the event loop, so a desktop logout or
+// a Ctrl+C runs the shut-down sequence and loses no settings, notes or cache rows.
+class UnixSignalQuitter final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UnixSignalQuitter(QObject *parent = nullptr);
+    ~UnixSignalQuitter() override;
+
+Q_SIGNALS:
+    void quitRequested(int signalNumber);
+
+private:
+    void readSignal();
+
+    QSocketNotifier *m_notifier = nullptr;
+};

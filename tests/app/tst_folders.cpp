@@ -1,0 +1,108 @@
+#include "app/AppFolders.h"
+#include "app/TKxShellFoldersEx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFolders : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void dataFolderCreatedLevelByLevel();
+    void programDataFolderPrefersBesideExecutable();
+    void gameFolderTest_data();
+    void gameFolderTest();
+    void shellFolderNames_data();
+    void shellFolderNames();
+    void appDataFollowsConfigLocation();
+};
+
+void TestFolders::dataFolderCreatedLevelByLevel()
+{
+    QTemporaryDir dir;
+    const QString base = dir.path(); // no trailing separator on purpose
+    const QString dataFolder = AppFolders::createDataFolder(base);
+    QCOMPARE(dataFolder, base + QStringLiteral("/.vnk/Tarvane/"));
+    QVERIFY(QFileInfo(dataFolder).isDir());
+    // Existing levels are kept as they are.
+    QFile marker(dataFolder + QStringLiteral("keep.txt"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QCOMPARE(AppFolders::createDataFolder(base + QLatin1Char('/')), dataFolder);
+    QVERIFY(QFile::exists(dataFolder + QStringLiteral("keep.txt")));
+}
+
+void TestFolders::programDataFolderPrefersBesideExecutable()
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    // Neither exists: the folder beside the executable is named.
+    QCOMPARE(AppFolders::programDataFolder(bin), bin + QStringLiteral("/data/"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("share/tarvane/data"))));
+    QCOMPARE(AppFolders::programDataFolder(bin),
+             dir.filePath(QStringLiteral("share/tarvane/data/")));
+    QVERIFY(QDir().mkpath(bin + QStringLiteral("/data")));
+    QCOMPARE(AppFolders::programDataFolder(bin), bin + QStringLiteral("/data/"));
+}
+
+void TestFolders::gameFolderTest_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("createExe");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("with LFS.exe") << "game/" << true << true;
+    QTest::newRow("without trailing separator") << "game" << true << true;
+    QTest::newRow("without LFS.exe") << "game/" << false << false;
+}
+
+void TestFolders::gameFolderTest()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, createExe);
+    QFETCH(bool, valid);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("game"))));
+    if (createExe) {
+        QFile exe(dir.filePath(QStringLiteral("game/LFS.exe")));
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(AppFolders::isValidGameFolder(dir.filePath(relative)), valid);
+    QVERIFY(!AppFolders::isValidGameFolder(QString()));
+}
+
+void TestFolders::shellFolderNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::newRow("AppData") << "AppData" << 26;
+    QTest::newRow("Recycle Bin") << "Recycle Bin" << 10;
+    QTest::newRow("BitBucket") << "BitBucket" << 10;
+    QTest::newRow("Personal") << "Personal" << 5;
+    QTest::newRow("lower case is unknown") << "appdata" << -1;
+    QTest::newRow("unknown") << "Nowhere" << -1;
+}
+
+void TestFolders::shellFolderNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QCOMPARE(TKxShellFoldersEx::folderNumber(name), number);
+    if (number < 0)
+        QCOMPARE(TKxShellFoldersEx().GetShellFolderPath(name), QString());
+}
+
+void TestFolders::appDataFollowsConfigLocation()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    const QString path = TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData"));
+    QCOMPARE(path, dir.path() + QLatin1Char('/'));
+}
+
+QTEST_GUILESS_MAIN(TestFolders)
+#include "tst_folders.moc"
