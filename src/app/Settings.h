@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class IniStore;
+
+// The user's settings from "Tarvane.ini": read once during start-up into these members, worked on
+// by the rest of the program, written back once at exit. Each start-up step is its own call so
+// the start-up sequence can run them in its order, with its log lines in between.
+class Settings final
+{
+public:
+    struct DataSection
+    {
+        // As read at start, before the upgrades write the current versions.
+        int version = -1;
+        int gridVersion = -1;
+        int toolbarVersionMainMenu = -1;
+        int toolbarVersionMain = -1;
+        int toolbarVersionLFSWorld = -1;
+        int toolbarVersionRanks = -1;
+        int toolbarVersionGlobal = -1;
+    };
+
+    struct GridSection
+    {
+        QString activeView;
+        bool showLines = true;
+        bool showNavigator = true;
+        bool fitInWindow = false;
+        bool showFooterSummaries = true;
+        bool highlightBenchmarkComparison = true;
+        bool highlightObsoleteReplays = false;
+        QString obsoleteReplayMinVersion;
+        bool allowGrouping = false;
+    };
+
+    struct ApplicationSection
+    {
+        bool rememberFormState = true;
+        int lookAndFeel = 5;
+        int zipCompressionLevel = 1;
+        bool zipInMemory = false;
+        bool closeOnLaunch = true;
+        bool cacheSPRFiles = true;
+        bool cacheMPRFiles = true;
+        qint64 wrLastUpdated = 0;
+        qint64 pbLastUpdated = 0;
+        int activeSPRTab = 0;
+        int activeMPRTab = 0;
+        int activeRanksTab = 0;
+        // The game folder: empty unless it held "LFS.exe" when read; written back as held.
+        QString lfsRootPath;
+        QString windowsRunner = QStringLiteral("wine");
+    };
+
+    struct PrefsWinSection
+    {
+        int lastPage = 0;
+    };
+
+    struct DisplaySection
+    {
+        bool useLocalPlrName = false;
+        bool stripPlrColourCodes = true;
+    };
+
+    struct LFSWorldSection
+    {
+        QString identKey; // plain text; never logged
+        bool usePremiumStats = false;
+        QString username;
+        QString serviceURL = QStringLiteral("https://www.lfsworld.net");
+    };
+
+    struct ChartTrendsSection
+    {
+        bool varyValueColours = true;
+        bool calculateOnlyMe = false;
+    };
+
+    struct RanksSection
+    {
+        QString carFilter;
+        QString trackFilter;
+    };
+
+    struct UpdateSection
+    {
+        QString serviceURL;
+    };
+
+    struct DebugSection
+    {
+        bool noLaunch = false; // read only
+    };
+
+    static constexpr int CurrentVersion = 2;
+    static constexpr int CurrentGridVersion = 20;
+
+    // cipherKey: the installation's key (see cipherKeyFromInstallation); when empty or not valid
+    // the ident key is kept in plain text.
+    Settings(IniStore &store, QString iniPath, QString cipherKey);
+
+    // The key of the installation.ini in the program data folder; empty when the file or key is
+    // missing or the key is not ten printable ASCII characters.
+    static QString cipherKeyFromInstallation(const QString &programDataFolder);
+    // Trailing separator added, blanks trimmed, a lone separator empty; empty unless the result
+    // holds "LFS.exe".
+    static QString gameFolderFromStored(const QString &stored);
+
+    // Keys and sections older versions left behind; only an existing file is touched, and it is
+    // saved only when something was removed.
+    void removeObsoleteEntries();
+    // Deletes (section, key) when the file exists and holds it; saves and optionally reloads.
+    bool removeObsoleteKey(const QString &section, const QString &key, bool reload = false);
+    // Erases every section whose name begins with one of the prefixes; saves when one was erased.
+    bool purgeSections(const QStringList &prefixes);
+
+    bool load();
+    // Reads the "Data" versions; below the current data version the file (when it existed before
+    // this run) is deleted and the store cleared. Then the current versions are written. True when
+    // the settings were reset.
+    bool applyDataVersion(bool fileExistedBefore);
+    // Files of older versions held "IDKey" in the store's own coding (read here as plain text):
+    // rewrites it plain, marks the upgrade done, saves and reloads. True when it ran.
+    bool upgradeIdentKeyStorage();
+
+    void readAll();
+    void readGrid();
+    void readApplication();
+    void readDisplay();
+    void readLFSWorld();
+    void readChartTrends();
+    void readRanks();
+    void readUpdate();
+    void readDebug();
+    void eraseTrendLayoutSections();
+
+    // Writes every setting in the file's write order, calling saveExecutableTable between the
+    // "Application/PrefsWin" and "Display" sections, then saves. False when the save failed.
+    bool writeAll(const std::function<void()> &saveExecutableTable = {});
+
+    bool identKeyEnciphered() const { return !m_cipherKey.isEmpty(); }
+    QString iniPath() const { return m_iniPath; }
+
+    DataSection data;
+    GridSection grid;
+    ApplicationSection application;
+    PrefsWinSection prefsWin;
+    DisplaySection display;
+    LFSWorldSection lfsWorld;
+    ChartTrendsSection chartTrends;
+    RanksSection ranks;
+    UpdateSection update;
+    DebugSection debug;
+
+private:
+    bool fileExists() const;
+    void writeIdentKey();
+
+    IniStore &m_store;
+    QString m_iniPath;
+    QByteArray m_cipherKey;
+    // An enciphered ident key that could not be read for want of the cipher key: written back as
+    // found unless the ident key was set meanwhile.
+    QString m_unreadableIdentKey;
+};
