@@ -1,9 +1,71 @@
+#include "app/AppFolders.h"
+#include "cli/CliCommand.h"
+#include "cli/CliContext.h"
+
 #include <QCoreApplication>
-#include <QTextStream>
+
+namespace {
+
+QString helpText(const QList<CliCommand> &commands)
+{
+    QString text = QStringLiteral("Usage: tarvane-cli COMMAND [ARGUMENTS]\n"
+                                  "       tarvane-cli COMMAND --help\n"
+                                  "\n"
+                                  "Reads Live for Speed replays without the desktop program.\n"
+                                  "\n"
+                                  "Commands:\n");
+    for (const CliCommand &command : commands) {
+        const QString head =
+            QStringLiteral("  ") + command.name + QLatin1Char(' ') + command.arguments;
+        text += head + QLatin1Char('\n');
+        for (const QString &line : command.summary.split(QLatin1Char('\n')))
+            text += QStringLiteral("      ") + line + QLatin1Char('\n');
+    }
+    text += QStringLiteral(
+        "\n"
+        "Options:\n"
+        "  -h, --help  Shows this help.\n"
+        "\n"
+        "Output is UTF-8. Reference data (trackinfo.ini, carinfo.ini) is read from the\n"
+        "program data folder: <exe dir>/data/, else <exe dir>/../share/tarvane/data/.\n"
+        "\n"
+        "Exit status: 0 success, 1 a file that cannot be used, 2 a wrong command line.\n");
+    return text;
+}
+
+bool isHelp(const QString &argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
+           argument == QLatin1String("help");
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stdout) << "Usage: tarvane-cli --help\n";
-    return 0;
+    const QList<CliCommand> commands{recordCommand(), resultsCommand()};
+    CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        context.error(QStringLiteral("no command given; see tarvane-cli --help"));
+        return CliExit::Usage;
+    }
+    if (isHelp(arguments.first())) {
+        context.print(helpText(commands));
+        return CliExit::Ok;
+    }
+    for (const CliCommand &command : commands) {
+        if (command.name != arguments.first())
+            continue;
+        if (arguments.size() == 2 && isHelp(arguments.at(1))) {
+            context.print(helpText({command}));
+            return CliExit::Ok;
+        }
+        return command.run(arguments.mid(1), context);
+    }
+    context.error(QStringLiteral("unknown command \"") + arguments.first() +
+                  QStringLiteral("\"; see tarvane-cli --help"));
+    return CliExit::Usage;
 }

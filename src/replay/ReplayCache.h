@@ -22,6 +22,10 @@ public:
     virtual QString readCachedRow(CacheKind kind, const QString &path) = 0;
     // Stores the record lines of a freshly read file (with its size and date).
     virtual bool writeCacheRow(CacheKind kind, const QStringList &lines) = 0;
+
+    // Rows written between these calls may reach the file in one transaction.
+    virtual void beginBatch(CacheKind) {}
+    virtual void commitBatch(CacheKind) {}
 };
 
 // The cache of a reader that was asked to use none.

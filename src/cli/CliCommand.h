@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CliContext;
+
+namespace CliExit {
+constexpr int Ok = 0;
+constexpr int Failure = 1; // a file that cannot be used
+constexpr int Usage = 2;   // wrong command line
+} // namespace CliExit
+
+// One command of the command-line tool. A new command is one file that returns its CliCommand,
+// a declaration below, and an entry in the list in main.cpp.
+struct CliCommand
+{
+    QString name;
+    QString arguments; // as shown in the help, e.g. "FILE"
+    QString summary;   // help text; lines after the first are indented by the help
+    std::function<int(const QStringList &arguments, CliContext &context)> run;
+};
+
+CliCommand recordCommand();
+CliCommand resultsCommand();
+
+// Shared by the commands that take one replay file.
+
+// The single argument, or empty text after a usage error was reported.
+QString singleFileArgument(const CliCommand &command, const QStringList &arguments,
+                           CliContext &context);
+// The absolute path with native separators, as the scans build replay paths.
+QString replayPath(const QString &argument);
+// Why a path is no replay of either kind, for the error line.
+QString whyNotAReplay(const QString &path);

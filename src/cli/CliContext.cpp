@@ -1,0 +1,50 @@
+#include "cli/CliContext.h"
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+void writeUtf8(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+CliContext::CliContext(const QString &programDataFolder) : m_programDataFolder(programDataFolder)
+{
+#ifdef Q_OS_WIN
+    // Result lines end with CR LF of their own; text mode would double the CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
+QString CliContext::trackInfoPath() const
+{
+    return m_programDataFolder + QStringLiteral("trackinfo.ini");
+}
+
+QString CliContext::carInfoPath() const
+{
+    return m_programDataFolder + QStringLiteral("carinfo.ini");
+}
+
+void CliContext::print(const QString &text)
+{
+    writeUtf8(stdout, text);
+}
+
+void CliContext::error(const QString &message)
+{
+    // Multi-line messages (a fingerprint failure) stay on one line.
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1String("; "));
+    writeUtf8(stderr, QStringLiteral("tarvane-cli: ") + line + QLatin1Char('\n'));
+}

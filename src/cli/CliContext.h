@@ -1,0 +1,27 @@
+#pragma once
+
+#include "replay/ReferenceData.h"
+
+#include <QString>
+
+// What every command of the command-line tool works with: the program data folder, the reference
+// look-ups over it, and the two output streams (UTF-8, written byte for byte).
+class CliContext final
+{
+public:
+    explicit CliContext(const QString &programDataFolder);
+
+    QString programDataFolder() const { return m_programDataFolder; }
+    QString trackInfoPath() const;
+    QString carInfoPath() const;
+    ReferenceData &reference() { return m_reference; }
+
+    // Writes text to stdout exactly as given.
+    void print(const QString &text);
+    // One line on stderr: "tarvane-cli: " + message.
+    void error(const QString &message);
+
+private:
+    QString m_programDataFolder;
+    ReferenceData m_reference;
+};

@@ -1,0 +1,53 @@
+#include "cli/CliCommand.h"
+#include "cli/CliContext.h"
+#include "replay/KxLFS.h"
+
+namespace {
+
+int runRecord(const CliCommand &command, const QStringList &arguments, CliContext &context)
+{
+    const QString argument = singleFileArgument(command, arguments, context);
+    if (argument.isEmpty())
+        return CliExit::Usage;
+    const QString path = replayPath(argument);
+
+    QString record;
+    switch (KxLFS::replayKind(path)) {
+    case ReplayKind::SinglePlayer: {
+        const SprFileRead read =
+            KxLFS::readSprFile(path, context.reference(), context.trackInfoPath());
+        if (!read.fingerprintError.isEmpty())
+            context.error(read.fingerprintError);
+        record = read.record;
+        break;
+    }
+    case ReplayKind::Multiplayer:
+        record = KxLFS::readMprFile(path, context.reference(), context.trackInfoPath()).record;
+        break;
+    case ReplayKind::None:
+        break;
+    }
+    if (record.isEmpty()) {
+        context.error(whyNotAReplay(path));
+        return CliExit::Failure;
+    }
+    context.print(record + QLatin1Char('\n'));
+    return CliExit::Ok;
+}
+
+} // namespace
+
+CliCommand recordCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("record");
+    command.arguments = QStringLiteral("FILE");
+    command.summary = QStringLiteral(
+        "Prints the record of a single-player or multiplayer replay (chosen by the\n"
+        "file's magic), one field per line, as a fresh read without the cache builds it.\n"
+        "Line 0 is the file's absolute path; track names come from trackinfo.ini.");
+    command.run = [command](const QStringList &arguments, CliContext &context) {
+        return runRecord(command, arguments, context);
+    };
+    return command;
+}

@@ -1,0 +1,43 @@
+#include "cli/CliCommand.h"
+#include "cli/CliContext.h"
+#include "replay/KxLFS.h"
+
+namespace {
+
+int runResults(const CliCommand &command, const QStringList &arguments, CliContext &context)
+{
+    const QString argument = singleFileArgument(command, arguments, context);
+    if (argument.isEmpty())
+        return CliExit::Usage;
+    const QString path = replayPath(argument);
+
+    switch (KxLFS::replayKind(path)) {
+    case ReplayKind::Multiplayer:
+        context.print(KxLFS::readMprResults(path));
+        return CliExit::Ok;
+    case ReplayKind::SinglePlayer:
+        context.error(path + QStringLiteral(": a single-player replay has no race results"));
+        return CliExit::Failure;
+    case ReplayKind::None:
+        break;
+    }
+    context.error(whyNotAReplay(path));
+    return CliExit::Failure;
+}
+
+} // namespace
+
+CliCommand resultsCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("results");
+    command.arguments = QStringLiteral("FILE");
+    command.summary = QStringLiteral(
+        "Prints the race result of a multiplayer replay in finishing order: one line per\n"
+        "finisher, 14 TAB-separated fields, each line ending with CR LF. A race without\n"
+        "finishers prints nothing.");
+    command.run = [command](const QStringList &arguments, CliContext &context) {
+        return runResults(command, arguments, context);
+    };
+    return command;
+}

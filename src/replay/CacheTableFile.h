@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// One cache table kept in its own SQLite file. Rows are keyed by the lower-cased path (one row
+// per path) and remember the file's size and last-write time, so a file replaced under the same
+// name is read again. All rows are indexed in memory at open for fast look-ups during a scan.
+class CacheTableFile final
+{
+public:
+    struct Field
+    {
+        const char *name;
+        bool integer;
+    };
+
+    // `fields` are the record's fields in line order (FileName first); FileSize and Date follow
+    // them in every row. An empty list makes a table with only its Id.
+    CacheTableFile(QString filePath, QString tableName, QList<Field> fields);
+    ~CacheTableFile();
+    CacheTableFile(const CacheTableFile &) = delete;
+    CacheTableFile &operator=(const CacheTableFile &) = delete;
+
+    // Opens the file, creating an empty table when it is missing. A file that cannot be read as
+    // this table is moved aside (kept, never deleted) and a new one is made; its new name is
+    // returned through movedAsideTo.
+    bool open(QString *movedAsideTo = nullptr);
+    void close();
+    bool isOpen() const { return m_open; }
+    // Empties the table by deleting its file and making it anew.
+    bool recreate();
+
+    QString filePath() const { return m_filePath; }
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+
+    // The cached record text (every field followed by LF) while the file still has the stored
+    // size and write time; empty text otherwise.
+    QString cachedRecord(const QString &path) const;
+    // Stores a freshly read record (its lines in field order); size and date come from the file.
+    bool writeRow(const QStringList &lines);
+
+    // Rows written between begin and commit reach the file in one transaction.
+    void beginBatch();
+    void commitBatch();
+
+private:
+    struct Row
+    {
+        qint64 size = -1;
+        qint64 writeTimeMs = -1;
+        QString record;
+    };
+
+    bool openConnection();
+    bool hasExpectedSchema();
+    bool createSchema();
+    bool loadRows();
+    QString moveAside();
+
+    QString m_filePath;
+    QString m_tableName;
+    QList<Field> m_fields;
+    QString m_connectionName;
+    bool m_open = false;
+    int m_batchDepth = 0;
+    QHash<QString, Row> m_rows;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "replay/ReplayRecords.h"
+#include "replay/ValueTexts.h"
+
+#include <QString>
+#include <QStringList>
+
+class ReferenceData;
+class ReplayCache;
+class TKxMD5;
+
+enum class ReplayReadStatus
+{
+    Ok,
+    Missing,    // no regular file at the path (a folder named like a replay included)
+    Unreadable, // the file cannot be opened
+    WrongMagic, // not a replay of the kind asked for
+};
+
+enum class ReplayKind
+{
+    None,
+    SinglePlayer,
+    Multiplayer
+};
+
+// One single-player file read without cache or UI.
+struct SprFileRead
+{
+    ReplayReadStatus status = ReplayReadStatus::Missing;
+    QString record;           // the record text; empty unless status is Ok
+    QStringList lines;        // the same record as lines, for a cache row
+    QString fingerprintError; // the message of a failed fingerprint, to be shown by the caller
+};
+
+// One multiplayer header read without cache.
+struct MprFileRead
+{
+    ReplayReadStatus status = ReplayReadStatus::Missing;
+    QString record;
+    QStringList lines;
+};
+
+// The reader of one scan-and-build pass: replay readers, value texts, reference look-ups and the
+// lists the pass fills. Not shared between threads; the static file readers are, for scans that
+// parse files on a pool and do the cache and UI work afterwards on the UI thread.
+class KxLFS final
+{
+public:
+    KxLFS(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache, const QString &trackInfoPath);
+    KxLFS(const KxLFS &) = delete;
+    KxLFS &operator=(const KxLFS &) = delete;
+
+    // Record text, or empty text when the file cannot be used. With useCache a cached record
+    // is answered without opening the file, and a newly parsed one is added to the cache.
+    QString ReadSPRHeader(const QString &path, bool useCache);
+    // As above; the record is also appended to mprRecordList() unless the file is missing or not
+    // a multiplayer replay (an unreadable one appends an empty record).
+    QString ReadMPRHeader(const QString &path, bool useCache);
+    // The result lines, each followed by CR LF; empty text when there are none.
+    QString ReadMPRResults(const QString &path);
+
+    // Thread-safe: touch no cache and no UI.
+    static SprFileRead readSprFile(const QString &path, ReferenceData &reference,
+                                   const QString &trackInfoPath);
+    static MprFileRead readMprFile(const QString &path, ReferenceData &reference,
+                                   const QString &trackInfoPath);
+    static QString readMprResults(const QString &path);
+    // The kind named by the file's magic; None when it names neither or cannot be read.
+    static ReplayKind replayKind(const QString &path);
+    // Whether a multiplayer file of this game version stores result times as milliseconds.
+    static bool usesMillisecondTimes(const QString &gameVersion);
+
+    static QString FormatMilliseconds(qint64 ms) { return ValueTexts::FormatMilliseconds(ms); }
+    static QString FormatTimeGap(qint64 base, qint64 t)
+    {
+        return ValueTexts::FormatTimeGap(base, t);
+    }
+    static QString WindText(int wind) { return ValueTexts::WindText(wind); }
+    static QString SkillText(int skill) { return ValueTexts::SkillText(skill); }
+    static QString RaceLengthText(int n) { return ValueTexts::RaceLengthText(n); }
+    static QString StripColourCodes(const QString &name)
+    {
+        return ValueTexts::StripColourCodes(name);
+    }
+
+    QString GetTrackFullName(const QString &trackInfoPath, const QString &track, int reversed,
+                             int config);
+    QString GetWeatherText(const QString &trackInfoPath, const QString &track, int weather);
+    QString GetCarCode(const QString &carInfoPath, const QString &carFullName);
+    QString GetTrackCode(const QString &trackInfoPath, const QString &trackFullName);
+    QString GetTrackNameByLFSWCode(const QString &lfswCode, const QString &trackInfoPath);
+    QString GetCarFullName(const QString &carInfoPath, const QString &carCode);
+
+    // The lists of one pass: usage lines "code=count", the multiplayer records in scan order and
+    // the companion list handed with them to the multiplayer list builder.
+    QStringList &sprCarUsage() { return m_sprCarUsage; }
+    QStringList &sprTrackUsage() { return m_sprTrackUsage; }
+    QStringList &mprCarUsage() { return m_mprCarUsage; }
+    QStringList &mprTrackUsage() { return m_mprTrackUsage; }
+    QStringList &mprRecordList() { return m_mprRecords; }
+    QStringList &mprCompanionList() { return m_mprCompanion; }
+
+private:
+    ReferenceData &m_reference;
+    TKxMD5 &m_md5;
+    ReplayCache &m_cache;
+    QString m_trackInfoPath;
+
+    QStringList m_sprCarUsage;
+    QStringList m_sprTrackUsage;
+    QStringList m_mprCarUsage;
+    QStringList m_mprTrackUsage;
+    QStringList m_mprRecords;
+    QStringList m_mprCompanion;
+};

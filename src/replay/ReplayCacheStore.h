@@ -1,0 +1,30 @@
+#pragma once
+
+#include "replay/CacheTableFile.h"
+#include "replay/ReplayCache.h"
+
+// The three replay cache tables under the data folder's "DB" folder: single-player records,
+// multiplayer records, and the multiplayer results table that nothing fills.
+class ReplayCacheStore final : public ReplayCache
+{
+public:
+    explicit ReplayCacheStore(const QString &dbFolder);
+
+    // Opens all three; returns the names of unreadable files that were moved aside.
+    QStringList open();
+    void close();
+
+    CacheTableFile &table(CacheKind kind);
+    CacheTableFile &resultsTable() { return m_results; }
+
+    bool isCached(CacheKind kind, const QString &path) override;
+    QString readCachedRow(CacheKind kind, const QString &path) override;
+    bool writeCacheRow(CacheKind kind, const QStringList &lines) override;
+    void beginBatch(CacheKind kind) override { table(kind).beginBatch(); }
+    void commitBatch(CacheKind kind) override { table(kind).commitBatch(); }
+
+private:
+    CacheTableFile m_spr;
+    CacheTableFile m_mpr;
+    CacheTableFile m_results;
+};

@@ -1,0 +1,78 @@
+#include "replay/ReplayFolder.h"
+
+#include "app/AppFolders.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace ReplayFolder {
+
+QStringList listEntries(const QString &folder, const QString &extension)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0 || name.mid(dot).toUpper() != extension)
+            continue;
+        names.append(name);
+    }
+    return names;
+}
+
+QString sprFolder(const QString &gameFolder)
+{
+    return AppFolders::withTrailingSeparator(gameFolder) + QStringLiteral("data/spr/");
+}
+
+QString mprFolder(const QString &gameFolder)
+{
+    return AppFolders::withTrailingSeparator(gameFolder) + QStringLiteral("data/mpr/");
+}
+
+int CountReplayFiles(const QString &gameFolder)
+{
+    if (gameFolder.isEmpty())
+        return 0;
+    return static_cast<int>(listEntries(sprFolder(gameFolder), QStringLiteral(".SPR")).size() +
+                            listEntries(mprFolder(gameFolder), QStringLiteral(".MPR")).size());
+}
+
+qint64 GetFileSizeBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.size();
+}
+
+WriteTime GetFileWriteTime(const QString &path)
+{
+    WriteTime result;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        result.status = errno;
+        return result;
+    }
+    const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    result.utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    return result;
+}
+
+QString dateText(const QDateTime &utc)
+{
+    if (!utc.isValid())
+        return {};
+    const QDate date = utc.toUTC().date();
+    return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+} // namespace ReplayFolder

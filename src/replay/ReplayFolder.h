@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Listing of the game's replay folders and the file facts the lists and caches show.
+namespace ReplayFolder {
+
+// Entry names of a folder in the order the file system returns them, without names that begin
+// with "." and with only those whose extension (from the last ".", upper-cased) equals the
+// given one (".SPR", ".MPR"). A folder that cannot be opened has no entries.
+QStringList listEntries(const QString &folder, const QString &extension);
+
+// The single-player and multiplayer folders of a game folder.
+QString sprFolder(const QString &gameFolder);
+QString mprFolder(const QString &gameFolder);
+
+// Number of ".SPR" entries of data/spr plus ".MPR" entries of data/mpr.
+int CountReplayFiles(const QString &gameFolder);
+
+// Size in bytes; 0 when the file does not exist or cannot be opened.
+qint64 GetFileSizeBytes(const QString &path);
+
+struct WriteTime
+{
+    int status = 0; // 0 on success, otherwise the system's error number
+    QDateTime utc;  // unset unless status is 0
+};
+WriteTime GetFileWriteTime(const QString &path);
+
+// The cache's date text: year-month-day in decimal without leading zeros (UTC).
+QString dateText(const QDateTime &utc);
+
+} // namespace ReplayFolder

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The records every part of the program passes around. Their text forms are the contract
+// between readers, caches, list builders and exports: the line order and the exact texts matter,
+// so building and splitting those texts happens only here.
+
+// One single-player replay: 20 lines joined by LF when freshly read; 22 lines, each followed by
+// an LF, when it came from the cache (which adds the file size and date).
+struct SprRecord
+{
+    static constexpr int FreshLineCount = 20;
+    static constexpr int CachedLineCount = 22;
+
+    QString fileName;
+    int isHLVC = 0;
+    QString username;
+    QString car;
+    QString gameVersion;
+    QString track;
+    int trackConfig = 0;
+    int trackReversed = 0;
+    int weather = 0;
+    int bestLap = 0;
+    int numSplits = 0;
+    QString trackFullName;
+    QString bestLapTime;
+    QString splitTimes;
+    int wind = 0;
+    int numCars = 0;
+    int skillLevel = 0;
+    int numLapsHours = 0;
+    QString playerName;
+    QString md5;
+
+    bool fromCache = false;
+    qint64 fileSize = 0;
+    QString date;
+
+    QStringList toLines() const;
+    QString toText() const;
+    // Accepts both forms, with or without a final LF; nothing on any other text.
+    static std::optional<SprRecord> fromText(const QString &text);
+};
+
+// One multiplayer replay: 13 lines joined by LF when freshly read, 15 each followed by an LF
+// from the cache.
+struct MprRecord
+{
+    static constexpr int FreshLineCount = 13;
+    static constexpr int CachedLineCount = 15;
+
+    QString fileName;
+    int midRaceJoin = 0;
+    int numLapsHours = 0;
+    int skillLevel = 0;
+    int wind = 0;
+    int numRaceStarters = 0;
+    QString gameVersion;
+    QString track;
+    int trackConfig = 0;
+    int trackReversed = 0;
+    int weather = 0;
+    int numRaceFinishers = 0;
+    QString trackFullName;
+
+    bool fromCache = false;
+    qint64 fileSize = 0;
+    QString date;
+
+    QStringList toLines() const;
+    QString toText() const;
+    static std::optional<MprRecord> fromText(const QString &text);
+};
+
+// One entry of a multiplayer race result: 14 fields separated by TAB. The lines of one replay
+// form a text in which every line ends with CR LF.
+struct ResultLine
+{
+    static constexpr int FieldCount = 14;
+
+    QString playerName;
+    QString text8;
+    QString car;
+    int lapsCompleted = 0;
+    int value62 = 0;
+    int value64 = 0;
+    int pitStops = 0;
+    QString overallTime;
+    QString bestLapTime;
+    QString username;
+    int startPosition = 0;
+    int handicapMass = 0;
+    int intakeRestriction = 0;
+    QString difference;
+
+    // The line without its line end.
+    QString toText() const;
+    static std::optional<ResultLine> fromText(const QString &line);
+
+    // Every line followed by CR LF.
+    static QString joinLines(const QList<ResultLine> &lines);
+    // The lines of a result text, without their line ends.
+    static QStringList splitText(const QString &text);
+    // Every line of a result text; nothing when one of them is not a result line.
+    static std::optional<QList<ResultLine>> parseText(const QString &text);
+};

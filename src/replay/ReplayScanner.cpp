@@ -1,0 +1,127 @@
+#include "replay/ReplayScanner.h"
+
+#include "app/UserInterface.h"
+#include "replay/KxLFS.h"
+#include "replay/ReplayCache.h"
+#include "replay/ReplayFolder.h"
+#include "replay/TKxMD5.h"
+
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
+namespace {
+
+// Runs `work` over `items` on the thread pool in order; the UI thread keeps painting and steps
+// the progress bar as items complete.
+template <typename Result, typename Work>
+QList<Result> mapInOrder(const QStringList &items, Work work, UserInterface *progress)
+{
+    QFuture<Result> future = QtConcurrent::mapped(items, work);
+    if (progress) {
+        QFutureWatcher<Result> watcher;
+        QEventLoop loop;
+        int shown = 0;
+        QObject::connect(&watcher, &QFutureWatcher<Result>::progressValueChanged, &loop,
+                         [&](int value) {
+                             if (value > shown) {
+                                 progress->stepProgress(value - shown);
+                                 shown = value;
+                             }
+                         });
+        QObject::connect(&watcher, &QFutureWatcher<Result>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        if (!future.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (shown < items.size())
+            progress->stepProgress(static_cast<int>(items.size()) - shown);
+    }
+    return future.results();
+}
+
+} // namespace
+
+ReplayScanner::ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache,
+                             QString trackInfoPath)
+    : m_reference(reference), m_md5(md5), m_cache(cache), m_trackInfoPath(std::move(trackInfoPath))
+{
+}
+
+QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCache,
+                                         UserInterface *progress)
+{
+    const QString folder = ReplayFolder::sprFolder(gameFolder);
+    const QStringList names = ReplayFolder::listEntries(folder, QStringLiteral(".SPR"));
+
+    QStringList records;
+    records.reserve(names.size());
+    QStringList toParse;
+    QList<int> parseSlots;
+    for (const QString &name : names) {
+        const QString path = folder + name;
+        QString cached =
+            useCache ? m_cache.readCachedRow(CacheKind::SinglePlayer, path) : QString();
+        if (cached.isEmpty()) {
+            parseSlots.append(static_cast<int>(records.size()));
+            toParse.append(path);
+        } else if (progress) {
+            progress->stepProgress(1);
+        }
+        records.append(cached);
+    }
+    m_filesParsed = static_cast<int>(toParse.size());
+    if (toParse.isEmpty())
+        return records;
+
+    ReferenceData &reference = m_reference;
+    const QString trackInfoPath = m_trackInfoPath;
+    const QList<SprFileRead> parsed = mapInOrder<SprFileRead>(
+        toParse,
+        [&reference, trackInfoPath](const QString &path) {
+            return KxLFS::readSprFile(path, reference, trackInfoPath);
+        },
+        progress);
+
+    if (useCache)
+        m_cache.beginBatch(CacheKind::SinglePlayer);
+    for (int i = 0; i < parsed.size(); ++i) {
+        const SprFileRead &read = parsed.at(i);
+        if (!read.fingerprintError.isEmpty())
+            m_md5.reportFailure(read.fingerprintError);
+        if (read.status != ReplayReadStatus::Ok)
+            continue;
+        records[parseSlots.at(i)] = read.record;
+        if (useCache)
+            m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines);
+    }
+    if (useCache)
+        m_cache.commitBatch(CacheKind::SinglePlayer);
+    return records;
+}
+
+QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, UserInterface *progress)
+{
+    const QString folder = ReplayFolder::mprFolder(gameFolder);
+    QStringList paths;
+    for (const QString &name : ReplayFolder::listEntries(folder, QStringLiteral(".MPR")))
+        paths.append(folder + name);
+
+    ReferenceData &reference = m_reference;
+    const QString trackInfoPath = m_trackInfoPath;
+    // The multiplayer scan does not advance the bar; the list builder does.
+    const QList<MprFileRead> parsed = mapInOrder<MprFileRead>(
+        paths,
+        [&reference, trackInfoPath](const QString &path) {
+            return KxLFS::readMprFile(path, reference, trackInfoPath);
+        },
+        nullptr);
+    Q_UNUSED(progress);
+
+    QStringList records;
+    for (const MprFileRead &read : parsed) {
+        // Missing files and foreign magic are left out; an unreadable file keeps its place.
+        if (read.status == ReplayReadStatus::Ok || read.status == ReplayReadStatus::Unreadable)
+            records.append(read.record);
+    }
+    return records;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ReferenceData;
+class ReplayCache;
+class TKxMD5;
+class UserInterface;
+
+// The folder scans. Cached single-player files are answered from the cache without being
+// opened; the others are fingerprinted and parsed on the thread pool while the UI thread keeps
+// the progress bar moving, and their rows are written in one transaction. Results keep the
+// order of the directory listing.
+class ReplayScanner final
+{
+public:
+    ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache, QString trackInfoPath);
+
+    // One record text per ".SPR" entry of <game folder>/data/spr/, empty text for a file that
+    // cannot be used. `progress` (may be null) is stepped once per file and kept painting.
+    QStringList scanSprFolder(const QString &gameFolder, bool useCache, UserInterface *progress);
+    // The multiplayer records of <game folder>/data/mpr/ in scan order, read without the cache;
+    // missing files and files that are not multiplayer replays are left out.
+    QStringList scanMprFolder(const QString &gameFolder, UserInterface *progress);
+
+    // How many files the last single-player scan opened (cached ones are not opened).
+    int filesParsed() const { return m_filesParsed; }
+
+private:
+    ReferenceData &m_reference;
+    TKxMD5 &m_md5;
+    ReplayCache &m_cache;
+    QString m_trackInfoPath;
+    int m_filesParsed = 0;
+};

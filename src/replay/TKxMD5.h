@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class UserInterface;
+
+// The file fingerprint: MD5 of the whole content as 32 lower-case hex digits. It identifies a
+// replay across renames and moves (notes are keyed by it).
+class TKxMD5 final
+{
+public:
+    explicit TKxMD5(UserInterface &ui);
+
+    // Empty text on failure, after an error box with the reason.
+    QString GetHashOfFile(const QString &path);
+
+    // Touches no UI and no shared state, so scans may call it from worker threads. On failure
+    // the result is empty and *failure (when given) holds the message GetHashOfFile would show.
+    static QString hashOfFile(const QString &path, QString *failure = nullptr);
+
+    // Shows a fingerprint failure the way GetHashOfFile does.
+    void reportFailure(const QString &message);
+
+private:
+    UserInterface &m_ui;
+};

@@ -1,0 +1,91 @@
+#include "replay/ValueTexts.h"
+
+#include <cstdlib>
+
+namespace ValueTexts {
+
+QString FormatMilliseconds(qint64 ms)
+{
+    const qint64 minutes = ms / 60000;
+    const qint64 seconds = (ms / 1000) % 60;
+    const qint64 thousandths = std::llabs(ms % 1000);
+    return QString::asprintf("%lld:%02lld.%03lld", static_cast<long long>(minutes),
+                             static_cast<long long>(seconds), static_cast<long long>(thousandths));
+}
+
+QString FormatTimeGap(qint64 base, qint64 t)
+{
+    if (t == base)
+        return NoSplit;
+    return FormatMilliseconds(t - base);
+}
+
+QString splitText(int minutes, int seconds, int hundredths, int thousandths)
+{
+    return QString::asprintf("%d:%02d.%02d%01d", minutes, seconds, hundredths, thousandths);
+}
+
+QString WindText(int wind)
+{
+    switch (wind) {
+    case 0:
+        return QStringLiteral("None");
+    case 1:
+        return QStringLiteral("Weak");
+    case 2:
+        return QStringLiteral("Strong");
+    default:
+        return {};
+    }
+}
+
+QString SkillText(int skill)
+{
+    switch (skill) {
+    case 1:
+        return QStringLiteral("Learner");
+    case 2:
+        return QStringLiteral("OK");
+    case 3:
+        return QStringLiteral("Quick");
+    case 4:
+        return QStringLiteral("Pro");
+    default:
+        return QStringLiteral("Newbie");
+    }
+}
+
+QString RaceLengthText(int n)
+{
+    if (n == 0)
+        return QStringLiteral("Practice");
+    if (n == 1)
+        return QStringLiteral("1 lap");
+    if (n >= 2 && n <= 99)
+        return QString::number(n) + QStringLiteral(" laps");
+    if (n >= 100 && n <= 190)
+        return QString::number(n * 10 - 900) + QStringLiteral(" laps");
+    if (n == 191)
+        return QStringLiteral("1 hour");
+    if (n >= 192 && n <= 238)
+        return QString::number(n - 190) + QStringLiteral(" hours");
+    return QStringLiteral("Unknown");
+}
+
+QString StripColourCodes(const QString &name)
+{
+    QString result;
+    result.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == QLatin1Char('^') && i + 1 < name.size() && name.at(i + 1) >= QLatin1Char('0') &&
+            name.at(i + 1) <= QLatin1Char('9')) {
+            ++i;
+            continue;
+        }
+        result.append(c);
+    }
+    return result;
+}
+
+} // namespace ValueTexts

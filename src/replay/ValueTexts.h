@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The texts that stand for header numbers and times wherever a replay is shown or stored.
+namespace ValueTexts {
+
+// "%d:%02d.%03d"; minutes are not folded into hours, a negative count keeps its signs.
+QString FormatMilliseconds(qint64 ms);
+// "0:00.000" for equal times, otherwise the millisecond form of t - base (no sign added).
+QString FormatTimeGap(qint64 base, qint64 t);
+// The split form "%d:%02d.%02d%01d" of four header bytes (-1 for a byte past the end).
+QString splitText(int minutes, int seconds, int hundredths, int thousandths);
+
+QString WindText(int wind);
+QString SkillText(int skill);
+QString RaceLengthText(int numLapsHours);
+// Removes each "^" + digit pair; any other caret stays.
+QString StripColourCodes(const QString &name);
+
+// The split form of four zero bytes: no split recorded. Also the gap of the first result.
+inline constexpr QLatin1String NoSplit("0:00.000");
+
+} // namespace ValueTexts

@@ -1,0 +1,261 @@
+#include "ReplayBuilder.h"
+#include "app/AppFolders.h"
+#include "replay/KxLFS.h"
+#include "replay/ReferenceData.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+using Entry = ReplayBuilder::MprEntry;
+
+} // namespace
+
+class TestCli final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_cli;
+    QTemporaryDir m_dir;
+    ReferenceData m_reference;
+
+    QString path(const QString &name) const
+    {
+        return QDir::toNativeSeparators(m_dir.filePath(name));
+    }
+
+    Run run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(m_cli, arguments);
+        Run result;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QString trackInfoPath() const
+    {
+        return AppFolders::programDataFolder(QFileInfo(m_cli).absolutePath()) +
+               QStringLiteral("trackinfo.ini");
+    }
+
+    static bool isOneLine(const QByteArray &text)
+    {
+        return text.endsWith('\n') && text.count('\n') == 1 && text.size() > 1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_cli = qEnvironmentVariable("TARVANE_CLI");
+        if (m_cli.isEmpty())
+            QSKIP("TARVANE_CLI is not set; run through ctest");
+        QVERIFY(QFileInfo(m_cli).isExecutable());
+        QVERIFY(m_dir.isValid());
+    }
+
+    void help()
+    {
+        for (const QString &option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+            const Run r = run({option});
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY(r.err.isEmpty());
+            QVERIFY(r.out.contains("record FILE"));
+            QVERIFY(r.out.contains("results FILE"));
+        }
+        const Run one = run({QStringLiteral("results"), QStringLiteral("--help")});
+        QCOMPARE(one.exitCode, 0);
+        QVERIFY(one.out.contains("results FILE"));
+        QVERIFY(!one.out.contains("record FILE"));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("unknown command") << QStringList{"lists"};
+        QTest::newRow("record without a file") << QStringList{"record"};
+        QTest::newRow("record with two files") << QStringList{"record", "a.spr", "b.spr"};
+        QTest::newRow("results without a file") << QStringList{"results"};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const Run r = run(arguments);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(isOneLine(r.err), r.err.constData());
+    }
+
+    void singlePlayerRecord()
+    {
+        const QString file = ReplayBuilder::spr()
+                                 .version("0.6B")
+                                 .track("Blackwood")
+                                 .config(1)
+                                 .car("XF GTI")
+                                 .hlvc(1)
+                                 .bestLap(2)
+                                 .split(1, 0, 45, 12, 0)
+                                 .split(2, 1, 32, 90, 0)
+                                 .playerName("^3J\xF6rg")
+                                 .write(path(QStringLiteral("hotlap.spr")));
+        const Run r = run({QStringLiteral("record"), file});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QVERIFY(r.out.endsWith("\n"));
+        QVERIFY(!r.out.endsWith("\n\n"));
+
+        const QStringList lines = QString::fromUtf8(r.out).chopped(1).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.at(0), file);
+        QCOMPARE(lines.at(12), QStringLiteral("1:32.900"));
+        QCOMPARE(lines.at(13), QStringLiteral("0:45.120 1:32.900"));
+        QVERIFY(r.out.contains("^3J\xC3\xB6rg\n")); // Latin-1 in, UTF-8 out
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(lines.at(19),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex()));
+        // What the reader itself builds with the program's reference data.
+        QCOMPARE(QString::fromUtf8(r.out),
+                 KxLFS::readSprFile(file, m_reference, trackInfoPath()).record + '\n');
+    }
+
+    void multiplayerRecord()
+    {
+        const QString file = ReplayBuilder::mpr()
+                                 .version("0.7F")
+                                 .track("Blackwood")
+                                 .config(1)
+                                 .laps(5)
+                                 .starters(8)
+                                 .midRaceJoin(1)
+                                 .addEntry(Entry())
+                                 .write(path(QStringLiteral("race.mpr")));
+        const Run r = run({QStringLiteral("record"), file});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.err.isEmpty());
+        const QStringList lines = QString::fromUtf8(r.out).chopped(1).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.mid(0, 8),
+                 (QStringList{file, "1", "5", "0", "0", "8", "0.7F", "Blackwood"}));
+        QCOMPARE(lines.at(11), QStringLiteral("1"));
+        QCOMPARE(QString::fromUtf8(r.out),
+                 KxLFS::readMprFile(file, m_reference, trackInfoPath()).record + '\n');
+    }
+
+    void relativePathBecomesAbsolute()
+    {
+        const QString file = ReplayBuilder::spr().write(path(QStringLiteral("relative.spr")));
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(m_cli, {QStringLiteral("record"), QStringLiteral("./relative.spr")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(
+            QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
+            file);
+    }
+
+    void unusableFiles_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // null: nothing is written
+        QTest::newRow("record, wrong magic") << "record"
+                                             << "notes.spr" << QByteArray("LFSXPR and more text");
+        QTest::newRow("record, empty file") << "record"
+                                            << "empty.spr" << QByteArray("");
+        QTest::newRow("record, missing") << "record"
+                                         << "missing.spr" << QByteArray();
+        QTest::newRow("record, folder") << "record"
+                                        << "folder.spr" << QByteArray();
+        QTest::newRow("results, single-player") << "results"
+                                                << "solo.mpr" << ReplayBuilder::spr().data();
+        QTest::newRow("results, wrong magic") << "results"
+                                              << "junk.mpr" << QByteArray("not a replay");
+        QTest::newRow("results, missing") << "results"
+                                          << "missing.mpr" << QByteArray();
+    }
+    void unusableFiles()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString file = path(name);
+        if (name.startsWith(QLatin1String("folder"))) {
+            QVERIFY(QDir().mkpath(file));
+        } else if (!content.isNull()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const Run r = run({command, file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(isOneLine(r.err), r.err.constData());
+        QVERIFY(r.err.contains(name.toUtf8()));
+    }
+
+    void results()
+    {
+        Entry winner;
+        winner.playerName = "Winner";
+        winner.plate = "PLATE";
+        winner.car = "FZ5";
+        winner.username = "w\xE9";
+        winner.lapsCompleted = 5;
+        winner.overallTime = ReplayBuilder::msTime(600000);
+        winner.bestLapTime = ReplayBuilder::msTime(90100);
+        winner.startPosition = 2;
+        Entry second = winner;
+        second.playerName = "Second";
+        second.overallTime = ReplayBuilder::msTime(601500);
+        const QString file =
+            ReplayBuilder::mpr().version("0.6B").addEntry(winner).addEntry(second).write(
+                path(QStringLiteral("results.mpr")));
+        const Run r = run({QStringLiteral("results"), file});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.err.isEmpty());
+        QCOMPARE(r.out,
+                 QByteArray("Winner\tPLATE\tFZ5\t5\t0\t0\t0\t10:00.000\t1:30.100\tw\xC3\xA9\t2\t0"
+                            "\t0\t0:00.000\r\n"
+                            "Second\tPLATE\tFZ5\t5\t0\t0\t0\t10:01.500\t1:30.100\tw\xC3\xA9\t2\t0"
+                            "\t0\t0:01.500\r\n"));
+    }
+
+    void resultsWithoutFinishers()
+    {
+        const QString file =
+            ReplayBuilder::mpr().version("0.6B").write(path(QStringLiteral("empty-race.mpr")));
+        const Run r = run({QStringLiteral("results"), file});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

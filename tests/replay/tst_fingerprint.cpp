@@ -1,0 +1,91 @@
+#include "FakeUserInterface.h"
+#include "replay/TKxMD5.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFingerprint final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return {};
+        return path;
+    }
+
+private slots:
+    // Digests computed with another MD5 implementation.
+    void digests_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("empty") << QByteArray() << "d41d8cd98f00b204e9800998ecf8427e";
+        QByteArray counting(1024, '\0');
+        for (int i = 0; i < counting.size(); ++i)
+            counting[i] = char(i % 256);
+        QTest::newRow("1024 bytes") << counting << "b2ea9f7fcea831a4a63b213f41a8855b";
+        // One byte past a large block.
+        QByteArray large(1024 * 1024 + 1, '\0');
+        for (int i = 0; i < large.size(); ++i)
+            large[i] = char((i * 7 + 3) % 251);
+        QTest::newRow("1 MiB and 1 byte") << large << "cd3d8833b67a2fda2b485107cae3c025";
+    }
+    void digests()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, digest);
+        const QString path = writeFile(QStringLiteral("data.bin"), content);
+        QVERIFY(!path.isEmpty());
+
+        FakeUserInterface ui;
+        TKxMD5 md5(ui);
+        QCOMPARE(md5.GetHashOfFile(path), digest);
+        QVERIFY(ui.messages.isEmpty());
+
+        QString failure = QStringLiteral("untouched");
+        QCOMPARE(TKxMD5::hashOfFile(path, &failure), digest);
+        QCOMPARE(failure, QStringLiteral("untouched"));
+    }
+
+    void unreadable_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("missing.spr"));
+        QTest::newRow("folder") << m_dir.path();
+    }
+    void unreadable()
+    {
+        QFETCH(QString, path);
+        const QRegularExpression expected(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(QStringLiteral("Error opening file: ") + path +
+                                       QStringLiteral("\nError: ")) +
+            QStringLiteral("[1-9][0-9]*")));
+
+        FakeUserInterface ui;
+        TKxMD5 md5(ui);
+        QCOMPARE(md5.GetHashOfFile(path), QString());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.at(0).kind, MessageKind::Error);
+        QCOMPARE(ui.messages.at(0).buttons, MessageButtons{MessageButton::Ok});
+        QVERIFY2(expected.match(ui.messages.at(0).text).hasMatch(),
+                 qPrintable(ui.messages.at(0).text));
+
+        // The thread-safe form hands the same text back instead of showing it.
+        QString failure;
+        QCOMPARE(TKxMD5::hashOfFile(path, &failure), QString());
+        QCOMPARE(failure, ui.messages.at(0).text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFingerprint)
+#include "tst_fingerprint.moc"

@@ -1,0 +1,402 @@
+#include "FakeUserInterface.h"
+#include "ReplayBuilder.h"
+#include "replay/KxLFS.h"
+#include "replay/ReferenceData.h"
+#include "replay/ReplayCache.h"
+#include "replay/TKxMD5.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RecordingCache final : public ReplayCache
+{
+public:
+    QString cachedPath;
+    QString cachedText;
+    QList<QPair<CacheKind, QStringList>> written;
+    int lookups = 0;
+
+    bool isCached(CacheKind kind, const QString &path) override
+    {
+        ++lookups;
+        return kind == CacheKind::Multiplayer && path.compare(cachedPath, Qt::CaseInsensitive) == 0;
+    }
+    QString readCachedRow(CacheKind kind, const QString &path) override
+    {
+        return isCached(kind, path) ? cachedText : QString();
+    }
+    bool writeCacheRow(CacheKind kind, const QStringList &lines) override
+    {
+        written.append({kind, lines});
+        return true;
+    }
+};
+
+const char TrackInfo[] = "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\n"
+                         "[BL2]\nFullName=Blackwood Rallycross\nTrackCode=BL2\n"
+                         "[BL2R]\nFullName=Blackwood Rallycross Reversed\nTrackCode=BL2R\n";
+
+using Entry = ReplayBuilder::MprEntry;
+
+Entry entry(const QByteArray &name, const QByteArray &overall, const QByteArray &best)
+{
+    Entry e;
+    e.playerName = name;
+    e.car = "XFG";
+    e.username = name.toLower();
+    e.overallTime = overall;
+    e.bestLapTime = best;
+    return e;
+}
+
+QStringList fieldsOf(const QString &line)
+{
+    return line.split(QLatin1Char('\t'));
+}
+
+} // namespace
+
+class TestMprReader final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_trackInfo;
+    ReferenceData m_reference;
+    FakeUserInterface m_ui;
+    TKxMD5 m_md5{m_ui};
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QStringList results(const ReplayBuilder &builder)
+    {
+        return ResultLine::splitText(
+            KxLFS::readMprResults(builder.write(path(QStringLiteral("r.mpr")))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_trackInfo = path(QStringLiteral("trackinfo.ini"));
+        QFile ini(m_trackInfo);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(TrackInfo);
+    }
+
+    void headerRecord()
+    {
+        const QString file = ReplayBuilder::mpr()
+                                 .midRaceJoin(1)
+                                 .laps(30)
+                                 .skill(4)
+                                 .wind(2)
+                                 .starters(15)
+                                 .version("0.7F")
+                                 .track("Blackwood")
+                                 .config(2)
+                                 .reversed(1)
+                                 .weather(3)
+                                 .addEntry(Entry())
+                                 .addEntry(Entry())
+                                 .write(path(QStringLiteral("header.mpr")));
+        RecordingCache cache;
+        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+        const QString text = lfs.ReadMPRHeader(file, false);
+        QCOMPARE(text.split(QLatin1Char('\n')),
+                 (QStringList{file, "1", "30", "4", "2", "15", "0.7F", "Blackwood", "2", "1", "3",
+                              "2", "Blackwood Rallycross Reversed"}));
+        QCOMPARE(lfs.mprRecordList(), QStringList{text});
+        QCOMPARE(cache.lookups, 0);
+        QVERIFY(cache.written.isEmpty());
+    }
+
+    void shortHeader_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("expected"); // lines 1 to 12
+        QTest::newRow("cut before the race length")
+            << 18
+            << QStringList{"1", "65535", "-1", "-1", "-1", "", "", "-1", "-1", "-1", "-1", ""};
+        QTest::newRow("cut inside the version")
+            << 26 << QStringList{"1", "30", "4", "2", "15", "0.", "", "-1", "-1", "-1", "-1", ""};
+    }
+    void shortHeader()
+    {
+        QFETCH(int, size);
+        QFETCH(QStringList, expected);
+        const QString file = ReplayBuilder::mpr()
+                                 .midRaceJoin(1)
+                                 .laps(30)
+                                 .skill(4)
+                                 .wind(2)
+                                 .starters(15)
+                                 .version("0.7F")
+                                 .track("Blackwood")
+                                 .addEntry(entry("A", ReplayBuilder::msTime(1), {}))
+                                 .truncate(size)
+                                 .write(path(QStringLiteral("short.mpr")));
+        RecordingCache cache;
+        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+        const QStringList lines = lfs.ReadMPRHeader(file, true).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.mid(1), expected);
+        QCOMPARE(cache.written.size(), 1);
+        QCOMPARE(lfs.ReadMPRResults(file), QString());
+    }
+
+    void unusableFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty: nothing is written
+        QTest::newRow("single-player magic") << "solo.mpr" << ReplayBuilder::spr().data();
+        QTest::newRow("shorter than the magic") << "tiny.mpr" << QByteArray("LFSM");
+        QTest::newRow("missing") << "missing.mpr" << QByteArray();
+    }
+    void unusableFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString file = path(name);
+        if (!content.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        RecordingCache cache;
+        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+        QCOMPARE(lfs.ReadMPRHeader(file, true), QString());
+        QVERIFY(lfs.mprRecordList().isEmpty());
+        QVERIFY(cache.written.isEmpty());
+    }
+
+    void folderNamedLikeReplay()
+    {
+        const QString folder = path(QStringLiteral("old.mpr"));
+        QVERIFY(QDir().mkpath(folder));
+        RecordingCache cache;
+        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+        QCOMPARE(lfs.ReadMPRHeader(folder, true), QString());
+        QVERIFY(lfs.mprRecordList().isEmpty());
+        QCOMPARE(lfs.ReadMPRResults(folder), QString());
+    }
+
+    void cache()
+    {
+        const QString file =
+            ReplayBuilder::mpr().version("0.6B").write(path(QStringLiteral("c.mpr")));
+        RecordingCache cache;
+        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+
+        const QString fresh = lfs.ReadMPRHeader(file, true);
+        QCOMPARE(cache.written.size(), 1);
+        QCOMPARE(cache.written.at(0).first, CacheKind::Multiplayer);
+        QCOMPARE(cache.written.at(0).second, fresh.split(QLatin1Char('\n')));
+
+        cache.cachedPath = file.toUpper();
+        cache.cachedText = QStringLiteral("cached\n");
+        QCOMPARE(lfs.ReadMPRHeader(file, true), cache.cachedText);
+        QCOMPARE(cache.written.size(), 1);
+        QCOMPARE(lfs.mprRecordList(), (QStringList{fresh, cache.cachedText}));
+
+        const MprFileRead read = KxLFS::readMprFile(file, m_reference, m_trackInfo);
+        QCOMPARE(read.status, ReplayReadStatus::Ok);
+        QCOMPARE(read.record, fresh);
+    }
+
+    void timeLayoutByVersion_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<bool>("milliseconds");
+        QTest::newRow("0.5P") << QByteArray("0.5P") << false;
+        QTest::newRow("0.5W") << QByteArray("0.5W") << false;
+        QTest::newRow("0.5W9") << QByteArray("0.5W9") << false;
+        QTest::newRow("0.5X") << QByteArray("0.5X") << true;
+        QTest::newRow("0.5X9") << QByteArray("0.5X9") << true;
+        QTest::newRow("0.5Y") << QByteArray("0.5Y") << true;
+        QTest::newRow("0.5Z28") << QByteArray("0.5Z28") << true;
+        QTest::newRow("0.6A") << QByteArray("0.6A") << true;
+        QTest::newRow("0.6E") << QByteArray("0.6E") << true;
+        QTest::newRow("0.7F") << QByteArray("0.7F") << true;
+        QTest::newRow("0.5 alone") << QByteArray("0.5") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("unknown text") << QByteArray("S2 ALPHA") << false;
+        QTest::newRow("0.1") << QByteArray("0.1") << false;
+    }
+    void timeLayoutByVersion()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(bool, milliseconds);
+        const QStringList lines = results(
+            ReplayBuilder::mpr()
+                .version(version)
+                .addEntry(entry("A", ReplayBuilder::msTime(600000), ReplayBuilder::msTime(90100)))
+                .addEntry(entry("B", ReplayBuilder::msTime(601500), ReplayBuilder::msTime(90100))));
+        QCOMPARE(lines.size(), 2);
+        const QStringList a = fieldsOf(lines.at(0));
+        const QStringList b = fieldsOf(lines.at(1));
+        QCOMPARE(a.size(), 14);
+        if (milliseconds) {
+            QCOMPARE((QStringList{a.at(7), a.at(8), a.at(13)}),
+                     (QStringList{"10:00.000", "1:30.100", "0:00.000"}));
+            QCOMPARE((QStringList{b.at(7), b.at(13)}), (QStringList{"10:01.500", "0:01.500"}));
+        } else {
+            // The same bytes read as minutes, seconds, hundredths, thousandths.
+            QCOMPARE((QStringList{a.at(7), a.at(8), a.at(13)}),
+                     (QStringList{"192:39.090", "244:95.010", "-"}));
+            QCOMPARE((QStringList{b.at(7), b.at(13)}), (QStringList{"156:45.090", "-"}));
+        }
+    }
+
+    void byteTimes()
+    {
+        const QStringList lines =
+            results(ReplayBuilder::mpr()
+                        .version("0.5W")
+                        .addEntry(entry("A", ReplayBuilder::splitTime(10, 2, 30, 5),
+                                        ReplayBuilder::splitTime(1, 5, 20, 1)))
+                        .addEntry(entry("B", ReplayBuilder::splitTime(10, 9, 0, 0),
+                                        ReplayBuilder::splitTime(1, 6, 0, 9))));
+        QCOMPARE(lines, (QStringList{"A\t\tXFG\t0\t0\t0\t0\t10:02.305\t1:05.201\ta\t0\t0\t0\t-",
+                                     "B\t\tXFG\t0\t0\t0\t0\t10:09.000\t1:06.009\tb\t0\t0\t0\t-"}));
+    }
+
+    void gaps_data()
+    {
+        QTest::addColumn<QList<qint32>>("times");
+        QTest::addColumn<QStringList>("differences");
+        QTest::newRow("equal times")
+            << QList<qint32>{600000, 600000} << QStringList{"0:00.000", "0:00.000"};
+        QTest::newRow("three") << QList<qint32>{600000, 601500, 675250}
+                               << QStringList{"0:00.000", "0:01.500", "1:15.250"};
+        QTest::newRow("later entry faster")
+            << QList<qint32>{601500, 600000} << QStringList{"0:00.000", "0:-1.500"};
+    }
+    void gaps()
+    {
+        QFETCH(QList<qint32>, times);
+        QFETCH(QStringList, differences);
+        ReplayBuilder b = ReplayBuilder::mpr().version("0.6B");
+        for (qint32 t : times)
+            b.addEntry(entry("P", ReplayBuilder::msTime(t), ReplayBuilder::msTime(0)));
+        QStringList got;
+        for (const QString &line : results(b))
+            got << fieldsOf(line).at(13);
+        QCOMPARE(got, differences);
+    }
+
+    void entryFields()
+    {
+        Entry winner;
+        winner.playerName = "Winner";
+        winner.plate = "ABCDEFGH"; // all eight bytes, no NUL
+        winner.car = "FZ50";       // all four bytes, no NUL
+        winner.username = "winner";
+        winner.lapsCompleted = 300; // needs the high byte of the word
+        winner.value62 = 6;
+        winner.value64 = 2;
+        winner.pitStops = 1;
+        winner.overallTime = ReplayBuilder::msTime(600000);
+        winner.bestLapTime = ReplayBuilder::msTime(90100);
+        winner.startPosition = 4;
+        winner.handicapMass = 20;
+        winner.intakeRestriction = 15;
+        Entry second = winner;
+        second.playerName = QByteArray(24, 'n'); // fills its width
+        second.plate = "";
+        second.car = "XRT";
+        second.lapsCompleted = 299;
+        second.overallTime = ReplayBuilder::msTime(650000);
+
+        RecordingCache cache;
+        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+        const QString file =
+            ReplayBuilder::mpr().version("0.6B").addEntry(winner).addEntry(second).write(
+                path(QStringLiteral("entries.mpr")));
+        QCOMPARE(
+            lfs.ReadMPRResults(file),
+            QStringLiteral("Winner\tABCDEFGH\tFZ50\t300\t6\t2\t1\t10:00.000\t1:30.100\twinner\t4"
+                           "\t20\t15\t0:00.000\r\n") +
+                QString(24, QLatin1Char('n')) +
+                QStringLiteral("\t\tXRT\t299\t6\t2\t1\t10:50.000\t1:30.100\twinner\t4\t20\t15"
+                               "\t0:50.000\r\n"));
+    }
+
+    void noFinishers()
+    {
+        RecordingCache cache;
+        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+        const QString file =
+            ReplayBuilder::mpr().version("0.6B").write(path(QStringLiteral("none.mpr")));
+        QCOMPARE(lfs.ReadMPRHeader(file, false).split(QLatin1Char('\n')).at(11),
+                 QStringLiteral("0"));
+        QCOMPARE(lfs.ReadMPRResults(file), QString());
+    }
+
+    // Missing entry bytes read as -1 and empty texts; the line count follows the header.
+    void entriesPastTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<int>("finishers");
+        QTest::addColumn<int>("truncateTo");
+        QTest::addColumn<QStringList>("expected");
+        const QString missingMs = "\t\t\t-1\t-1\t-1\t-1\t0:00.001\t0:00.001\t\t-1\t-1\t-1\t";
+        const QString winner = "A\t\tXFG\t0\t0\t0\t0\t10:00.000\t0:00.000\ta\t0\t0\t0\t0:00.000";
+        QTest::newRow("count beyond the entries")
+            << QByteArray("0.5X") << 3 << -1
+            << QStringList{winner, missingMs + "-10:00.001", missingMs + "-10:00.001"};
+        QTest::newRow("cut inside the first time")
+            << QByteArray("0.6B") << 1 << 80 + 70
+            << QStringList{"A\t\tXFG\t0\t0\t0\t0\t0:00.001\t0:00.001\ta\t-1\t-1\t-1\t0:00.000"};
+        QTest::newRow("byte layout")
+            << QByteArray("0.5W") << 2 << -1
+            << QStringList{"A\t\tXFG\t0\t0\t0\t0\t192:39.090\t0:00.000\ta\t0\t0\t0\t-",
+                           "\t\t\t-1\t-1\t-1\t-1\t-1:-1.-1-1\t-1:-1.-1-1\t\t-1\t-1\t-1\t-"};
+    }
+    void entriesPastTheEnd()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(int, finishers);
+        QFETCH(int, truncateTo);
+        QFETCH(QStringList, expected);
+        ReplayBuilder b =
+            ReplayBuilder::mpr()
+                .version(version)
+                .addEntry(entry("A", ReplayBuilder::msTime(600000), ReplayBuilder::msTime(0)))
+                .finishers(finishers);
+        if (truncateTo >= 0)
+            b.truncate(truncateTo);
+        QCOMPARE(results(b), expected);
+    }
+
+    void fullCountWithoutEntries()
+    {
+        const QStringList lines = results(ReplayBuilder::mpr().version("0.6B").finishers(255));
+        QCOMPARE(lines.size(), 255);
+        for (const QString &line : lines)
+            QCOMPARE(fieldsOf(line).size(), 14);
+    }
+
+    void midRaceJoinByte_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("joined at the start") << 0;
+        QTest::newRow("joined a running race") << 1;
+    }
+    void midRaceJoinByte()
+    {
+        QFETCH(int, value);
+        const QString file =
+            ReplayBuilder::mpr().midRaceJoin(value).write(path(QStringLiteral("join.mpr")));
+        const MprFileRead read = KxLFS::readMprFile(file, m_reference, m_trackInfo);
+        QCOMPARE(read.lines.at(1), QString::number(value));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMprReader)
+#include "tst_mprreader.moc"

@@ -1,0 +1,388 @@
+#include "FakeUserInterface.h"
+#include "ReplayBuilder.h"
+#include "replay/KxLFS.h"
+#include "replay/ReferenceData.h"
+#include "replay/ReplayCache.h"
+#include "replay/TKxMD5.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Rows keyed by kind and lower-cased path; remembers every look-up and write.
+class RecordingCache final : public ReplayCache
+{
+public:
+    QHash<QString, QString> rows;
+    QList<QPair<CacheKind, QStringList>> written;
+    int lookups = 0;
+
+    static QString key(CacheKind kind, const QString &path)
+    {
+        return QString::number(int(kind)) + path.toLower();
+    }
+    bool isCached(CacheKind kind, const QString &path) override
+    {
+        ++lookups;
+        return rows.contains(key(kind, path));
+    }
+    QString readCachedRow(CacheKind kind, const QString &path) override
+    {
+        return rows.value(key(kind, path));
+    }
+    bool writeCacheRow(CacheKind kind, const QStringList &lines) override
+    {
+        written.append({kind, lines});
+        return true;
+    }
+};
+
+const char TrackInfo[] = "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\n"
+                         "[BL2]\nFullName=Blackwood Rallycross\nTrackCode=BL2\n"
+                         "[BL2R]\nFullName=Blackwood Rallycross Reversed\nTrackCode=BL2R\n"
+                         "[AU1]\nFullName=Autocross Car Park\nTrackCode=AU1\n"
+                         "[AU2]\nFullName=Autocross Skid Pad\nTrackCode=AU2\n";
+
+QString md5Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+class TestSprReader final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_trackInfo;
+    ReferenceData m_reference;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // A fresh reader with its own fakes for each test.
+    struct Reader
+    {
+        FakeUserInterface ui;
+        RecordingCache cache;
+        TKxMD5 md5{ui};
+        KxLFS lfs;
+        Reader(ReferenceData &reference, const QString &trackInfo)
+            : lfs(reference, md5, cache, trackInfo)
+        {
+        }
+    };
+
+    QStringList readLines(const QString &file)
+    {
+        Reader r(m_reference, m_trackInfo);
+        const QString text = r.lfs.ReadSPRHeader(file, false);
+        return text.split(QLatin1Char('\n'));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_trackInfo = path(QStringLiteral("trackinfo.ini"));
+        QFile ini(m_trackInfo);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(TrackInfo);
+    }
+
+    void wholeRecord()
+    {
+        const QString file = ReplayBuilder::spr()
+                                 .laps(101)
+                                 .skill(3)
+                                 .wind(2)
+                                 .hlvc(1)
+                                 .version("0.6B")
+                                 .track("Blackwood")
+                                 .username("driver")
+                                 .car("XF GTI")
+                                 .config(2)
+                                 .reversed(1)
+                                 .weather(1)
+                                 .numCars(12)
+                                 .bestLap(3)
+                                 .numSplits(2)
+                                 .split(1, 0, 45, 12, 0)
+                                 .split(2, 1, 32, 90, 0)
+                                 .playerName("^1Dri^7ver")
+                                 .write(path(QStringLiteral("driver_BL2R_XFG_132900.spr")));
+
+        const QStringList lines = readLines(file);
+        const QStringList expected{file,         "1",
+                                   "driver",     "XF GTI",
+                                   "0.6B",       "Blackwood",
+                                   "2",          "1",
+                                   "1",          "3",
+                                   "2",          "Blackwood Rallycross Reversed",
+                                   "1:32.900",   "0:45.120 1:32.900",
+                                   "2",          "12",
+                                   "3",          "101",
+                                   "^1Dri^7ver", md5Of(file)};
+        QCOMPARE(lines, expected);
+    }
+
+    void splits_data()
+    {
+        using S = QList<int>;
+        QTest::addColumn<QList<int>>("bytes"); // four groups of four
+        QTest::addColumn<QString>("bestLapTime");
+        QTest::addColumn<QString>("splitTimes");
+        QTest::newRow("two splits") << (S{0, 58, 12, 3} + S{1, 57, 98, 7} + S(8, 0)) << "1:57.987"
+                                    << "0:58.123 1:57.987";
+        QTest::newRow("first unrecorded") << (S(4, 0) + S{1, 2, 0, 0} + S(8, 0)) << "1:02.000"
+                                          << " 1:02.000";
+        QTest::newRow("none") << S(16, 0) << "-"
+                              << "";
+        QTest::newRow("all four") << (S{0, 20, 0, 1} + S{0, 40, 0, 2} + S{1, 0, 0, 3} +
+                                      S{1, 20, 0, 4})
+                                  << "1:20.004"
+                                  << "0:20.001 0:40.002 1:00.003 1:20.004";
+        QTest::newRow("gap in the middle")
+            << (S{0, 20, 0, 1} + S(4, 0) + S{1, 0, 0, 3} + S(4, 0)) << "1:00.003"
+            << "0:20.001 1:00.003";
+        QTest::newRow("only the last") << (S(12, 0) + S{1, 30, 0, 0}) << "1:30.000"
+                                       << " 1:30.000";
+        QTest::newRow("wide thousandths") << (S{1, 23, 45, 12} + S(12, 0)) << "1:23.4512"
+                                          << "1:23.4512";
+    }
+    void splits()
+    {
+        QFETCH(QList<int>, bytes);
+        QFETCH(QString, bestLapTime);
+        QFETCH(QString, splitTimes);
+        ReplayBuilder b = ReplayBuilder::spr().bestLap(1);
+        for (int i = 0; i < bytes.size(); ++i)
+            b.byteAt(136 + i, bytes.at(i));
+        const QStringList lines = readLines(b.write(path(QStringLiteral("splits.spr"))));
+        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.at(12), bestLapTime);
+        QCOMPARE(lines.at(13), splitTimes);
+    }
+
+    void hlvc_data()
+    {
+        QTest::addColumn<int>("hlvcByte");
+        QTest::addColumn<int>("bestLap");
+        QTest::addColumn<QString>("isHLVC");
+        QTest::newRow("valid lap") << 1 << 3 << "1";
+        QTest::newRow("no best lap") << 1 << 0 << "0";
+        QTest::newRow("invalid, no best lap") << 3 << 0 << "0";
+        QTest::newRow("custom kept") << 2 << 5 << "2";
+    }
+    void hlvc()
+    {
+        QFETCH(int, hlvcByte);
+        QFETCH(int, bestLap);
+        QFETCH(QString, isHLVC);
+        const QStringList lines =
+            readLines(ReplayBuilder::spr().hlvc(hlvcByte).bestLap(bestLap).write(
+                path(QStringLiteral("hlvc.spr"))));
+        QCOMPARE(lines.at(1), isHLVC);
+        QCOMPARE(lines.at(9), QString::number(bestLap));
+    }
+
+    void autocrossConfiguration()
+    {
+        const QStringList lines = readLines(ReplayBuilder::spr()
+                                                .track("AUTOCROSS")
+                                                .config(2)
+                                                .reversed(1)
+                                                .write(path(QStringLiteral("au.spr"))));
+        QCOMPARE(lines.at(11), QStringLiteral("Autocross Skid Pad"));
+    }
+
+    void texts()
+    {
+        const QString file = ReplayBuilder::spr()
+                                 .username(QByteArray(32, 'u'))      // fills its width, no NUL
+                                 .car(QByteArray("XR GT\0junk", 10)) // value ends at the NUL
+                                 .track("Blackwood\nInjected")       // a line feed would add a line
+                                 .playerName("J\xF6rg\t^3Tab")       // Latin-1, TAB ends it too
+                                 .version("0.7F")
+                                 .write(path(QStringLiteral("texts.spr")));
+        const QStringList lines = readLines(file);
+        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.at(2), QString(32, QLatin1Char('u')));
+        QCOMPARE(lines.at(3), QStringLiteral("XR GT"));
+        QCOMPARE(lines.at(4), QStringLiteral("0.7F"));
+        QCOMPARE(lines.at(5), QStringLiteral("Blackwood"));
+        QCOMPARE(lines.at(18), QString::fromLatin1("J\xF6rg"));
+    }
+
+    // Every number past the end reads -1 and every text past the end is empty.
+    void shortFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("expected"); // lines 1 to 18
+        const QString none = QStringLiteral("-1:-1.-1-1");
+        const QString fourNone = QStringList(4, none).join(QLatin1Char(' '));
+        const QString twoSetTwoNone = QStringLiteral("0:45.120 0:58.-1-1 ") + none + ' ' + none;
+        QTest::newRow("magic only")
+            << 6 << QStringList{"-1", "", "",   "",       "",   "-1", "-1", "-1", "-1",
+                                "-1", "", none, fourNone, "-1", "-1", "-1", "-1", ""};
+        QTest::newRow("cut inside the car")
+            << 100
+            << QStringList{"1",  "driver", "XF G", "0.6B",   "Blackwood", "-1", "-1", "-1", "-1",
+                           "-1", "",       none,   fourNone, "1",         "-1", "2",  "5",  ""};
+        QTest::newRow("cut inside split 2") << 142 << QStringList{"1",
+                                                                  "driver",
+                                                                  "XF GTI",
+                                                                  "0.6B",
+                                                                  "Blackwood",
+                                                                  "1",
+                                                                  "0",
+                                                                  "0",
+                                                                  "3",
+                                                                  "2",
+                                                                  "Blackwood GP Track",
+                                                                  none,
+                                                                  twoSetTwoNone,
+                                                                  "1",
+                                                                  "7",
+                                                                  "2",
+                                                                  "5",
+                                                                  ""};
+    }
+    void shortFile()
+    {
+        QFETCH(int, size);
+        QFETCH(QStringList, expected);
+        const QString file = ReplayBuilder::spr()
+                                 .laps(5)
+                                 .skill(2)
+                                 .wind(1)
+                                 .hlvc(1)
+                                 .version("0.6B")
+                                 .track("Blackwood")
+                                 .username("driver")
+                                 .car("XF GTI")
+                                 .config(1)
+                                 .numCars(7)
+                                 .bestLap(3)
+                                 .numSplits(2)
+                                 .split(1, 0, 45, 12, 0)
+                                 .split(2, 0, 58, 30, 0)
+                                 .playerName("Driver")
+                                 .truncate(size)
+                                 .write(path(QStringLiteral("short.spr")));
+        QCOMPARE(QFileInfo(file).size(), qint64(size));
+        Reader r(m_reference, m_trackInfo);
+        const QStringList lines = r.lfs.ReadSPRHeader(file, true).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.mid(1, 18), expected);
+        QCOMPARE(lines.at(19), md5Of(file));
+        // Built and cached all the same.
+        QCOMPARE(r.cache.written.size(), 1);
+        QVERIFY(r.ui.messages.isEmpty());
+    }
+
+    void unusableFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty: no file is written
+        QTest::addColumn<int>("status");
+        QTest::newRow("multiplayer magic")
+            << "race.spr" << ReplayBuilder::mpr().data() << int(ReplayReadStatus::WrongMagic);
+        QTest::newRow("lower-case magic")
+            << "lower.spr" << ReplayBuilder::spr().magic("lfsspr").data()
+            << int(ReplayReadStatus::WrongMagic);
+        QTest::newRow("shorter than the magic")
+            << "tiny.spr" << QByteArray("LFS") << int(ReplayReadStatus::WrongMagic);
+        QTest::newRow("missing") << "missing.spr" << QByteArray() << int(ReplayReadStatus::Missing);
+    }
+    void unusableFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, status);
+        const QString file = path(name);
+        if (!content.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        Reader r(m_reference, m_trackInfo);
+        QCOMPARE(r.lfs.ReadSPRHeader(file, true), QString());
+        QVERIFY(r.cache.written.isEmpty());
+        QVERIFY(r.ui.messages.isEmpty());
+
+        const SprFileRead read = KxLFS::readSprFile(file, m_reference, m_trackInfo);
+        QCOMPARE(int(read.status), status);
+        QCOMPARE(read.record, QString());
+        QVERIFY(read.lines.isEmpty());
+    }
+
+    void folderNamedLikeReplay()
+    {
+        const QString folder = path(QStringLiteral("old.spr"));
+        QVERIFY(QDir().mkpath(folder));
+        Reader r(m_reference, m_trackInfo);
+        QCOMPARE(r.lfs.ReadSPRHeader(folder, true), QString());
+        QVERIFY(r.cache.written.isEmpty());
+        QVERIFY(r.ui.messages.isEmpty());
+        QCOMPARE(KxLFS::readSprFile(folder, m_reference, m_trackInfo).status,
+                 ReplayReadStatus::Missing);
+    }
+
+    void cacheHitDoesNotOpenTheFile()
+    {
+        // Not a replay at all: only a cache answer can give a record for it.
+        const QString file =
+            ReplayBuilder::spr().magic("XXXXXX").write(path(QStringLiteral("c.spr")));
+        const QString cached = QStringLiteral("cached record\n");
+        Reader r(m_reference, m_trackInfo);
+        r.cache.rows.insert(RecordingCache::key(CacheKind::SinglePlayer, file), cached);
+        QCOMPARE(r.lfs.ReadSPRHeader(file, true), cached);
+        QVERIFY(r.cache.written.isEmpty());
+        // Without the cache flag the cache is not asked.
+        QCOMPARE(r.lfs.ReadSPRHeader(file, false), QString());
+        QCOMPARE(r.cache.lookups, 1);
+    }
+
+    void cacheMissWritesTheRecord()
+    {
+        const QString file = ReplayBuilder::spr()
+                                 .track("Blackwood")
+                                 .config(1)
+                                 .bestLap(1)
+                                 .split(1, 1, 30, 0, 0)
+                                 .write(path(QStringLiteral("miss.spr")));
+        Reader r(m_reference, m_trackInfo);
+        const QString text = r.lfs.ReadSPRHeader(file, true);
+        QCOMPARE(r.cache.written.size(), 1);
+        QCOMPARE(r.cache.written.at(0).first, CacheKind::SinglePlayer);
+        QCOMPARE(r.cache.written.at(0).second, text.split(QLatin1Char('\n')));
+        QCOMPARE(text.split(QLatin1Char('\n')).at(11), QStringLiteral("Blackwood GP Track"));
+
+        // Without the flag nothing is written, and the record is the same.
+        Reader uncached(m_reference, m_trackInfo);
+        QCOMPARE(uncached.lfs.ReadSPRHeader(file, false), text);
+        QVERIFY(uncached.cache.written.isEmpty());
+        QCOMPARE(uncached.cache.lookups, 0);
+
+        // The thread-safe reader gives the same record and lines.
+        const SprFileRead read = KxLFS::readSprFile(file, m_reference, m_trackInfo);
+        QCOMPARE(read.status, ReplayReadStatus::Ok);
+        QCOMPARE(read.record, text);
+        QCOMPARE(read.lines, r.cache.written.at(0).second);
+        QVERIFY(read.fingerprintError.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSprReader)
+#include "tst_sprreader.moc"
