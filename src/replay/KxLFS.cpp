@@ -2,6 +2,7 @@
 
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCache.h"
+#include "replay/ReplayScanner.h"
 #include "replay/TKxMD5.h"
 
 #include <QFile>
@@ -372,4 +373,22 @@ QString KxLFS::GetTrackNameByLFSWCode(const QString &lfswCode, const QString &tr
 QString KxLFS::GetCarFullName(const QString &carInfoPath, const QString &carCode)
 {
     return m_reference.GetCarFullName(carInfoPath, carCode);
+}
+
+int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
+                         QStringList &sprFiles)
+{
+    ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
+    sprFiles = scanner.scanSprFolder(gameFolder, useCache, progress);
+    m_filesParsed = scanner.filesParsed();
+    return static_cast<int>(sprFiles.size());
+}
+
+int KxLFS::ScanMPRFolder(const QString &gameFolder, UserInterface *progress)
+{
+    m_mprRecords.clear();
+    m_mprCompanion.clear();
+    ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
+    m_mprRecords = scanner.scanMprFolder(gameFolder, progress);
+    return static_cast<int>(m_mprRecords.size());
 }

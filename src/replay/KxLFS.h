@@ -9,6 +9,7 @@
 class ReferenceData;
 class ReplayCache;
 class TKxMD5;
+class UserInterface;
 
 enum class ReplayReadStatus
 {
@@ -61,6 +62,15 @@ public:
     // The result lines, each followed by CR LF; empty text when there are none.
     QString ReadMPRResults(const QString &path);
 
+    // The folder scans: sprFiles gets one record per ".SPR" entry of <game>/data/spr/ in scan
+    // order (empty text for an unusable file), the progress bar a step per file. The multiplayer
+    // scan refills mprRecordList() and empties the companion list. Both return the entry count.
+    int ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
+                      QStringList &sprFiles);
+    int ScanMPRFolder(const QString &gameFolder, UserInterface *progress = nullptr);
+    // How many files the last single-player scan had to open.
+    int filesParsed() const { return m_filesParsed; }
+
     // Thread-safe: touch no cache and no UI.
     static SprFileRead readSprFile(const QString &path, ReferenceData &reference,
                                    const QString &trackInfoPath);
@@ -107,6 +117,7 @@ private:
     TKxMD5 &m_md5;
     ReplayCache &m_cache;
     QString m_trackInfoPath;
+    int m_filesParsed = 0;
 
     QStringList m_sprCarUsage;
     QStringList m_sprTrackUsage;
