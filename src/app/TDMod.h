@@ -1,7 +1,13 @@
 #pragma once
 
+#include "app/CommandTable.h"
 #include "app/DebugLog.h"
+#include "app/IniStore.h"
+#include "app/Settings.h"
 #include "app/TKxShellFoldersEx.h"
+#include "replay/ReferenceData.h"
+#include "replay/ReplayCacheStore.h"
+#include "replay/TKxMD5.h"
 
 #include <QObject>
 #include <QString>
@@ -50,6 +56,26 @@ public:
     bool toolbarUpdateAccepted() const { return m_toolbarUpdateAccepted; }
 
     DebugLog &debugLog() { return m_log; }
+    CommandTable &commands() { return m_commands; }
+    Settings &settings() { return *m_settings; }
+    ReferenceData &referenceData() { return m_referenceData; }
+    TKxMD5 &md5() { return m_md5; }
+    ReplayCacheStore &caches() { return *m_caches; }
+    IniStore &iniWR() { return m_iniWR; }
+    IniStore &iniPB() { return m_iniPB; }
+    IniStore &iniExes() { return m_iniExes; }
+
+    // The scan results: one single-player record per scanned file (empty for an unusable one),
+    // and the multiplayer records in scan order.
+    const QStringList &SPRFiles() const { return m_sprFiles; }
+    const QStringList &mprRecords() const { return m_mprRecords; }
+
+    // The rebuild commands; each shows the busy pattern and the progress panel while it runs.
+    void RebuildAllLists();
+    void RebuildSPRList();
+    void RebuildMPRList();
+    // Sets the game folder (ending with a separator), empty when it holds no "LFS.exe".
+    void setGameFolder(const QString &folder);
     UserInterface &ui() { return m_ui; }
     ViewState &view() { return m_view; }
 
@@ -64,11 +90,20 @@ public:
 Q_SIGNALS:
     // The first scan has finished (lists built).
     void initialScanFinished();
+    void sprListRebuilt();
+    void mprListRebuilt();
 
 private:
     void resolveFolders();
+    void openTables();
     void prepareDebugLog();
+    void loadSettings();
+    void applySettings();
     void runFirstScan();
+    void connectCommands();
+    void scanAndBuildSPR();
+    void scanAndBuildMPR();
+    void showUpdateTimes();
 
     UserInterface &m_ui;
     ViewState &m_view;
@@ -76,6 +111,18 @@ private:
 
     TKxShellFoldersEx m_shFolders;
     DebugLog m_log;
+    CommandTable m_commands;
+    ReferenceData m_referenceData;
+    TKxMD5 m_md5;
+    IniStore m_iniSettings;
+    IniStore m_iniWR;
+    IniStore m_iniPB;
+    IniStore m_iniExes;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<ReplayCacheStore> m_caches;
+    QStringList m_movedAsideTables;
+    QStringList m_sprFiles;
+    QStringList m_mprRecords;
     QTimer m_timerInitScan;
     int m_initScanTicks = 0;
 

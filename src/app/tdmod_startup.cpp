@@ -1,7 +1,10 @@
 // The data module's start-up and shut-down sequences and the first-scan timer.
 #include "app/AppFolders.h"
+#include "app/DisplayTexts.h"
 #include "app/TDMod.h"
 #include "app/UserInterface.h"
+#include "app/ViewState.h"
+#include "replay/ReplayFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,15 @@ const QString TagInitSpaced = QStringLiteral(" : INIT");
 const QString TagDeinit = QStringLiteral(": DEINIT");
 const QString TagDeinitSpaced = QStringLiteral(" : DEINIT");
 constexpr int InitScanTick = 50;
+
+const QStringList GridLayoutFiles = {QStringLiteral("GridSPR.ini"), QStringLiteral("GridMPR.ini"),
+                                     QStringLiteral("GridMPRResults.ini")};
+
+void makeFolder(const QString &path)
+{
+    if (!QFileInfo(path).isDir())
+        QDir().mkdir(path);
+}
 } // namespace
 
 void TDMod::resolveFolders()
@@ -24,13 +36,18 @@ void TDMod::resolveFolders()
     m_programDataFolder = AppFolders::programDataFolder(m_options.executableDir);
 }
 
+void TDMod::openTables()
+{
+    makeFolder(m_dataFolder + QStringLiteral("DB"));
+    m_caches = std::make_unique<ReplayCacheStore>(m_dataFolder + QStringLiteral("DB/"));
+    m_movedAsideTables = m_caches->open();
+}
+
 void TDMod::prepareDebugLog()
 {
-    const QString logFolder = m_dataFolder + QStringLiteral("LOG");
-    if (!QFileInfo(logFolder).isDir())
-        QDir().mkdir(logFolder);
+    makeFolder(m_dataFolder + QStringLiteral("LOG"));
     // Each run starts a fresh log.
-    const QString logFile = logFolder + QStringLiteral("/debug.log");
+    const QString logFile = m_dataFolder + QStringLiteral("LOG/debug.log");
     if (QFileInfo::exists(logFile))
         QFile::remove(logFile);
     m_log.setFileName(logFile);
@@ -39,7 +56,6 @@ void TDMod::prepareDebugLog()
 
 void TDMod::DataModuleCreate()
 {
-    // Run state.
     m_toolbarUpdateAccepted = false;
     m_downloadQueueFiles.clear();
     m_downloadQueueNames.clear();
@@ -52,15 +68,120 @@ void TDMod::DataModuleCreate()
     };
 
     resolveFolders();
-    const QString dbFolder = m_dataFolder + QStringLiteral("DB");
-    if (!QFileInfo(dbFolder).isDir())
-        QDir().mkdir(dbFolder);
+    openTables();
 
-    m_settingsFileExisted = QFileInfo::exists(m_dataFolder + QStringLiteral("Tarvane.ini"));
+    const QString iniPath = m_dataFolder + QStringLiteral("Tarvane.ini");
+    m_settingsFileExisted = QFileInfo::exists(iniPath);
+    m_iniSettings.setFileName(iniPath);
+    m_iniWR.setFileName(m_dataFolder + QStringLiteral("wr.ini"));
+    m_iniPB.setFileName(m_dataFolder + QStringLiteral("pb.ini"));
+    m_iniExes.setFileName(m_dataFolder + QStringLiteral("LFSExes.ini"));
+    m_settings = std::make_unique<Settings>(
+        m_iniSettings, iniPath, Settings::cipherKeyFromInstallation(m_programDataFolder));
+
     prepareDebugLog();
+    loadSettings();
+    applySettings();
 
+    if (!m_gameFolder.isEmpty()) {
+        WriteDebugLog(TagInitSpaced, QStringLiteral("LFSRootPath found at: ") + m_gameFolder);
+        m_ui.showProgressPanel(true, QStringLiteral("Building replay lists. Please wait..."), 100);
+        m_ui.startProgress(ReplayFolder::CountReplayFiles(m_gameFolder));
+        m_timerInitScan.start();
+    }
+}
+
+void TDMod::loadSettings()
+{
+    Settings &settings = *m_settings;
+    settings.removeObsoleteEntries();
+    settings.load();
+    m_iniExes.load();
     WriteDebugLog(TagInit, QStringLiteral("[---------- NEW SESSION ----------]"));
     WriteDebugLog(TagInit, QStringLiteral("Inititing app"));
+    for (const QString &aside : std::as_const(m_movedAsideTables))
+        WriteDebugLog(TagInit, QStringLiteral("Unreadable table moved aside: ") + aside);
+    if (QFileInfo::exists(m_iniWR.fileName()))
+        m_iniWR.load();
+    if (QFileInfo::exists(m_iniPB.fileName()))
+        m_iniPB.load();
+
+    // Layouts stored by older versions would hide the current design of the lists.
+    const int storedVersion = settings.data.version;
+    const bool reset = settings.applyDataVersion(m_settingsFileExisted);
+    if (settings.data.gridVersion < Settings::CurrentGridVersion) {
+        WriteDebugLog(TagInit, QStringLiteral("Updating Grid Data"));
+        for (const QString &name : GridLayoutFiles)
+            QFile::remove(m_dataFolder + name);
+    }
+    if (reset || storedVersion < Settings::CurrentVersion)
+        WriteDebugLog(TagInitSpaced, QStringLiteral("Updating data file"));
+
+    settings.upgradeIdentKeyStorage();
+
+    WriteDebugLog(TagInitSpaced, QStringLiteral("Loading Grid settings..."));
+    settings.readGrid();
+    WriteDebugLog(TagInitSpaced, QStringLiteral("Grid settings loaded"));
+    WriteDebugLog(TagInitSpaced, QStringLiteral("Loading App settings..."));
+    settings.readApplication();
+    settings.readUpdate();
+    settings.readDebug();
+    WriteDebugLog(TagInitSpaced, QStringLiteral("App settings loaded"));
+    WriteDebugLog(TagInitSpaced, QStringLiteral("Loading Display settings..."));
+    settings.readDisplay();
+    WriteDebugLog(TagInitSpaced, QStringLiteral("Display settings loaded"));
+    WriteDebugLog(TagInitSpaced, QStringLiteral("Loading LFSWorld settings..."));
+    settings.readLFSWorld();
+    WriteDebugLog(TagInitSpaced, QStringLiteral("LFSWorld settings loaded"));
+    WriteDebugLog(TagInitSpaced, QStringLiteral("Loading Trends settings..."));
+    settings.readChartTrends();
+    WriteDebugLog(TagInitSpaced, QStringLiteral("Trends settings loaded"));
+    settings.eraseTrendLayoutSections();
+    settings.readRanks();
+}
+
+void TDMod::applySettings()
+{
+    const Settings &settings = *m_settings;
+    m_commands.setChecked(CommandId::ActGridAllowGrouping, settings.grid.allowGrouping);
+    m_commands.setChecked(CommandId::ActGridShowLines, settings.grid.showLines);
+    m_commands.setChecked(CommandId::ActGridShowNavigator, settings.grid.showNavigator);
+    m_commands.setChecked(CommandId::ActGridFitInWindow, settings.grid.fitInWindow);
+    m_commands.setChecked(CommandId::ActGridShowFooterSummaries, settings.grid.showFooterSummaries);
+    m_commands.setChecked(CommandId::ActReplayHighlightLaptimeDifferences,
+                          settings.grid.highlightBenchmarkComparison);
+    m_commands.setChecked(CommandId::ActReplayHighlightObsolete,
+                          settings.grid.highlightObsoleteReplays);
+    m_commands.setChecked(CommandId::ActReplayCacheSPRFiles, settings.application.cacheSPRFiles);
+    m_commands.setChecked(CommandId::ActReplayCacheMPRFiles, settings.application.cacheMPRFiles);
+    m_commands.setChecked(CommandId::ActChartVaryValueColours,
+                          settings.chartTrends.varyValueColours);
+    m_commands.setChecked(CommandId::ActChartCalculateOnlyMe, settings.chartTrends.calculateOnlyMe);
+
+    const bool singlePlayerPage = m_view.activeTab() == MainTab::SinglePlayer;
+    m_commands.setEnabled(CommandId::ActReplayDownloadWRReplay, singlePlayerPage);
+    m_commands.setEnabled(CommandId::ActReplayRebuildSPRList, singlePlayerPage);
+    m_commands.setEnabled(CommandId::ActReplayRebuildMPRList, !singlePlayerPage);
+    showUpdateTimes();
+
+    const bool hasIdentKey = !settings.lfsWorld.identKey.isEmpty();
+    m_commands.setEnabled(CommandId::ActLFSWUpdateWR, hasIdentKey);
+    m_commands.setEnabled(CommandId::ActLFSWUpdatePB,
+                          hasIdentKey && !settings.lfsWorld.username.isEmpty());
+
+    setGameFolder(settings.application.lfsRootPath);
+}
+
+void TDMod::showUpdateTimes()
+{
+    const auto text = [](const QString &prefix, qint64 time) {
+        return prefix + (time < 1 ? QStringLiteral("Never")
+                                  : DisplayTexts::FormatUnixDate(time, true, false));
+    };
+    m_ui.setStatusText(StatusPanel::WorldRecords,
+                       text(QStringLiteral("WR Updated: "), m_settings->application.wrLastUpdated));
+    m_ui.setStatusText(StatusPanel::PersonalBests, text(QStringLiteral("Online PB Updated: "),
+                                                        m_settings->application.pbLastUpdated));
 }
 
 void TDMod::TimerInitScanTimer()
@@ -76,12 +197,20 @@ void TDMod::runFirstScan()
 {
     if (!AppFolders::isValidGameFolder(m_gameFolder))
         return;
+    RebuildAllLists();
     Q_EMIT initialScanFinished();
 }
 
 void TDMod::DataModuleDestroy()
 {
     WriteDebugLog(TagDeinitSpaced, QStringLiteral("Saving settings..."));
+    if (m_caches)
+        m_caches->close();
+    if (m_settings)
+        m_settings->writeAll([this] {
+            if (!m_iniExes.sections().isEmpty() || QFileInfo::exists(m_iniExes.fileName()))
+                m_iniExes.save();
+        });
     WriteDebugLog(TagDeinitSpaced, QStringLiteral("Settings saved"));
     WriteDebugLog(TagDeinit, QStringLiteral("[---------- END SESSION ----------]"));
     const QString oldGridLayout = m_dataFolder + QStringLiteral("Grid.ini");

@@ -14,6 +14,8 @@ namespace ReplayFolder {
 QStringList listEntries(const QString &folder, const QString &extension)
 {
     QStringList names;
+    if (folder.isEmpty())
+        return names; // never the working folder
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -30,11 +32,15 @@ QStringList listEntries(const QString &folder, const QString &extension)
 
 QString sprFolder(const QString &gameFolder)
 {
+    if (gameFolder.isEmpty())
+        return {};
     return AppFolders::withTrailingSeparator(gameFolder) + QStringLiteral("data/spr/");
 }
 
 QString mprFolder(const QString &gameFolder)
 {
+    if (gameFolder.isEmpty())
+        return {};
     return AppFolders::withTrailingSeparator(gameFolder) + QStringLiteral("data/mpr/");
 }
 

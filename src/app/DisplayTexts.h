@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Display texts the lists, footers and status bar share.
+namespace DisplayTexts {
+
+// "bytes" up to 1024, then "KB" with two decimals up to 1048576, then "MB" (thousands grouped).
+QString FormatFileSize(qint32 size);
+// As above with "GB" above 2^30.
+QString FormatFileSize64(qint64 size);
+// Local time as "dd/MM/yy", with " HH:mm" and then ":ss" when asked (24-hour clock).
+QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds);
+
+} // namespace DisplayTexts

@@ -1,0 +1,78 @@
+// The data module's replay commands: rebuilding the lists and the cache switches.
+#include "app/BusyScope.h"
+#include "app/TDMod.h"
+#include "app/UserInterface.h"
+#include "replay/KxLFS.h"
+#include "replay/ReplayFolder.h"
+
+#include <QCoreApplication>
+
+namespace {
+const QString TagReplay = QStringLiteral(" : REPLAY");
+} // namespace
+
+void TDMod::connectCommands()
+{
+    m_commands.setHandler(CommandId::ActReplayRebuildList, [this] { RebuildAllLists(); });
+    m_commands.setHandler(CommandId::ActReplayRebuildSPRList, [this] { RebuildSPRList(); });
+    m_commands.setHandler(CommandId::ActReplayRebuildMPRList, [this] { RebuildMPRList(); });
+    // The table has already toggled the tick mark; the setting follows it.
+    m_commands.setHandler(CommandId::ActReplayCacheSPRFiles, [this] {
+        m_settings->application.cacheSPRFiles =
+            m_commands.isChecked(CommandId::ActReplayCacheSPRFiles);
+    });
+    m_commands.setHandler(CommandId::ActReplayCacheMPRFiles, [this] {
+        m_settings->application.cacheMPRFiles =
+            m_commands.isChecked(CommandId::ActReplayCacheMPRFiles);
+    });
+    m_commands.setHandler(CommandId::ActFileExit, [] { QCoreApplication::quit(); });
+}
+
+void TDMod::scanAndBuildSPR()
+{
+    WriteDebugLog(TagReplay, QStringLiteral("Building SPR list"));
+    KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
+    reader.ScanSPRFolder(m_gameFolder, &m_ui, m_settings->application.cacheSPRFiles, m_sprFiles);
+    Q_EMIT sprListRebuilt();
+}
+
+void TDMod::scanAndBuildMPR()
+{
+    WriteDebugLog(TagReplay, QStringLiteral("Building MPR list"));
+    KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
+    reader.ScanMPRFolder(m_gameFolder, &m_ui);
+    m_mprRecords = reader.mprRecordList();
+    Q_EMIT mprListRebuilt();
+}
+
+void TDMod::RebuildAllLists()
+{
+    BusyScope busy(m_ui);
+    m_ui.showProgressPanel(true, QStringLiteral("Building replay lists. Please wait..."), 100);
+    m_ui.startProgress(ReplayFolder::CountReplayFiles(m_gameFolder));
+    scanAndBuildSPR();
+    scanAndBuildMPR();
+    m_ui.showProgressPanel(false, QString(), 0);
+}
+
+void TDMod::RebuildSPRList()
+{
+    BusyScope busy(m_ui);
+    m_ui.showProgressPanel(true, QStringLiteral("Building SPR list. Please wait..."), 100);
+    m_ui.startProgress(static_cast<int>(
+        ReplayFolder::listEntries(ReplayFolder::sprFolder(m_gameFolder), QStringLiteral(".SPR"))
+            .size()));
+    scanAndBuildSPR();
+    m_ui.showProgressPanel(false, QString(), 0);
+}
+
+void TDMod::RebuildMPRList()
+{
+    BusyScope busy(m_ui);
+    m_ui.showProgressPanel(true, QStringLiteral("Building MPR list. Please wait..."), 100);
+    m_ui.startProgress(static_cast<int>(
+        ReplayFolder::listEntries(ReplayFolder::mprFolder(m_gameFolder), QStringLiteral(".MPR"))
+            .size()));
+    scanAndBuildMPR();
+    m_ui.showProgressPanel(false, QString(), 0);
+}

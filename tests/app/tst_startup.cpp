@@ -1,0 +1,161 @@
+#include "FakeUserInterface.h"
+#include "FakeViewState.h"
+#include "ReplayBuilder.h"
+#include "app/IniStore.h"
+#include "app/TDMod.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// One run of the data module over a given per-user folder.
+struct Run
+{
+    FakeUserInterface ui;
+    FakeViewState view;
+    TDMod dmod;
+    Run(const QString &appData, const QStringList &arguments = {QStringLiteral("tarvane")})
+        : dmod(ui, view, {arguments, QStringLiteral(TARVANE_BINARY_DIR), appData})
+    {
+        dmod.DataModuleCreate();
+    }
+};
+
+QString makeGameFolder(const QTemporaryDir &dir, bool withExe)
+{
+    const QString game = dir.filePath(QStringLiteral("game/"));
+    QDir().mkpath(game + QStringLiteral("data/spr"));
+    QDir().mkpath(game + QStringLiteral("data/mpr"));
+    if (withExe) {
+        QFile exe(game + QStringLiteral("LFS.exe"));
+        exe.open(QIODevice::WriteOnly);
+    }
+    ReplayBuilder::spr()
+        .version("0.7F")
+        .track("Blackwood")
+        .car("XF GTI")
+        .bestLap(1)
+        .split(1, 1, 30, 0, 0)
+        .write(game + QStringLiteral("data/spr/lap.spr"));
+    ReplayBuilder::mpr().version("0.7F").write(game + QStringLiteral("data/mpr/race.mpr"));
+    return game;
+}
+
+void storeGameFolder(const QString &appData, const QString &game)
+{
+    QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
+    IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
+    ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
+    QVERIFY(ini.save());
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstRunCreatesFoldersAndTables();
+    void debugLogHoldsOnlyThisRun();
+    void firstScanRunsOnceOnTheFiftiethTick();
+    void gameFolderWithoutExeIsNotScanned();
+};
+
+void TestStartup::firstRunCreatesFoldersAndTables()
+{
+    QTemporaryDir appData;
+    {
+        Run run(appData.path());
+        const QString data = run.dmod.dataFolder();
+        QCOMPARE(data, appData.path() + QStringLiteral("/.vnk/Tarvane/"));
+        for (const char *path :
+             {"DB", "LOG", "DB/SPRCache.dat", "DB/MPRCache.dat", "DB/MPRResultsCache.dat"})
+            QVERIFY2(QFileInfo::exists(data + QLatin1String(path)), path);
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("LOG/debug.log")));
+        QVERIFY(!run.dmod.TimerInitScan().isActive());
+        QCOMPARE(run.ui.statusText(StatusPanel::WorldRecords), QStringLiteral("WR Updated: Never"));
+        QCOMPARE(run.ui.statusText(StatusPanel::PersonalBests),
+                 QStringLiteral("Online PB Updated: Never"));
+        run.dmod.DataModuleDestroy();
+    }
+    IniStore ini(appData.path() + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    QVERIFY(ini.load());
+    QCOMPARE(ini.readInteger(QStringLiteral("Data"), QStringLiteral("Version"), -1), 2);
+    QCOMPARE(ini.readInteger(QStringLiteral("Data"), QStringLiteral("GridVersion"), -1), 20);
+}
+
+void TestStartup::debugLogHoldsOnlyThisRun()
+{
+    QTemporaryDir appData;
+    const QStringList debug = {QStringLiteral("tarvane"), QStringLiteral("--debug")};
+    for (int i = 0; i < 2; ++i) {
+        Run run(appData.path(), debug);
+        run.dmod.WriteDebugLog(QStringLiteral(" : TEST"), QStringLiteral("run %1").arg(i));
+        run.dmod.DataModuleDestroy();
+    }
+    QFile log(appData.path() + QStringLiteral("/.vnk/Tarvane/LOG/debug.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    QVERIFY(!text.contains(QStringLiteral("run 0")));
+    QVERIFY(text.contains(QStringLiteral("DMod : TEST>run 1\r\n")));
+    QCOMPARE(text.count(QStringLiteral("NEW SESSION")), 1);
+    QVERIFY(text.contains(QStringLiteral("DMod: DEINIT>[---------- END SESSION ----------]")));
+}
+
+void TestStartup::firstScanRunsOnceOnTheFiftiethTick()
+{
+    QTemporaryDir dir;
+    const QString game = makeGameFolder(dir, true);
+    storeGameFolder(dir.filePath(QStringLiteral("config")), game);
+    Run run(dir.filePath(QStringLiteral("config")));
+    QCOMPARE(run.dmod.gameFolder(), game);
+    QVERIFY(run.dmod.commands().isEnabled(CommandId::ActFileLaunchLFS));
+    QVERIFY(run.ui.panelVisible);
+    QCOMPARE(run.ui.progressMaximum, 2);
+    QVERIFY(run.dmod.TimerInitScan().isActive());
+    QCOMPARE(run.dmod.TimerInitScan().interval(), 1);
+
+    QSignalSpy scans(&run.dmod, &TDMod::sprListRebuilt);
+    run.dmod.TimerInitScan().stop(); // ticks are driven by hand
+    for (int tick = 1; tick < 50; ++tick)
+        run.dmod.TimerInitScanTimer();
+    QCOMPARE(scans.count(), 0);
+    run.dmod.TimerInitScanTimer();
+    QCOMPARE(scans.count(), 1);
+    QCOMPARE(run.dmod.SPRFiles().size(), 1);
+    QCOMPARE(run.dmod.mprRecords().size(), 1);
+    QVERIFY(!run.ui.panelVisible);
+    QCOMPARE(run.ui.busyDepth, 0);
+    for (int tick = 0; tick < 100; ++tick)
+        run.dmod.TimerInitScanTimer();
+    QCOMPARE(scans.count(), 1);
+    run.dmod.DataModuleDestroy();
+}
+
+void TestStartup::gameFolderWithoutExeIsNotScanned()
+{
+    QTemporaryDir dir;
+    const QString game = makeGameFolder(dir, false);
+    const QString appData = dir.filePath(QStringLiteral("config"));
+    storeGameFolder(appData, game);
+    {
+        Run run(appData);
+        QVERIFY(run.dmod.gameFolder().isEmpty());
+        QVERIFY(!run.dmod.TimerInitScan().isActive());
+        QVERIFY(run.ui.progressTexts.isEmpty());
+        QVERIFY(!run.dmod.commands().isEnabled(CommandId::ActFileLaunchLFS));
+        run.dmod.DataModuleDestroy();
+    }
+    IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    QVERIFY(ini.load());
+    QCOMPARE(ini.readString(QStringLiteral("Application"), QStringLiteral("LFSRootPath")),
+             QString());
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
