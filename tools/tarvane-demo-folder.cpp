@@ -1,0 +1,277 @@
+// Writes a realistic game folder for the demo and the benchmarks: an "LFS.exe" placeholder,
+// single-player replays across cars, tracks, versions and lap times, and multiplayer replays
+// with their race results. The output depends only on the options (fixed random seed).
+#include "ReplayBuilder.h"
+#include "app/IniStore.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+namespace {
+
+struct Venue
+{
+    const char *name; // as the game writes it into replays
+    const char *code;
+};
+
+const Venue Venues[] = {
+    {"Blackwood", "BL"}, {"South City", "SO"}, {"Fern Bay", "FE"},
+    {"AUTOCROSS", "AU"}, {"Kyoto Ring", "KY"}, {"Westhill", "WE"},
+    {"Aston", "AS"},     {"Rockingham", "RO"}, {"Layout Square", "LA"},
+};
+
+struct TrackConfig
+{
+    QByteArray venue;
+    int config;
+    bool reversed;
+    QString code;
+};
+
+struct Car
+{
+    QString code;
+    QByteArray fullName;
+};
+
+const char *const SprVersions[] = {"0.5Z28", "0.6B", "0.6E", "0.6V", "0.7A", "0.7F"};
+const char *const MprVersions[] = {"0.5X", "0.5Z28", "0.6B", "0.6E", "0.7A", "0.7F"};
+
+struct Driver
+{
+    QByteArray username;
+    QByteArray playerName;
+};
+
+const Driver Drivers[] = {
+    {"demo_racer", "^1Demo ^7Racer"},   {"quickfox", "^4Quick^7Fox"},
+    {"apex_hunter", "Apex Hunter"},     {"late_braker", "^3Late^0Braker"},
+    {"smooth_op", "^2Smooth Operator"}, {"kerb_rider", "Kerb^5Rider"},
+};
+
+QList<TrackConfig> readTracks(const QString &trackInfo)
+{
+    IniStore ini(trackInfo);
+    ini.load();
+    QList<TrackConfig> tracks;
+    for (const QString &section : ini.sections()) {
+        for (const Venue &venue : Venues) {
+            if (!section.startsWith(QLatin1String(venue.code)))
+                continue;
+            QString rest = section.mid(2);
+            const bool reversed = rest.endsWith(QLatin1Char('R'));
+            if (reversed)
+                rest.chop(1);
+            bool ok = false;
+            const int config = rest.toInt(&ok);
+            if (ok)
+                tracks.append({QByteArray(venue.name), config, reversed, section});
+        }
+    }
+    return tracks;
+}
+
+QList<Car> readCars(const QString &carInfo)
+{
+    IniStore ini(carInfo);
+    ini.load();
+    QList<Car> cars;
+    for (const QString &section : ini.sections())
+        cars.append({section, ini.readString(section, QStringLiteral("FullName")).toLatin1()});
+    return cars;
+}
+
+// Four split bytes of a time in milliseconds.
+struct SplitBytes
+{
+    int minutes, seconds, hundredths, thousandths;
+};
+
+SplitBytes splitOf(int ms)
+{
+    return {ms / 60000, (ms / 1000) % 60, (ms % 1000) / 10, ms % 10};
+}
+
+QString lapDigits(int ms)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(ms / 60000)
+        .arg((ms / 1000) % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+bool writeWithStream(const QString &path, const QByteArray &header, int streamBytes,
+                     QRandomGenerator &random)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(header);
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    while (streamBytes > 0) {
+        const int n = qMin(streamBytes, int(chunk.size()));
+        random.fillRange(reinterpret_cast<quint32 *>(chunk.data()), chunk.size() / 4);
+        file.write(chunk.constData(), n);
+        streamBytes -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes a demo game folder for Tarvane."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The game folder."));
+    const QCommandLineOption sprOption(QStringLiteral("spr"), QStringLiteral("SPR files."),
+                                       QStringLiteral("n"), QStringLiteral("300"));
+    const QCommandLineOption mprOption(QStringLiteral("mpr"), QStringLiteral("MPR files."),
+                                       QStringLiteral("n"), QStringLiteral("40"));
+    const QCommandLineOption minKb(QStringLiteral("min-kb"),
+                                   QStringLiteral("Smallest replay stream, KB."),
+                                   QStringLiteral("kb"), QStringLiteral("4"));
+    const QCommandLineOption maxKb(QStringLiteral("max-kb"),
+                                   QStringLiteral("Largest replay stream, KB."),
+                                   QStringLiteral("kb"), QStringLiteral("24"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Program data folder with carinfo/trackinfo.ini."),
+        QStringLiteral("folder"), QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
+    parser.addOptions({sprOption, mprOption, minKb, maxKb, dataOption});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+
+    QTextStream err(stderr);
+    const QString game =
+        QDir(parser.positionalArguments().first()).absolutePath() + QLatin1Char('/');
+    const QString data = parser.value(dataOption) + QLatin1Char('/');
+    const QList<TrackConfig> tracks = readTracks(data + QStringLiteral("trackinfo.ini"));
+    const QList<Car> cars = readCars(data + QStringLiteral("carinfo.ini"));
+    if (tracks.isEmpty() || cars.isEmpty()) {
+        err << "No reference data in " << data << "\n";
+        return 1;
+    }
+    if (!QDir().mkpath(game + QStringLiteral("data/spr")) ||
+        !QDir().mkpath(game + QStringLiteral("data/mpr"))) {
+        err << "Cannot create " << game << "\n";
+        return 1;
+    }
+    QFile exe(game + QStringLiteral("LFS.exe"));
+    if (!exe.open(QIODevice::WriteOnly)) {
+        err << "Cannot write " << exe.fileName() << "\n";
+        return 1;
+    }
+    exe.write("demo placeholder\n");
+    exe.close();
+
+    QRandomGenerator random(20261215);
+    const int minBytes = parser.value(minKb).toInt() * 1024;
+    const int maxBytes = qMax(minBytes + 1, parser.value(maxKb).toInt() * 1024);
+
+    const int sprCount = parser.value(sprOption).toInt();
+    for (int i = 0; i < sprCount; ++i) {
+        // A few favourite combinations make the usage charts and comparisons interesting.
+        const TrackConfig &track =
+            tracks.at(random.bounded(100) < 60 ? random.bounded(qMin(6, int(tracks.size())))
+                                               : random.bounded(int(tracks.size())));
+        const Car &car =
+            cars.at(random.bounded(100) < 50 ? random.bounded(qMin(4, int(cars.size())))
+                                             : random.bounded(int(cars.size())));
+        const Driver &driver = Drivers[random.bounded(int(std::size(Drivers)))];
+        const int lapMs = 45000 + int(random.bounded(90000));
+        const int validity = random.bounded(100); // mostly valid hotlaps
+        const bool noLap = validity >= 95;
+        const int splits = 2 + random.bounded(3);
+
+        ReplayBuilder spr = ReplayBuilder::spr();
+        spr.version(SprVersions[random.bounded(int(std::size(SprVersions)))])
+            .track(track.venue)
+            .config(track.config)
+            .reversed(track.reversed ? 1 : 0)
+            .weather(random.bounded(3))
+            .laps(0)
+            .skill(random.bounded(5))
+            .wind(random.bounded(3))
+            .hlvc(validity < 80 ? 1 : 3)
+            .username(driver.username)
+            .car(car.fullName)
+            .numCars(1)
+            .bestLap(noLap ? 0 : 1 + random.bounded(8))
+            .numSplits(splits)
+            .playerName(driver.playerName);
+        if (!noLap) {
+            for (int s = 1; s <= splits; ++s) {
+                const SplitBytes b = splitOf(s == splits ? lapMs : lapMs * s / splits);
+                spr.split(s, b.minutes, b.seconds, b.hundredths, b.thousandths);
+            }
+        }
+        const QString name =
+            QStringLiteral("%1_%2_%3_%4_%5.spr")
+                .arg(QString::fromLatin1(driver.username), track.code, car.code, lapDigits(lapMs))
+                .arg(i);
+        if (!writeWithStream(game + QStringLiteral("data/spr/") + name, spr.data(),
+                             minBytes + int(random.bounded(maxBytes - minBytes)), random)) {
+            err << "Cannot write " << name << "\n";
+            return 1;
+        }
+    }
+
+    const int mprCount = parser.value(mprOption).toInt();
+    for (int i = 0; i < mprCount; ++i) {
+        const TrackConfig &track = tracks.at(random.bounded(int(tracks.size())));
+        const int starters = 1 + random.bounded(32);
+        const int finishers = i % 7 == 3 ? 0 : qMin(starters, random.bounded(31));
+        const int laps = 1 + random.bounded(20);
+        ReplayBuilder mpr = ReplayBuilder::mpr();
+        mpr.version(MprVersions[random.bounded(int(std::size(MprVersions)))])
+            .track(track.venue)
+            .config(track.config)
+            .reversed(track.reversed ? 1 : 0)
+            .weather(random.bounded(3))
+            .laps(laps)
+            .skill(random.bounded(5))
+            .wind(random.bounded(3))
+            .midRaceJoin(random.bounded(10) == 0 ? 1 : 0)
+            .starters(starters);
+        int overall = laps * (60000 + int(random.bounded(30000)));
+        for (int f = 0; f < finishers; ++f) {
+            ReplayBuilder::MprEntry entry;
+            const Driver &driver = Drivers[f % int(std::size(Drivers))];
+            entry.playerName = QByteArray("Racer ") + QByteArray::number(f + 1);
+            if (f < int(std::size(Drivers)))
+                entry.playerName = driver.playerName;
+            entry.username = f < int(std::size(Drivers))
+                                 ? driver.username
+                                 : QByteArray("guest") + QByteArray::number(f);
+            entry.plate = QByteArray("DEMO") + QByteArray::number(1000 + f);
+            entry.car = cars.at(random.bounded(qMin(5, int(cars.size())))).code.toLatin1();
+            entry.lapsCompleted = laps;
+            entry.pitStops = random.bounded(3);
+            overall += f == 0 ? 0 : int(random.bounded(9000));
+            entry.overallTime = ReplayBuilder::msTime(overall);
+            entry.bestLapTime = ReplayBuilder::msTime(overall / laps - int(random.bounded(2000)));
+            entry.startPosition = 1 + random.bounded(qMax(1, starters));
+            entry.handicapMass = random.bounded(4) == 0 ? 10 * random.bounded(5) : 0;
+            entry.intakeRestriction = random.bounded(4) == 0 ? 5 * random.bounded(5) : 0;
+            mpr.addEntry(entry);
+        }
+        const QString name =
+            QStringLiteral("race_%1_%2.mpr").arg(track.code).arg(i, 3, 10, QLatin1Char('0'));
+        if (!writeWithStream(game + QStringLiteral("data/mpr/") + name, mpr.data(),
+                             minBytes + int(random.bounded(maxBytes - minBytes)), random)) {
+            err << "Cannot write " << name << "\n";
+            return 1;
+        }
+    }
+    QTextStream(stdout) << "Wrote " << sprCount << " SPR and " << mprCount << " MPR replays to "
+                        << game << "\n";
+    return 0;
+}
