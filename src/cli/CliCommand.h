@@ -25,6 +25,8 @@ struct CliCommand
 
 CliCommand recordCommand();
 CliCommand resultsCommand();
+CliCommand listCommand();
+CliCommand usageCommand();
 
 // Shared by the commands that take one replay file.
 

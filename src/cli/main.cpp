@@ -44,7 +44,8 @@ bool isHelp(const QString &argument)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QList<CliCommand> commands{recordCommand(), resultsCommand()};
+    const QList<CliCommand> commands{recordCommand(), resultsCommand(), listCommand(),
+                                     usageCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);

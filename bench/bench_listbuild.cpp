@@ -1,0 +1,171 @@
+// Times a single-player list build of 20,000 records against merely parsing the same record
+// texts, so a build that goes back to the reference files or walks the notes per record shows
+// up as a large ratio.
+
+#include "app/IniStore.h"
+#include "catalogue/SprListBuilder.h"
+#include "replay/ReferenceData.h"
+#include "replay/ReplayFolder.h"
+#include "replay/ReplayRecords.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int RecordCount = 20000;
+constexpr int CarCount = 20;
+constexpr int TrackCount = 80;
+constexpr int Runs = 3;
+
+QString carName(int i)
+{
+    return QStringLiteral("Car Model %1").arg(i);
+}
+
+QString trackName(int i)
+{
+    return QStringLiteral("Venue %1 Layout %2").arg(i / 4).arg(i % 4);
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// Reference files and statistics of the size the program ships and downloads.
+bool writeReferenceData(const QString &folder)
+{
+    QByteArray cars, tracks, wr, pb;
+    for (int c = 0; c < CarCount; ++c)
+        cars += QStringLiteral("[C%1]\nFullName=%2\nCarCode=C%1\n")
+                    .arg(c, 2, 10, QLatin1Char('0'))
+                    .arg(carName(c))
+                    .toLatin1();
+    for (int t = 0; t < TrackCount; ++t) {
+        tracks += QStringLiteral("[T%1]\nFullName=%2\nTrackCode=T%1\nLFSWCode=%3\n")
+                      .arg(t, 2, 10, QLatin1Char('0'))
+                      .arg(trackName(t))
+                      .arg(t * 10)
+                      .toLatin1();
+        for (int c = 0; c < CarCount; ++c) {
+            const QByteArray section =
+                QStringLiteral("[%1.C%2]\n").arg(t * 10).arg(c, 2, 10, QLatin1Char('0')).toLatin1();
+            const int time = 60000 + 37 * t + 11 * c;
+            wr += section + "Time=" + QByteArray::number(time) + "\nBenchmark=1:02.000\n";
+            pb += section + "Time=" + QByteArray::number(time + 1500) + "\n";
+        }
+    }
+    return writeFile(folder + QStringLiteral("/carinfo.ini"), cars) &&
+           writeFile(folder + QStringLiteral("/trackinfo.ini"), tracks) &&
+           writeFile(folder + QStringLiteral("/wr.ini"), wr) &&
+           writeFile(folder + QStringLiteral("/pb.ini"), pb);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    const QString gameFolder = dir.filePath(QStringLiteral("game")) + QLatin1Char('/');
+    if (!dir.isValid() || !writeReferenceData(dir.path()) ||
+        !QDir().mkpath(ReplayFolder::sprFolder(gameFolder))) {
+        out << "cannot prepare the benchmark folder\n";
+        return 1;
+    }
+
+    QStringList texts;
+    QSet<QString> notes;
+    texts.reserve(RecordCount);
+    for (int i = 0; i < RecordCount; ++i) {
+        SprRecord r;
+        r.fileName = ReplayFolder::sprFolder(gameFolder) + QStringLiteral("r%1.spr").arg(i);
+        r.isHLVC = i % 2;
+        r.username = QStringLiteral("driver%1").arg(i % 7);
+        r.car = carName(i % CarCount);
+        r.gameVersion = QStringLiteral("0.6B");
+        r.track = QStringLiteral("Venue");
+        r.trackFullName = trackName((i * 7) % TrackCount);
+        r.bestLapTime = i % 50 == 0 ? QStringLiteral("-")
+                                    : QStringLiteral("1:%1.%2")
+                                          .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                          .arg(i % 1000, 3, 10, QLatin1Char('0'));
+        r.splitTimes = r.bestLapTime;
+        r.playerName = QStringLiteral("^1Player^7%1").arg(i);
+        r.md5 = QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('0'));
+        if (i % 10 == 0)
+            notes.insert(r.md5);
+        texts.append(r.toText());
+        // Every row looks up its file's size and date, as a real build does.
+        if (!writeFile(r.fileName, QByteArray(64 + i % 512, 'x'))) {
+            out << "cannot write " << r.fileName << "\n";
+            return 1;
+        }
+    }
+
+    ReferenceData reference;
+    IniStore wr(dir.filePath(QStringLiteral("wr.ini")));
+    IniStore pb(dir.filePath(QStringLiteral("pb.ini")));
+    wr.load();
+    pb.load();
+    ListBuildOptions options;
+    options.gameFolder = gameFolder;
+    options.carInfoPath = dir.filePath(QStringLiteral("carinfo.ini"));
+    options.trackInfoPath = dir.filePath(QStringLiteral("trackinfo.ini"));
+
+    qint64 parseNs = std::numeric_limits<qint64>::max();
+    qint64 filesNs = std::numeric_limits<qint64>::max();
+    qint64 buildNs = std::numeric_limits<qint64>::max();
+    int parsed = 0;
+    size_t rows = 0;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        parsed = 0;
+        for (const QString &text : texts)
+            parsed += SprRecord::fromText(text) ? 1 : 0;
+        parseNs = std::min(parseNs, timer.nsecsElapsed());
+
+        // The file system's share: the size and date every row needs.
+        timer.restart();
+        qint64 bytes = 0;
+        for (int i = 0; i < RecordCount; ++i) {
+            const QString path =
+                ReplayFolder::sprFolder(gameFolder) + QStringLiteral("r%1.spr").arg(i);
+            bytes += ReplayFolder::GetFileSizeBytes(path);
+            bytes += ReplayFolder::GetFileWriteTime(path).status;
+        }
+        filesNs = std::min(filesNs, timer.nsecsElapsed());
+        if (bytes == 0)
+            out << "no replay files found\n";
+
+        timer.restart();
+        SprListBuilder builder(reference, options);
+        const SprList list = builder.BuildSPRList(texts, wr, pb, notes);
+        buildNs = std::min(buildNs, timer.nsecsElapsed());
+        rows = list.rows.size();
+    }
+
+    out << "records:            " << RecordCount << " (" << parsed << " parsed, " << rows
+        << " rows)\n";
+    out << "parse only:         " << QString::number(parseNs / 1e6, 'f', 1) << " ms\n";
+    out << "file size and date: " << QString::number(filesNs / 1e6, 'f', 1) << " ms\n";
+    out << "BuildSPRList:       " << QString::number(buildNs / 1e6, 'f', 1) << " ms\n";
+    out << "build / parse:      " << QString::number(double(buildNs) / double(parseNs), 'f', 1)
+        << "\n";
+    out << "(build - files) / parse: "
+        << QString::number(double(buildNs - filesNs) / double(parseNs), 'f', 1) << "\n";
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "catalogue/DriverNames.h"
+
+#include "replay/ValueTexts.h"
+
+namespace DriverNames {
+
+namespace {
+
+QString shownPlayerName(const QString &playerName, const DriverNameOptions &options)
+{
+    return options.stripPlrColourCodes ? ValueTexts::StripColourCodes(playerName) : playerName;
+}
+
+} // namespace
+
+QString sprDriverName(const QString &username, const QString &playerName,
+                      const DriverNameOptions &options)
+{
+    return options.useLocalPlrName ? shownPlayerName(playerName, options) : username;
+}
+
+QString mprDriverName(const QString &username, const QString &playerName,
+                      const DriverNameOptions &options)
+{
+    if (!options.useLocalPlrName && !username.isEmpty())
+        return username;
+    return shownPlayerName(playerName, options);
+}
+
+} // namespace DriverNames

@@ -1,0 +1,76 @@
+#include "catalogue/LapTimeComparison.h"
+
+#include "replay/ValueTexts.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace LapTimeComparison {
+
+namespace {
+
+// A 32-bit number, as the times are stored; anything else counts as 0.
+qint64 numberOrZero(QStringView text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+double roundToSignificant(double value, int digits)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return value;
+    return QString::number(value, 'g', digits).toDouble();
+}
+
+} // namespace
+
+qint64 lapTimeMs(const QString &text)
+{
+    const QStringView view(text);
+    const qsizetype colon = view.indexOf(QLatin1Char(':'));
+    const QStringView afterColon = colon < 0 ? view : view.mid(colon + 1);
+    const qsizetype dot = afterColon.indexOf(QLatin1Char('.'));
+
+    const qint64 minutes = colon < 0 ? 0 : numberOrZero(view.left(colon));
+    const qint64 seconds = numberOrZero(dot < 0 ? afterColon : afterColon.left(dot));
+    const qint64 thousandths = dot < 0 ? 0 : numberOrZero(afterColon.mid(dot + 1));
+    return minutes * 60000 + seconds * 1000 + thousandths;
+}
+
+Result compare(const QString &lap, const QString &reference)
+{
+    const qint64 l = lapTimeMs(lap);
+    const qint64 r = lapTimeMs(reference);
+    // Under a second the lap is no real lap; a zero reference would divide by zero.
+    const auto ratio = [l](qint64 numerator, qint64 denominator) {
+        return l < 1000 || denominator == 0 ? 0.0 : double(numerator) / double(denominator);
+    };
+
+    Result result;
+    if (l > r) {
+        result.difference = QLatin1Char('+') + ValueTexts::FormatMilliseconds(l - r);
+        result.percentage = percentText(ratio(l, r) * 100.0);
+    } else {
+        result.difference = QLatin1Char('-') + ValueTexts::FormatMilliseconds(r - l);
+        result.percentage = percentText(l == r ? 100.0 : 100.0 - ratio(r, l) * 100.0);
+    }
+    return result;
+}
+
+QString percentText(double value)
+{
+    return QLocale().toString(roundToSignificant(value, 6), 'f', 3);
+}
+
+CellStyle differenceStyle(bool highlight, const QString &lap, const QString &reference)
+{
+    if (!highlight || lap == NoTime || reference == NoTime)
+        return CellStyle::Normal;
+    return lapTimeMs(lap) <= lapTimeMs(reference) ? CellStyle::LessThanBenchmark
+                                                  : CellStyle::MoreThanBenchmark;
+}
+
+} // namespace LapTimeComparison

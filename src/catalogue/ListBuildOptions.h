@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// How a driver is named in the lists.
+struct DriverNameOptions
+{
+    bool useLocalPlrName = false;
+    bool stripPlrColourCodes = true;
+};
+
+// The settings and paths a list build reads; the caller copies them from the settings, so the
+// builders stay independent of where the settings live.
+struct ListBuildOptions
+{
+    QString gameFolder; // the replays are looked up in its data/spr and data/mpr folders
+    QString carInfoPath;
+    QString trackInfoPath;
+    DriverNameOptions names;
+    bool calculateOnlyMe = false;
+    QString lfswUsername; // the user's LFSWorld user name
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "catalogue/ListBuildOptions.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+// One line of a race result under a multiplayer row, fields named after the result columns.
+struct MprResultRow
+{
+    int award = 0;    // 1, 2 or 3 for the first three places of a race with finishers, else 0
+    int startPos = 0; // 0 when not recorded (shown as "-")
+    int position = 0;
+    int moved = 0; // places gained (positive) or lost; 0 when the grid position is unknown
+    QString user;  // stored driver text; see shownUser()
+    QString car;
+    QString completed;
+    int pitStops = 0;
+    int handicapMass = 0;
+    int intakeRestriction = 0;
+    QString blt = QStringLiteral("-");
+    QString ot = QStringLiteral("-");
+    QString diff;
+    QString playerName;
+    QString username;
+    bool hasDriver = false; // false in a race without finishers
+
+    // The driver cell as shown now: the driver-name rule, or the stored text without a driver.
+    QString shownUser(const DriverNameOptions &options) const;
+};
+
+// One multiplayer replay: the race summary and its result table.
+struct MprRow
+{
+    QString file;
+    qint64 filesize = 0;
+    QDate date;
+    QString user; // stored winner text: the driver-name rule at build, "No winner", "No finishers"
+    QString version;
+    QString car = QStringLiteral("-");
+    QString track;
+    QString wind;
+    int starters = 0;
+    int finishers = 0;
+    QString duration;
+    QString completed = QStringLiteral("-");
+    QString blt = QStringLiteral("-");
+    QString ot = QStringLiteral("-");
+    QString playerName;
+    QString username;
+    bool hasWinner = false;
+
+    std::vector<MprResultRow> results;
+
+    QString shownUser(const DriverNameOptions &options) const;
+};

@@ -1,0 +1,94 @@
+#include "catalogue/SprListBuilder.h"
+
+#include "app/DebugLog.h"
+#include "app/UserInterface.h"
+#include "catalogue/DriverNames.h"
+#include "catalogue/SprReferenceColumns.h"
+#include "replay/ReplayFolder.h"
+#include "replay/ReplayRecords.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+const QString LogCategory = QStringLiteral("DMod : REPLAY");
+
+} // namespace
+
+SprListBuilder::SprListBuilder(ReferenceData &reference, ListBuildOptions options,
+                               UserInterface *ui, DebugLog *log)
+    : m_reference(reference), m_options(std::move(options)), m_ui(ui), m_log(log)
+{
+}
+
+SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore &wrIni,
+                                     const IniStore &pbIni, const QSet<QString> &notedMd5s)
+{
+    const bool haveWR = SprReferenceColumns::storeFileExists(wrIni);
+    const bool havePB = SprReferenceColumns::storeFileExists(pbIni);
+    SprReferenceColumns references(m_reference, m_options.carInfoPath, m_options.trackInfoPath);
+    UsageCounter usage(m_reference, m_options.carInfoPath, m_options.trackInfoPath);
+
+    log(QStringLiteral("Loading replay list"));
+    log(QStringLiteral("Reading car codes"));
+    usage.SetUpUsage(UsageKind::SinglePlayer);
+    log(QStringLiteral("Reading track codes"));
+    log(QStringLiteral("Reading SPR files"));
+
+    if (m_ui)
+        m_ui->startProgress(int(records.size()));
+    const QString folder = ReplayFolder::sprFolder(m_options.gameFolder);
+    const QString ownName = m_options.lfswUsername.toUpper();
+
+    SprList list;
+    list.rows.reserve(size_t(records.size()));
+    for (const QString &text : records) {
+        if (m_log && m_log->isEnabled())
+            log(QStringLiteral("Loading SPR bits: ") +
+                QString(text).replace(QLatin1Char('\n'), QLatin1Char('|')));
+        const std::optional<SprRecord> record = SprRecord::fromText(text);
+        if (record) {
+            SprRow row;
+            row.md5 = record->md5;
+            row.playerName = record->playerName;
+            row.username = record->username;
+            row.file = QFileInfo(record->fileName).fileName();
+            const QString path = folder + row.file;
+            row.filesize = ReplayFolder::GetFileSizeBytes(path);
+            const ReplayFolder::WriteTime written = ReplayFolder::GetFileWriteTime(path);
+            if (written.status == 0)
+                row.date = written.utc.date();
+            row.hlvc = record->isHLVC == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+            row.user =
+                DriverNames::sprDriverName(record->username, record->playerName, m_options.names);
+            row.version = record->gameVersion;
+            row.car = record->car;
+            row.track = record->trackFullName;
+            row.blt = record->bestLapTime;
+
+            if (!m_options.calculateOnlyMe || record->username.toUpper() == ownName) {
+                usage.CountCarUsage(UsageKind::SinglePlayer, references.carCode(row.car));
+                usage.CountTrackUsage(UsageKind::SinglePlayer, references.trackCode(row.track));
+            }
+            if (havePB)
+                references.fillPersonalBest(row, pbIni);
+            if (haveWR)
+                references.fillWorldRecord(row, wrIni);
+            row.notes = notedMd5s.contains(row.md5);
+            list.rows.push_back(std::move(row));
+        }
+        if (m_ui)
+            m_ui->stepProgress(1);
+    }
+
+    list.usage = usage.PublishUsage(UsageKind::SinglePlayer);
+    return list;
+}
+
+void SprListBuilder::log(const QString &message)
+{
+    if (m_log)
+        m_log->write(LogCategory, message);
+}

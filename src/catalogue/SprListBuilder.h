@@ -1,0 +1,46 @@
+#pragma once
+
+#include "catalogue/ListBuildOptions.h"
+#include "catalogue/SprRow.h"
+#include "catalogue/UsageCounter.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class DebugLog;
+class IniStore;
+class ReferenceData;
+class UserInterface;
+
+struct SprList
+{
+    std::vector<SprRow> rows;
+    UsageCharts usage;
+};
+
+// Turns the single-player records of a scan into the rows of the single-player list, with the
+// lap-time comparison against wr.ini and pb.ini and the usage counts of the trend charts.
+class SprListBuilder final
+{
+public:
+    // ui and log may be null (no progress, no log).
+    SprListBuilder(ReferenceData &reference, ListBuildOptions options, UserInterface *ui = nullptr,
+                   DebugLog *log = nullptr);
+
+    // One row per record text, in order; a text that is no record (a file that could not be
+    // read) gives no row. The progress bar is started with the number of texts and stepped once
+    // for each. notedMd5s: the fingerprints the notes table holds a note for.
+    SprList BuildSPRList(const QStringList &records, const IniStore &wrIni, const IniStore &pbIni,
+                         const QSet<QString> &notedMd5s);
+
+private:
+    void log(const QString &message);
+
+    ReferenceData &m_reference;
+    ListBuildOptions m_options;
+    UserInterface *m_ui;
+    DebugLog *m_log;
+};

@@ -1,0 +1,142 @@
+#include "catalogue/SprReferenceColumns.h"
+
+#include "app/IniStore.h"
+#include "catalogue/LapTimeComparison.h"
+#include "lfsworld/KxLFSWorld.h"
+#include "replay/ReferenceData.h"
+#include "replay/ValueTexts.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+const QString NoTime = QStringLiteral("-");
+const QString EqualLap = QStringLiteral("+0:00.000");
+
+// The millisecond form of a stored time; "-" for none and for a value that is no whole number.
+QString storedTimeText(const QString &stored)
+{
+    if (stored == NoTime)
+        return NoTime;
+    bool ok = false;
+    const qint64 ms = stored.trimmed().toLongLong(&ok);
+    return ok ? ValueTexts::FormatMilliseconds(ms) : NoTime;
+}
+
+QString withPercentSign(const QString &percentage)
+{
+    return percentage == NoTime ? percentage : percentage + QLatin1Char('%');
+}
+
+template <typename Lookup>
+QString cached(QHash<QString, QString> &cache, const QString &key, Lookup lookup)
+{
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const QString value = lookup();
+    cache.insert(key, value);
+    return value;
+}
+
+} // namespace
+
+SprReferenceColumns::SprReferenceColumns(ReferenceData &reference, QString carInfoPath,
+                                         QString trackInfoPath)
+    : m_reference(reference), m_carInfoPath(std::move(carInfoPath)),
+      m_trackInfoPath(std::move(trackInfoPath))
+{
+}
+
+QString SprReferenceColumns::carCode(const QString &carFullName)
+{
+    return cached(m_carCodes, carFullName,
+                  [&] { return m_reference.GetCarCode(m_carInfoPath, carFullName); });
+}
+
+QString SprReferenceColumns::trackCode(const QString &trackFullName)
+{
+    return cached(m_trackCodes, trackFullName,
+                  [&] { return m_reference.GetTrackCode(m_trackInfoPath, trackFullName); });
+}
+
+QString SprReferenceColumns::lfswSection(const QString &carFullName, const QString &trackFullName)
+{
+    const QString car = carCode(carFullName);
+    const QString track = trackCode(trackFullName);
+    return cached(m_sections, track + QLatin1Char('\t') + car, [&] {
+        return KxLFSWorld::GetLFSWSection(m_reference, m_trackInfoPath, track, car);
+    });
+}
+
+void SprReferenceColumns::fillWorldRecord(SprRow &row, const IniStore &wrIni)
+{
+    const KxLFSWorld::WorldRecord record =
+        KxLFSWorld::worldRecord(wrIni, lfswSection(row.car, row.track));
+    applyWorldRecord(row, record.time, record.benchmark);
+}
+
+void SprReferenceColumns::fillPersonalBest(SprRow &row, const IniStore &pbIni)
+{
+    applyPersonalBest(row, KxLFSWorld::personalBest(pbIni, lfswSection(row.car, row.track)));
+}
+
+void SprReferenceColumns::applyWorldRecord(SprRow &row, const QString &wrTime,
+                                           const QString &benchmark)
+{
+    row.wr = storedTimeText(wrTime);
+    row.wrIcon = false;
+    if (row.wr == NoTime || row.blt == NoTime) {
+        row.wrDiff = NoTime;
+        row.wrDiffPC = NoTime;
+    } else if (row.blt == row.wr) {
+        row.wrIcon = true;
+        row.wrDiff = EqualLap;
+        row.wrDiffPC = withPercentSign(LapTimeComparison::percentText(100.0));
+    } else {
+        const LapTimeComparison::Result result = LapTimeComparison::compare(row.blt, row.wr);
+        row.wrDiff = result.difference;
+        row.wrDiffPC = withPercentSign(result.percentage);
+    }
+
+    row.benchmark = benchmark.isEmpty() ? NoTime : benchmark;
+    if (row.benchmark == NoTime || row.blt == NoTime) {
+        row.benchmarkDiff = NoTime;
+        row.benchmarkDiffPC = NoTime;
+    } else {
+        const LapTimeComparison::Result result = LapTimeComparison::compare(row.blt, row.benchmark);
+        row.benchmarkDiff = result.difference;
+        row.benchmarkDiffPC = withPercentSign(result.percentage);
+    }
+}
+
+void SprReferenceColumns::applyPersonalBest(SprRow &row, const QString &pbTime)
+{
+    row.onlinePB = pbTime == QLatin1String("0") ? NoTime : storedTimeText(pbTime);
+    row.onlinePBDiff = row.onlinePB == NoTime || row.blt == NoTime
+                           ? NoTime
+                           : LapTimeComparison::compare(row.blt, row.onlinePB).difference;
+}
+
+void SprReferenceColumns::RefreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni)
+{
+    if (!storeFileExists(wrIni))
+        return;
+    for (SprRow &row : rows)
+        fillWorldRecord(row, wrIni);
+}
+
+void SprReferenceColumns::RefreshPBColumns(std::vector<SprRow> &rows, const IniStore &pbIni)
+{
+    if (!storeFileExists(pbIni))
+        return;
+    for (SprRow &row : rows)
+        fillPersonalBest(row, pbIni);
+}
+
+bool SprReferenceColumns::storeFileExists(const IniStore &store)
+{
+    return !store.fileName().isEmpty() && QFileInfo(store.fileName()).isFile();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "catalogue/SprRow.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+class IniStore;
+class ReferenceData;
+
+// Fills the world-record, benchmark and personal-best columns of single-player rows from wr.ini
+// and pb.ini, for a list build and for the refreshes after a statistics update. Car codes, track
+// codes and LFSWorld sections are looked up once per distinct name for the object's lifetime,
+// so make one per build or refresh.
+class SprReferenceColumns final
+{
+public:
+    SprReferenceColumns(ReferenceData &reference, QString carInfoPath, QString trackInfoPath);
+
+    QString carCode(const QString &carFullName);
+    QString trackCode(const QString &trackFullName);
+    // GetLFSWSection of the codes of a car and a track full name.
+    QString lfswSection(const QString &carFullName, const QString &trackFullName);
+
+    // Reads the row's references by its car and track and sets the columns from its best lap.
+    void fillWorldRecord(SprRow &row, const IniStore &wrIni);
+    void fillPersonalBest(SprRow &row, const IniStore &pbIni);
+
+    // The comparison columns from stored values: the world record in milliseconds (or "-") and
+    // the benchmark text; the personal best in milliseconds (or "-", "0" meaning none). A stored
+    // time that is not a whole number counts as none.
+    static void applyWorldRecord(SprRow &row, const QString &wrTime, const QString &benchmark);
+    static void applyPersonalBest(SprRow &row, const QString &pbTime);
+
+    // Recompute every row from its own Car, Track and Best Lap Time cells; nothing changes when
+    // the store's file does not exist.
+    void RefreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni);
+    void RefreshPBColumns(std::vector<SprRow> &rows, const IniStore &pbIni);
+
+    // Whether the file behind a store exists, as the build and the refreshes check.
+    static bool storeFileExists(const IniStore &store);
+
+private:
+    ReferenceData &m_reference;
+    QString m_carInfoPath;
+    QString m_trackInfoPath;
+    QHash<QString, QString> m_carCodes;
+    QHash<QString, QString> m_trackCodes;
+    QHash<QString, QString> m_sections; // track code + TAB + car code
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "catalogue/CellStyle.h"
+
+#include <QDate>
+#include <QString>
+
+// One row of the single-player list, its fields named after the list's columns. Missing values
+// are "-"; size and date are kept raw so that views sort them as numbers and dates.
+struct SprRow
+{
+    QString md5;
+    QString playerName; // as stored, colour codes kept
+    QString username;
+    bool wrIcon = false; // the best lap equals the world record
+    QString file;        // without folder
+    qint64 filesize = 0; // bytes; 0 when the file cannot be opened
+    QDate date;          // UTC day of the last write; invalid when unknown
+    bool notes = false;  // a note exists for md5
+    QString hlvc;        // "Yes" or "No"
+    QString user;        // by the driver-name rule at build time
+    QString version;
+    QString car;
+    QString track;
+    QString blt;
+    QString wr = QStringLiteral("-");
+    QString wrDiff = QStringLiteral("-");
+    QString wrDiffPC = QStringLiteral("-");
+    QString benchmark = QStringLiteral("-");
+    QString benchmarkDiff = QStringLiteral("-");
+    QString benchmarkDiffPC = QStringLiteral("-");
+    QString onlinePB = QStringLiteral("-");
+    QString onlinePBDiff = QStringLiteral("-");
+};
+
+// The highlighted difference columns.
+enum class SprDifferenceColumn
+{
+    WRDiff,
+    BenchmarkDiff,
+    OnlinePBDiff
+};
+
+// The style of a difference cell of the row, by its lap and the column's reference.
+CellStyle differenceStyle(const SprRow &row, SprDifferenceColumn column, bool highlight);

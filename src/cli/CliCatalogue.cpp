@@ -1,0 +1,113 @@
+#include "cli/CliCatalogue.h"
+
+#include "app/AppFolders.h"
+#include "app/Settings.h"
+#include "app/TKxShellFoldersEx.h"
+#include "cli/CliCommand.h"
+#include "cli/CliContext.h"
+#include "cli/CliUserInterface.h"
+#include "replay/KxLFS.h"
+#include "replay/ReplayCacheStore.h"
+#include "replay/TKxMD5.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+CliCatalogue::CliCatalogue(CliContext &context) : m_context(context)
+{
+}
+
+int CliCatalogue::prepare(const QStringList &options)
+{
+    QString gameFolder;
+    bool noCache = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString &option = options.at(i);
+        if (option == QLatin1String("--no-cache")) {
+            noCache = true;
+        } else if (option == QLatin1String("--game-folder") && i + 1 < options.size() &&
+                   !options.at(i + 1).isEmpty()) {
+            gameFolder = options.at(++i);
+        } else {
+            m_context.error(QStringLiteral("unexpected argument \"") + option +
+                            QStringLiteral("\"; see tarvane-cli --help"));
+            return CliExit::Usage;
+        }
+    }
+
+    const QString appData = TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData"));
+    m_dataFolder = AppFolders::createDataFolder(appData);
+
+    IniStore settingsStore;
+    Settings settings(settingsStore, m_dataFolder + QStringLiteral("Tarvane.ini"),
+                      Settings::cipherKeyFromInstallation(m_context.programDataFolder()));
+    // A file of a data version the program would reset counts as no settings.
+    if (settings.load() &&
+        settingsStore.readInteger(QStringLiteral("Data"), QStringLiteral("Version"), -1) <
+            Settings::CurrentVersion)
+        settingsStore.clear();
+    settings.readAll();
+
+    if (gameFolder.isEmpty()) {
+        gameFolder = settings.application.lfsRootPath;
+        if (gameFolder.isEmpty()) {
+            m_context.error(QStringLiteral("no game folder: give --game-folder DIR, or set the "
+                                           "game folder in the program"));
+            return CliExit::Failure;
+        }
+    } else if (!QFileInfo(gameFolder).isDir()) {
+        m_context.error(gameFolder + QStringLiteral(": no such folder"));
+        return CliExit::Failure;
+    }
+
+    m_options.gameFolder = AppFolders::withTrailingSeparator(
+        QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(gameFolder).absoluteFilePath())));
+    m_options.carInfoPath = m_context.carInfoPath();
+    m_options.trackInfoPath = m_context.trackInfoPath();
+    m_options.names.useLocalPlrName = settings.display.useLocalPlrName;
+    m_options.names.stripPlrColourCodes = settings.display.stripPlrColourCodes;
+    m_options.calculateOnlyMe = settings.chartTrends.calculateOnlyMe;
+    m_options.lfswUsername = settings.lfsWorld.username;
+    m_useCache = !noCache && settings.application.cacheSPRFiles;
+
+    m_wr.setFileName(m_dataFolder + QStringLiteral("wr.ini"));
+    m_pb.setFileName(m_dataFolder + QStringLiteral("pb.ini"));
+    m_wr.load();
+    m_pb.load();
+    return CliExit::Ok;
+}
+
+SprList CliCatalogue::buildSprList()
+{
+    CliUserInterface ui(m_context);
+    TKxMD5 md5(ui);
+    QStringList records;
+    if (m_useCache) {
+        const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
+        QDir().mkpath(dbFolder);
+        ReplayCacheStore caches(dbFolder);
+        for (const QString &moved : caches.open())
+            m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
+        KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
+        reader.ScanSPRFolder(m_options.gameFolder, nullptr, true, records);
+        caches.close();
+    } else {
+        NullReplayCache none;
+        KxLFS reader(m_context.reference(), md5, none, m_options.trackInfoPath);
+        reader.ScanSPRFolder(m_options.gameFolder, nullptr, false, records);
+    }
+    // The notes table is not read here yet, so no row carries the notes picture.
+    SprListBuilder builder(m_context.reference(), m_options);
+    return builder.BuildSPRList(records, m_wr, m_pb, {});
+}
+
+MprList CliCatalogue::buildMprList()
+{
+    CliUserInterface ui(m_context);
+    TKxMD5 md5(ui);
+    NullReplayCache none; // the multiplayer scan reads every file
+    KxLFS reader(m_context.reference(), md5, none, m_options.trackInfoPath);
+    reader.ScanMPRFolder(m_options.gameFolder);
+    MprListBuilder builder(m_context.reference(), m_options);
+    return builder.BuildMPRList(reader.mprRecordList());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/IniStore.h"
+#include "catalogue/ListBuildOptions.h"
+#include "catalogue/MprListBuilder.h"
+#include "catalogue/SprListBuilder.h"
+
+#include <QString>
+#include <QStringList>
+
+class CliContext;
+
+// What the list and usage commands share: the data folder's settings and statistics, the game
+// folder, and the scans and list builds of the program's first scan.
+class CliCatalogue final
+{
+public:
+    explicit CliCatalogue(CliContext &context);
+
+    // Reads [--game-folder DIR] [--no-cache] and the settings; reports what is wrong and
+    // returns the exit status, CliExit::Ok when the lists can be built.
+    int prepare(const QStringList &options);
+
+    SprList buildSprList();
+    MprList buildMprList();
+
+    DriverNameOptions names() const { return m_options.names; }
+
+private:
+    CliContext &m_context;
+    QString m_dataFolder;
+    ListBuildOptions m_options;
+    bool m_useCache = true;
+    IniStore m_wr;
+    IniStore m_pb;
+};

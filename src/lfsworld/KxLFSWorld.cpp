@@ -1,0 +1,52 @@
+#include "lfsworld/KxLFSWorld.h"
+
+#include "app/IniStore.h"
+#include "replay/ReferenceData.h"
+#include "replay/ValueTexts.h"
+
+namespace {
+
+const QString NoTime = QStringLiteral("-");
+
+} // namespace
+
+qint64 KxLFSWorld::BenchmarkTime(qint64 ms)
+{
+    return ms + 3 * (ms / 100);
+}
+
+QString KxLFSWorld::FormatTimeMs(qint64 ms)
+{
+    return ValueTexts::FormatMilliseconds(ms);
+}
+
+QString KxLFSWorld::GetLFSWSection(ReferenceData &reference, const QString &trackInfoPath,
+                                   const QString &trackCode, const QString &carCode)
+{
+    if (trackCode.isEmpty())
+        return {};
+    const QString lfswCode = reference.value(trackInfoPath, trackCode, QStringLiteral("LFSWCode"));
+    if (lfswCode.isEmpty())
+        return {};
+    return lfswCode + QLatin1Char('.') + carCode;
+}
+
+KxLFSWorld::WorldRecord KxLFSWorld::worldRecord(const IniStore &wrIni, const QString &section)
+{
+    WorldRecord record;
+    if (section.isEmpty())
+        return record;
+    record.time = wrIni.readString(section, QStringLiteral("Time"), NoTime);
+    record.benchmark = wrIni.readString(section, QStringLiteral("Benchmark"), NoTime);
+    record.id = wrIni.readString(section, QStringLiteral("ID"));
+    record.username = wrIni.readString(section, QStringLiteral("Username"));
+    return record;
+}
+
+QString KxLFSWorld::personalBest(const IniStore &pbIni, const QString &section)
+{
+    if (section.isEmpty())
+        return NoTime;
+    const QString time = pbIni.readString(section, QStringLiteral("Time"), NoTime);
+    return time == QLatin1String("0") ? NoTime : time;
+}

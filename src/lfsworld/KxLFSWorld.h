@@ -1,0 +1,52 @@
+#pragma once
+
+#include "lfsworld/LFSWConversion.h"
+
+#include <QString>
+#include <QStringList>
+
+class IniStore;
+class ReferenceData;
+class UserInterface;
+
+// The LFSWorld statistics as the program keeps them in wr.ini and pb.ini: the benchmark derived
+// from a world record, the time texts, and the look-ups of one car and track in those files.
+class KxLFSWorld final
+{
+public:
+    // What wr.ini holds for one car and track; "-" (times) or empty text when absent.
+    struct WorldRecord
+    {
+        QString time = QStringLiteral("-"); // milliseconds as stored
+        QString benchmark = QStringLiteral("-");
+        QString id;
+        QString username;
+    };
+
+    // About 3 % slower than the record: t + 3 × (t div 100).
+    static qint64 BenchmarkTime(qint64 ms);
+    // "%d:%02d.%03d" of minutes, seconds and thousandths.
+    static QString FormatTimeMs(qint64 ms);
+
+    // The LFSWorld track identifier of trackCode, "." and carCode; empty when the track has no
+    // statistics.
+    static QString GetLFSWSection(ReferenceData &reference, const QString &trackInfoPath,
+                                  const QString &trackCode, const QString &carCode);
+
+    // No look-up for an empty section.
+    static WorldRecord worldRecord(const IniStore &wrIni, const QString &section);
+    // The stored milliseconds, or "-" when absent or "0".
+    static QString personalBest(const IniStore &pbIni, const QString &section);
+
+    // One answer line's fields: each blank ends a field; a field opening with a double quotation
+    // mark runs to its closing mark, a doubled mark inside standing for one.
+    static QStringList SplitFields(const QString &line);
+    // Convert a statistics answer into wr.ini / pb.ini. The table is written, atomically, only
+    // when every line converted. progressBar (may be null) counts the lines.
+    static LFSWConversion ConvertWorldRecords(const QString &rawPath, const QString &iniPath,
+                                              UserInterface *progressBar,
+                                              const QString &trackInfoPath,
+                                              ReferenceData &reference, const LFSWLog &log);
+    static LFSWConversion ConvertPersonalBests(const QString &rawPath, const QString &iniPath,
+                                               UserInterface *progressBar, const LFSWLog &log);
+};

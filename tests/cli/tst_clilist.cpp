@@ -1,0 +1,257 @@
+#include "ReplayBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList lines; // stdout split at LF, without the final empty piece
+    QByteArray err;
+};
+
+using Entry = ReplayBuilder::MprEntry;
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+// The list and usage commands, run as a process against a game folder and a data folder of
+// their own.
+class TestCliList final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_cli;
+    QTemporaryDir m_dir;
+    QString m_game;
+
+    QString dataFolder(const QString &config) const
+    {
+        return config + QStringLiteral("/.vnk/Tarvane/");
+    }
+
+    Run run(const QStringList &arguments, const QString &config)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        process.setProcessEnvironment(env);
+        process.start(m_cli, arguments);
+        Run result;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        result.lines = out.split(QLatin1Char('\n'));
+        if (result.lines.constLast().isEmpty())
+            result.lines.removeLast();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    // A data folder with settings (player names shown, colour codes kept) and statistics.
+    QString makeConfig(const QString &name, const QByteArray &settings)
+    {
+        const QString config = m_dir.filePath(name);
+        writeFile(dataFolder(config) + QStringLiteral("Tarvane.ini"), settings);
+        writeFile(dataFolder(config) + QStringLiteral("wr.ini"),
+                  "[000.XFG]\nTime=65430\nBenchmark=1:07.392\n");
+        writeFile(dataFolder(config) + QStringLiteral("pb.ini"), "[000.XFG]\nTime=0\n");
+        return config;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_cli = qEnvironmentVariable("TARVANE_CLI");
+        if (m_cli.isEmpty())
+            QSKIP("TARVANE_CLI is not set; run through ctest");
+        QVERIFY(m_dir.isValid());
+        m_game = m_dir.filePath(QStringLiteral("game"));
+        QVERIFY(QDir().mkpath(m_game + QStringLiteral("/data/spr")));
+        QVERIFY(QDir().mkpath(m_game + QStringLiteral("/data/mpr")));
+
+        ReplayBuilder::spr()
+            .version("0.6B")
+            .track("Blackwood")
+            .config(1)
+            .car("XF GTI")
+            .username("racer")
+            .hlvc(1)
+            .bestLap(1)
+            .split(1, 1, 5, 43, 0)
+            .playerName("^1Fast\tOne")
+            .write(m_game + QStringLiteral("/data/spr/record.spr"));
+
+        Entry winner;
+        winner.playerName = "Ann";
+        winner.car = "XFG";
+        winner.username = "ann";
+        winner.lapsCompleted = 3;
+        winner.overallTime = ReplayBuilder::msTime(200000);
+        winner.bestLapTime = ReplayBuilder::msTime(65000);
+        winner.startPosition = 2;
+        Entry second = winner;
+        second.playerName = "^2Bob";
+        second.username = "";
+        second.car = "XRG";
+        second.overallTime = ReplayBuilder::msTime(201250);
+        second.startPosition = 0;
+        ReplayBuilder::mpr()
+            .version("0.7F")
+            .track("Blackwood")
+            .config(1)
+            .laps(3)
+            .starters(2)
+            .wind(2)
+            .addEntry(winner)
+            .addEntry(second)
+            .write(m_game + QStringLiteral("/data/mpr/race.mpr"));
+    }
+
+    void singlePlayerList()
+    {
+        const QString config =
+            makeConfig(QStringLiteral("spr"), "[Data]\nVersion=2\n[Display]\nUseLocalPlrName=1\n"
+                                              "StripPlrColourCodes=0\n");
+        const Run r = run({"list", "spr", "--game-folder", m_game}, config);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(r.lines.size(), 2);
+        QCOMPARE(r.lines[0],
+                 QStringLiteral("MD5\tPlayerName\tUsername\tWRIcon\tFile\tFilesize\tDate\tNotes\t"
+                                "HLVC\tUser\tVersion\tCar\tTrack\tBLT\tWR\tWRDiff\tWRDiffPC\t"
+                                "Benchmark\tBenchmarkDiff\tBenchmarkDiffPC\tOnlinePB\t"
+                                "OnlinePBDiff"));
+        const QStringList cells = r.lines[1].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 22);
+        const QFileInfo file(m_game + QStringLiteral("/data/spr/record.spr"));
+        QCOMPARE(cells[0].size(), 32);
+        QCOMPARE(cells.mid(1, 13),
+                 (QStringList{"^1Fast", "racer", "1", "record.spr", QString::number(file.size()),
+                              file.lastModified().toUTC().date().toString(Qt::ISODate), "", "Yes",
+                              "^1Fast", "0.6B", "XF GTI", "Blackwood GP Track", "1:05.430"}));
+        QCOMPARE(cells.mid(14), (QStringList{"1:05.430", "+0:00.000", "100.000%", "1:07.392",
+                                             "-0:01.962", "-2.999%", "-", "-"}));
+        QVERIFY(QFileInfo::exists(dataFolder(config) + QStringLiteral("DB/SPRCache.dat")));
+
+        // The second run answers from the cache and lists the same.
+        const Run again = run({"list", "spr", "--game-folder", m_game}, config);
+        QCOMPARE(again.lines, r.lines);
+    }
+
+    void noCacheLeavesTheCacheAlone()
+    {
+        const QString config = makeConfig(QStringLiteral("nocache"), "[Data]\nVersion=2\n");
+        const Run r = run({"list", "spr", "--no-cache", "--game-folder", m_game}, config);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines.size(), 2);
+        QCOMPARE(r.lines[1].section(QLatin1Char('\t'), 9, 9), QStringLiteral("racer"));
+        QVERIFY(!QFileInfo::exists(dataFolder(config) + QStringLiteral("DB/SPRCache.dat")));
+    }
+
+    void multiplayerListAndResults()
+    {
+        // The stored game folder is used when it holds LFS.exe.
+        writeFile(m_game + QStringLiteral("/LFS.exe"), "MZ");
+        const QString config =
+            makeConfig(QStringLiteral("mpr"),
+                       "[Data]\nVersion=2\n[Application]\nLFSRootPath=" + m_game.toUtf8() + "\n");
+        const QFileInfo file(m_game + QStringLiteral("/data/mpr/race.mpr"));
+
+        const Run list = run({"list", "mpr"}, config);
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY2(list.err.isEmpty(), list.err.constData());
+        QCOMPARE(list.lines,
+                 (QStringList{"File\tFilesize\tDate\tUser\tVersion\tCar\tTrack\tWind\tStarters\t"
+                              "Finishers\tDuration\tCompleted\tBLT\tOT\tPlayerName\tUsername",
+                              "race.mpr\t" + QString::number(file.size()) + '\t' +
+                                  file.lastModified().toUTC().date().toString(Qt::ISODate) +
+                                  "\tann\t0.7F\tXF GTI\tBlackwood GP Track\tStrong\t2\t2\t3 "
+                                  "laps\t3 laps\t1:05.000\t3:20.000\tAnn\tann"}));
+
+        const Run results = run({"list", "results"}, config);
+        QCOMPARE(results.exitCode, 0);
+        QCOMPARE(results.lines,
+                 (QStringList{"File\tAward\tStartPos\tPosition\tMoved\tUser\tCar\tCompleted\t"
+                              "PitStops\tHandicapMass\tIntakeRestriction\tBLT\tOT\tDiff\t"
+                              "PlayerName\tUsername",
+                              "race.mpr\t1\t2\t1\t1\tann\tXF GTI\t3 laps\t0\t0\t0\t1:05.000\t"
+                              "3:20.000\t0:00.000\tAnn\tann",
+                              "race.mpr\t2\t0\t2\t0\tBob\tXR GT\t3 laps\t0\t0\t0\t1:05.000\t"
+                              "3:21.250\t0:01.250\t^2Bob\t"}));
+        QFile::remove(m_game + QStringLiteral("/LFS.exe"));
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("counted"); // the lines with a count above 0
+        QTest::newRow("spr") << "spr" << QStringList{"car\tXFG\t1", "track\tBL1\t1"};
+        QTest::newRow("mpr") << "mpr" << QStringList{"car\tXFG\t1", "car\tXRG\t1", "track\tBL1\t1"};
+    }
+
+    void usage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, counted);
+        const QString config = makeConfig(QStringLiteral("usage"), "[Data]\nVersion=2\n");
+        const Run r = run({"usage", kind, "--game-folder", m_game}, config);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.lines.size() > counted.size());
+        QCOMPARE(r.lines.first().section(QLatin1Char('\t'), 0, 1), QStringLiteral("car\tXFG"));
+        QCOMPARE(r.lines.last().section(QLatin1Char('\t'), 0, 0), QStringLiteral("track"));
+        QStringList nonZero;
+        for (const QString &line : r.lines) {
+            if (!line.endsWith(QLatin1String("\t0")))
+                nonZero << line;
+        }
+        QCOMPARE(nonZero, counted);
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no kind") << QStringList{"list"} << 2;
+        QTest::newRow("unknown kind") << QStringList{"list", "hotlaps"} << 2;
+        QTest::newRow("usage of results") << QStringList{"usage", "results"} << 2;
+        QTest::newRow("folder without value") << QStringList{"list", "spr", "--game-folder"} << 2;
+        QTest::newRow("unknown option") << QStringList{"list", "spr", "--fast"} << 2;
+        QTest::newRow("missing folder")
+            << QStringList{"list", "spr", "--game-folder", "/nonexistent/game"} << 1;
+        QTest::newRow("no game folder stored") << QStringList{"usage", "mpr"} << 1;
+    }
+
+    void errors()
+    {
+        QFETCH(QStringList, arguments);
+        const QString config = makeConfig(QStringLiteral("errors"), "[Data]\nVersion=2\n");
+        const Run r = run(arguments, config);
+        QTEST(r.exitCode, "exitCode");
+        QVERIFY(r.lines.isEmpty());
+        QVERIFY(r.err.endsWith('\n') && r.err.count('\n') == 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliList)
+#include "tst_clilist.moc"
