@@ -5,6 +5,8 @@
 #include "app/IniStore.h"
 #include "app/Settings.h"
 #include "app/TKxShellFoldersEx.h"
+#include "catalogue/MprListBuilder.h"
+#include "catalogue/SprListBuilder.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/TKxMD5.h"
@@ -69,6 +71,13 @@ public:
     // and the multiplayer records in scan order.
     const QStringList &SPRFiles() const { return m_sprFiles; }
     const QStringList &mprRecords() const { return m_mprRecords; }
+    // The lists built from them, with the usage counts of the trend charts.
+    const SprList &sprList() const { return m_sprList; }
+    const MprList &mprList() const { return m_mprList; }
+    // The settings a list build reads.
+    ListBuildOptions listBuildOptions() const;
+    // The fingerprints the notes table holds a note for.
+    QSet<QString> notedMd5s() const { return {}; }
 
     // The rebuild commands; each shows the busy pattern and the progress panel while it runs.
     void RebuildAllLists();
@@ -104,6 +113,7 @@ private:
     void scanAndBuildSPR();
     void scanAndBuildMPR();
     void showUpdateTimes();
+    void updateReplayCounts();
 
     UserInterface &m_ui;
     ViewState &m_view;
@@ -123,6 +133,8 @@ private:
     QStringList m_movedAsideTables;
     QStringList m_sprFiles;
     QStringList m_mprRecords;
+    SprList m_sprList;
+    MprList m_mprList;
     QTimer m_timerInitScan;
     int m_initScanTicks = 0;
 

@@ -28,11 +28,36 @@ void TDMod::connectCommands()
     m_commands.setHandler(CommandId::ActFileExit, [] { QCoreApplication::quit(); });
 }
 
+ListBuildOptions TDMod::listBuildOptions() const
+{
+    ListBuildOptions options;
+    options.gameFolder = m_gameFolder;
+    options.carInfoPath = carInfoPath();
+    options.trackInfoPath = trackInfoPath();
+    options.names.useLocalPlrName = m_settings->display.useLocalPlrName;
+    options.names.stripPlrColourCodes = m_settings->display.stripPlrColourCodes;
+    options.calculateOnlyMe = m_settings->chartTrends.calculateOnlyMe;
+    options.lfswUsername = m_settings->lfsWorld.username;
+    return options;
+}
+
+void TDMod::updateReplayCounts()
+{
+    const int spr = static_cast<int>(m_sprList.rows.size());
+    const int mpr = static_cast<int>(m_mprList.rows.size());
+    m_ui.setStatusText(
+        StatusPanel::ReplayCounts,
+        QStringLiteral("Replays: %1, (SPR: %2, MPR: %3)").arg(spr + mpr).arg(spr).arg(mpr));
+}
+
 void TDMod::scanAndBuildSPR()
 {
     WriteDebugLog(TagReplay, QStringLiteral("Building SPR list"));
     KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
     reader.ScanSPRFolder(m_gameFolder, &m_ui, m_settings->application.cacheSPRFiles, m_sprFiles);
+    SprListBuilder builder(m_referenceData, listBuildOptions(), &m_ui, &m_log);
+    m_sprList = builder.BuildSPRList(m_sprFiles, m_iniWR, m_iniPB, notedMd5s());
+    updateReplayCounts();
     Q_EMIT sprListRebuilt();
 }
 
@@ -42,6 +67,11 @@ void TDMod::scanAndBuildMPR()
     KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
     reader.ScanMPRFolder(m_gameFolder, &m_ui);
     m_mprRecords = reader.mprRecordList();
+    // The results are read file by file: the bar follows them.
+    m_ui.startProgress(static_cast<int>(m_mprRecords.size()));
+    MprListBuilder builder(m_referenceData, listBuildOptions(), &m_ui, &m_log);
+    m_mprList = builder.BuildMPRList(m_mprRecords);
+    updateReplayCounts();
     Q_EMIT mprListRebuilt();
 }
 

@@ -129,6 +129,11 @@ void TestStartup::firstScanRunsOnceOnTheFiftiethTick()
     QCOMPARE(scans.count(), 1);
     QCOMPARE(run.dmod.SPRFiles().size(), 1);
     QCOMPARE(run.dmod.mprRecords().size(), 1);
+    QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
+    QCOMPARE(run.dmod.sprList().rows.front().blt, QStringLiteral("1:30.000"));
+    QCOMPARE(run.dmod.mprList().rows.size(), size_t(1)); // a race without finishers
+    QCOMPARE(run.ui.statusText(StatusPanel::ReplayCounts),
+             QStringLiteral("Replays: 2, (SPR: 1, MPR: 1)"));
     QVERIFY(!run.ui.panelVisible);
     QCOMPARE(run.ui.busyDepth, 0);
     for (int tick = 0; tick < 100; ++tick)
