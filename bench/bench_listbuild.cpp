@@ -144,8 +144,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < RecordCount; ++i) {
             const QString path =
                 ReplayFolder::sprFolder(gameFolder) + QStringLiteral("r%1.spr").arg(i);
-            bytes += ReplayFolder::GetFileSizeBytes(path);
-            bytes += ReplayFolder::GetFileWriteTime(path).status;
+            bytes += ReplayFolder::fileFacts(path).size;
         }
         filesNs = std::min(filesNs, timer.nsecsElapsed());
         if (bytes == 0)

@@ -126,10 +126,11 @@ MprList MprListBuilder::BuildMPRList(const QStringList &records)
             }
         }
 
-        row.filesize = ReplayFolder::GetFileSizeBytes(path);
-        const ReplayFolder::WriteTime written = ReplayFolder::GetFileWriteTime(path);
-        if (written.status == 0)
-            row.date = written.utc.date();
+        // One look at the file gives both size and date.
+        const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);
+        row.filesize = facts.size;
+        if (facts.utc.isValid())
+            row.date = facts.utc.date();
         row.version = record->gameVersion;
         row.track = record->trackFullName;
         row.wind = ValueTexts::WindText(record->wind);

@@ -56,10 +56,11 @@ SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore 
             row.username = record->username;
             row.file = QFileInfo(record->fileName).fileName();
             const QString path = folder + row.file;
-            row.filesize = ReplayFolder::GetFileSizeBytes(path);
-            const ReplayFolder::WriteTime written = ReplayFolder::GetFileWriteTime(path);
-            if (written.status == 0)
-                row.date = written.utc.date();
+            // One look at the file gives both size and date.
+            const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);
+            row.filesize = facts.size;
+            if (facts.utc.isValid())
+                row.date = facts.utc.date();
             row.hlvc = record->isHLVC == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
             row.user =
                 DriverNames::sprDriverName(record->username, record->playerName, m_options.names);

@@ -73,6 +73,18 @@ WriteTime GetFileWriteTime(const QString &path)
     return result;
 }
 
+FileFacts fileFacts(const QString &path)
+{
+    FileFacts facts;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return facts;
+    facts.size = info.st_size;
+    facts.utc = QDateTime::fromMSecsSinceEpoch(
+        qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000, Qt::UTC);
+    return facts;
+}
+
 QString dateText(const QDateTime &utc)
 {
     if (!utc.isValid())

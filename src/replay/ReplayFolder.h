@@ -29,6 +29,15 @@ struct WriteTime
 };
 WriteTime GetFileWriteTime(const QString &path);
 
+// Size and last-write time from one look at the file, as the lists show them: size 0 and no
+// time when the file is missing.
+struct FileFacts
+{
+    qint64 size = 0;
+    QDateTime utc;
+};
+FileFacts fileFacts(const QString &path);
+
 // The cache's date text: year-month-day in decimal without leading zeros (UTC).
 QString dateText(const QDateTime &utc);
 
