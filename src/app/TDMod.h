@@ -7,6 +7,7 @@
 #include "app/TKxShellFoldersEx.h"
 #include "catalogue/MprListBuilder.h"
 #include "catalogue/SprListBuilder.h"
+#include "lfsworld/LFSWorldService.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/TKxMD5.h"
@@ -66,6 +67,7 @@ public:
     IniStore &iniWR() { return m_iniWR; }
     IniStore &iniPB() { return m_iniPB; }
     IniStore &iniExes() { return m_iniExes; }
+    LFSWorldService &lfsWorld() { return *m_lfsWorld; }
 
     // The scan results: one single-player record per scanned file (empty for an unusable one),
     // and the multiplayer records in scan order.
@@ -100,6 +102,8 @@ Q_SIGNALS:
     // The first scan has finished (lists built).
     void initialScanFinished();
     void sprListRebuilt();
+    // The world-record or personal-best columns of the single-player rows were recomputed.
+    void sprReferenceColumnsRefreshed();
     void mprListRebuilt();
 
 private:
@@ -114,6 +118,7 @@ private:
     void scanAndBuildMPR();
     void showUpdateTimes();
     void updateReplayCounts();
+    void createLFSWorldService();
 
     UserInterface &m_ui;
     ViewState &m_view;
@@ -130,6 +135,7 @@ private:
     IniStore m_iniExes;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<ReplayCacheStore> m_caches;
+    std::unique_ptr<LFSWorldService> m_lfsWorld;
     QStringList m_movedAsideTables;
     QStringList m_sprFiles;
     QStringList m_mprRecords;

@@ -78,6 +78,7 @@ void TDMod::DataModuleCreate()
     m_iniExes.setFileName(m_dataFolder + QStringLiteral("LFSExes.ini"));
     m_settings = std::make_unique<Settings>(
         m_iniSettings, iniPath, Settings::cipherKeyFromInstallation(m_programDataFolder));
+    createLFSWorldService();
 
     prepareDebugLog();
     loadSettings();
@@ -89,6 +90,7 @@ void TDMod::DataModuleCreate()
         m_ui.startProgress(ReplayFolder::CountReplayFiles(m_gameFolder));
         m_timerInitScan.start();
     }
+    m_lfsWorld->applyStartupState();
 }
 
 void TDMod::loadSettings()

@@ -27,6 +27,7 @@ CliCommand recordCommand();
 CliCommand resultsCommand();
 CliCommand listCommand();
 CliCommand usageCommand();
+CliCommand updateCommand();
 
 // Shared by the commands that take one replay file.
 

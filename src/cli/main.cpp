@@ -29,7 +29,9 @@ QString helpText(const QList<CliCommand> &commands)
         "Output is UTF-8. Reference data (trackinfo.ini, carinfo.ini) is read from the\n"
         "program data folder: <exe dir>/data/, else <exe dir>/../share/tarvane/data/.\n"
         "\n"
-        "Exit status: 0 success, 1 a file that cannot be used, 2 a wrong command line.\n");
+        "Exit status: 0 success, 1 a file that cannot be used or a failed transfer, 2 a wrong\n"
+        "command line or missing ident key, 3 the statistics service asked to wait, 4 an\n"
+        "answer that is not data.\n");
     return text;
 }
 
@@ -45,7 +47,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QList<CliCommand> commands{recordCommand(), resultsCommand(), listCommand(),
-                                     usageCommand()};
+                                     usageCommand(), updateCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);

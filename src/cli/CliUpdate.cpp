@@ -1,0 +1,146 @@
+#include "app/AppFolders.h"
+#include "app/CommandTable.h"
+#include "app/IniStore.h"
+#include "app/Settings.h"
+#include "app/TKxShellFoldersEx.h"
+#include "app/ViewState.h"
+#include "cli/CliCommand.h"
+#include "cli/CliContext.h"
+#include "cli/CliUserInterface.h"
+#include "lfsworld/LFSWorldService.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+
+namespace CliExit {
+constexpr int Tarpit = 3;
+constexpr int NotData = 4;
+} // namespace CliExit
+
+namespace {
+
+// No window: the ranks views the enabling rule asks about do not exist.
+class NoViewState final : public ViewState
+{
+public:
+    MainTab activeTab() const override { return MainTab::SinglePlayer; }
+    int activeLevel(MainTab) const override { return -1; }
+    QList<int> selectedRows(ListId) const override { return {}; }
+    int focusedRow(ListId) const override { return -1; }
+    QString ranksCarFilter() const override { return {}; }
+    QString ranksTrackFilter() const override { return {}; }
+};
+
+int runUpdate(const QStringList &arguments, CliContext &context)
+{
+    if (arguments.size() != 1 ||
+        (arguments.first() != QLatin1String("wr") && arguments.first() != QLatin1String("pb"))) {
+        context.error(QStringLiteral("expected \"wr\" or \"pb\"; see tarvane-cli update --help"));
+        return CliExit::Usage;
+    }
+    const bool worldRecords = arguments.first() == QLatin1String("wr");
+
+    const QString dataFolder = AppFolders::createDataFolder(
+        TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData")));
+    IniStore settingsStore;
+    Settings settings(settingsStore, dataFolder + QStringLiteral("Tarvane.ini"),
+                      Settings::cipherKeyFromInstallation(context.programDataFolder()));
+    // A file of a data version the program would reset counts as no settings.
+    const bool settingsCurrent =
+        settings.load() &&
+        settingsStore.readInteger(QStringLiteral("Data"), QStringLiteral("Version"), -1) >=
+            Settings::CurrentVersion;
+    if (!settingsCurrent)
+        settingsStore.clear();
+    settings.readAll();
+    if (qEnvironmentVariableIsSet("TARVANE_IDENT_KEY"))
+        settings.lfsWorld.identKey = qEnvironmentVariable("TARVANE_IDENT_KEY").trimmed();
+
+    if (settings.lfsWorld.identKey.trimmed().isEmpty()) {
+        context.error(QStringLiteral("no LFSWorld ident key: set it in the program's "
+                                     "preferences or in TARVANE_IDENT_KEY"));
+        return CliExit::Usage;
+    }
+    if (!worldRecords && settings.lfsWorld.username.trimmed().isEmpty()) {
+        context.error(QStringLiteral("no LFSWorld user name: set it in the program's preferences"));
+        return CliExit::Usage;
+    }
+
+    CommandTable commands;
+    IniStore iniWR(dataFolder + QStringLiteral("wr.ini"));
+    IniStore iniPB(dataFolder + QStringLiteral("pb.ini"));
+    CliUserInterface ui(context);
+    NoViewState view;
+    LFSWorldService service(commands, settings, iniWR, iniPB, ui, view, context.reference(),
+                            dataFolder, context.trackInfoPath());
+
+    LFSWorldService::Result result;
+    bool finished = false;
+    QEventLoop loop;
+    QObject::connect(&service, &LFSWorldService::requestFinished, &loop,
+                     [&](const LFSWorldService::Result &answer) {
+                         result = answer;
+                         finished = true;
+                         loop.quit();
+                     });
+    if (worldRecords)
+        service.updateWorldRecords();
+    else
+        service.updatePersonalBests();
+    if (!finished)
+        loop.exec();
+
+    // The service has already shown its message for every outcome but a failed transfer.
+    switch (result.outcome) {
+    case LFSWorldService::Outcome::Updated:
+        break;
+    case LFSWorldService::Outcome::Tarpit:
+        return CliExit::Tarpit;
+    case LFSWorldService::Outcome::NotData:
+        return CliExit::NotData;
+    case LFSWorldService::Outcome::TransferFailed:
+        context.error(QStringLiteral("the transfer failed: ") + result.detail);
+        return CliExit::Failure;
+    default:
+        if (result.detail.isEmpty())
+            context.error(QStringLiteral("LFSWorld sent no answer"));
+        return CliExit::Failure;
+    }
+
+    // The program shows this time in its status bar.
+    if (settingsCurrent) {
+        settingsStore.writeInteger(
+            QStringLiteral("Application"),
+            worldRecords ? QStringLiteral("WRLastUpdated") : QStringLiteral("PBLastUpdated"),
+            worldRecords ? settings.application.wrLastUpdated : settings.application.pbLastUpdated);
+        settingsStore.save();
+    }
+    const QString what = worldRecords ? (result.records == 1 ? QStringLiteral("world record")
+                                                             : QStringLiteral("world records"))
+                                      : (result.records == 1 ? QStringLiteral("personal best")
+                                                             : QStringLiteral("personal bests"));
+    context.print(QStringLiteral("Stored %1 %2 in %3\n")
+                      .arg(result.records)
+                      .arg(what, dataFolder + (worldRecords ? QStringLiteral("wr.ini")
+                                                            : QStringLiteral("pb.ini"))));
+    return CliExit::Ok;
+}
+
+} // namespace
+
+CliCommand updateCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("update");
+    command.arguments = QStringLiteral("wr|pb");
+    command.summary = QStringLiteral(
+        "Fetches the world records (wr) or your personal bests (pb) from LFSWorld, as the\n"
+        "program's LFSWorld menu does, and stores them in wr.ini / pb.ini in the data folder.\n"
+        "Uses the settings' ServiceURL, ident key and user name; TARVANE_IDENT_KEY, when set,\n"
+        "replaces the stored ident key. Exit status: 0 stored, 1 transfer failed, 2 ident key\n"
+        "or user name missing, 3 LFSWorld asked to wait (tarpit), 4 LFSWorld sent no data.");
+    command.run = [](const QStringList &arguments, CliContext &context) {
+        return runUpdate(arguments, context);
+    };
+    return command;
+}

@@ -1,0 +1,198 @@
+// Conversion of the world-record and personal-best answers into wr.ini and pb.ini.
+#include "app/IniStore.h"
+#include "app/UserInterface.h"
+#include "lfsworld/KxLFSWorld.h"
+#include "replay/ReferenceData.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+const QString CategoryWR = QStringLiteral("KxLFSWorld: WRDOWNLOAD");
+const QString CategoryPB = QStringLiteral("KxLFSWorld: PBDATACONVERT");
+
+// A time of at most 18 digits: always fits the benchmark arithmetic.
+bool isDecimal(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Track and car codes become section names; a character that the INI syntax gives a meaning
+// would let a garbled answer corrupt the whole table.
+bool isCode(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c.isSpace() || c == QLatin1Char('[') || c == QLatin1Char(']') ||
+            c == QLatin1Char('=') || c == QLatin1Char(';') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+// The service answers in plain ASCII; anything that is not UTF-8 is read as Latin-1 so no byte
+// is lost.
+QString decodeAnswer(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    return text;
+}
+
+bool readLines(const QString &path, QStringList &lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = decodeAnswer(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    lines = text.split(QLatin1Char('\n'));
+    // A final line end does not start another line.
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return true;
+}
+
+using LineConverter = std::function<bool(const QStringList &fields, IniStore &ini)>;
+
+LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInterface *progressBar,
+                       const LFSWLog &log, const QString &category, const QString &rawName,
+                       const QString &loadedSuffix, const LineConverter &convertLine)
+{
+    const auto write = [&](const QString &message) {
+        if (log)
+            log(category, message);
+    };
+    LFSWConversion result;
+    write(QStringLiteral("Loading ") + rawName + QStringLiteral(" (") + rawPath +
+          QStringLiteral(")..."));
+    QStringList lines;
+    if (!readLines(rawPath, lines)) {
+        result.status = LFSWConversion::Status::ReadFailed;
+        return result;
+    }
+    result.lines = int(lines.size());
+    write(rawName + QStringLiteral(" loaded. (") + QString::number(lines.size()) + loadedSuffix);
+
+    if (progressBar)
+        progressBar->startProgress(result.lines);
+    // Built apart from the stored table: the old file stays until the new one is complete.
+    IniStore ini;
+    ini.setFileName(iniPath);
+    result.status = LFSWConversion::Status::Converted;
+    for (int n = 0; n < lines.size(); ++n) {
+        if (progressBar)
+            progressBar->stepProgress(1);
+        const QString &line = lines.at(n);
+        if (line.isEmpty())
+            continue;
+        if (!convertLine(KxLFSWorld::SplitFields(line), ini)) {
+            result.status = LFSWConversion::Status::NotData;
+            result.badLine = n + 1;
+            result.badText = line;
+            break;
+        }
+    }
+
+    if (result.converted()) {
+        write(QStringLiteral("Updating INI file..."));
+        if (ini.save()) {
+            result.records = int(ini.sections().size());
+            write(QStringLiteral("INI file written."));
+        } else {
+            result.status = LFSWConversion::Status::WriteFailed;
+        }
+    }
+    if (progressBar)
+        progressBar->hideProgress();
+    return result;
+}
+
+} // namespace
+
+QStringList KxLFSWorld::SplitFields(const QString &line)
+{
+    QStringList fields;
+    QString field;
+    qsizetype i = 0;
+    const qsizetype size = line.size();
+    while (true) {
+        field.clear();
+        if (i < size && line.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < size) {
+                if (line.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < size && line.at(i + 1) == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line.at(i++);
+            }
+        }
+        // Text after a closing mark stays part of the field rather than being lost.
+        while (i < size && line.at(i) != QLatin1Char(' '))
+            field += line.at(i++);
+        fields.append(field);
+        if (i >= size)
+            break;
+        ++i; // the blank that ended the field; one at the very end leaves an empty last field
+    }
+    return fields;
+}
+
+LFSWConversion KxLFSWorld::ConvertWorldRecords(const QString &rawPath, const QString &iniPath,
+                                               UserInterface *progressBar,
+                                               const QString &trackInfoPath,
+                                               ReferenceData &reference, const LFSWLog &log)
+{
+    const LineConverter line = [&](const QStringList &f, IniStore &ini) {
+        if (f.size() < 9 || !isCode(f.at(1)) || !isCode(f.at(2)) || !isDecimal(f.at(6)))
+            return false;
+        const QString section = f.at(1) + QLatin1Char('.') + f.at(2);
+        ini.writeString(section, QStringLiteral("ID"), f.at(0));
+        ini.writeString(section, QStringLiteral("Track"),
+                        reference.GetTrackNameByLFSWCode(f.at(1), trackInfoPath));
+        ini.writeString(section, QStringLiteral("Car"), f.at(2));
+        ini.writeString(section, QStringLiteral("Time"), f.at(6));
+        ini.writeString(section, QStringLiteral("Flags"), f.at(7));
+        ini.writeString(section, QStringLiteral("Username"), f.at(8));
+        ini.writeString(section, QStringLiteral("Benchmark"),
+                        FormatTimeMs(BenchmarkTime(f.at(6).toLongLong())));
+        return true;
+    };
+    return convert(rawPath, iniPath, progressBar, log, CategoryWR, QStringLiteral("wr.tmp"),
+                   QStringLiteral(" lines)"), line);
+}
+
+LFSWConversion KxLFSWorld::ConvertPersonalBests(const QString &rawPath, const QString &iniPath,
+                                                UserInterface *progressBar, const LFSWLog &log)
+{
+    const LineConverter line = [](const QStringList &f, IniStore &ini) {
+        if (f.size() < 4 || !isCode(f.at(0)) || !isCode(f.at(1)) || !isDecimal(f.at(2)))
+            return false;
+        const QString section = f.at(0) + QLatin1Char('.') + f.at(1);
+        ini.writeString(section, QStringLiteral("Track"), f.at(0));
+        ini.writeString(section, QStringLiteral("Car"), f.at(1));
+        ini.writeString(section, QStringLiteral("Time"), f.at(2));
+        ini.writeString(section, QStringLiteral("Laps"), f.at(3));
+        return true;
+    };
+    return convert(rawPath, iniPath, progressBar, log, CategoryPB, QStringLiteral("pb.tmp"),
+                   QStringLiteral(" lines)"), line);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// What the downloader is fetching; routes the answer to its handler. The values are those the
+// program has always used.
+enum class LFSWRequest : int
+{
+    None = 0,
+    WR = 1,
+    PB = 2,
+    WRReplay = 3,
+    HotlapChart = 4,
+    MyHotlaps = 5,
+    HotlapReplay = 6
+};

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "lfsworld/HTTPDownload.h"
+#include "lfsworld/LFSWConversion.h"
+#include "lfsworld/LFSWRequest.h"
+#include "lfsworld/LFSWorldUrls.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <functional>
+
+class CommandTable;
+class IniStore;
+class ReferenceData;
+class Settings;
+class UserInterface;
+class ViewState;
+
+// The data module's LFSWorld side: starts the statistics requests and replay downloads through
+// the one downloader, routes each answer to its handler by request kind, keeps the cooldowns
+// after statistics answers and the rule that enables the LFSWorld commands, and turns the
+// world-record and personal-best answers into wr.ini and pb.ini.
+class LFSWorldService final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome
+    {
+        Updated,        // the table was replaced
+        Tarpit,         // the service asked to wait; nothing changed
+        NotData,        // the answer is no table (an error text); nothing changed
+        NoAnswer,       // the answer file is missing
+        WriteFailed,    // the new table could not be written; the old one stays
+        TransferFailed, // the error event
+        Handled,        // another kind's handler ran
+    };
+
+    struct Result
+    {
+        LFSWRequest kind = LFSWRequest::None;
+        Outcome outcome = Outcome::Handled;
+        QString detail; // the message shown, or the transfer's error text
+        int records = 0;
+    };
+
+    using CompletionHandler =
+        std::function<void(const QString &fileName, const QString &url, qint64 size)>;
+    using RefreshColumns = std::function<void(LFSWRequest kind)>;
+
+    // The ranks grid's levels.
+    static constexpr int RanksLevelHotlapsChart = 0;
+    static constexpr int RanksLevelMyHotlaps = 1;
+
+    LFSWorldService(CommandTable &commands, Settings &settings, IniStore &iniWR, IniStore &iniPB,
+                    UserInterface &ui, ViewState &view, ReferenceData &reference,
+                    QString dataFolder, QString trackInfoPath, QObject *parent = nullptr);
+    ~LFSWorldService() override;
+
+    // Full category and message; the ident key is never passed here.
+    void setLog(LFSWLog log) { m_log = std::move(log); }
+    // Recomputes the single-player list's world-record (LFSWRequest::WR) or personal-best
+    // (LFSWRequest::PB) columns after an update.
+    void setRefreshColumns(RefreshColumns refresh) { m_refreshColumns = std::move(refresh); }
+    // The answer handlers of the hotlap and replay-download kinds.
+    void setCompletionHandler(LFSWRequest kind, CompletionHandler handler);
+    // The pause before every request; tests set 0.
+    void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
+
+    static QString userAgent();
+
+    // The start-up state of the commands, then the rule with true.
+    void applyStartupState();
+    void SetLFSWActionsEnabled(bool enable);
+    // The car or track filter list changed its selection.
+    void ranksFilterChanged();
+
+    // The command handlers: nothing at all when the ident key (or user name) is missing.
+    void updateWorldRecords();
+    void updatePersonalBests();
+
+    // Builds the kind's address from the settings and values.track/car/fileId, then runs the
+    // start sequence: log entry, busy pattern, progress panel, pause, transfer.
+    void startRequest(LFSWRequest kind, const LFSWorldUrls::Values &values,
+                      const QString &outputFile);
+    LFSWRequest requestKind() const;
+    // Ends the busy pattern of a request: window enabled, progress panel hidden.
+    void finishRequest();
+    bool isBusy() const { return m_busy; }
+
+    // Downloader events.
+    void HTTPDownloadError(const QString &text);
+    void HTTPDownloadDoneFile(const QString &fileName, const QString &url, qint64 size);
+    void HTTPDownloadDoneFileWR(const QString &fileName, const QString &url, qint64 size);
+    void HTTPDownloadDoneFilePB(const QString &fileName, const QString &url, qint64 size);
+
+    // Cooldowns of the statistics kinds (WR, PB, HotlapChart, MyHotlaps). startCooldown does
+    // nothing with premium statistics.
+    void startCooldown(LFSWRequest kind);
+    bool isCooldownRunning() const;
+    QTimer &TimerWRUpdate() { return m_timers[0]; }
+    QTimer &TimerPBUpdate() { return m_timers[1]; }
+    QTimer &TimerHLUpdate() { return m_timers[2]; }
+    QTimer &TimerMyHLUpdate() { return m_timers[3]; }
+    void TimerWRUpdateTimer() { cooldownTick(0); }
+    void TimerPBUpdateTimer() { cooldownTick(1); }
+    void TimerHLUpdateTimer() { cooldownTick(2); }
+    void TimerMyHLUpdateTimer() { cooldownTick(3); }
+
+    HTTPDownload &downloader() { return m_download; }
+
+Q_SIGNALS:
+    // After every answer or transfer error, once its handling has ended.
+    void requestFinished(const LFSWorldService::Result &result);
+
+private:
+    struct TableUpdate;
+
+    QString identKey() const;
+    QString username() const;
+    void log(const QString &tag, const QString &message);
+    void handleTableAnswer(const TableUpdate &update, const QString &fileName);
+    void cooldownTick(int index);
+    static int timerIndex(LFSWRequest kind);
+
+    CommandTable &m_commands;
+    Settings &m_settings;
+    IniStore &m_iniWR;
+    IniStore &m_iniPB;
+    UserInterface &m_ui;
+    ViewState &m_view;
+    ReferenceData &m_reference;
+    QString m_dataFolder;
+    QString m_trackInfoPath;
+    LFSWLog m_log;
+    RefreshColumns m_refreshColumns;
+    QHash<int, CompletionHandler> m_completionHandlers;
+    HTTPDownload m_download;
+    std::array<QTimer, 4> m_timers;
+    std::array<int, 4> m_ticks{};
+    std::chrono::milliseconds m_requestPause{1000};
+    bool m_busy = false;
+    quint64 m_requestSerial = 0;
+};

@@ -1,0 +1,170 @@
+#include "../lfsworld/LoopbackHttpServer.h"
+#include "app/IniStore.h"
+#include "app/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray WorldRecords = "2397 000 XFG 30100 66480 0 92900 1 manolix\n"
+                                "77 000 FBM 0 0 0 60000 0 someone\n";
+const QByteArray PreviousTable = "[000.XFG]\nTime=99999\n";
+
+} // namespace
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Answer)
+
+class TestCliUpdate final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_cli;
+
+private slots:
+    void initTestCase()
+    {
+        m_cli = qEnvironmentVariable("TARVANE_CLI");
+        if (m_cli.isEmpty())
+            QSKIP("TARVANE_CLI is not set; run through ctest");
+        QVERIFY(QFileInfo(m_cli).isExecutable());
+    }
+
+    void update_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("storedKey");
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("environmentKey"); // null: unset
+        QTest::addColumn<LoopbackHttpServer::Answer>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output"); // stdout on success, else stderr
+
+        const QStringList wr{"update", "wr"};
+        const QStringList pb{"update", "pb"};
+        const auto body = LoopbackHttpServer::body;
+        QTest::newRow("stored") << wr << "StoredK3y"
+                                << "racer" << QString() << body(WorldRecords) << 0
+                                << "Stored 2 world records in ";
+        QTest::newRow("personal bests") << pb << "StoredK3y"
+                                        << "racer" << QString() << body("000 XFG 61234 3\n") << 0
+                                        << "Stored 1 personal best in ";
+        QTest::newRow("environment key replaces the stored one")
+            << wr << "StoredK3y"
+            << "racer"
+            << "EnvK3y" << body(WorldRecords) << 0 << "Stored 2";
+        QTest::newRow("tarpit") << wr << "StoredK3y"
+                                << "racer" << QString()
+                                << body("can't reload this page that quickly after another") << 3
+                                << "LFSWorld tarpit hit";
+        QTest::newRow("invalid ident key")
+            << wr << "StoredK3y"
+            << "racer" << QString() << body("Invalid Ident-Key") << 4 << "\"Invalid Ident-Key\"";
+        QTest::newRow("racer has no pbs") << pb << "StoredK3y"
+                                          << "racer" << QString() << body("pb: racer has no pbs")
+                                          << 4 << "\"pb: racer has no pbs\"";
+        QTest::newRow("status 500")
+            << wr << "StoredK3y"
+            << "racer" << QString() << LoopbackHttpServer::status(500) << 1 << "status 500";
+        QTest::newRow("connection closed")
+            << wr << "StoredK3y"
+            << "racer" << QString() << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Close)
+            << 1 << "transfer failed";
+        QTest::newRow("no ident key")
+            << wr << " "
+            << "racer" << QString() << body(WorldRecords) << 2 << "ident key";
+        QTest::newRow("blank environment key") << wr << ""
+                                               << "racer"
+                                               << "  " << body(WorldRecords) << 2 << "ident key";
+        QTest::newRow("personal bests without user name")
+            << pb << "StoredK3y"
+            << "" << QString() << body(WorldRecords) << 2 << "user name";
+        QTest::newRow("no table named")
+            << QStringList{"update"} << "StoredK3y"
+            << "racer" << QString() << body(WorldRecords) << 2 << "\"wr\" or \"pb\"";
+    }
+
+    void update()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, storedKey);
+        QFETCH(QString, username);
+        QFETCH(QString, environmentKey);
+        QFETCH(LoopbackHttpServer::Answer, answer);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.defaultAnswer = answer;
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        const QString dataFolder = config.filePath(QStringLiteral(".vnk/Tarvane/"));
+        QVERIFY(QDir().mkpath(dataFolder));
+        const QString settingsPath = dataFolder + QStringLiteral("Tarvane.ini");
+        {
+            IniStore settings(settingsPath);
+            settings.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"),
+                                  Settings::CurrentVersion);
+            settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"), storedKey);
+            settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("Username"), username);
+            settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"),
+                                 server.url());
+            QVERIFY(settings.save());
+        }
+        const bool personalBests = arguments.value(1) == QLatin1String("pb");
+        const QString table = dataFolder + (personalBests ? "pb.ini" : "wr.ini");
+        QFile previous(table);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write(PreviousTable);
+        previous.close();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        environment.remove(QStringLiteral("TARVANE_IDENT_KEY"));
+        if (!environmentKey.isNull())
+            environment.insert(QStringLiteral("TARVANE_IDENT_KEY"), environmentKey);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(m_cli, arguments);
+        QVERIFY(process.waitForStarted(10000));
+        // The server answers from this thread's event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == exitCode, qPrintable(out + err));
+        QVERIFY2((exitCode == 0 ? out : err).contains(output), qPrintable(out + err));
+
+        QFile result(table);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        if (exitCode != 0) {
+            QCOMPARE(result.readAll(), PreviousTable);
+            QCOMPARE(server.requests.isEmpty(), exitCode == 2);
+            return;
+        }
+        IniStore stored(table);
+        QVERIFY(stored.load());
+        QVERIFY(stored.readString(QStringLiteral("000.XFG"), QStringLiteral("Time")) !=
+                QStringLiteral("99999"));
+        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(server.requests.first().queryValue(QStringLiteral("idk")),
+                 environmentKey.isNull() ? storedKey : environmentKey);
+        QVERIFY(!(out + err).contains(server.requests.first().queryValue(QStringLiteral("idk"))));
+        IniStore settings(settingsPath);
+        QVERIFY(settings.load());
+        QVERIFY(settings.readInteger64(QStringLiteral("Application"),
+                                       personalBests ? QStringLiteral("PBLastUpdated")
+                                                     : QStringLiteral("WRLastUpdated"),
+                                       0) > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliUpdate)
+#include "tst_cliupdate.moc"

@@ -1,0 +1,186 @@
+// A stand-in for the LFSWorld statistics interface on 127.0.0.1, for demos and manual tests:
+// point "LFSWorld"/"ServiceURL" at http://127.0.0.1:PORT and the LFSWorld commands work offline.
+// It answers like the service: the 1.3 text layouts, its one-line error texts, and the tarpit
+// text when statistics requests follow each other within five seconds.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <cstdio>
+
+namespace {
+
+// Captured answers of the service's version 1.5 layout, as received.
+const char WorldRecords15[] = "2397 000 XFG 30100 66480 0 92900 1 manolixsvouros 1751243059\n";
+const char HotlapChart15[] = "114191 30340 67070 0 93870 513 exapetaloudos1997\n"
+                             "108816 30560 67410 0 94420 4609 BOOMER!\n"
+                             "111177 30670 67820 0 94900 513 stadio18\n";
+const char MyHotlaps15[] = "120027 400 XFR 15920 0 0 45310 1 1671559157\n"
+                           "119729 011 LX6 21610 54020 0 77070 1 1784346521\n"
+                           "119734 011 XFG 25330 64090 0 91810 1 1784087904\n"
+                           "124264 020 XRG 36020 0 0 68740 0 1760495334\n"
+                           "119797 110 FBM 14170 0 0 49310 129 1724378672\n"
+                           "119969 230 UF1 72500 130690 151480 206220 1 1671558253\n"
+                           "120116 510 XFG 36190 86260 0 152980 1 1671715105\n"
+                           "120131 530 UF1 12940 0 0 30380 513 1731723271\n"
+                           "120142 540 RB4 16010 39490 0 58510 1 1780807741\n"
+                           "120161 700 XRT 30460 56090 0 90460 1 1742678989\n"
+                           "120183 720 XRR 15430 0 0 31640 1 1763331996\n"
+                           "121068 7100 XFR 20710 40380 0 64530 513 1729802110\n";
+
+const QByteArray Tarpit = "can't reload this page that quickly after another";
+const QByteArray IdentificationRequired =
+    "Identification is required - http://www.lfsforum.net/showthread.php?t=14480";
+constexpr qint64 TarpitMs = 5000;
+constexpr qsizetype MaximumRequest = 16 * 1024;
+
+// Version 1.3 lacks 1.5's timestamp (wr, hl) and hotlap identifier (ch).
+QByteArray toVersion13(const char *answer, bool dropFirst)
+{
+    QByteArray out;
+    for (const QByteArray &line : QByteArray(answer).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QList<QByteArray> fields = line.split(' ');
+        if (dropFirst)
+            fields.removeFirst();
+        else
+            fields.removeLast();
+        out += fields.join(' ') + '\n';
+    }
+    return out;
+}
+
+class FakeService
+{
+public:
+    QByteArray answer(const QUrl &url)
+    {
+        if (url.path() != QLatin1String("/pubstat/get_stat2.php"))
+            return {};
+        const QUrlQuery query(url);
+        if (query.queryItemValue(QStringLiteral("idk")).isEmpty())
+            return IdentificationRequired;
+        if (m_lastRequest.isValid() && m_lastRequest.elapsed() < TarpitMs)
+            return Tarpit;
+        m_lastRequest.start();
+        const QString action = query.queryItemValue(QStringLiteral("action"));
+        const bool hasRacer = !query.queryItemValue(QStringLiteral("racer")).isEmpty();
+        if (action == QLatin1String("wr"))
+            return toVersion13(WorldRecords15, false);
+        if (action == QLatin1String("pb"))
+            return "pb: racer has no pbs";
+        if (action == QLatin1String("hl"))
+            return hasRacer ? toVersion13(MyHotlaps15, false) : QByteArray("hl: no racer");
+        if (action == QLatin1String("ch")) {
+            if (query.queryItemValue(QStringLiteral("track")).isEmpty())
+                return "ch: invalid track";
+            if (query.queryItemValue(QStringLiteral("car")).isEmpty())
+                return "ch: invalid car";
+            return toVersion13(HotlapChart15, true);
+        }
+        return "no output";
+    }
+
+    void serve(QTcpSocket *socket)
+    {
+        const qsizetype end = m_buffers[socket].indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (m_buffers[socket].size() > MaximumRequest)
+                reply(socket, "413 Payload Too Large", {});
+            return;
+        }
+        const QList<QByteArray> requestLine =
+            m_buffers[socket].left(m_buffers[socket].indexOf("\r\n")).split(' ');
+        if (requestLine.size() != 3 || requestLine.at(0) != "GET") {
+            reply(socket, "400 Bad Request", {});
+            return;
+        }
+        const QUrl url(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(requestLine.at(1)));
+        const QByteArray body = answer(url);
+        QUrlQuery shown(url);
+        if (shown.hasQueryItem(QStringLiteral("idk"))) {
+            shown.removeAllQueryItems(QStringLiteral("idk"));
+            shown.addQueryItem(QStringLiteral("idk"), QStringLiteral("********"));
+        }
+        const QString query = shown.toString(QUrl::FullyEncoded);
+        std::printf("GET %s%s%s -> %d bytes\n", qPrintable(url.path()), query.isEmpty() ? "" : "?",
+                    qPrintable(query), int(body.size()));
+        std::fflush(stdout);
+        const bool known = url.path() == QLatin1String("/pubstat/get_stat2.php");
+        reply(socket, known ? "200 OK" : "404 Not Found", body);
+    }
+
+    void reply(QTcpSocket *socket, const QByteArray &status, const QByteArray &body)
+    {
+        m_buffers.remove(socket);
+        socket->write("HTTP/1.1 " + status +
+                      "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+
+private:
+    QElapsedTimer m_lastRequest;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Answers LFSWorld statistics requests on 127.0.0.1 with captured "
+                       "answers. Set ServiceURL to http://127.0.0.1:PORT."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("port"), QStringLiteral("Port; 0 picks one."));
+    const QCommandLineOption seconds(QStringLiteral("seconds"),
+                                     QStringLiteral("Stop after N seconds (default 3600)."),
+                                     QStringLiteral("N"), QStringLiteral("3600"));
+    parser.addOption(seconds);
+    parser.process(app);
+
+    bool portOk = false;
+    const int port = parser.positionalArguments().value(0).toInt(&portOk);
+    bool secondsOk = false;
+    const int lifetime = parser.value(seconds).toInt(&secondsOk);
+    if (parser.positionalArguments().size() != 1 || !portOk || port < 0 || port > 65535 ||
+        !secondsOk || lifetime < 1 || lifetime > 2000000) {
+        std::fprintf(stderr, "usage: tarvane-fake-lfsworld PORT [--seconds N]\n");
+        return 2;
+    }
+
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, quint16(port))) {
+        std::fprintf(stderr, "tarvane-fake-lfsworld: cannot listen on 127.0.0.1:%d: %s\n", port,
+                     qPrintable(server.errorString()));
+        return 1;
+    }
+    FakeService service;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&service, socket] {
+                service.m_buffers[socket] += socket->readAll();
+                service.serve(socket);
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [&service, socket] {
+                service.m_buffers.remove(socket);
+                socket->deleteLater();
+            });
+        }
+    });
+    QTimer::singleShot(lifetime * 1000, &app, &QCoreApplication::quit);
+    std::printf("Fake LFSWorld on http://127.0.0.1:%d for %d s\n", int(server.serverPort()),
+                lifetime);
+    std::fflush(stdout);
+    return app.exec();
+}
