@@ -2,6 +2,8 @@
 // point "LFSWorld"/"ServiceURL" at http://127.0.0.1:PORT and the LFSWorld commands work offline.
 // It answers like the service: the 1.3 text layouts, its one-line error texts, and the tarpit
 // text when statistics requests follow each other within five seconds.
+#include "app/IniStore.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <QUrlQuery>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -57,9 +60,57 @@ QByteArray toVersion13(const char *answer, bool dropFirst)
     return out;
 }
 
+// Made-up records for every car on every track of the reference data, so a demo catalogue has
+// something to compare with. Times depend only on the codes.
+struct DemoRecords
+{
+    QByteArray worldRecords;
+    QByteArray personalBests;
+};
+
+quint32 stableHash(const QByteArray &text)
+{
+    quint32 hash = 2166136261u;
+    for (char c : text)
+        hash = (hash ^ quint8(c)) * 16777619u;
+    return hash;
+}
+
+DemoRecords makeDemoRecords(const QString &dataFolder)
+{
+    IniStore tracks(dataFolder + QStringLiteral("/trackinfo.ini"));
+    IniStore cars(dataFolder + QStringLiteral("/carinfo.ini"));
+    tracks.load();
+    cars.load();
+    DemoRecords records;
+    int id = 3000;
+    for (const QString &track : tracks.sections()) {
+        const QByteArray code = tracks.readString(track, QStringLiteral("LFSWCode")).toLatin1();
+        if (code.isEmpty())
+            continue;
+        for (const QString &car : cars.sections()) {
+            const QByteArray carCode = car.toLatin1();
+            const quint32 hash = stableHash(code + ' ' + carCode);
+            const int time = 44000 + int(hash % 70000);
+            const int split1 = time / 3;
+            const int split2 = time * 2 / 3;
+            records.worldRecords += QByteArray::number(++id) + ' ' + code + ' ' + carCode + ' ' +
+                                    QByteArray::number(split1) + ' ' + QByteArray::number(split2) +
+                                    " 0 " + QByteArray::number(time) + " 1 demo_champion\n";
+            if (hash % 3 == 0)
+                records.personalBests += code + ' ' + carCode + ' ' +
+                                         QByteArray::number(time + 800 + int(hash % 9000)) + ' ' +
+                                         QByteArray::number(5 + hash % 200) + '\n';
+        }
+    }
+    return records;
+}
+
 class FakeService
 {
 public:
+    std::optional<DemoRecords> demo;
+
     QByteArray answer(const QUrl &url)
     {
         if (url.path() != QLatin1String("/pubstat/get_stat2.php"))
@@ -73,9 +124,9 @@ public:
         const QString action = query.queryItemValue(QStringLiteral("action"));
         const bool hasRacer = !query.queryItemValue(QStringLiteral("racer")).isEmpty();
         if (action == QLatin1String("wr"))
-            return toVersion13(WorldRecords15, false);
+            return toVersion13(WorldRecords15, false) + (demo ? demo->worldRecords : QByteArray());
         if (action == QLatin1String("pb"))
-            return "pb: racer has no pbs";
+            return demo && hasRacer ? demo->personalBests : QByteArray("pb: racer has no pbs");
         if (action == QLatin1String("hl"))
             return hasRacer ? toVersion13(MyHotlaps15, false) : QByteArray("hl: no racer");
         if (action == QLatin1String("ch")) {
@@ -146,7 +197,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption seconds(QStringLiteral("seconds"),
                                      QStringLiteral("Stop after N seconds (default 3600)."),
                                      QStringLiteral("N"), QStringLiteral("3600"));
+    const QCommandLineOption demoData(
+        QStringLiteral("demo-data"),
+        QStringLiteral("Also answer made-up world records and personal bests for every car and "
+                       "track of the reference data in FOLDER."),
+        QStringLiteral("FOLDER"));
     parser.addOption(seconds);
+    parser.addOption(demoData);
     parser.process(app);
 
     bool portOk = false;
@@ -166,6 +223,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     FakeService service;
+    if (parser.isSet(demoData))
+        service.demo = makeDemoRecords(parser.value(demoData));
     QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
         while (QTcpSocket *socket = server.nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [&service, socket] {
