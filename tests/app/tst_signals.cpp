@@ -1,0 +1,62 @@
+#include "app/IniStore.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// A desktop logout or Ctrl+C must run the normal shut-down, which writes the settings and closes
+// the log with its last entries.
+class TestSignals : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void signalEndsThroughShutDown_data();
+    void signalEndsThroughShutDown();
+};
+
+void TestSignals::signalEndsThroughShutDown_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestSignals::signalEndsThroughShutDown()
+{
+    QFETCH(int, signalNumber);
+    const QString gui = qEnvironmentVariable("TARVANE_GUI");
+    if (gui.isEmpty())
+        QSKIP("TARVANE_GUI is not set (run through ctest)");
+    QTemporaryDir config;
+    const QString data = config.path() + QStringLiteral("/.vnk/Tarvane/");
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(gui, {QStringLiteral("--debug")});
+    QVERIFY(program.waitForStarted());
+    const auto logText = [&] {
+        QFile log(data + QStringLiteral("LOG/debug.log"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Display settings loaded")), 15000);
+    QTest::qWait(300); // let the event loop start
+
+    ::kill(pid_t(program.processId()), signalNumber);
+    QVERIFY(program.waitForFinished(15000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(logText().contains(QStringLiteral("[---------- END SESSION ----------]")));
+    IniStore settings(data + QStringLiteral("Tarvane.ini"));
+    QVERIFY(settings.load());
+    QVERIFY(settings.hasKey(QStringLiteral("Ranks"), QStringLiteral("TrackFilter")));
+}
+
+QTEST_GUILESS_MAIN(TestSignals)
+#include "tst_signals.moc"
