@@ -17,25 +17,32 @@ QString decimal2(double value)
     return locale.toString(value, 'f', 2);
 }
 
-} // namespace
+constexpr qint64 KB = 1024;
+constexpr qint64 MB = KB * 1024;
+constexpr qint64 GB = MB * 1024;
 
-QString FormatFileSize(qint32 size)
+// Bytes, KB and MB; the 32-bit form stops there.
+QString upToMegabytes(qint64 size)
 {
-    return FormatFileSize64(size);
-}
-
-QString FormatFileSize64(qint64 size)
-{
-    constexpr qint64 KB = 1024;
-    constexpr qint64 MB = KB * 1024;
-    constexpr qint64 GB = MB * 1024;
-    if (size > GB)
-        return decimal2(double(size) / double(GB)) + QStringLiteral(" GB");
     if (size > MB)
         return decimal2(double(size) / double(MB)) + QStringLiteral(" MB");
     if (size > KB)
         return decimal2(double(size) / double(KB)) + QStringLiteral(" KB");
     return QString::number(size) + QStringLiteral(" bytes");
+}
+
+} // namespace
+
+QString FormatFileSize(qint32 size)
+{
+    return upToMegabytes(size);
+}
+
+QString FormatFileSize64(qint64 size)
+{
+    if (size > GB)
+        return decimal2(double(size) / double(GB)) + QStringLiteral(" GB");
+    return upToMegabytes(size);
 }
 
 QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds)

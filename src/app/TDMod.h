@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/DebugLog.h"
 #include "app/IniStore.h"
+#include "app/LayoutVersions.h"
 #include "app/Settings.h"
 #include "app/TKxShellFoldersEx.h"
 #include "catalogue/MprListBuilder.h"
@@ -57,6 +58,8 @@ public:
     QString trackInfoPath() const { return m_programDataFolder + QStringLiteral("trackinfo.ini"); }
     bool settingsFileExisted() const { return m_settingsFileExisted; }
     bool toolbarUpdateAccepted() const { return m_toolbarUpdateAccepted; }
+    // What the toolbar version checks of start-up decided for the window's toolbars.
+    const LayoutVersions::ToolbarDecision &toolbarDecision() const { return m_toolbarDecision; }
 
     DebugLog &debugLog() { return m_log; }
     CommandTable &commands() { return m_commands; }
@@ -147,6 +150,7 @@ private:
     bool m_debugMode = false;
     bool m_settingsFileExisted = false;
     bool m_toolbarUpdateAccepted = false;
+    LayoutVersions::ToolbarDecision m_toolbarDecision;
     QString m_dataFolder;
     QString m_programDataFolder;
     QString m_gameFolder;

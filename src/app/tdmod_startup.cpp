@@ -17,9 +17,6 @@ const QString TagDeinit = QStringLiteral(": DEINIT");
 const QString TagDeinitSpaced = QStringLiteral(" : DEINIT");
 constexpr int InitScanTick = 50;
 
-const QStringList GridLayoutFiles = {QStringLiteral("GridSPR.ini"), QStringLiteral("GridMPR.ini"),
-                                     QStringLiteral("GridMPRResults.ini")};
-
 void makeFolder(const QString &path)
 {
     if (!QFileInfo(path).isDir())
@@ -108,16 +105,19 @@ void TDMod::loadSettings()
     if (QFileInfo::exists(m_iniPB.fileName()))
         m_iniPB.load();
 
-    // Layouts stored by older versions would hide the current design of the lists.
     const int storedVersion = settings.data.version;
     const bool reset = settings.applyDataVersion(m_settingsFileExisted);
-    if (settings.data.gridVersion < Settings::CurrentGridVersion) {
-        WriteDebugLog(TagInit, QStringLiteral("Updating Grid Data"));
-        for (const QString &name : GridLayoutFiles)
-            QFile::remove(m_dataFolder + name);
-    }
+    const auto log = [this](const QString &tag, const QString &message) {
+        WriteDebugLog(tag, message);
+    };
+    // Layouts stored by older versions would hide the current design of the lists and bars.
+    LayoutVersions::updateGridLayouts(settings.data.gridVersion, m_dataFolder, log);
     if (reset || storedVersion < Settings::CurrentVersion)
         WriteDebugLog(TagInitSpaced, QStringLiteral("Updating data file"));
+    m_toolbarDecision = LayoutVersions::checkToolbars(settings.data, m_iniSettings, m_dataFolder,
+                                                      m_ui, QStringLiteral("Tarvane"), log);
+    if (m_toolbarDecision.accepted)
+        m_toolbarUpdateAccepted = *m_toolbarDecision.accepted;
 
     settings.upgradeIdentKeyStorage();
 

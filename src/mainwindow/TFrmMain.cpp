@@ -1,8 +1,20 @@
 #include "mainwindow/TFrmMain.h"
 
+#include "mainwindow/CommandActions.h"
+#include "mainwindow/GridView.h"
+#include "mainwindow/KxQGridCustomiser.h"
+#include "mainwindow/ListPanel.h"
+#include "mainwindow/MprResultsModel.h"
+#include "mainwindow/MprTableModel.h"
 #include "mainwindow/ProgressPanel.h"
+#include "mainwindow/RanksTableModel.h"
+#include "mainwindow/ReplayInfoDock.h"
+#include "mainwindow/SprTableModel.h"
+#include "mainwindow/TaskDialogBox.h"
+#include "mainwindow/UsageChartView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
@@ -10,10 +22,13 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -97,7 +112,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QApplication::applicationName());
-    resize(1100, 700);
+    resize(1180, 720);
     createPages();
     createStatusBar();
     m_pnlProgress = new ProgressPanel(this);
@@ -110,15 +125,154 @@ void TFrmMain::createPages()
     m_pgMain = new QTabWidget(this);
     m_pgMain->setObjectName(QStringLiteral("PgMain"));
     m_pgMain->setDocumentMode(true);
-    const QList<QPair<QString, QString>> tabs = {{QStringLiteral("TabSPR"), tr("Single Player")},
-                                                 {QStringLiteral("TabMPR"), tr("Multiplayer")},
-                                                 {QStringLiteral("TabRanks"), tr("Ranks")}};
-    for (const auto &[name, caption] : tabs) {
-        auto *page = new QWidget(m_pgMain);
-        page->setObjectName(name);
-        m_pgMain->addTab(page, caption);
-    }
+    m_pgMain->addTab(createSinglePlayerPage(), m_pictures.icon(Pictures::Icon::SinglePlayer),
+                     tr("Single Player"));
+    m_pgMain->addTab(createMultiplayerPage(), m_pictures.icon(Pictures::Icon::Multiplayer),
+                     tr("Multiplayer"));
+    m_pgMain->addTab(createRanksPage(), m_pictures.icon(Pictures::Icon::Ranks), tr("Ranks"));
     setCentralWidget(m_pgMain);
+}
+
+QTabWidget *TFrmMain::createLevels(MainTab tab, const QList<QWidget *> &views)
+{
+    static const char *const names[] = {"GridSPR", "GridMPR", "GridRanks"};
+    auto *grid = new QTabWidget;
+    grid->setObjectName(QLatin1String(names[int(tab)]));
+    grid->setDocumentMode(true);
+    const QList<CommandEnabling::GridLevel> &levels = CommandEnabling::levels(tab);
+    for (int i = 0; i < views.size(); ++i) {
+        const CommandEnabling::GridLevel &level = levels.at(i);
+        views.at(i)->setObjectName(level.viewName);
+        Pictures::Icon icon = Pictures::Icon::ReplayList;
+        if (CommandEnabling::isChartLevel(level.viewName))
+            icon = level.viewName.contains(QLatin1String("Cars")) ? Pictures::Icon::CarTrends
+                                                                  : Pictures::Icon::TrackTrends;
+        grid->addTab(views.at(i), m_pictures.icon(icon), level.caption);
+    }
+    return grid;
+}
+
+QWidget *TFrmMain::createSinglePlayerPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSPR"));
+    // A docking area of its own: the list fills it, the replay details dock at its side.
+    m_dockSiteSPR = new QMainWindow(page);
+    m_dockSiteSPR->setObjectName(QStringLiteral("DockSiteSPR"));
+    m_dockSiteSPR->setWindowFlags(Qt::Widget);
+    m_dockSiteSPR->setDockOptions(QMainWindow::AnimatedDocks);
+
+    m_sprModel = new SprTableModel(m_pictures);
+    m_sprPanel = new ListPanel(m_sprModel, m_pictures);
+    m_sprPanel->setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder},
+                                {SprTableModel::Track, Qt::AscendingOrder},
+                                {SprTableModel::Car, Qt::AscendingOrder}});
+    m_sprPanel->setDefaultGroupColumn(SprTableModel::Date);
+    m_chartCarsSPR =
+        new UsageChartView(UsageChartView::Subject::Cars, UsageKind::SinglePlayer, m_pictures);
+    m_chartTracksSPR =
+        new UsageChartView(UsageChartView::Subject::Tracks, UsageKind::SinglePlayer, m_pictures);
+    m_gridSPR = createLevels(MainTab::SinglePlayer, {m_sprPanel, m_chartCarsSPR, m_chartTracksSPR});
+
+    auto *replays = new QWidget;
+    replays->setObjectName(QStringLiteral("PnlSPRReplays"));
+    replays->setAccessibleName(tr("Single Player Replays"));
+    auto *replaysLayout = new QVBoxLayout(replays);
+    replaysLayout->setContentsMargins(0, 0, 0, 0);
+    replaysLayout->addWidget(m_gridSPR);
+    m_dockSiteSPR->setCentralWidget(replays);
+
+    m_replayInfo = new ReplayInfoDock(
+        [this] {
+            showMessage(MessageKind::Information, tr("You cannot close this window."),
+                        {MessageButton::Ok});
+        },
+        m_dockSiteSPR);
+    m_dockSiteSPR->addDockWidget(Qt::RightDockWidgetArea, m_replayInfo);
+    m_dockSiteSPR->resizeDocks({m_replayInfo}, {280}, Qt::Horizontal);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_dockSiteSPR);
+    return page;
+}
+
+QWidget *TFrmMain::createMultiplayerPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabMPR"));
+
+    m_mprModel = new MprTableModel;
+    m_mprPanel = new ListPanel(m_mprModel, m_pictures);
+    m_mprPanel->setDefaultSort({{MprTableModel::Date, Qt::DescendingOrder},
+                                {MprTableModel::Track, Qt::AscendingOrder},
+                                {MprTableModel::Car, Qt::AscendingOrder}});
+    m_mprPanel->setDefaultGroupColumn(MprTableModel::Date);
+
+    // The race results of the focused race, under the list.
+    m_resultsModel = new MprResultsModel(m_pictures);
+    m_resultsPanel = new ListPanel(m_resultsModel, m_pictures);
+    m_resultsPanel->setObjectName(QStringLiteral("GridTableMPRResults"));
+    m_resultsPanel->setDefaultSort({{MprResultsModel::Position, Qt::AscendingOrder}});
+    m_resultsPanel->setNavigatorVisible(false);
+    m_resultsPanel->setFooterVisible(false);
+    m_resultsCaption = new QLabel(tr("Results"));
+    m_resultsCaption->setObjectName(QStringLiteral("LblResults"));
+    m_resultsCaption->setContentsMargins(6, 4, 6, 4);
+    m_resultsCaption->setBuddy(m_resultsPanel->view());
+    QFont bold = m_resultsCaption->font();
+    bold.setBold(true);
+    m_resultsCaption->setFont(bold);
+    auto *results = new QWidget;
+    auto *resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->setSpacing(0);
+    resultsLayout->addWidget(m_resultsCaption);
+    resultsLayout->addWidget(m_resultsPanel, 1);
+
+    auto *replays = new QSplitter(Qt::Vertical);
+    replays->setObjectName(QStringLiteral("SplitMPR"));
+    replays->setChildrenCollapsible(false);
+    replays->addWidget(m_mprPanel);
+    replays->addWidget(results);
+    replays->setStretchFactor(0, 3);
+    replays->setStretchFactor(1, 2);
+
+    m_chartCarsMPR =
+        new UsageChartView(UsageChartView::Subject::Cars, UsageKind::Multiplayer, m_pictures);
+    m_chartTracksMPR =
+        new UsageChartView(UsageChartView::Subject::Tracks, UsageKind::Multiplayer, m_pictures);
+    m_gridMPR = createLevels(MainTab::Multiplayer, {replays, m_chartCarsMPR, m_chartTracksMPR});
+    // The splitter stands for the list in the level tabs; the list keeps the view's name.
+    replays->setObjectName(QStringLiteral("SplitMPR"));
+    m_mprPanel->setObjectName(QStringLiteral("GridTableMPR"));
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_gridMPR);
+    return page;
+}
+
+QWidget *TFrmMain::createRanksPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabRanks"));
+    m_dockSiteRanks = new QMainWindow(page);
+    m_dockSiteRanks->setObjectName(QStringLiteral("DockSiteRanks"));
+    m_dockSiteRanks->setWindowFlags(Qt::Widget);
+
+    m_hotlapChartModel = new RanksTableModel(RanksTableModel::Kind::HotlapChart);
+    m_hotlapChartPanel = new ListPanel(m_hotlapChartModel, m_pictures);
+    m_hotlapChartPanel->setDefaultSort({{0, Qt::AscendingOrder}});
+    m_myHotlapsModel = new RanksTableModel(RanksTableModel::Kind::MyHotlaps);
+    m_myHotlapsPanel = new ListPanel(m_myHotlapsModel, m_pictures);
+    m_gridRanks = createLevels(MainTab::Ranks, {m_hotlapChartPanel, m_myHotlapsPanel});
+    m_dockSiteRanks->setCentralWidget(m_gridRanks);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_dockSiteRanks);
+    return page;
 }
 
 void TFrmMain::createStatusBar()
@@ -128,13 +282,14 @@ void TFrmMain::createStatusBar()
     bar->setSizeGripEnabled(true);
     for (const auto &design : StatusPanels) {
         auto *panel = new QLabel(QString::fromLatin1(design.initialText), bar);
-        panel->setFixedWidth(design.width);
+        panel->setMinimumWidth(design.width);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         m_statusPanels.append(panel);
         bar->addWidget(panel);
     }
     m_progressBar = new QProgressBar(m_statusPanels[StatusPanel::Progress]);
+    m_progressBar->setObjectName(QStringLiteral("SBarProgress"));
     m_progressBar->setTextVisible(false);
     m_progressBar->setGeometry(2, 2, StatusPanels[StatusPanel::Progress].width - 4, 14);
     m_progressBar->hide();
@@ -143,6 +298,45 @@ void TFrmMain::createStatusBar()
 QLabel *TFrmMain::statusPanel(int panel) const
 {
     return m_statusPanels.value(panel);
+}
+
+QTabWidget *TFrmMain::levels(MainTab tab) const
+{
+    switch (tab) {
+    case MainTab::SinglePlayer:
+        return m_gridSPR;
+    case MainTab::Multiplayer:
+        return m_gridMPR;
+    case MainTab::Ranks:
+        break;
+    }
+    return m_gridRanks;
+}
+
+ListPanel *TFrmMain::listPanel(ListId list) const
+{
+    switch (list) {
+    case ListId::SinglePlayer:
+        return m_sprPanel;
+    case ListId::Multiplayer:
+        return m_mprPanel;
+    case ListId::MultiplayerResults:
+        return m_resultsPanel;
+    case ListId::HotlapChart:
+        return m_hotlapChartPanel;
+    case ListId::MyHotlaps:
+        break;
+    }
+    return m_myHotlapsPanel;
+}
+
+UsageChartView *TFrmMain::chart(MainTab tab, int level) const
+{
+    if (tab == MainTab::SinglePlayer)
+        return level == 1 ? m_chartCarsSPR : (level == 2 ? m_chartTracksSPR : nullptr);
+    if (tab == MainTab::Multiplayer)
+        return level == 1 ? m_chartCarsMPR : (level == 2 ? m_chartTracksMPR : nullptr);
+    return nullptr;
 }
 
 void TFrmMain::bringToFront()
@@ -172,21 +366,9 @@ MessageButton TFrmMain::showMessage(MessageKind kind, const QString &text,
 
 int TFrmMain::showTaskDialog(MessageKind kind, const TaskDialog &dialog)
 {
-    QMessageBox box(iconFor(kind), dialog.caption, QString(), QMessageBox::NoButton,
-                    isVisible() ? this : nullptr);
-    box.setText(QStringLiteral("<b>%1</b>").arg(dialog.heading.toHtmlEscaped()));
-    box.setInformativeText(dialog.text);
-    if (!dialog.details.isEmpty())
-        box.setDetailedText(dialog.details);
-    QList<QAbstractButton *> commandButtons;
-    for (const QString &caption : dialog.commandButtons)
-        commandButtons.append(box.addButton(caption, QMessageBox::AcceptRole));
-    if (commandButtons.isEmpty())
-        box.addButton(QMessageBox::Ok);
-    else
-        box.setDefaultButton(qobject_cast<QPushButton *>(commandButtons.first()));
+    TaskDialogBox box(kind, dialog, isVisible() ? this : nullptr);
     box.exec();
-    return commandButtons.indexOf(box.clickedButton());
+    return box.choice();
 }
 
 QString TFrmMain::askSaveFileName(const FileDialogRequest &request)
@@ -209,8 +391,7 @@ QString TFrmMain::askFolder(const FileDialogRequest &request)
 
 void TFrmMain::openWithDesktop(const QString &pathOrUrl)
 {
-    const QUrl url = QUrl::fromUserInput(pathOrUrl);
-    QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(QUrl::fromUserInput(pathOrUrl));
 }
 
 void TFrmMain::showProgressPanel(bool show, const QString &text, int maximum)
@@ -224,7 +405,7 @@ void TFrmMain::showProgressPanel(bool show, const QString &text, int maximum)
         }
         m_pnlProgress->raise();
         m_pnlProgress->repaint();
-    } else if (m_pnlProgress->isVisible()) {
+    } else if (!m_pnlProgress->isHidden()) {
         m_pnlProgress->hide();
         hideProgress();
     }
@@ -288,35 +469,45 @@ MainTab TFrmMain::activeTab() const
     return static_cast<MainTab>(qBound(0, m_pgMain->currentIndex(), 2));
 }
 
-int TFrmMain::activeLevel(MainTab) const
+int TFrmMain::activeLevel(MainTab tab) const
 {
-    return 0;
+    return qMax(0, levels(tab)->currentIndex());
 }
 
-QList<int> TFrmMain::selectedRows(ListId) const
+QList<int> TFrmMain::selectedRows(ListId list) const
 {
-    return {};
+    return listPanel(list)->selectedRows();
 }
 
-int TFrmMain::focusedRow(ListId) const
+int TFrmMain::focusedRow(ListId list) const
 {
-    return -1;
+    return listPanel(list)->focusedRow();
 }
 
 QString TFrmMain::ranksCarFilter() const
 {
-    return {};
+    return m_cboCar && m_cboCar->currentIndex() >= 0 ? m_cboCar->currentText() : QString();
 }
 
 QString TFrmMain::ranksTrackFilter() const
 {
-    return {};
+    return m_cboTrack && m_cboTrack->currentIndex() >= 0 ? m_cboTrack->currentText() : QString();
+}
+
+bool TFrmMain::event(QEvent *event)
+{
+    // Hints go to the first status panel; the others stay in place.
+    if (event->type() == QEvent::StatusTip) {
+        setStatusText(StatusPanel::Hint, static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TFrmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_pnlProgress && m_pnlProgress->isVisible())
+    if (m_pnlProgress && !m_pnlProgress->isHidden())
         m_pnlProgress->placeCentred();
 }
 

@@ -18,6 +18,7 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
     TDMod dmod(frmMain, frmMain,
                {QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), {}});
     dmod.DataModuleCreate();
+    frmMain.attachDataModule(dmod, dmod.toolbarDecision());
 
     UnixSignalQuitter signalQuitter;
     QObject::connect(&signalQuitter, &UnixSignalQuitter::quitRequested, &app,
@@ -25,7 +26,9 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
 
     frmMain.show();
     const int result = app.exec();
+    frmMain.storeLayouts();
     dmod.DataModuleDestroy();
+    frmMain.storeFormState();
     return result;
 }
 

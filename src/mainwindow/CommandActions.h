@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/CommandTable.h"
+
+#include <QObject>
+#include <array>
+
+class Pictures;
+class QAction;
+class QMenu;
+class QWidget;
+
+// One QAction per command of the table, mirroring its enabled, checked and visible state; a
+// click runs the command through the table. The menus the enabling rules switch as a whole
+// follow the table's menu state wherever they are shown.
+class CommandActions final : public QObject
+{
+    Q_OBJECT
+public:
+    // The actions belong to owner, so their shortcuts work wherever the window has focus.
+    CommandActions(CommandTable &commands, const Pictures &pictures, QWidget *owner);
+
+    QAction *action(CommandId id) const { return m_actions[static_cast<size_t>(id)]; }
+    CommandTable &commands() const { return m_commands; }
+
+    // The menu that follows the table's state of id; created on first use.
+    QMenu *switchedMenu(MenuId id, QWidget *parent);
+
+private:
+    void sync(CommandId id);
+    void syncMenu(MenuId id);
+
+    CommandTable &m_commands;
+    std::array<QAction *, commandCount> m_actions{};
+    std::array<QMenu *, menuCount> m_menus{};
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+// What a list shows of one column: its name in the layout files, its caption and how it is
+// presented.
+struct ColumnSpec
+{
+    QString name;
+    QString caption;
+    int width = 100;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool sortable = true;
+    bool hidden = false;
+    bool captionShown = true;
+    bool customisable = true; // offered in the column chooser
+};
+
+// The base of the list models: a fixed set of columns over rows the core builds, compared by
+// their raw values so that sorting stays numeric, with the footer summaries of the list.
+class ListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Role
+    {
+        RawRole = Qt::UserRole + 1, // size in bytes, dates as dates, numbers as numbers
+        ArrowRole,                  // a picture drawn beside the text (the moved column)
+    };
+
+    explicit ListModel(QList<ColumnSpec> columns, QObject *parent = nullptr);
+
+    const QList<ColumnSpec> &columns() const { return m_columns; }
+    int columnNamed(const QString &name) const;
+
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // <0, 0 or >0 as row a sorts before, with or after row b by the column, ascending.
+    virtual int compareRows(int a, int b, int column) const = 0;
+    virtual QString footerText(int column) const;
+    virtual QString emptyText() const = 0;
+    // Group rows count replays; other lists name what they count differently.
+    virtual QString groupCountText() const { return QStringLiteral("Number of replays: "); }
+
+protected:
+    static int compareText(const QString &a, const QString &b);
+    template <typename T> static int compareValues(const T &a, const T &b)
+    {
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    QVariant alignment(int column) const;
+
+private:
+    QList<ColumnSpec> m_columns;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDockWidget>
+
+#include <functional>
+
+class GridView;
+
+// The "Replay Info" side panel of the single-player tab. It can be docked at the left, right or
+// bottom edge but never floats and never closes: a close request is refused with a message.
+class ReplayInfoDock final : public QDockWidget
+{
+    Q_OBJECT
+public:
+    using RefuseClose = std::function<void()>;
+
+    explicit ReplayInfoDock(RefuseClose refuseClose, QWidget *parent = nullptr);
+
+    // The property sheet the panel shows.
+    GridView *sheet() const { return m_sheet; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    RefuseClose m_refuseClose;
+    GridView *m_sheet;
+};
