@@ -1,4 +1,4 @@
-#include "../lfsworld/LoopbackHttpServer.h"
+#include "LoopbackHttpServer.h"
 #include "app/IniStore.h"
 #include "app/Settings.h"
 
