@@ -1,7 +1,7 @@
 #include "app/DebugLog.h"
 
+#include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 DebugLog::DebugLog() : m_clock([] { return QDateTime::currentDateTime(); })
 {
@@ -27,14 +27,11 @@ void DebugLog::write(const QString &category, const QString &message)
 {
     if (!m_enabled)
         return;
-    m_contents += formatLine(m_clock(), category, message).toLocal8Bit();
-    m_contents += "\r\n";
     if (m_fileName.isEmpty())
         return;
-    // The whole run's log is rewritten each time, so the file always holds every entry.
-    QSaveFile file(m_fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(m_contents);
-        file.commit();
-    }
+    // Appending gives the file that rewriting the whole run's log would, without a scan of
+    // 20,000 replays writing the log 20,000 times over. Each entry is on disk before the next.
+    QFile file(m_fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(formatLine(m_clock(), category, message).toLocal8Bit() + "\r\n");
 }

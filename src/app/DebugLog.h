@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <functional>
 
-// The run's debug log: written only in debug mode, one line per entry, the whole file saved
-// after every entry so a crash loses nothing.
+// The run's debug log: written only in debug mode, one line per entry, each entry on disk as
+// soon as it is written so a crash loses nothing.
 class DebugLog final
 {
 public:
@@ -16,7 +16,7 @@ public:
 
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
-    // Binds the log to its file; entries already held are kept.
+    // Binds the log to its file; entries go to its end.
     void setFileName(const QString &fileName) { m_fileName = fileName; }
     QString fileName() const { return m_fileName; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -33,6 +33,5 @@ public:
 private:
     bool m_enabled = false;
     QString m_fileName;
-    QByteArray m_contents;
     Clock m_clock;
 };

@@ -420,8 +420,9 @@ void TFrmMain::startProgress(int maximum)
 
 int TFrmMain::stepProgress(int step)
 {
+    // setValue repaints by itself whenever the bar visibly moves; a repaint per file would
+    // cost more than the scan of a cached file.
     m_progressBar->setValue(qMin(m_progressBar->value() + step, m_progressBar->maximum()));
-    m_progressBar->repaint();
     return m_progressBar->value();
 }
 
