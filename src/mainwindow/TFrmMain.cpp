@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -112,7 +113,12 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QApplication::applicationName());
-    resize(1180, 720);
+    // Most of the screen by default, so the comparison columns are in view at once.
+    QSize size(1180, 720);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.expandedTo(screen->availableGeometry().size() * 0.92)
+                   .boundedTo(screen->availableGeometry().size());
+    resize(size);
     createPages();
     createStatusBar();
     m_pnlProgress = new ProgressPanel(this);
