@@ -64,6 +64,7 @@ private Q_SLOTS:
     void debugLogHoldsOnlyThisRun();
     void firstScanRunsOnceOnTheFiftiethTick();
     void gameFolderWithoutExeIsNotScanned();
+    void cacheSwitchDecidesWhatTheRebuildStores();
 };
 
 void TestStartup::firstRunCreatesFoldersAndTables()
@@ -160,6 +161,39 @@ void TestStartup::gameFolderWithoutExeIsNotScanned()
     QVERIFY(ini.load());
     QCOMPARE(ini.readString(QStringLiteral("Application"), QStringLiteral("LFSRootPath")),
              QString());
+}
+
+void TestStartup::cacheSwitchDecidesWhatTheRebuildStores()
+{
+    QTemporaryDir dir;
+    const QString game = makeGameFolder(dir, true);
+    const QString appData = dir.filePath(QStringLiteral("config"));
+    storeGameFolder(appData, game);
+    {
+        Run run(appData);
+        CommandTable &commands = run.dmod.commands();
+        QVERIFY(commands.isChecked(CommandId::ActReplayCacheSPRFiles));
+        QVERIFY(commands.trigger(CommandId::ActReplayCacheSPRFiles));
+        QVERIFY(!run.dmod.settings().application.cacheSPRFiles);
+        run.dmod.RebuildSPRList();
+        QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
+        QCOMPARE(run.dmod.caches().table(CacheKind::SinglePlayer).rowCount(), 0);
+
+        QVERIFY(commands.trigger(CommandId::ActReplayCacheSPRFiles));
+        QVERIFY(commands.trigger(CommandId::ActReplayRebuildSPRList));
+        QCOMPARE(run.dmod.caches().table(CacheKind::SinglePlayer).rowCount(), 1);
+        QCOMPARE(run.ui.busyDepth, 0);
+        QVERIFY(run.ui.progressTexts.contains(QStringLiteral("Building SPR list. Please wait...")));
+        // The multiplayer switch is kept and written back.
+        QVERIFY(commands.trigger(CommandId::ActReplayCacheMPRFiles));
+        run.dmod.DataModuleDestroy();
+    }
+    IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    QVERIFY(ini.load());
+    QCOMPARE(ini.readString(QStringLiteral("Application"), QStringLiteral("CacheSPRFiles")),
+             QStringLiteral("1"));
+    QCOMPARE(ini.readString(QStringLiteral("Application"), QStringLiteral("CacheMPRFiles")),
+             QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
