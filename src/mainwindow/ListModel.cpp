@@ -1,6 +1,6 @@
 #include "mainwindow/ListModel.h"
 
-ListModel::ListModel(QList<ColumnSpec> columns, QObject *parent)
+ListModel::ListModel(QList<ColumnDesign> columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
 }
@@ -23,7 +23,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return {};
-    const ColumnSpec &column = m_columns.at(section);
+    const ColumnDesign &column = m_columns.at(section);
     switch (role) {
     case Qt::DisplayRole:
         return column.captionShown ? column.caption : QString();

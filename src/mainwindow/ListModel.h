@@ -6,7 +6,7 @@
 
 // What a list shows of one column: its name in the layout files, its caption and how it is
 // presented.
-struct ColumnSpec
+struct ColumnDesign
 {
     QString name;
     QString caption;
@@ -30,9 +30,9 @@ public:
         ArrowRole,                  // a picture drawn beside the text (the moved column)
     };
 
-    explicit ListModel(QList<ColumnSpec> columns, QObject *parent = nullptr);
+    explicit ListModel(QList<ColumnDesign> columns, QObject *parent = nullptr);
 
-    const QList<ColumnSpec> &columns() const { return m_columns; }
+    const QList<ColumnDesign> &columns() const { return m_columns; }
     int columnNamed(const QString &name) const;
 
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -56,5 +56,5 @@ protected:
     QVariant alignment(int column) const;
 
 private:
-    QList<ColumnSpec> m_columns;
+    QList<ColumnDesign> m_columns;
 };

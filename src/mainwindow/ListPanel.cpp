@@ -69,9 +69,9 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
     m_groupArea->setBackgroundRole(QPalette::Mid);
     m_groupPick->addItem(tr("(No grouping)"), -1);
     for (int c = 0; c < model->columns().size(); ++c) {
-        const ColumnSpec &spec = model->columns().at(c);
-        if (spec.sortable && spec.customisable && spec.captionShown)
-            m_groupPick->addItem(spec.caption, c);
+        const ColumnDesign &design = model->columns().at(c);
+        if (design.sortable && design.customisable && design.captionShown)
+            m_groupPick->addItem(design.caption, c);
     }
     connect(m_groupPick, &QComboBox::activated, this,
             [this](int item) { setGroupColumn(m_groupPick->itemData(item).toInt()); });
@@ -117,9 +117,9 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
 
     m_view->setModel(m_proxy);
     for (int c = 0; c < model->columns().size(); ++c) {
-        const ColumnSpec &spec = model->columns().at(c);
-        header->resizeSection(c, spec.width);
-        header->setSectionHidden(c, spec.hidden);
+        const ColumnDesign &design = model->columns().at(c);
+        header->resizeSection(c, design.width);
+        header->setSectionHidden(c, design.hidden);
     }
     attachViewModel();
 }
@@ -259,10 +259,10 @@ void ListPanel::showHeaderMenu(const QPoint &pos)
     }
     QMenu *columns = menu.addMenu(tr("&Columns"));
     for (int c = 0; c < m_model->columns().size(); ++c) {
-        const ColumnSpec &spec = m_model->columns().at(c);
-        if (!spec.customisable)
+        const ColumnDesign &design = m_model->columns().at(c);
+        if (!design.customisable)
             continue;
-        QAction *toggle = columns->addAction(spec.caption);
+        QAction *toggle = columns->addAction(design.caption);
         toggle->setCheckable(true);
         toggle->setChecked(!header->isSectionHidden(c));
         connect(toggle, &QAction::toggled, this,
@@ -478,8 +478,8 @@ void ListPanel::enforceDesignColumns()
     // Columns the user may not choose stay as designed, whatever a stored layout says.
     QHeaderView *header = m_view->header();
     for (int c = 0; c < m_model->columns().size(); ++c) {
-        const ColumnSpec &spec = m_model->columns().at(c);
-        if (!spec.customisable)
-            header->setSectionHidden(c, spec.hidden);
+        const ColumnDesign &design = m_model->columns().at(c);
+        if (!design.customisable)
+            header->setSectionHidden(c, design.hidden);
     }
 }

@@ -8,7 +8,7 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-QList<ColumnSpec> resultColumns()
+QList<ColumnDesign> resultColumns()
 {
     return {
         {QStringLiteral("GridTableMPRResultsAward"), QStringLiteral("Award Icon"), 28, Centre,

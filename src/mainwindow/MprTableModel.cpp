@@ -10,7 +10,7 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-QList<ColumnSpec> mprColumns()
+QList<ColumnDesign> mprColumns()
 {
     return {
         {QStringLiteral("GridTableMPRFile"), QStringLiteral("File"), 200},

@@ -6,7 +6,7 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-QList<ColumnSpec> columnsOf(RanksTableModel::Kind kind)
+QList<ColumnDesign> columnsOf(RanksTableModel::Kind kind)
 {
     if (kind == RanksTableModel::Kind::HotlapChart) {
         return {{QStringLiteral("GridTableHLChartPosition"), QStringLiteral("Position"), 60, Right},

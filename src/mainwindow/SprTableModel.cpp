@@ -13,7 +13,7 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-QList<ColumnSpec> sprColumns()
+QList<ColumnDesign> sprColumns()
 {
     // name, caption, width, alignment, sortable, hidden, caption shown, customisable
     return {
