@@ -11,6 +11,14 @@ namespace {
 
 int runPrimaryCopy(QApplication &app, SingleInstance &instance)
 {
+    // Installed first, so a signal during start-up still ends the run through the shut-down.
+    UnixSignalQuitter signalQuitter;
+    bool quitRequested = false;
+    QObject::connect(&signalQuitter, &UnixSignalQuitter::quitRequested, &app, [&] {
+        quitRequested = true;
+        QCoreApplication::quit();
+    });
+
     TFrmMain frmMain;
     QObject::connect(&instance, &SingleInstance::activationRequested, &frmMain,
                      &TFrmMain::bringToFront);
@@ -20,12 +28,9 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
     dmod.DataModuleCreate();
     frmMain.attachDataModule(dmod, dmod.toolbarDecision());
 
-    UnixSignalQuitter signalQuitter;
-    QObject::connect(&signalQuitter, &UnixSignalQuitter::quitRequested, &app,
-                     &QCoreApplication::quit);
-
     frmMain.show();
-    const int result = app.exec();
+    // A quit asked for before the loop runs would otherwise be lost.
+    const int result = quitRequested ? 0 : app.exec();
     frmMain.storeLayouts();
     dmod.DataModuleDestroy();
     frmMain.storeFormState();

@@ -45,8 +45,8 @@ void TestSignals::signalEndsThroughShutDown()
         QFile log(data + QStringLiteral("LOG/debug.log"));
         return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
     };
+    // Any moment of the run will do; mid start-up is the hardest.
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Display settings loaded")), 15000);
-    QTest::qWait(300); // let the event loop start
 
     ::kill(pid_t(program.processId()), signalNumber);
     QVERIFY(program.waitForFinished(15000));
