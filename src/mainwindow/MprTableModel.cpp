@@ -183,21 +183,11 @@ QString MprTableModel::footerText(int column) const
         return {};
     switch (column) {
     case File:
-        return QStringLiteral("Replays: %1").arg(m_rows->size());
-    case Filesize: {
-        qint64 total = 0;
-        for (const MprRow &r : *m_rows)
-            total += r.filesize;
-        return DisplayTexts::FormatFileSize64(total);
-    }
-    case Date: {
-        QDate latest;
-        for (const MprRow &r : *m_rows) {
-            if (r.date.isValid() && (!latest.isValid() || r.date > latest))
-                latest = r.date;
-        }
-        return QStringLiteral("Latest: ") + ListFormats::dateText(latest);
-    }
+        return ListFormats::replayCountFooter(*m_rows);
+    case Filesize:
+        return ListFormats::totalSizeFooter(*m_rows);
+    case Date:
+        return ListFormats::latestDateFooter(*m_rows);
     default:
         return {};
     }

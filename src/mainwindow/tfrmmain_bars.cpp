@@ -21,6 +21,18 @@ using Entry = std::optional<CommandId>;
 // A separator line between entries.
 const Entry Line = std::nullopt;
 
+// Menus and toolbars both take the commands' actions, a separator standing for each Line.
+template <typename Bar>
+void addEntries(Bar *bar, const QList<Entry> &entries, const CommandActions &actions)
+{
+    for (const Entry &entry : entries) {
+        if (entry)
+            bar->addAction(actions.action(*entry));
+        else
+            bar->addSeparator();
+    }
+}
+
 } // namespace
 
 QAction *TFrmMain::action(CommandId id) const
@@ -53,12 +65,7 @@ QMenu *TFrmMain::commandMenu(const QString &name, const QString &caption,
 {
     auto *menu = new QMenu(caption, this);
     menu->setObjectName(name);
-    for (const Entry &entry : entries) {
-        if (entry)
-            menu->addAction(action(*entry));
-        else
-            menu->addSeparator();
-    }
+    addEntries(menu, entries, *m_actions);
     return menu;
 }
 
@@ -122,32 +129,29 @@ void TFrmMain::createMenuBar()
     QMenu *replay = m_actions->switchedMenu(MenuId::MenuReplay, this);
     replay->setObjectName(QStringLiteral("MnuReplay"));
     replay->addMenu(rebuildMenu());
-    for (const Entry &entry : QList<Entry>{C::ActReplayCacheSPRFiles,
-                                           C::ActReplayCacheMPRFiles,
-                                           Line,
-                                           C::ActReplayNotes,
-                                           C::ActRemoveReplayNotes,
-                                           Line,
-                                           C::ActReplayWatch,
-                                           C::ActReplayDownloadWRReplay,
-                                           Line,
-                                           C::ActReplayCarInfo,
-                                           C::ActReplayTrackInfo,
-                                           Line,
-                                           C::ActReplayRename,
-                                           C::ActReplayDelete,
-                                           Line,
-                                           C::ActReplayCreateArchive,
-                                           Line,
-                                           C::ActReplayHighlightLaptimeDifferences,
-                                           Line,
-                                           C::ActReplayHighlightObsolete,
-                                           C::ActReplayDeleteObsolete}) {
-        if (entry)
-            replay->addAction(action(*entry));
-        else
-            replay->addSeparator();
-    }
+    addEntries(replay,
+               QList<Entry>{C::ActReplayCacheSPRFiles,
+                            C::ActReplayCacheMPRFiles,
+                            Line,
+                            C::ActReplayNotes,
+                            C::ActRemoveReplayNotes,
+                            Line,
+                            C::ActReplayWatch,
+                            C::ActReplayDownloadWRReplay,
+                            Line,
+                            C::ActReplayCarInfo,
+                            C::ActReplayTrackInfo,
+                            Line,
+                            C::ActReplayRename,
+                            C::ActReplayDelete,
+                            Line,
+                            C::ActReplayCreateArchive,
+                            Line,
+                            C::ActReplayHighlightLaptimeDifferences,
+                            Line,
+                            C::ActReplayHighlightObsolete,
+                            C::ActReplayDeleteObsolete},
+               *m_actions);
     bar->addMenu(replay);
 
     bar->addMenu(commandMenu(QStringLiteral("MnuLFSWorld"), tr("&LFSWorld"),
@@ -190,17 +194,13 @@ void TFrmMain::createToolbars()
         rebuild->setMenu(more);
         rebuild->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    for (const Entry &entry :
-         QList<Entry>{C::ActReplayCacheSPRFiles, C::ActReplayCacheMPRFiles, Line, C::ActReplayNotes,
-                      C::ActRemoveReplayNotes, C::ActReplayRename, C::ActReplayDelete, Line,
-                      C::ActReplayHighlightLaptimeDifferences, Line, C::ActReplayHighlightObsolete,
-                      C::ActReplayDeleteObsolete, Line, C::ActGridExport, Line, C::ActFileLaunchLFS,
-                      Line, C::ActHelp}) {
-        if (entry)
-            m_barMain->addAction(action(*entry));
-        else
-            m_barMain->addSeparator();
-    }
+    addEntries(m_barMain,
+               QList<Entry>{C::ActReplayCacheSPRFiles, C::ActReplayCacheMPRFiles, Line,
+                            C::ActReplayNotes, C::ActRemoveReplayNotes, C::ActReplayRename,
+                            C::ActReplayDelete, Line, C::ActReplayHighlightLaptimeDifferences, Line,
+                            C::ActReplayHighlightObsolete, C::ActReplayDeleteObsolete, Line,
+                            C::ActGridExport, Line, C::ActFileLaunchLFS, Line, C::ActHelp},
+               *m_actions);
 
     m_barLFSWorld = makeBar(LayoutVersions::Toolbar::LFSWorld);
     m_barLFSWorld->addAction(action(C::ActLFSWUpdateWR));
