@@ -1,7 +1,7 @@
 // Scan benchmark, each case timed against a baseline tool in the same run:
 //  - a first scan (empty cache) of 2,000 replays of 100-500 KB against md5sum over the same files;
 //  - a rescan of an unchanged folder of 20,000 replays against find -printf '%s %T@'.
-#include "app/UserInterface.h"
+#include "app/QuietUserInterface.h"
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
@@ -21,29 +21,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-// Nothing to show: failures of a benchmark run end up in its figures.
-class SilentUi final : public UserInterface
-{
-public:
-    MessageButton showMessage(MessageKind, const QString &, const MessageButtons &) override
-    {
-        return MessageButton::Ok;
-    }
-    int showTaskDialog(MessageKind, const TaskDialog &) override { return 0; }
-    QString askSaveFileName(const FileDialogRequest &) override { return {}; }
-    QString askOpenFileName(const FileDialogRequest &) override { return {}; }
-    QString askFolder(const FileDialogRequest &) override { return {}; }
-    void openWithDesktop(const QString &) override {}
-    void showProgressPanel(bool, const QString &, int) override {}
-    void startProgress(int) override {}
-    int stepProgress(int) override { return 0; }
-    void hideProgress() override {}
-    void setStatusText(int, const QString &) override {}
-    void beginBusy() override {}
-    void endBusy() override {}
-    void processEvents() override {}
-};
 
 bool run(const QString &command)
 {
@@ -83,7 +60,7 @@ bool ensureFolder(const QString &generator, const QString &folder, int count, in
 
 struct Scan
 {
-    SilentUi ui;
+    QuietUserInterface ui; // fingerprint failures would show up in the figures
     ReferenceData reference;
     TKxMD5 md5{ui};
     QTemporaryDir db;
