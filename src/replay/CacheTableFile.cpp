@@ -12,7 +12,6 @@
 #include <QVariant>
 
 #include <atomic>
-#include <sys/stat.h>
 
 namespace {
 
@@ -34,14 +33,10 @@ struct FileStamp
 
 FileStamp stampOf(const QString &path)
 {
-    FileStamp stamp;
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return stamp;
-    stamp.exists = true;
-    stamp.size = info.st_size;
-    stamp.writeTimeMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    return stamp;
+    const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);
+    if (!facts.utc.isValid())
+        return {};
+    return {true, facts.size, facts.utc.toMSecsSinceEpoch()};
 }
 
 } // namespace

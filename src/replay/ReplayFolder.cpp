@@ -60,16 +60,29 @@ qint64 GetFileSizeBytes(const QString &path)
     return file.size();
 }
 
+namespace {
+
+// The file's status, or the system's error number.
+int statFile(const QString &path, struct stat &info)
+{
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? 0 : errno;
+}
+
+QDateTime writeTimeOf(const struct stat &info)
+{
+    return QDateTime::fromMSecsSinceEpoch(
+        qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000, Qt::UTC);
+}
+
+} // namespace
+
 WriteTime GetFileWriteTime(const QString &path)
 {
     WriteTime result;
     struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        result.status = errno;
-        return result;
-    }
-    const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    result.utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    result.status = statFile(path, info);
+    if (result.status == 0)
+        result.utc = writeTimeOf(info);
     return result;
 }
 
@@ -77,11 +90,10 @@ FileFacts fileFacts(const QString &path)
 {
     FileFacts facts;
     struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (statFile(path, info) != 0 || !S_ISREG(info.st_mode))
         return facts;
     facts.size = info.st_size;
-    facts.utc = QDateTime::fromMSecsSinceEpoch(
-        qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000, Qt::UTC);
+    facts.utc = writeTimeOf(info);
     return facts;
 }
 
