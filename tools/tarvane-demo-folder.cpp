@@ -1,11 +1,13 @@
 // Writes a realistic game folder for the demo and the benchmarks: an "LFS.exe" placeholder,
 // single-player replays across cars, tracks, versions and lap times, and multiplayer replays
 // with their race results. The output depends only on the options (fixed random seed).
+#include "DemoRecordTimes.h"
 #include "ReplayBuilder.h"
 #include "app/IniStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -31,6 +33,7 @@ struct TrackConfig
     int config;
     bool reversed;
     QString code;
+    QByteArray lfswCode; // empty: the statistics do not list the configuration
 };
 
 struct Car
@@ -70,7 +73,8 @@ QList<TrackConfig> readTracks(const QString &trackInfo)
             bool ok = false;
             const int config = rest.toInt(&ok);
             if (ok)
-                tracks.append({QByteArray(venue.name), config, reversed, section});
+                tracks.append({QByteArray(venue.name), config, reversed, section,
+                               ini.readString(section, QStringLiteral("LFSWCode")).toLatin1()});
         }
     }
     return tracks;
@@ -103,6 +107,30 @@ QString lapDigits(int ms)
         .arg(ms / 60000)
         .arg((ms / 1000) % 60, 2, 10, QLatin1Char('0'))
         .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+// Laps a little above the demo service's world record, a few of them equal to it, so the
+// comparison columns and the world-record picture have something to show.
+int demoLapMs(const TrackConfig &track, const Car &car, QRandomGenerator &random)
+{
+    if (track.lfswCode.isEmpty())
+        return 45000 + int(random.bounded(90000));
+    const int record = DemoRecordTimes::worldRecordMs(track.lfswCode, car.code.toLatin1());
+    if (random.bounded(100) < 4)
+        return record;
+    return record + int(random.bounded(record / 12 + 1));
+}
+
+// Replays written over the two years before a fixed day, so the dates, their grouping and the
+// "Latest" column differ while the folder stays the same for the same options.
+void spreadDate(const QString &path, int index, int count, QRandomGenerator &random)
+{
+    const QDateTime lastDay(QDate(2026, 11, 30), QTime(21, 0), Qt::UTC);
+    const qint64 span = 730LL * 24 * 3600;
+    const qint64 back = span - span * (index + 1) / qMax(1, count) + random.bounded(3600 * 6);
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(lastDay.addSecs(-back), QFileDevice::FileModificationTime);
 }
 
 bool writeWithStream(const QString &path, const QByteArray &header, int streamBytes,
@@ -186,7 +214,7 @@ int main(int argc, char *argv[])
             cars.at(random.bounded(100) < 50 ? random.bounded(qMin(4, int(cars.size())))
                                              : random.bounded(int(cars.size())));
         const Driver &driver = Drivers[random.bounded(int(std::size(Drivers)))];
-        const int lapMs = 45000 + int(random.bounded(90000));
+        const int lapMs = demoLapMs(track, car, random);
         const int validity = random.bounded(100); // mostly valid hotlaps
         const bool noLap = validity >= 95;
         const int splits = 2 + random.bounded(3);
@@ -217,11 +245,13 @@ int main(int argc, char *argv[])
             QStringLiteral("%1_%2_%3_%4_%5.spr")
                 .arg(QString::fromLatin1(driver.username), track.code, car.code, lapDigits(lapMs))
                 .arg(i);
-        if (!writeWithStream(game + QStringLiteral("data/spr/") + name, spr.data(),
-                             minBytes + int(random.bounded(maxBytes - minBytes)), random)) {
+        const QString path = game + QStringLiteral("data/spr/") + name;
+        if (!writeWithStream(path, spr.data(), minBytes + int(random.bounded(maxBytes - minBytes)),
+                             random)) {
             err << "Cannot write " << name << "\n";
             return 1;
         }
+        spreadDate(path, i, sprCount, random);
     }
 
     const int mprCount = parser.value(mprOption).toInt();
@@ -265,11 +295,13 @@ int main(int argc, char *argv[])
         }
         const QString name =
             QStringLiteral("race_%1_%2.mpr").arg(track.code).arg(i, 3, 10, QLatin1Char('0'));
-        if (!writeWithStream(game + QStringLiteral("data/mpr/") + name, mpr.data(),
-                             minBytes + int(random.bounded(maxBytes - minBytes)), random)) {
+        const QString path = game + QStringLiteral("data/mpr/") + name;
+        if (!writeWithStream(path, mpr.data(), minBytes + int(random.bounded(maxBytes - minBytes)),
+                             random)) {
             err << "Cannot write " << name << "\n";
             return 1;
         }
+        spreadDate(path, i, mprCount, random);
     }
     QTextStream(stdout) << "Wrote " << sprCount << " SPR and " << mprCount << " MPR replays to "
                         << game << "\n";

@@ -2,6 +2,7 @@
 // point "LFSWorld"/"ServiceURL" at http://127.0.0.1:PORT and the LFSWorld commands work offline.
 // It answers like the service: the 1.3 text layouts, its one-line error texts, and the tarpit
 // text when statistics requests follow each other within five seconds.
+#include "DemoRecordTimes.h"
 #include "app/IniStore.h"
 
 #include <QCommandLineParser>
@@ -68,14 +69,6 @@ struct DemoRecords
     QByteArray personalBests;
 };
 
-quint32 stableHash(const QByteArray &text)
-{
-    quint32 hash = 2166136261u;
-    for (char c : text)
-        hash = (hash ^ quint8(c)) * 16777619u;
-    return hash;
-}
-
 DemoRecords makeDemoRecords(const QString &dataFolder)
 {
     IniStore tracks(dataFolder + QStringLiteral("/trackinfo.ini"));
@@ -90,8 +83,8 @@ DemoRecords makeDemoRecords(const QString &dataFolder)
             continue;
         for (const QString &car : cars.sections()) {
             const QByteArray carCode = car.toLatin1();
-            const quint32 hash = stableHash(code + ' ' + carCode);
-            const int time = 44000 + int(hash % 70000);
+            const quint32 hash = DemoRecordTimes::stableHash(code + ' ' + carCode);
+            const int time = DemoRecordTimes::worldRecordMs(code, carCode);
             const int split1 = time / 3;
             const int split2 = time * 2 / 3;
             records.worldRecords += QByteArray::number(++id) + ' ' + code + ' ' + carCode + ' ' +
