@@ -1,13 +1,16 @@
 #include "lfsworld/HTTPDownload.h"
 
+#include "app/DisplayTexts.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 
 namespace {
 
-QString networkErrorText(QNetworkReply::NetworkError code)
+QString networkErrorText(const QNetworkReply &reply)
 {
+    const QNetworkReply::NetworkError code = reply.error();
     switch (code) {
     case QNetworkReply::ConnectionRefusedError:
         return QStringLiteral("the server refused the connection");
@@ -24,10 +27,31 @@ QString networkErrorText(QNetworkReply::NetworkError code)
         return QStringLiteral("the server redirected the request too often or insecurely");
     case QNetworkReply::ProtocolFailure:
         return QStringLiteral("the server's answer is not valid HTTP");
+    case QNetworkReply::UnknownContentError: {
+        // Raised when the body cannot be unpacked, or unpacks to far more than was sent.
+        const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+        if (!encoding.isEmpty() && encoding != "identity")
+            return QStringLiteral("the server's compressed answer could not be unpacked");
+        return QStringLiteral("the server's answer could not be read");
+    }
     default:
         break;
     }
     return QStringLiteral("network error %1").arg(int(code));
+}
+
+// A redirection the client did not follow: to another scheme, or from HTTPS to HTTP.
+QString refusedRedirectText(const QNetworkReply &reply)
+{
+    QUrl target = reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (target.isEmpty())
+        target = QUrl(QString::fromLatin1(reply.rawHeader("Location").trimmed()));
+    // Only the scheme is quoted: it is plain letters, and the rest is the server's text.
+    const QString scheme = target.scheme().toLower();
+    if (scheme.isEmpty())
+        return QStringLiteral("the server redirected the request without a usable address");
+    return QStringLiteral("the server redirected the request to a %1:// address, which was refused")
+        .arg(scheme);
 }
 
 } // namespace
@@ -49,6 +73,7 @@ void HTTPDownload::start()
     stop();
     m_size = 0;
     m_abortReason.clear();
+    m_answerTooLarge = false;
 
     const QString scheme = m_url.scheme().toLower();
     if (!m_url.isValid() || m_url.host().isEmpty() ||
@@ -72,6 +97,8 @@ void HTTPDownload::start()
 
     Q_EMIT resolvingName();
     m_reply = m_manager.get(request);
+    m_reply->setReadBufferSize(ReadBufferSize);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HTTPDownload::checkAnnouncedSize);
     connect(m_reply, &QNetworkReply::socketStartedConnecting, this,
             &HTTPDownload::connectingToServer);
     connect(m_reply, &QNetworkReply::requestSent, this, &HTTPDownload::connectedToServer);
@@ -102,13 +129,37 @@ void HTTPDownload::release()
     }
 }
 
+QString HTTPDownload::tooLargeText() const
+{
+    return QStringLiteral("the answer is larger than ") +
+           DisplayTexts::FormatFileSize64(m_maximumSize);
+}
+
+void HTTPDownload::checkAnnouncedSize()
+{
+    if (!m_reply)
+        return;
+    bool known = false;
+    const qint64 announced =
+        m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    // A compressed length says nothing about the body; readBody() counts that one.
+    if (known && announced > m_maximumSize && (encoding.isEmpty() || encoding == "identity")) {
+        m_answerTooLarge = true;
+        abortWith(tooLargeText());
+    }
+}
+
 void HTTPDownload::readBody()
 {
     if (!m_reply || !m_file)
         return;
-    const QByteArray chunk = m_reply->readAll();
-    if (m_size + chunk.size() > MaximumSize) {
-        abortWith(QStringLiteral("the answer is too large"));
+    // One byte past the limit is enough to know the answer is too large.
+    const QByteArray chunk =
+        m_reply->read(qMin(m_reply->bytesAvailable(), m_maximumSize - m_size + 1));
+    if (m_size + chunk.size() > m_maximumSize) {
+        m_answerTooLarge = true;
+        abortWith(tooLargeText());
         return;
     }
     if (m_file->write(chunk) != chunk.size()) {
@@ -151,12 +202,14 @@ void HTTPDownload::finished()
 
     QString failure = m_abortReason;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (failure.isEmpty() && status.isValid() && status.toInt() >= 300 && status.toInt() <= 399)
+        failure = refusedRedirectText(*reply);
     if (failure.isEmpty() && status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         failure = QStringLiteral("the server answered with HTTP status %1").arg(status.toInt());
     if (failure.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError)
         failure = QStringLiteral("the transfer timed out");
     if (failure.isEmpty() && reply->error() != QNetworkReply::NoError)
-        failure = networkErrorText(reply->error());
+        failure = networkErrorText(*reply);
     if (failure.isEmpty() && !status.isValid())
         failure = QStringLiteral("the server sent no HTTP answer");
     if (failure.isEmpty() && !m_file->commit())

@@ -24,6 +24,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultTimeout{60000};
     // Far above any statistics answer or replay; a larger body is refused.
     static constexpr qint64 MaximumSize = 64 * 1024 * 1024;
+    // What the reply may hold unread; the body goes to the file as it arrives.
+    static constexpr qint64 ReadBufferSize = 256 * 1024;
 
     explicit HTTPDownload(QObject *parent = nullptr);
     ~HTTPDownload() override;
@@ -39,12 +41,17 @@ public:
     int tag() const { return m_tag; }
     // Bounds both the whole transfer and each wait for data.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // A body larger than this is refused as soon as it is announced or exceeded.
+    void setMaximumSize(qint64 bytes) { m_maximumSize = bytes; }
+    qint64 maximumSize() const { return m_maximumSize; }
 
     // Stops a running transfer first. Every start ends in exactly one error or doneFile event.
     void start();
     // Abandons a running transfer without an event; the output file stays as it was.
     void stop();
     bool isRunning() const { return !m_reply.isNull(); }
+    // The last transfer failed because its body passed maximumSize().
+    bool answerTooLarge() const { return m_answerTooLarge; }
 
 Q_SIGNALS:
     void resolvingName();
@@ -55,6 +62,8 @@ Q_SIGNALS:
 
 private:
     void readBody();
+    void checkAnnouncedSize();
+    QString tooLargeText() const;
     void finished();
     void abortWith(const QString &text);
     void failLater(const QString &text);
@@ -70,6 +79,8 @@ private:
     QString m_abortReason;
     int m_tag = 0;
     qint64 m_size = 0;
+    qint64 m_maximumSize = MaximumSize;
+    bool m_answerTooLarge = false;
     quint64 m_generation = 0;
     std::chrono::milliseconds m_timeout = DefaultTimeout;
 };

@@ -107,6 +107,7 @@ private slots:
         const QString output = path(QStringLiteral("answer.tmp"));
         QFile::remove(output);
         HTTPDownload download;
+        download.setMaximumSize(body.size()); // a body of exactly the limit is taken
         download.setUrl(QUrl(server.url() + QStringLiteral("/pubstat/get_stat2.php?a=1&b=x%26y")));
         download.setOutputFile(output);
         download.setUserAgent(LFSWorldService::userAgent());
@@ -132,19 +133,40 @@ private slots:
     void failedTransferLeavesTheFile_data()
     {
         QTest::addColumn<LoopbackHttpServer::Answer>("answer");
-        QTest::newRow("status 500") << LoopbackHttpServer::status(500);
-        QTest::newRow("status 404") << LoopbackHttpServer::status(404);
+        QTest::addColumn<QString>("reason"); // part of the error text
+        QTest::addColumn<bool>("tooLarge");
+
+        QTest::newRow("status 500")
+            << LoopbackHttpServer::status(500) << "HTTP status 500" << false;
+        QTest::newRow("status 404")
+            << LoopbackHttpServer::status(404) << "HTTP status 404" << false;
         QTest::newRow("closed without answer")
-            << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Close);
+            << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Close) << "closed" << false;
         QTest::newRow("body cut short")
-            << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Truncated);
+            << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Truncated) << "" << false;
         QTest::newRow("no answer in time")
-            << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Stall);
+            << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Stall) << "timed out" << false;
+        QTest::newRow("redirect to a file")
+            << LoopbackHttpServer::redirect("file:///etc/passwd")
+            << "redirected the request to a file:// address, which was refused" << false;
+        QTest::newRow("redirect nowhere")
+            << LoopbackHttpServer::redirect("") << "redirected the request without" << false;
+        QTest::newRow("compressed answer that does not unpack")
+            << LoopbackHttpServer::compressed("this is no gzip stream at all")
+            << "compressed answer could not be unpacked" << false;
+        // The limit below is 1000 bytes.
+        QTest::newRow("announced body past the limit")
+            << LoopbackHttpServer::body(QByteArray(1001, 'x')) << "larger than 1000 bytes" << true;
+        QTest::newRow("unannounced body past the limit")
+            << LoopbackHttpServer::unannounced(QByteArray(200000, 'x')) << "larger than 1000 bytes"
+            << true;
     }
 
     void failedTransferLeavesTheFile()
     {
         QFETCH(LoopbackHttpServer::Answer, answer);
+        QFETCH(QString, reason);
+        QFETCH(bool, tooLarge);
         LoopbackHttpServer server;
         QVERIFY(server.listen());
         // Every attempt alike: the client may retry a dropped connection.
@@ -159,6 +181,7 @@ private slots:
 
         HTTPDownload download;
         download.setTimeout(500ms);
+        download.setMaximumSize(1000);
         download.setUrl(QUrl(server.url() + QStringLiteral("/x?idk=SECRET")));
         download.setOutputFile(output);
         QSignalSpy done(&download, &HTTPDownload::doneFile);
@@ -166,8 +189,11 @@ private slots:
         download.start();
         QVERIFY(failed.wait(10000));
         QCOMPARE(done.size(), 0);
-        QVERIFY(!failed.first().at(0).toString().isEmpty());
-        QVERIFY(!failed.first().at(0).toString().contains(QStringLiteral("SECRET")));
+        const QString text = failed.first().at(0).toString();
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("SECRET")));
+        QCOMPARE(download.answerTooLarge(), tooLarge);
         QCOMPARE(readFile(output), QByteArray("previous answer"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("wr.tmp")});

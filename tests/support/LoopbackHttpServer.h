@@ -32,6 +32,7 @@ public:
         Close,     // drop the connection without a word
         Truncated, // announce more bytes than are sent, then close
         Stall,     // never answer
+        NoLength,  // no Content-Length: the body runs until the connection closes
     };
 
     struct Answer
@@ -39,6 +40,7 @@ public:
         QByteArray body;
         int status = 200;
         Mode mode = Mode::Answer;
+        QByteArray headers; // extra header lines, each ending in CR LF
     };
 
     QList<Request> requests;
@@ -62,9 +64,18 @@ public:
     bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
 
-    static Answer body(const QByteArray &text) { return {text, 200, Mode::Answer}; }
-    static Answer status(int code) { return {"failure page", code, Mode::Answer}; }
-    static Answer mode(Mode mode) { return {"partial", 200, mode}; }
+    static Answer body(const QByteArray &text) { return {text, 200, Mode::Answer, {}}; }
+    static Answer status(int code) { return {"failure page", code, Mode::Answer, {}}; }
+    static Answer mode(Mode mode) { return {"partial", 200, mode, {}}; }
+    static Answer unannounced(const QByteArray &text) { return {text, 200, Mode::NoLength, {}}; }
+    static Answer redirect(const QByteArray &location)
+    {
+        return {{}, 302, Mode::Answer, "Location: " + location + "\r\n"};
+    }
+    static Answer compressed(const QByteArray &bytes)
+    {
+        return {bytes, 200, Mode::Answer, "Content-Encoding: gzip\r\n"};
+    }
 
 private:
     void read(QTcpSocket *socket)
@@ -100,13 +111,17 @@ private:
             socket->flush();
             socket->disconnectFromHost();
             return;
+        case Mode::NoLength:
         case Mode::Answer:
             break;
         }
+        const QByteArray length =
+            answer.mode == Mode::NoLength
+                ? QByteArray()
+                : "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) +
-                      " Canned\r\nContent-Type: text/plain\r\nConnection: close\r\n"
-                      "Content-Length: " +
-                      QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body);
+                      " Canned\r\nContent-Type: text/plain\r\nConnection: close\r\n" +
+                      answer.headers + length + "\r\n" + answer.body);
         socket->disconnectFromHost();
     }
 
