@@ -23,6 +23,11 @@ public:
         QString username;
     };
 
+    // Limits of a world-record or personal-best answer. The whole world-record table is a few
+    // thousand lines of some fifty bytes; anything near these is no table of the service.
+    static constexpr qint64 MaximumAnswerBytes = 4 * 1024 * 1024;
+    static constexpr int MaximumRecords = 50000;
+
     // About 3 % slower than the record: t + 3 × (t div 100).
     static qint64 BenchmarkTime(qint64 ms);
     // "%d:%02d.%03d" of minutes, seconds and thousandths.
@@ -42,7 +47,8 @@ public:
     // mark runs to its closing mark, a doubled mark inside standing for one.
     static QStringList SplitFields(const QString &line);
     // Convert a statistics answer into wr.ini / pb.ini. The table is written, atomically, only
-    // when every line converted. progressBar (may be null) counts the lines.
+    // when every line converted, at least one record was found and the limits above hold.
+    // progressBar (may be null) counts the lines.
     static LFSWConversion ConvertWorldRecords(const QString &rawPath, const QString &iniPath,
                                               UserInterface *progressBar,
                                               const QString &trackInfoPath,

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 const QString CategoryWR = QStringLiteral("KxLFSWorld: WRDOWNLOAD");
@@ -47,14 +49,16 @@ QString decodeAnswer(const QByteArray &bytes)
     return text;
 }
 
-bool readLines(const QString &path, QStringList &lines)
+LFSWConversion::Status readLines(const QString &path, QStringList &lines)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return LFSWConversion::Status::ReadFailed;
+    if (file.size() > KxLFSWorld::MaximumAnswerBytes)
+        return LFSWConversion::Status::TooLarge;
     const QString text = decodeAnswer(file.readAll());
     if (file.error() != QFileDevice::NoError)
-        return false;
+        return LFSWConversion::Status::ReadFailed;
     lines = text.split(QLatin1Char('\n'));
     // A final line end does not start another line.
     if (!lines.isEmpty() && lines.constLast().isEmpty())
@@ -62,6 +66,15 @@ bool readLines(const QString &path, QStringList &lines)
     for (QString &line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+    return LFSWConversion::Status::Converted;
+}
+
+// Blank lines carry nothing; a line of only blanks is no record either.
+bool isBlank(const QString &line)
+{
+    for (const QChar c : line)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
     return true;
 }
 
@@ -79,12 +92,20 @@ LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInter
     write(QStringLiteral("Loading ") + rawName + QStringLiteral(" (") + rawPath +
           QStringLiteral(")..."));
     QStringList lines;
-    if (!readLines(rawPath, lines)) {
-        result.status = LFSWConversion::Status::ReadFailed;
+    result.status = readLines(rawPath, lines);
+    if (result.status != LFSWConversion::Status::Converted)
         return result;
-    }
     result.lines = int(lines.size());
     write(rawName + QStringLiteral(" loaded. (") + QString::number(lines.size()) + loadedSuffix);
+
+    // Counted before any work, so an oversized answer costs no conversion.
+    const qsizetype recordLines = std::count_if(lines.cbegin(), lines.cend(),
+                                                [](const QString &line) { return !isBlank(line); });
+    if (recordLines == 0 || recordLines > KxLFSWorld::MaximumRecords) {
+        result.status =
+            recordLines == 0 ? LFSWConversion::Status::NoRecords : LFSWConversion::Status::TooLarge;
+        return result;
+    }
 
     if (progressBar)
         progressBar->startProgress(result.lines);
@@ -96,7 +117,7 @@ LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInter
         if (progressBar)
             progressBar->stepProgress(1);
         const QString &line = lines.at(n);
-        if (line.isEmpty())
+        if (isBlank(line))
             continue;
         if (!convertLine(KxLFSWorld::SplitFields(line), ini)) {
             result.status = LFSWConversion::Status::NotData;

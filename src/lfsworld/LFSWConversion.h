@@ -15,6 +15,8 @@ struct LFSWConversion
     {
         Converted,
         NotData,     // a line of another format, e.g. one of the service's error texts
+        NoRecords,   // nothing but blank lines: no table at all
+        TooLarge,    // more bytes or records than any real table has
         ReadFailed,  // the answer file cannot be read
         WriteFailed, // the table cannot be written
     };

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(LFSWConversion::Status)
+
 class TestLFSWorldConvert final : public QObject
 {
     Q_OBJECT
@@ -47,11 +49,11 @@ private:
             path(QStringLiteral("trackinfo.ini")), m_reference, logger());
     }
 
-    LFSWConversion convertPB(const QByteArray &answer)
+    LFSWConversion convertPB(const QByteArray &answer, UserInterface *ui = nullptr)
     {
         writeFile(path(QStringLiteral("pb.tmp")), answer);
         return KxLFSWorld::ConvertPersonalBests(path(QStringLiteral("pb.tmp")),
-                                                path(QStringLiteral("pb.ini")), nullptr, logger());
+                                                path(QStringLiteral("pb.ini")), ui, logger());
     }
 
 private slots:
@@ -174,23 +176,59 @@ private slots:
             m_log.contains("KxLFSWorld: PBDATACONVERT>Loading pb.tmp (" + path("pb.tmp") + ")..."));
     }
 
-    void emptyAnswerGivesEmptyTable_data()
+    // Answers that hold no table, or far more than any real one: refused, the old table kept.
+    void refusedAnswersKeepTheTable_data()
     {
+        QTest::addColumn<bool>("worldRecords");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("no bytes") << QByteArray();
-        QTest::newRow("one line end") << QByteArray("\n");
+        QTest::addColumn<LFSWConversion::Status>("status");
+
+        const QByteArray record = "1 000 XFG 0 0 0 83456 0 n\n";
+        const QByteArray personalBest = "000 XFG 61234 3\n";
+        const auto none = LFSWConversion::Status::NoRecords;
+        const auto tooLarge = LFSWConversion::Status::TooLarge;
+        QTest::newRow("wr: no bytes") << true << QByteArray() << none;
+        QTest::newRow("wr: one line end") << true << QByteArray("\n") << none;
+        QTest::newRow("wr: blank lines") << true << QByteArray("\r\n\n  \n\t\r\n") << none;
+        QTest::newRow("pb: no bytes") << false << QByteArray() << none;
+        QTest::newRow("pb: blank lines") << false << QByteArray("\n\n") << none;
+        QTest::newRow("wr: one record past the limit")
+            << true << record.repeated(KxLFSWorld::MaximumRecords + 1) << tooLarge;
+        QTest::newRow("pb: one record past the limit")
+            << false << personalBest.repeated(KxLFSWorld::MaximumRecords + 1) << tooLarge;
+        QTest::newRow("wr: one byte past the limit")
+            << true
+            << record.chopped(1) +
+                   QByteArray(int(KxLFSWorld::MaximumAnswerBytes) - record.size() + 2, 'n')
+            << tooLarge;
     }
 
-    void emptyAnswerGivesEmptyTable()
+    void refusedAnswersKeepTheTable()
     {
+        QFETCH(bool, worldRecords);
         QFETCH(QByteArray, answer);
-        writeFile(path(QStringLiteral("wr.ini")), "[old.XFG]\nTime=1\n");
-        const LFSWConversion result = convertWR(answer);
-        QCOMPARE(result.status, LFSWConversion::Status::Converted);
+        QFETCH(LFSWConversion::Status, status);
+
+        FakeUserInterface ui;
+        const QString iniPath = path(worldRecords ? "wr.ini" : "pb.ini");
+        const QByteArray previous = "[old.XFG]\nTime=1\n";
+        writeFile(iniPath, previous);
+        const LFSWConversion result =
+            worldRecords ? convertWR(answer, &ui) : convertPB(answer, &ui);
+        QCOMPARE(result.status, status);
+        QVERIFY(!result.converted());
         QCOMPARE(result.records, 0);
-        IniStore ini(path(QStringLiteral("wr.ini")));
-        QVERIFY(ini.load());
-        QVERIFY(ini.sections().isEmpty());
+        QCOMPARE(readFile(iniPath), previous);
+        // Refused before any line was converted.
+        QCOMPARE(ui.progressMaximum, 0);
+    }
+
+    void recordsUpToTheLimitConvert()
+    {
+        const LFSWConversion result = convertWR(
+            QByteArray("1 000 XFG 0 0 0 83456 0 n\n").repeated(KxLFSWorld::MaximumRecords));
+        QCOMPARE(result.status, LFSWConversion::Status::Converted);
+        QCOMPARE(result.records, 1);
     }
 
     void notDataKeepsTheTable_data()
