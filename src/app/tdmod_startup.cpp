@@ -176,14 +176,12 @@ void TDMod::applySettings()
 
 void TDMod::showUpdateTimes()
 {
-    const auto text = [](const QString &prefix, qint64 time) {
-        return prefix + (time < 1 ? QStringLiteral("Never")
-                                  : DisplayTexts::FormatUnixDate(time, true, false));
-    };
-    m_ui.setStatusText(StatusPanel::WorldRecords,
-                       text(QStringLiteral("WR Updated: "), m_settings->application.wrLastUpdated));
-    m_ui.setStatusText(StatusPanel::PersonalBests, text(QStringLiteral("Online PB Updated: "),
-                                                        m_settings->application.pbLastUpdated));
+    m_ui.setStatusText(
+        StatusPanel::WorldRecords,
+        LFSWorldService::lastUpdatedText(LFSWRequest::WR, m_settings->application.wrLastUpdated));
+    m_ui.setStatusText(
+        StatusPanel::PersonalBests,
+        LFSWorldService::lastUpdatedText(LFSWRequest::PB, m_settings->application.pbLastUpdated));
 }
 
 void TDMod::TimerInitScanTimer()

@@ -90,7 +90,7 @@ int runUpdate(const QStringList &arguments, CliContext &context)
     if (!finished)
         loop.exec();
 
-    // The service has already shown its message for every outcome but a failed transfer.
+    // The service has already shown its message for every outcome but a missing answer file.
     switch (result.outcome) {
     case LFSWorldService::Outcome::Updated:
         break;
@@ -98,9 +98,6 @@ int runUpdate(const QStringList &arguments, CliContext &context)
         return CliExit::Tarpit;
     case LFSWorldService::Outcome::NotData:
         return CliExit::NotData;
-    case LFSWorldService::Outcome::TransferFailed:
-        context.error(QStringLiteral("the transfer failed: ") + result.detail);
-        return CliExit::Failure;
     default:
         if (result.detail.isEmpty())
             context.error(QStringLiteral("LFSWorld sent no answer"));
@@ -138,7 +135,8 @@ CliCommand updateCommand()
         "program's LFSWorld menu does, and stores them in wr.ini / pb.ini in the data folder.\n"
         "Uses the settings' ServiceURL, ident key and user name; TARVANE_IDENT_KEY, when set,\n"
         "replaces the stored ident key. Exit status: 0 stored, 1 transfer failed, 2 ident key\n"
-        "or user name missing, 3 LFSWorld asked to wait (tarpit), 4 LFSWorld sent no data.");
+        "or user name missing, 3 LFSWorld asked to wait (tarpit), 4 LFSWorld sent no data (an\n"
+        "error text, no record, or far more than a real table).");
     command.run = [](const QStringList &arguments, CliContext &context) {
         return runUpdate(arguments, context);
     };

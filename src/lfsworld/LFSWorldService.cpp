@@ -19,7 +19,6 @@ namespace {
 const QString TagWR = QStringLiteral(": WRDOWNLOAD");
 const QString TarpitText = QStringLiteral("can't reload this page that quickly after another");
 const QString TarpitMessage = QStringLiteral("LFSWorld tarpit hit");
-constexpr int CooldownTicks = 5;
 constexpr int QuotedAnswerLength = 200;
 
 struct KindTexts
@@ -69,13 +68,17 @@ QString firstLine(const QString &path)
     return QString::fromLatin1(line);
 }
 
-// An answer line fit for a message box: one line, bounded length.
+// An answer line fit for a message box and a terminal: one line, bounded length, and no
+// control character (C0, DEL or C1) nor line break that could act on the display.
 QString quoted(const QString &text)
 {
     QString line = text.left(QuotedAnswerLength);
-    for (QChar &c : line)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+    for (QChar &c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
             c = QLatin1Char('?');
+    }
     if (text.size() > QuotedAnswerLength)
         line += QStringLiteral("...");
     return QLatin1Char('"') + line + QLatin1Char('"');
@@ -95,6 +98,45 @@ struct LFSWorldService::TableUpdate
     QString recordName; // "world record"
     int statusPanel;
     QString statusPrefix;
+
+    static TableUpdate of(LFSWRequest kind)
+    {
+        if (kind == LFSWRequest::WR)
+            return {LFSWRequest::WR,
+                    TagWR,
+                    TagWR,
+                    QStringLiteral("wr.tmp"),
+                    QStringLiteral("wr.ini"),
+                    QStringLiteral("Converting World Record data. Please wait..."),
+                    QStringLiteral("world records"),
+                    QStringLiteral("world record"),
+                    StatusPanel::WorldRecords,
+                    QStringLiteral("WR Updated: ")};
+        return {LFSWRequest::PB,
+                QStringLiteral(": PBDATADOWNLOAD"),
+                QStringLiteral(": PBDATACONVERT"),
+                QStringLiteral("pb.tmp"),
+                QStringLiteral("pb.ini"),
+                QStringLiteral("Converting Personal Bests data. Please wait..."),
+                QStringLiteral("personal bests"),
+                QStringLiteral("personal best"),
+                StatusPanel::PersonalBests,
+                QStringLiteral("Online PB Updated: ")};
+    }
+
+    QString refusedText() const
+    {
+        return QStringLiteral("The ") + tableName + QStringLiteral(" were not updated");
+    }
+
+    QString tooLargeText() const
+    {
+        return refusedText() + QStringLiteral(": LFSWorld's answer is larger than any table of ") +
+               tableName +
+               QStringLiteral(" (more than %1 records or %2).")
+                   .arg(KxLFSWorld::MaximumRecords)
+                   .arg(DisplayTexts::FormatFileSize64(KxLFSWorld::MaximumAnswerBytes));
+    }
 };
 
 LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, IniStore &iniWR,
@@ -106,7 +148,7 @@ LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, Ini
       m_trackInfoPath(std::move(trackInfoPath))
 {
     for (int i = 0; i < int(m_timers.size()); ++i) {
-        m_timers[i].setInterval(1000);
+        m_timers[i].setInterval(CooldownTickInterval);
         connect(&m_timers[i], &QTimer::timeout, this, [this, i] { cooldownTick(i); });
     }
     // The status events log under the world-record tag whatever the request.
@@ -240,6 +282,10 @@ void LFSWorldService::startRequest(LFSWRequest kind, const LFSWorldUrls::Values 
     m_download.setUrl(QUrl(LFSWorldUrls::requestUrl(service, kind, values)));
     m_download.setOutputFile(outputFile);
     m_download.setTag(int(kind));
+    // The tables are small; the replays and hotlap answers keep the downloader's own limit.
+    m_download.setMaximumSize(kind == LFSWRequest::WR || kind == LFSWRequest::PB
+                                  ? KxLFSWorld::MaximumAnswerBytes
+                                  : HTTPDownload::MaximumSize);
     ++m_requestSerial;
     m_download.start();
 }
@@ -263,10 +309,34 @@ void LFSWorldService::finishRequest()
 
 void LFSWorldService::HTTPDownloadError(const QString &text)
 {
-    // The text may describe the address; it goes to the caller, not to the log.
+    // The text may describe the address; it goes to the user, not to the log.
     log(TagWR, QStringLiteral("Download failed"));
     finishRequest();
-    Q_EMIT requestFinished({requestKind(), Outcome::TransferFailed, text, 0});
+    Result result{requestKind(), Outcome::TransferFailed, text, 0};
+    if (result.kind == LFSWRequest::WR || result.kind == LFSWRequest::PB) {
+        const TableUpdate update = TableUpdate::of(result.kind);
+        if (m_download.answerTooLarge()) {
+            // The service did answer: refused like an oversized answer file, and paced like
+            // every answer.
+            startCooldown(result.kind);
+            result.outcome = Outcome::NotData;
+            result.detail = update.tooLargeText();
+            m_ui.showMessage(MessageKind::Error, result.detail, {MessageButton::Ok});
+            Q_EMIT requestFinished(result);
+            return;
+        }
+        // No answer came, so no cooldown: the user may try again at once.
+        const qint64 lastUpdated = result.kind == LFSWRequest::WR
+                                       ? m_settings.application.wrLastUpdated
+                                       : m_settings.application.pbLastUpdated;
+        m_ui.setStatusText(update.statusPanel, lastUpdatedText(result.kind, lastUpdated) +
+                                                   QStringLiteral(" (update failed)"));
+        result.detail = update.refusedText() +
+                        QStringLiteral(": the transfer from LFSWorld failed: ") + text +
+                        QLatin1Char('.');
+        m_ui.showMessage(MessageKind::Error, result.detail, {MessageButton::Ok});
+    }
+    Q_EMIT requestFinished(result);
 }
 
 void LFSWorldService::HTTPDownloadDoneFile(const QString &fileName, const QString &url, qint64 size)
@@ -300,23 +370,19 @@ void LFSWorldService::HTTPDownloadDoneFile(const QString &fileName, const QStrin
 
 void LFSWorldService::HTTPDownloadDoneFileWR(const QString &fileName, const QString &, qint64)
 {
-    handleTableAnswer({LFSWRequest::WR, TagWR, TagWR, QStringLiteral("wr.tmp"),
-                       QStringLiteral("wr.ini"),
-                       QStringLiteral("Converting World Record data. Please wait..."),
-                       QStringLiteral("world records"), QStringLiteral("world record"),
-                       StatusPanel::WorldRecords, QStringLiteral("WR Updated: ")},
-                      fileName);
+    handleTableAnswer(TableUpdate::of(LFSWRequest::WR), fileName);
 }
 
 void LFSWorldService::HTTPDownloadDoneFilePB(const QString &fileName, const QString &, qint64)
 {
-    handleTableAnswer({LFSWRequest::PB, QStringLiteral(": PBDATADOWNLOAD"),
-                       QStringLiteral(": PBDATACONVERT"), QStringLiteral("pb.tmp"),
-                       QStringLiteral("pb.ini"),
-                       QStringLiteral("Converting Personal Bests data. Please wait..."),
-                       QStringLiteral("personal bests"), QStringLiteral("personal best"),
-                       StatusPanel::PersonalBests, QStringLiteral("Online PB Updated: ")},
-                      fileName);
+    handleTableAnswer(TableUpdate::of(LFSWRequest::PB), fileName);
+}
+
+QString LFSWorldService::lastUpdatedText(LFSWRequest kind, qint64 secondsSince1970)
+{
+    return TableUpdate::of(kind).statusPrefix +
+           (secondsSince1970 < 1 ? QStringLiteral("Never")
+                                 : DisplayTexts::FormatUnixDate(secondsSince1970, true, false));
 }
 
 void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString &fileName)
@@ -353,8 +419,7 @@ void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString
             : KxLFSWorld::ConvertPersonalBests(rawPath, iniPath, &m_ui, m_log);
 
     if (!conversion.converted()) {
-        const QString refused =
-            QStringLiteral("The ") + update.tableName + QStringLiteral(" were not updated");
+        const QString refused = update.refusedText();
         switch (conversion.status) {
         case LFSWConversion::Status::NotData:
             result.outcome = Outcome::NotData;
@@ -364,6 +429,15 @@ void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString
                     : refused + QStringLiteral(". Line ") + QString::number(conversion.badLine) +
                           QStringLiteral(" of LFSWorld's answer is not a ") + update.recordName +
                           QStringLiteral(": ") + quoted(conversion.badText);
+            break;
+        case LFSWConversion::Status::NoRecords:
+            result.outcome = Outcome::NotData;
+            result.detail = refused + QStringLiteral(": LFSWorld's answer holds no ") +
+                            update.recordName + QLatin1Char('.');
+            break;
+        case LFSWConversion::Status::TooLarge:
+            result.outcome = Outcome::NotData;
+            result.detail = update.tooLargeText();
             break;
         case LFSWConversion::Status::ReadFailed:
             result.outcome = Outcome::NoAnswer;
@@ -376,6 +450,9 @@ void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString
                 refused + QStringLiteral(": ") + iniPath + QStringLiteral(" cannot be written.");
             break;
         }
+        // A refused answer is of no further use; an unreadable one is left alone.
+        if (conversion.status != LFSWConversion::Status::ReadFailed)
+            QFile::remove(rawPath);
         finishRequest();
         m_ui.showMessage(MessageKind::Error, result.detail, {MessageButton::Ok});
         Q_EMIT requestFinished(result);
@@ -397,8 +474,7 @@ void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString
         m_settings.application.wrLastUpdated = now;
     else
         m_settings.application.pbLastUpdated = now;
-    m_ui.setStatusText(update.statusPanel,
-                       update.statusPrefix + DisplayTexts::FormatUnixDate(now, true, false));
+    m_ui.setStatusText(update.statusPanel, lastUpdatedText(update.kind, now));
     m_ui.processEvents();
 
     result.outcome = Outcome::Updated;
@@ -439,6 +515,12 @@ bool LFSWorldService::isCooldownRunning() const
         if (timer.isActive())
             return true;
     return false;
+}
+
+void LFSWorldService::setCooldownTickInterval(std::chrono::milliseconds interval)
+{
+    for (QTimer &timer : m_timers)
+        timer.setInterval(interval);
 }
 
 void LFSWorldService::cooldownTick(int index)

@@ -44,13 +44,17 @@ public:
     {
         LFSWRequest kind = LFSWRequest::None;
         Outcome outcome = Outcome::Handled;
-        QString detail; // the message shown, or the transfer's error text
+        QString detail; // the message shown, else the transfer's error text
         int records = 0;
     };
 
     using CompletionHandler =
         std::function<void(const QString &fileName, const QString &url, qint64 size)>;
     using RefreshColumns = std::function<void(LFSWRequest kind)>;
+
+    // A cooldown ends on the fifth tick of its timer.
+    static constexpr std::chrono::milliseconds CooldownTickInterval{1000};
+    static constexpr int CooldownTicks = 5;
 
     // The ranks grid's levels.
     static constexpr int RanksLevelHotlapsChart = 0;
@@ -70,8 +74,12 @@ public:
     void setCompletionHandler(LFSWRequest kind, CompletionHandler handler);
     // The pause before every request; tests set 0.
     void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
+    // The interval of the cooldown timers' ticks; tests shorten it.
+    void setCooldownTickInterval(std::chrono::milliseconds interval);
 
     static QString userAgent();
+    // The status-bar text of the world-record (WR) or personal-best (PB) table's last update.
+    static QString lastUpdatedText(LFSWRequest kind, qint64 secondsSince1970);
 
     // The start-up state of the commands, then the rule with true.
     void applyStartupState();

@@ -74,7 +74,25 @@ private slots:
         QTest::newRow("connection closed")
             << wr << "StoredK3y"
             << "racer" << QString() << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Close)
-            << 1 << "transfer failed";
+            << 1
+            << "The world records were not updated: the transfer from LFSWorld failed: the "
+               "server closed the connection.";
+        QTest::newRow("empty answer")
+            << wr << "StoredK3y"
+            << "racer" << QString() << body("") << 4
+            << "The world records were not updated: LFSWorld's answer holds no world record.";
+        QTest::newRow("blank lines")
+            << pb << "StoredK3y"
+            << "racer" << QString() << body("\r\n\n") << 4
+            << "The personal bests were not updated: LFSWorld's answer holds no personal best.";
+        QTest::newRow("too many records")
+            << wr << "StoredK3y"
+            << "racer" << QString() << body(QByteArray("1 000 XFG 0 0 0 1 0 n\n").repeated(60000))
+            << 4 << "LFSWorld's answer is larger than any table of world records";
+        QTest::newRow("too many bytes")
+            << wr << "StoredK3y"
+            << "racer" << QString() << body(QByteArray(5 * 1024 * 1024, '1')) << 4
+            << "LFSWorld's answer is larger than any table of world records";
         QTest::newRow("no ident key")
             << wr << " "
             << "racer" << QString() << body(WorldRecords) << 2 << "ident key";
@@ -115,6 +133,10 @@ private slots:
             settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("Username"), username);
             settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"),
                                  server.url());
+            settings.writeInteger(QStringLiteral("Application"), QStringLiteral("WRLastUpdated"),
+                                  1000);
+            settings.writeInteger(QStringLiteral("Application"), QStringLiteral("PBLastUpdated"),
+                                  2000);
             QVERIFY(settings.save());
         }
         const bool personalBests = arguments.value(1) == QLatin1String("pb");
@@ -144,9 +166,19 @@ private slots:
 
         QFile result(table);
         QVERIFY(result.open(QIODevice::ReadOnly));
+        IniStore settings(settingsPath);
+        QVERIFY(settings.load());
+        const qint64 updated = settings.readInteger64(
+            QStringLiteral("Application"),
+            personalBests ? QStringLiteral("PBLastUpdated") : QStringLiteral("WRLastUpdated"), 0);
         if (exitCode != 0) {
             QCOMPARE(result.readAll(), PreviousTable);
             QCOMPARE(server.requests.isEmpty(), exitCode == 2);
+            QCOMPARE(updated, personalBests ? qint64(2000) : qint64(1000));
+            // Neither a refused answer is left behind nor is the message given twice.
+            QCOMPARE(QDir(dataFolder).entryList({QStringLiteral("*.tmp")}, QDir::Files),
+                     exitCode == 3 ? QStringList{QStringLiteral("wr.tmp")} : QStringList());
+            QVERIFY2(err.count(QStringLiteral("not updated")) <= 1, qPrintable(err));
             return;
         }
         IniStore stored(table);
@@ -157,12 +189,7 @@ private slots:
         QCOMPARE(server.requests.first().queryValue(QStringLiteral("idk")),
                  environmentKey.isNull() ? storedKey : environmentKey);
         QVERIFY(!(out + err).contains(server.requests.first().queryValue(QStringLiteral("idk"))));
-        IniStore settings(settingsPath);
-        QVERIFY(settings.load());
-        QVERIFY(settings.readInteger64(QStringLiteral("Application"),
-                                       personalBests ? QStringLiteral("PBLastUpdated")
-                                                     : QStringLiteral("WRLastUpdated"),
-                                       0) > 0);
+        QVERIFY(updated > 2000);
     }
 };
 

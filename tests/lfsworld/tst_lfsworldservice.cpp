@@ -6,6 +6,7 @@
 #include "app/IniStore.h"
 #include "app/Settings.h"
 #include "catalogue/SprReferenceColumns.h"
+#include "lfsworld/KxLFSWorld.h"
 #include "lfsworld/LFSWorldService.h"
 #include "replay/ReferenceData.h"
 
@@ -288,6 +289,32 @@ private slots:
             << false << QByteArray("1 000 XFG 0 0 0 83456 0 n\n<html>\x01</html>\n")
             << "The world records were not updated. Line 2 of LFSWorld's answer is not a world "
                "record: \"<html>?</html>\"";
+        // Escape (C0), DEL, CSI and NEL (C1) and a line separator could act on a terminal.
+        QTest::newRow("control characters")
+            << false
+            << QByteArray("\x1b[2J\x7f"
+                          "bad\xc2\x9b"
+                          "31m\xc2\x85key\xe2\x80\xa8!")
+            << "The world records were not updated. LFSWorld answered: \"?[2J?bad?31m?key?!\"";
+        QTest::newRow("empty answer")
+            << false << QByteArray()
+            << "The world records were not updated: LFSWorld's answer holds no world record.";
+        QTest::newRow("blank lines") << true << QByteArray("\r\n\r\n")
+                                     << "The personal bests were not updated: LFSWorld's answer "
+                                        "holds no personal best.";
+        const QString tooLarge =
+            QStringLiteral("were not updated: LFSWorld's answer is larger than any table of ");
+        QTest::newRow("too many records")
+            << false
+            << QByteArray("1 000 XFG 0 0 0 83456 0 n\n").repeated(KxLFSWorld::MaximumRecords + 1)
+            << "The world records " + tooLarge +
+                   "world records (more than 50000 records or "
+                   "4.00 MB).";
+        QTest::newRow("too many bytes")
+            << true << QByteArray(int(KxLFSWorld::MaximumAnswerBytes) + 1, '0')
+            << "The personal bests " + tooLarge +
+                   "personal bests (more than 50000 records or "
+                   "4.00 MB).";
     }
 
     void refusedAnswersKeepTheTable()
@@ -301,6 +328,8 @@ private slots:
         IniStore &store = personalBests ? rig.iniPB : rig.iniWR;
         rig.writeFile(iniName, PreviousTable);
         QVERIFY(store.load());
+        rig.settings.application.wrLastUpdated = 1000;
+        rig.settings.application.pbLastUpdated = 2000;
         rig.server.answers.enqueue(LoopbackHttpServer::body(answer));
         rig.service->applyStartupState();
 
@@ -316,46 +345,100 @@ private slots:
                  QStringLiteral("99999"));
         QVERIFY(rig.refreshed.isEmpty());
         QVERIFY(rig.ui.statusTexts.isEmpty());
-        QCOMPARE(rig.settings.application.wrLastUpdated + rig.settings.application.pbLastUpdated,
-                 qint64(0));
+        QCOMPARE(rig.settings.application.wrLastUpdated, qint64(1000));
+        QCOMPARE(rig.settings.application.pbLastUpdated, qint64(2000));
+        // Only the tarpit answer stays; a refused one is removed.
+        QCOMPARE(QFile::exists(rig.path(personalBests ? "pb.tmp" : "wr.tmp")),
+                 result.outcome == LFSWorldService::Outcome::Tarpit);
         // The answer came, so the cooldown runs; the window is usable again.
         QVERIFY(rig.anyTimerActive());
         QCOMPARE(rig.states(), QStringLiteral("00000"));
         rig.verifyIdle();
     }
 
-    void failedTransferChangesNothing_data()
+    void failedTransferIsReported_data()
     {
+        QTest::addColumn<bool>("personalBests");
         QTest::addColumn<LoopbackHttpServer::Answer>("answer");
-        QTest::newRow("status 500") << LoopbackHttpServer::status(500);
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("status");
+
+        const QString wrFailed = QStringLiteral("WR Updated: Never (update failed)");
+        QTest::newRow("status 500") << false << LoopbackHttpServer::status(500)
+                                    << "the server answered with HTTP status 500" << wrFailed;
         QTest::newRow("connection closed")
-            << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Close);
+            << false << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Close)
+            << "the server closed the connection" << wrFailed;
+        QTest::newRow("redirect to a file")
+            << false << LoopbackHttpServer::redirect("file:///etc/passwd")
+            << "the server redirected the request to a file:// address, which was refused"
+            << wrFailed;
+        QTest::newRow("personal bests, compressed answer that does not unpack")
+            << true << LoopbackHttpServer::compressed("000 XFG 61234 3\n")
+            << "the server's compressed answer could not be unpacked"
+            << "Online PB Updated: " + DisplayTexts::FormatUnixDate(2000, true, false) +
+                   " (update failed)";
     }
 
-    void failedTransferChangesNothing()
+    void failedTransferIsReported()
     {
+        QFETCH(bool, personalBests);
         QFETCH(LoopbackHttpServer::Answer, answer);
+        QFETCH(QString, reason);
+        QFETCH(QString, status);
         Rig rig;
         rig.server.defaultAnswer = answer;
-        rig.writeFile(QStringLiteral("wr.ini"), PreviousTable);
-        rig.writeFile(QStringLiteral("wr.tmp"), "earlier answer");
+        rig.settings.application.pbLastUpdated = 2000;
+        const QString table = personalBests ? "pb" : "wr";
+        rig.writeFile(table + ".ini", PreviousTable);
+        rig.writeFile(table + ".tmp", "earlier answer");
         rig.service->applyStartupState();
         const QString statesBefore = rig.states();
 
-        const LFSWorldService::Result result = rig.run(CommandId::ActLFSWUpdateWR);
+        const LFSWorldService::Result result =
+            rig.run(personalBests ? CommandId::ActLFSWUpdatePB : CommandId::ActLFSWUpdateWR);
         QCOMPARE(result.outcome, LFSWorldService::Outcome::TransferFailed);
-        QVERIFY(!result.detail.isEmpty());
-        QVERIFY(!result.detail.contains(IdentKey));
-        QVERIFY(rig.ui.messages.isEmpty());
-        QCOMPARE(rig.readFile(QStringLiteral("wr.ini")), PreviousTable);
-        QCOMPARE(rig.readFile(QStringLiteral("wr.tmp")), QByteArray("earlier answer"));
+        const QString message =
+            (personalBests ? QStringLiteral("The personal bests")
+                           : QStringLiteral("The world records")) +
+            QStringLiteral(" were not updated: the transfer from LFSWorld failed: ") + reason +
+            QLatin1Char('.');
+        QCOMPARE(result.detail, message);
+        QCOMPARE(rig.ui.messageTexts(), QStringList{message});
+        QCOMPARE(rig.ui.messages.first().kind, MessageKind::Error);
+        QCOMPARE(rig.ui.statusTexts.size(), 1);
+        QCOMPARE(rig.ui.statusText(personalBests ? StatusPanel::PersonalBests
+                                                 : StatusPanel::WorldRecords),
+                 status);
+        QCOMPARE(rig.readFile(table + ".ini"), PreviousTable);
+        QCOMPARE(rig.readFile(table + ".tmp"), QByteArray("earlier answer"));
+        // No answer, so no cooldown: the command can be tried again at once.
         QVERIFY(!rig.anyTimerActive());
         QCOMPARE(rig.states(), statesBefore);
-        QVERIFY(rig.ui.statusTexts.isEmpty());
         QVERIFY(rig.refreshed.isEmpty());
+        QCOMPARE(rig.settings.application.wrLastUpdated, qint64(0));
+        QCOMPARE(rig.settings.application.pbLastUpdated, qint64(2000));
         QVERIFY(rig.log.contains(QStringLiteral("DMod: WRDOWNLOAD>Download failed")));
         // The kind stays until the next request sets its own.
-        QCOMPARE(rig.service->requestKind(), LFSWRequest::WR);
+        QCOMPARE(rig.service->requestKind(), personalBests ? LFSWRequest::PB : LFSWRequest::WR);
+        rig.verifyIdle();
+    }
+
+    void otherKindsFailSilently()
+    {
+        Rig rig;
+        rig.server.defaultAnswer = LoopbackHttpServer::status(404);
+        QSignalSpy finished(rig.service.get(), &LFSWorldService::requestFinished);
+        LFSWorldUrls::Values values;
+        values.fileId = QStringLiteral("2397");
+        rig.service->startRequest(LFSWRequest::WRReplay, values,
+                                  rig.path(QStringLiteral("wr_spr.tmp")));
+        QVERIFY(finished.wait(10000));
+        const auto result = finished.first().first().value<LFSWorldService::Result>();
+        QCOMPARE(result.outcome, LFSWorldService::Outcome::TransferFailed);
+        QCOMPARE(result.detail, QStringLiteral("the server answered with HTTP status 404"));
+        QVERIFY(rig.ui.messages.isEmpty());
+        QVERIFY(rig.ui.statusTexts.isEmpty());
         rig.verifyIdle();
     }
 
@@ -421,6 +504,19 @@ private slots:
         QVERIFY(rig.service->TimerWRUpdate().isActive());
         rig.service->TimerWRUpdateTimer();
         QCOMPARE(rig.states(), QStringLiteral("11011"));
+    }
+
+    void cooldownRunsOnTheTimer()
+    {
+        Rig rig;
+        rig.service->setCooldownTickInterval(5ms);
+        rig.server.answers.enqueue(LoopbackHttpServer::body(WorldRecords));
+        rig.service->applyStartupState();
+        QCOMPARE(rig.run(CommandId::ActLFSWUpdateWR).outcome, LFSWorldService::Outcome::Updated);
+        QCOMPARE(rig.states(), QStringLiteral("00000"));
+        QCOMPARE(rig.service->TimerWRUpdate().interval(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.states(), QStringLiteral("11000"), 10000);
+        QVERIFY(!rig.anyTimerActive());
     }
 
     void premiumHasNoCooldown_data()

@@ -66,6 +66,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     dmod.DataModuleCreate();
     frm.attachDataModule(dmod, dmod.toolbarDecision());
     dmod.lfsWorld().setRequestPause(0ms);
+    dmod.lfsWorld().setCooldownTickInterval(5ms);
     dmod.TimerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
         dmod.TimerInitScanTimer();
@@ -76,6 +77,13 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     QAction *update = frm.action(CommandId::ActLFSWUpdateWR);
     QVERIFY(update->isEnabled());
 
+    // How the window stands once the answer has been handled.
+    bool enabledAfterAnswer = true;
+    bool windowEnabledAfterAnswer = false;
+    QObject::connect(&dmod.lfsWorld(), &LFSWorldService::requestFinished, &frm, [&] {
+        enabledAfterAnswer = update->isEnabled();
+        windowEnabledAfterAnswer = frm.isEnabled() && frm.centralWidget()->isEnabled();
+    });
     update->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(rows->index(0, SprTableModel::WR).data().toString(),
                               QStringLiteral("1:32.900"), 10000);
@@ -87,8 +95,8 @@ void TestWorldRecordUpdate::updateFromTheWindow()
                  !status.endsWith(QStringLiteral("Never")),
              qPrintable(status));
     // The cooldown holds the command back, then gives it back on its fifth tick.
-    QVERIFY(!update->isEnabled());
-    QVERIFY(frm.isEnabled() && frm.centralWidget()->isEnabled());
+    QVERIFY(!enabledAfterAnswer);
+    QVERIFY(windowEnabledAfterAnswer);
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), 8000);
 
     IniStore wr(appData + QStringLiteral("/.vnk/Tarvane/wr.ini"));
