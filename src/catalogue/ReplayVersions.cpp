@@ -62,7 +62,7 @@ int sign(qint64 value)
 }
 
 // The letter-wise comparison of texts after "0.5", for versions of no known form.
-int compareLegacy(QString a, QString b)
+int compareByLetterAndNumber(QString a, QString b)
 {
     a.remove(QLatin1String("0.5"), Qt::CaseInsensitive);
     b.remove(QLatin1String("0.5"), Qt::CaseInsensitive);
@@ -91,7 +91,7 @@ int CompareVersions(const QString &a, const QString &b)
     const std::optional<Version> versionA = parse(a);
     const std::optional<Version> versionB = parse(b);
     if (!versionA || !versionB)
-        return compareLegacy(a, b);
+        return compareByLetterAndNumber(a, b);
     if (versionA->key() == versionB->key())
         return 0;
     return versionA->key() < versionB->key() ? -1 : 1;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the downloader is fetching; routes the answer to its handler. The values are those the
-// program has always used.
+// What the downloader is fetching; routes the answer to its handler. The value travels as the
+// downloader's tag, so each kind keeps its number.
 enum class LFSWRequest : int
 {
     None = 0,

@@ -11,7 +11,7 @@ private Q_SLOTS:
     void lineFormat();
     void debugSwitch_data();
     void debugSwitch();
-    void eachEntryRewritesWholeRun();
+    void entriesOfARunFollowEachOtherInTheLog();
     void disabledWritesNothing();
 };
 
@@ -46,7 +46,7 @@ void TestDebugLog::debugSwitch()
     QCOMPARE(DebugLog::debugRequested(arguments), debug);
 }
 
-void TestDebugLog::eachEntryRewritesWholeRun()
+void TestDebugLog::entriesOfARunFollowEachOtherInTheLog()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("debug.log"));
