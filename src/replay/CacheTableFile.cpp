@@ -15,28 +15,15 @@
 
 namespace {
 
-constexpr int SchemaVersion = 1;
+// 2: rows carry the file's inode and change time; paths keep their bytes and their case.
+constexpr int SchemaVersion = 2;
 
 std::atomic<int> connectionCounter{0};
 
-QString pathKey(const QString &path)
+// Paths are stored as the file system's bytes, whatever their encoding.
+QByteArray storedPath(const QString &path)
 {
-    return path.toLower();
-}
-
-struct FileStamp
-{
-    bool exists = false;
-    qint64 size = 0;
-    qint64 writeTimeMs = 0;
-};
-
-FileStamp stampOf(const QString &path)
-{
-    const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);
-    if (!facts.utc.isValid())
-        return {};
-    return {true, facts.size, facts.utc.toMSecsSinceEpoch()};
+    return FileAccess::encodeName(path);
 }
 
 } // namespace
@@ -60,20 +47,48 @@ bool CacheTableFile::openConnection()
     return db.open();
 }
 
+bool CacheTableFile::isIntact()
+{
+    // A damaged page would otherwise end the load early without a word.
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    return query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
+           query.value(0).toString() == QLatin1String("ok");
+}
+
 bool CacheTableFile::hasExpectedSchema()
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName);
+    QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
         return false;
     const int version = query.value(0).toInt();
-    if (version == 0) {
-        // A new file has no tables yet; anything else without our version is not ours.
-        QSqlQuery tables(QSqlDatabase::database(m_connectionName));
-        if (!tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !tables.next())
+    query.finish();
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                    "name NOT LIKE 'sqlite_%'")))
+        return false;
+    QStringList names;
+    while (tables.next())
+        names.append(tables.value(0).toString());
+    tables.finish();
+    if (version == SchemaVersion)
+        return true;
+    // A new file has no tables yet; anything else without a version is not ours.
+    if (version == 0)
+        return names.isEmpty() && createSchema();
+    // A newer program's cache is left to it.
+    if (version > SchemaVersion)
+        return false;
+    // An older schema of this cache was read without trouble: it is simply rebuilt.
+    if (!db.transaction())
+        return false;
+    for (const QString &name : std::as_const(names)) {
+        if (!query.exec(QStringLiteral("DROP TABLE \"%1\"").arg(name))) {
+            db.rollback();
             return false;
-        return tables.value(0).toInt() == 0 && createSchema();
+        }
     }
-    return version == SchemaVersion;
+    return db.commit() && createSchema();
 }
 
 bool CacheTableFile::createSchema()
@@ -85,8 +100,10 @@ bool CacheTableFile::createSchema()
                            (field.integer ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT")));
         columns.append(QStringLiteral("FileSize INTEGER"));
         columns.append(QStringLiteral("Date TEXT"));
-        columns.append(QStringLiteral("PathKey TEXT NOT NULL UNIQUE"));
-        columns.append(QStringLiteral("WriteTimeMs INTEGER"));
+        columns.append(QStringLiteral("PathKey BLOB NOT NULL UNIQUE"));
+        columns.append(QStringLiteral("WriteTimeNs INTEGER"));
+        columns.append(QStringLiteral("ChangeTimeNs INTEGER"));
+        columns.append(QStringLiteral("Inode INTEGER"));
     }
     QSqlDatabase db = QSqlDatabase::database(m_connectionName);
     QSqlQuery query(db);
@@ -104,7 +121,8 @@ bool CacheTableFile::loadRows()
     QStringList names;
     for (const Field &field : m_fields)
         names.append(QLatin1String(field.name));
-    names << QStringLiteral("FileSize") << QStringLiteral("Date") << QStringLiteral("WriteTimeMs");
+    names << QStringLiteral("FileSize") << QStringLiteral("Date") << QStringLiteral("WriteTimeNs")
+          << QStringLiteral("ChangeTimeNs") << QStringLiteral("Inode");
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY Id")
@@ -113,15 +131,22 @@ bool CacheTableFile::loadRows()
     const int recordColumns = static_cast<int>(m_fields.size()) + 2;
     while (query.next()) {
         Row row;
-        for (int i = 0; i < recordColumns; ++i) {
+        const QString path = FileAccess::decodeName(query.value(0).toByteArray());
+        row.record = path + QLatin1Char('\n');
+        for (int i = 1; i < recordColumns; ++i) {
             row.record += query.value(i).toString();
             row.record += QLatin1Char('\n');
         }
-        row.size = query.value(recordColumns - 2).toLongLong();
-        row.writeTimeMs = query.value(recordColumns).toLongLong();
-        m_rows.insert(pathKey(query.value(0).toString()), std::move(row));
+        row.stamp.exists = true;
+        row.stamp.regular = true;
+        row.stamp.size = query.value(recordColumns - 2).toLongLong();
+        row.stamp.writeTimeNs = query.value(recordColumns).toLongLong();
+        row.stamp.changeTimeNs = query.value(recordColumns + 1).toLongLong();
+        row.stamp.inode = query.value(recordColumns + 2).toULongLong();
+        m_rows.insert(FileAccess::pathKey(path), std::move(row));
     }
-    return true;
+    // next() also ends at a damaged page: only a clean end is the whole table.
+    return !query.lastError().isValid();
 }
 
 QString CacheTableFile::moveAside()
@@ -135,17 +160,17 @@ QString CacheTableFile::moveAside()
 bool CacheTableFile::open(QString *movedAsideTo)
 {
     close();
-    if (openConnection() && hasExpectedSchema() && loadRows()) {
+    if (openConnection() && isIntact() && hasExpectedSchema() && loadRows()) {
         m_open = true;
         return true;
     }
-    // Not a table of ours: keep the file for the user, start a fresh one.
+    // Damaged, or not a table of ours: keep the file for the user, start a fresh one.
     QSqlDatabase::database(m_connectionName, false).close();
     QSqlDatabase::removeDatabase(m_connectionName);
     const QString aside = QFileInfo::exists(m_filePath) ? moveAside() : QString();
     if (movedAsideTo)
         *movedAsideTo = aside;
-    m_open = openConnection() && hasExpectedSchema() && loadRows();
+    m_open = openConnection() && isIntact() && hasExpectedSchema() && loadRows();
     return m_open;
 }
 
@@ -174,23 +199,21 @@ bool CacheTableFile::recreate()
 
 QString CacheTableFile::cachedRecord(const QString &path) const
 {
-    const auto it = m_rows.constFind(pathKey(path));
+    const auto it = m_rows.constFind(FileAccess::pathKey(path));
     if (it == m_rows.cend())
         return {};
-    const FileStamp stamp = stampOf(path);
-    if (!stamp.exists || stamp.size != it->size || stamp.writeTimeMs != it->writeTimeMs)
+    if (!it->stamp.sameFileState(FileAccess::stampOf(path)))
         return {};
     return it->record;
 }
 
-bool CacheTableFile::writeRow(const QStringList &lines)
+bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileStamp &stamp)
 {
-    if (!m_open || m_fields.isEmpty() || lines.size() < m_fields.size())
+    if (!m_open || m_fields.isEmpty() || lines.size() < m_fields.size() || !stamp.regular)
         return false;
     const QString path = lines.first();
-    const FileStamp stamp = stampOf(path);
-    const QString date = ReplayFolder::dateText(
-        stamp.exists ? QDateTime::fromMSecsSinceEpoch(stamp.writeTimeMs, Qt::UTC) : QDateTime());
+    const QString date =
+        ReplayFolder::dateText(QDateTime::fromMSecsSinceEpoch(stamp.writeTimeMs(), Qt::UTC));
 
     QStringList names;
     QStringList placeholders;
@@ -198,10 +221,11 @@ bool CacheTableFile::writeRow(const QStringList &lines)
         names.append(QLatin1String(field.name));
         placeholders.append(QStringLiteral("?"));
     }
-    names << QStringLiteral("FileSize") << QStringLiteral("Date") << QStringLiteral("PathKey")
-          << QStringLiteral("WriteTimeMs");
-    placeholders << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?")
-                 << QStringLiteral("?");
+    for (const char *name :
+         {"FileSize", "Date", "PathKey", "WriteTimeNs", "ChangeTimeNs", "Inode"}) {
+        names.append(QLatin1String(name));
+        placeholders.append(QStringLiteral("?"));
+    }
 
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     // One row per path: a re-read file replaces its row.
@@ -209,7 +233,9 @@ bool CacheTableFile::writeRow(const QStringList &lines)
                       .arg(m_tableName, names.join(QStringLiteral(", ")),
                            placeholders.join(QStringLiteral(", "))));
     Row row;
-    for (int i = 0; i < m_fields.size(); ++i) {
+    row.record = path + QLatin1Char('\n');
+    query.addBindValue(storedPath(path));
+    for (int i = 1; i < m_fields.size(); ++i) {
         const QString &text = lines.at(i);
         if (m_fields.at(i).integer)
             query.addBindValue(text.toLongLong());
@@ -218,17 +244,17 @@ bool CacheTableFile::writeRow(const QStringList &lines)
         row.record += m_fields.at(i).integer ? QString::number(text.toLongLong()) : text;
         row.record += QLatin1Char('\n');
     }
-    const qint64 size = stamp.exists ? stamp.size : 0;
-    query.addBindValue(size);
+    query.addBindValue(stamp.size);
     query.addBindValue(date);
-    query.addBindValue(pathKey(path));
-    query.addBindValue(stamp.writeTimeMs);
+    query.addBindValue(storedPath(FileAccess::pathKey(path)));
+    query.addBindValue(stamp.writeTimeNs);
+    query.addBindValue(stamp.changeTimeNs);
+    query.addBindValue(qint64(stamp.inode));
     if (!query.exec())
         return false;
-    row.record += QString::number(size) + QLatin1Char('\n') + date + QLatin1Char('\n');
-    row.size = stamp.exists ? stamp.size : -1;
-    row.writeTimeMs = stamp.exists ? stamp.writeTimeMs : -1;
-    m_rows.insert(pathKey(path), std::move(row));
+    row.record += QString::number(stamp.size) + QLatin1Char('\n') + date + QLatin1Char('\n');
+    row.stamp = stamp;
+    m_rows.insert(FileAccess::pathKey(path), std::move(row));
     return true;
 }
 

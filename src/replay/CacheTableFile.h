@@ -1,12 +1,15 @@
 #pragma once
 
+#include "replay/FileAccess.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-// One cache table kept in its own SQLite file. Rows are keyed by the lower-cased path (one row
-// per path) and remember the file's size and last-write time, so a file replaced under the same
-// name is read again. All rows are indexed in memory at open for fast look-ups during a scan.
+// One cache table kept in its own SQLite file. Rows are keyed by the path as the file system
+// compares it (one row per path) and remember the stamp of the bytes they were read from, so a
+// file rewritten or replaced under the same name is read again. All rows are indexed in memory
+// at open for fast look-ups during a scan.
 class CacheTableFile final
 {
 public:
@@ -23,9 +26,10 @@ public:
     CacheTableFile(const CacheTableFile &) = delete;
     CacheTableFile &operator=(const CacheTableFile &) = delete;
 
-    // Opens the file, creating an empty table when it is missing. A file that cannot be read as
-    // this table is moved aside (kept, never deleted) and a new one is made; its new name is
-    // returned through movedAsideTo.
+    // Opens the file, creating an empty table when it is missing and rebuilding one of an older
+    // schema. A file that cannot be read whole as this table (damaged, or not ours) is moved
+    // aside (kept, never deleted) and a new one is made; its new name is returned through
+    // movedAsideTo.
     bool open(QString *movedAsideTo = nullptr);
     void close();
     bool isOpen() const { return m_open; }
@@ -36,10 +40,11 @@ public:
     int rowCount() const { return static_cast<int>(m_rows.size()); }
 
     // The cached record text (every field followed by LF) while the file still has the stored
-    // size and write time; empty text otherwise.
+    // stamp; empty text otherwise.
     QString cachedRecord(const QString &path) const;
-    // Stores a freshly read record (its lines in field order); size and date come from the file.
-    bool writeRow(const QStringList &lines);
+    // Stores a freshly read record (its lines in field order) under the stamp of the bytes it was
+    // read from; size and date come from that stamp. Nothing is stored without a stamp.
+    bool writeRow(const QStringList &lines, const FileAccess::FileStamp &stamp);
 
     // Rows written between begin and commit reach the file in one transaction.
     void beginBatch();
@@ -48,12 +53,12 @@ public:
 private:
     struct Row
     {
-        qint64 size = -1;
-        qint64 writeTimeMs = -1;
+        FileAccess::FileStamp stamp;
         QString record;
     };
 
     bool openConnection();
+    bool isIntact();
     bool hasExpectedSchema();
     bool createSchema();
     bool loadRows();

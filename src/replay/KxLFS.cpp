@@ -5,8 +5,6 @@
 #include "replay/ReplayScanner.h"
 #include "replay/TKxMD5.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -77,9 +75,30 @@ private:
     QByteArray m_data;
 };
 
+constexpr int ReadAttempts = 3;
+
 bool isUsableFile(const QString &path)
 {
-    return QFileInfo(path).isFile();
+    return FileAccess::stampOf(path).regular;
+}
+
+// A read whose file held still from the first byte to the last; after a few attempts on a file
+// that keeps changing, the last read (marked changed).
+FileAccess::FileContent readSettled(const QString &path, qint64 headSize, bool hash)
+{
+    FileAccess::FileContent content;
+    for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
+        content = FileAccess::read(path, headSize, hash);
+        if (!content.changed)
+            break;
+    }
+    return content;
+}
+
+// The stamp a cache row may carry: none for a file that failed to read or kept changing.
+FileAccess::FileStamp cacheableStamp(const FileAccess::FileContent &content)
+{
+    return content.error == 0 && !content.changed ? content.stamp : FileAccess::FileStamp();
 }
 
 // A path with a line feed would break the record's line contract.
@@ -198,22 +217,28 @@ SprFileRead KxLFS::readSprFile(const QString &path, ReferenceData &reference,
     if (!fitsRecord(path))
         return result;
 
-    const QString fingerprint = TKxMD5::hashOfFile(path, &result.fingerprintError);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Header and fingerprint come from the same bytes, so they always describe one content.
+    const FileAccess::FileContent content = readSettled(path, SprHeaderSize, true);
+    if (!content.regular && content.error == 0) {
+        result.status = ReplayReadStatus::Missing; // replaced by a folder or a FIFO meanwhile
         return result;
-    const HeaderBytes header(file.read(SprHeaderSize));
+    }
+    result.fingerprintError = TKxMD5::failureMessage(path, content);
+    if (!content.regular)
+        return result;
+    const HeaderBytes header(content.head);
     if (!header.startsWith(SprMagic)) {
         result.status = ReplayReadStatus::WrongMagic;
         return result;
     }
 
     SprRecord record = sprRecordFromHeader(path, header, reference, trackInfoPath);
-    record.md5 = fingerprint;
+    if (content.error == 0)
+        record.md5 = QString::fromLatin1(content.md5.toHex());
     result.status = ReplayReadStatus::Ok;
     result.lines = record.toLines();
     result.record = record.toText();
+    result.stamp = cacheableStamp(content);
     return result;
 }
 
@@ -227,10 +252,14 @@ MprFileRead KxLFS::readMprFile(const QString &path, ReferenceData &reference,
     if (!fitsRecord(path))
         return result;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileAccess::FileContent content = readSettled(path, MprHeaderSize, false);
+    if (!content.regular && content.error == 0) {
+        result.status = ReplayReadStatus::Missing;
         return result;
-    const HeaderBytes header(file.read(MprHeaderSize));
+    }
+    if (!content.regular)
+        return result;
+    const HeaderBytes header(content.head);
     if (!header.startsWith(MprMagic)) {
         result.status = ReplayReadStatus::WrongMagic;
         return result;
@@ -240,6 +269,7 @@ MprFileRead KxLFS::readMprFile(const QString &path, ReferenceData &reference,
     result.status = ReplayReadStatus::Ok;
     result.lines = record.toLines();
     result.record = record.toText();
+    result.stamp = cacheableStamp(content);
     return result;
 }
 
@@ -247,17 +277,19 @@ QString KxLFS::readMprResults(const QString &path)
 {
     if (!isUsableFile(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The header and at most 255 entries, in one read.
+    const FileAccess::FileContent content =
+        FileAccess::read(path, MprHeaderSize + 255 * MprEntrySize, false);
+    if (!content.regular)
         return {};
-    const HeaderBytes header(file.read(MprHeaderSize));
+    const HeaderBytes header(content.head.left(MprHeaderSize));
     const int count = header.byte(75);
     if (count <= 0)
         return {};
     const bool millisecondTimes = usesMillisecondTimes(header.text(24, 8));
 
-    // At most 255 entries; whatever the file lacks reads as missing bytes.
-    const QByteArray entries = file.read(qint64(count) * MprEntrySize);
+    // Whatever the file lacks reads as missing bytes.
+    const QByteArray entries = content.head.mid(MprHeaderSize);
     QList<ResultLine> lines;
     lines.reserve(count);
     qint32 baseTime = 0;
@@ -281,13 +313,12 @@ ReplayKind KxLFS::replayKind(const QString &path)
 {
     if (!isUsableFile(path))
         return ReplayKind::None;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileAccess::FileContent content = FileAccess::read(path, MagicSize, false);
+    if (!content.regular || content.error != 0)
         return ReplayKind::None;
-    const QByteArray magic = file.read(MagicSize);
-    if (magic == SprMagic)
+    if (content.head == SprMagic)
         return ReplayKind::SinglePlayer;
-    if (magic == MprMagic)
+    if (content.head == MprMagic)
         return ReplayKind::Multiplayer;
     return ReplayKind::None;
 }
@@ -316,7 +347,7 @@ QString KxLFS::ReadSPRHeader(const QString &path, bool useCache)
     if (!read.fingerprintError.isEmpty())
         m_md5.reportFailure(read.fingerprintError);
     if (read.status == ReplayReadStatus::Ok && useCache)
-        m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines);
+        m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines, read.stamp);
     return read.record;
 }
 
@@ -332,7 +363,7 @@ QString KxLFS::ReadMPRHeader(const QString &path, bool useCache)
         if (read.status == ReplayReadStatus::Missing || read.status == ReplayReadStatus::WrongMagic)
             return {};
         if (read.status == ReplayReadStatus::Ok && useCache)
-            m_cache.writeCacheRow(CacheKind::Multiplayer, read.lines);
+            m_cache.writeCacheRow(CacheKind::Multiplayer, read.lines, read.stamp);
         record = read.record;
     }
     m_mprRecords.append(record);
@@ -381,6 +412,7 @@ int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, boo
     ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
     sprFiles = scanner.scanSprFolder(gameFolder, useCache, progress);
     m_filesParsed = scanner.filesParsed();
+    m_skipped = scanner.skippedFiles();
     return static_cast<int>(sprFiles.size());
 }
 
@@ -390,5 +422,6 @@ int KxLFS::ScanMPRFolder(const QString &gameFolder, UserInterface *progress)
     m_mprCompanion.clear();
     ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
     m_mprRecords = scanner.scanMprFolder(gameFolder, progress);
+    m_skipped = scanner.skippedFiles();
     return static_cast<int>(m_mprRecords.size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "replay/FileAccess.h"
 #include "replay/ReplayRecords.h"
 #include "replay/ValueTexts.h"
 
@@ -30,9 +31,10 @@ enum class ReplayKind
 struct SprFileRead
 {
     ReplayReadStatus status = ReplayReadStatus::Missing;
-    QString record;           // the record text; empty unless status is Ok
-    QStringList lines;        // the same record as lines, for a cache row
-    QString fingerprintError; // the message of a failed fingerprint, to be shown by the caller
+    QString record;              // the record text; empty unless status is Ok
+    QStringList lines;           // the same record as lines, for a cache row
+    QString fingerprintError;    // the message of a failed fingerprint, to be shown by the caller
+    FileAccess::FileStamp stamp; // of the bytes read; unset when the read may not be cached
 };
 
 // One multiplayer header read without cache.
@@ -41,6 +43,7 @@ struct MprFileRead
     ReplayReadStatus status = ReplayReadStatus::Missing;
     QString record;
     QStringList lines;
+    FileAccess::FileStamp stamp;
 };
 
 // The reader of one scan-and-build pass: replay readers, value texts, reference look-ups and the
@@ -70,6 +73,8 @@ public:
     int ScanMPRFolder(const QString &gameFolder, UserInterface *progress = nullptr);
     // How many files the last single-player scan had to open.
     int filesParsed() const { return m_filesParsed; }
+    // The files, as shown, that the last scan left out because a record cannot carry their name.
+    QStringList skippedFiles() const { return m_skipped; }
 
     // Thread-safe: touch no cache and no UI.
     static SprFileRead readSprFile(const QString &path, ReferenceData &reference,
@@ -118,6 +123,7 @@ private:
     ReplayCache &m_cache;
     QString m_trackInfoPath;
     int m_filesParsed = 0;
+    QStringList m_skipped;
 
     QStringList m_sprCarUsage;
     QStringList m_sprTrackUsage;

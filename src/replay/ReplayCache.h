@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replay/FileAccess.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,12 +18,14 @@ class ReplayCache
 public:
     virtual ~ReplayCache() = default;
 
-    // True when a usable row exists for the path (letter case ignored).
+    // True when a usable row exists for the path (letter case as the file system takes it).
     virtual bool isCached(CacheKind kind, const QString &path) = 0;
     // The cached record text (22 or 15 lines, each ending with LF), or empty text.
     virtual QString readCachedRow(CacheKind kind, const QString &path) = 0;
-    // Stores the record lines of a freshly read file (with its size and date).
-    virtual bool writeCacheRow(CacheKind kind, const QStringList &lines) = 0;
+    // Stores the record lines of a freshly read file under the stamp of the bytes they came
+    // from; a row is answered only while the file keeps that stamp. An unset stamp stores nothing.
+    virtual bool writeCacheRow(CacheKind kind, const QStringList &lines,
+                               const FileAccess::FileStamp &stamp) = 0;
 
     // Rows written between these calls may reach the file in one transaction.
     virtual void beginBatch(CacheKind) {}
@@ -34,5 +38,8 @@ class NullReplayCache final : public ReplayCache
 public:
     bool isCached(CacheKind, const QString &) override { return false; }
     QString readCachedRow(CacheKind, const QString &) override { return {}; }
-    bool writeCacheRow(CacheKind, const QStringList &) override { return true; }
+    bool writeCacheRow(CacheKind, const QStringList &, const FileAccess::FileStamp &) override
+    {
+        return true;
+    }
 };

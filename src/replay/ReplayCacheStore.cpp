@@ -62,7 +62,8 @@ QString ReplayCacheStore::readCachedRow(CacheKind kind, const QString &path)
     return table(kind).cachedRecord(path);
 }
 
-bool ReplayCacheStore::writeCacheRow(CacheKind kind, const QStringList &lines)
+bool ReplayCacheStore::writeCacheRow(CacheKind kind, const QStringList &lines,
+                                     const FileAccess::FileStamp &stamp)
 {
-    return table(kind).writeRow(lines);
+    return table(kind).writeRow(lines, stamp);
 }

@@ -19,7 +19,8 @@ public:
 
     bool isCached(CacheKind kind, const QString &path) override;
     QString readCachedRow(CacheKind kind, const QString &path) override;
-    bool writeCacheRow(CacheKind kind, const QStringList &lines) override;
+    bool writeCacheRow(CacheKind kind, const QStringList &lines,
+                       const FileAccess::FileStamp &stamp) override;
     void beginBatch(CacheKind kind) override { table(kind).beginBatch(); }
     void commitBatch(CacheKind kind) override { table(kind).commitBatch(); }
 

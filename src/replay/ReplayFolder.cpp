@@ -2,32 +2,45 @@
 
 #include "app/AppFolders.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
+#include "replay/FileAccess.h"
 
-#include <cerrno>
-#include <sys/stat.h>
+#include <dirent.h>
 
 namespace ReplayFolder {
 
-QStringList listEntries(const QString &folder, const QString &extension)
+QStringList listEntries(const QString &folder, const QString &extension, QStringList *skipped)
 {
     QStringList names;
     if (folder.isEmpty())
         return names; // never the working folder
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.startsWith(QLatin1Char('.')))
+    // Read with the system's own listing: it hands over every name's bytes, valid text or not.
+    DIR *dir = ::opendir(FileAccess::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes.startsWith('.'))
             continue;
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0 || name.mid(dot).toUpper() != extension)
+        const qsizetype dot = bytes.lastIndexOf('.');
+        if (dot < 0 || QString::fromLatin1(bytes.mid(dot)).toUpper() != extension)
             continue;
+        const QString name = FileAccess::decodeName(bytes);
+        // A record is one path per line: a name with a line break cannot be carried.
+        if (bytes.contains('\n')) {
+            if (skipped)
+                skipped->append(FileAccess::displayName(name));
+            continue;
+        }
         names.append(name);
     }
+    ::closedir(dir);
     return names;
+}
+
+QString skippedFileText(const QString &shownName)
+{
+    return shownName +
+           QStringLiteral(": left out, a replay name with a line break cannot be listed");
 }
 
 QString sprFolder(const QString &gameFolder)
@@ -54,24 +67,15 @@ int CountReplayFiles(const QString &gameFolder)
 
 qint64 GetFileSizeBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return file.size();
+    const FileAccess::FileStamp stamp = FileAccess::stampOf(path);
+    return stamp.regular ? stamp.size : 0;
 }
 
 namespace {
 
-// The file's status, or the system's error number.
-int statFile(const QString &path, struct stat &info)
+QDateTime writeTimeOf(const FileAccess::FileStamp &stamp)
 {
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? 0 : errno;
-}
-
-QDateTime writeTimeOf(const struct stat &info)
-{
-    return QDateTime::fromMSecsSinceEpoch(
-        qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(stamp.writeTimeMs(), Qt::UTC);
 }
 
 } // namespace
@@ -79,21 +83,20 @@ QDateTime writeTimeOf(const struct stat &info)
 WriteTime GetFileWriteTime(const QString &path)
 {
     WriteTime result;
-    struct stat info = {};
-    result.status = statFile(path, info);
+    const FileAccess::FileStamp stamp = FileAccess::stampOf(path, &result.status);
     if (result.status == 0)
-        result.utc = writeTimeOf(info);
+        result.utc = writeTimeOf(stamp);
     return result;
 }
 
 FileFacts fileFacts(const QString &path)
 {
     FileFacts facts;
-    struct stat info = {};
-    if (statFile(path, info) != 0 || !S_ISREG(info.st_mode))
+    const FileAccess::FileStamp stamp = FileAccess::stampOf(path);
+    if (!stamp.regular)
         return facts;
-    facts.size = info.st_size;
-    facts.utc = writeTimeOf(info);
+    facts.size = stamp.size;
+    facts.utc = writeTimeOf(stamp);
     return facts;
 }
 

@@ -9,8 +9,14 @@ namespace ReplayFolder {
 
 // Entry names of a folder in the order the file system returns them, without names that begin
 // with "." and with only those whose extension (from the last ".", upper-cased) equals the
-// given one (".SPR", ".MPR"). A folder that cannot be opened has no entries.
-QStringList listEntries(const QString &folder, const QString &extension);
+// given one (".SPR", ".MPR"). Names keep every byte they hold (FileAccess::decodeName); a name
+// with a line break cannot be carried in a record and goes, as shown, to *skipped instead. A
+// folder that cannot be opened has no entries.
+QStringList listEntries(const QString &folder, const QString &extension,
+                        QStringList *skipped = nullptr);
+
+// What the user is told about a file listEntries left out.
+QString skippedFileText(const QString &shownName);
 
 // The single-player and multiplayer folders of a game folder.
 QString sprFolder(const QString &gameFolder);

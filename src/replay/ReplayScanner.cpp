@@ -51,7 +51,8 @@ QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCach
                                          UserInterface *progress)
 {
     const QString folder = ReplayFolder::sprFolder(gameFolder);
-    const QStringList names = ReplayFolder::listEntries(folder, QStringLiteral(".SPR"));
+    m_skipped.clear();
+    const QStringList names = ReplayFolder::listEntries(folder, QStringLiteral(".SPR"), &m_skipped);
 
     QStringList records;
     records.reserve(names.size());
@@ -92,7 +93,7 @@ QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCach
             continue;
         records[parseSlots.at(i)] = read.record;
         if (useCache)
-            m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines);
+            m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines, read.stamp);
     }
     if (useCache)
         m_cache.commitBatch(CacheKind::SinglePlayer);
@@ -103,7 +104,9 @@ QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, UserInterfac
 {
     const QString folder = ReplayFolder::mprFolder(gameFolder);
     QStringList paths;
-    for (const QString &name : ReplayFolder::listEntries(folder, QStringLiteral(".MPR")))
+    m_skipped.clear();
+    for (const QString &name :
+         ReplayFolder::listEntries(folder, QStringLiteral(".MPR"), &m_skipped))
         paths.append(folder + name);
 
     ReferenceData &reference = m_reference;

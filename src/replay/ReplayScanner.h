@@ -26,6 +26,8 @@ public:
 
     // How many files the last single-player scan opened (cached ones are not opened).
     int filesParsed() const { return m_filesParsed; }
+    // The names, as shown, that the last scan had to leave out (ReplayFolder::listEntries).
+    QStringList skippedFiles() const { return m_skipped; }
 
 private:
     ReferenceData &m_reference;
@@ -33,4 +35,5 @@ private:
     ReplayCache &m_cache;
     QString m_trackInfoPath;
     int m_filesParsed = 0;
+    QStringList m_skipped;
 };

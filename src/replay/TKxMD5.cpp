@@ -2,22 +2,7 @@
 
 #include "app/UserInterface.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-
 #include <cerrno>
-
-namespace {
-
-constexpr qint64 BlockSize = 1024 * 1024;
-
-// The operating system's reason when it left one, else Qt's own error number.
-int errorNumber(const QFile &file, int savedErrno)
-{
-    return savedErrno != 0 ? savedErrno : int(file.error());
-}
-
-} // namespace
 
 TKxMD5::TKxMD5(UserInterface &ui) : m_ui(ui)
 {
@@ -34,31 +19,27 @@ QString TKxMD5::GetHashOfFile(const QString &path)
 
 QString TKxMD5::hashOfFile(const QString &path, QString *failure)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    const FileAccess::FileContent content = FileAccess::read(path, 0, true);
+    const QString message = failureMessage(path, content);
+    if (!message.isEmpty()) {
         if (failure)
-            *failure = QStringLiteral("Error opening file: ") + path + QStringLiteral("\nError: ") +
-                       QString::number(errorNumber(file, errno));
+            *failure = message;
         return {};
     }
+    return QString::fromLatin1(content.md5.toHex());
+}
 
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    QByteArray block(BlockSize, Qt::Uninitialized);
-    for (;;) {
-        errno = 0;
-        const qint64 got = file.read(block.data(), block.size());
-        if (got < 0) {
-            if (failure)
-                *failure =
-                    QStringLiteral("ReadFile failed: ") + QString::number(errorNumber(file, errno));
-            return {};
-        }
-        if (got == 0)
-            break;
-        hash.addData(QByteArrayView(block.constData(), got));
-    }
-    return QString::fromLatin1(hash.result().toHex());
+QString TKxMD5::failureMessage(const QString &path, const FileAccess::FileContent &content)
+{
+    if (content.regular && content.error != 0)
+        return QStringLiteral("ReadFile failed: ") + QString::number(content.error);
+    if (content.regular)
+        return {};
+    // Only a regular file has content to fingerprint; a FIFO is never waited on.
+    const int error =
+        content.error != 0 ? content.error : (content.stamp.directory ? EISDIR : EINVAL);
+    return QStringLiteral("Error opening file: ") + FileAccess::displayName(path) +
+           QStringLiteral("\nError: ") + QString::number(error);
 }
 
 void TKxMD5::reportFailure(const QString &message)

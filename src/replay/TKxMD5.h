@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replay/FileAccess.h"
+
 #include <QString>
 
 class UserInterface;
@@ -17,6 +19,9 @@ public:
     // Touches no UI and no shared state, so scans may call it from worker threads. On failure
     // the result is empty and *failure (when given) holds the message GetHashOfFile would show.
     static QString hashOfFile(const QString &path, QString *failure = nullptr);
+
+    // The message of a failed fingerprint of this read, empty text when it succeeded.
+    static QString failureMessage(const QString &path, const FileAccess::FileContent &content);
 
     // Shows a fingerprint failure the way GetHashOfFile does.
     void reportFailure(const QString &message);

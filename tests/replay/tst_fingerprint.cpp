@@ -1,4 +1,5 @@
 #include "FakeUserInterface.h"
+#include "replay/FileAccess.h"
 #include "replay/TKxMD5.h"
 
 #include <QDir>
@@ -6,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestFingerprint final : public QObject
 {
@@ -62,6 +65,10 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("missing.spr"));
         QTest::newRow("folder") << m_dir.path();
+        // Nothing ever writes to it: an open that waited for a writer would never return.
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe.spr"));
+        QVERIFY(QFile::exists(fifo) || ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QTest::newRow("FIFO") << fifo;
     }
     void unreadable()
     {
@@ -84,6 +91,17 @@ private slots:
         QString failure;
         QCOMPARE(TKxMD5::hashOfFile(path, &failure), QString());
         QCOMPARE(failure, ui.messages.at(0).text);
+    }
+
+    // What a reader meets when a FIFO took a replay's place after it was checked.
+    void fifoReadsAsNoRegularFile()
+    {
+        const QString fifo = m_dir.filePath(QStringLiteral("swapped.spr"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const FileAccess::FileContent content = FileAccess::read(fifo, 192, true);
+        QVERIFY(!content.regular);
+        QCOMPARE(content.error, 0);
+        QVERIFY(content.head.isEmpty());
     }
 };
 

@@ -29,7 +29,8 @@ public:
     {
         return isCached(kind, path) ? cachedText : QString();
     }
-    bool writeCacheRow(CacheKind kind, const QStringList &lines) override
+    bool writeCacheRow(CacheKind kind, const QStringList &lines,
+                       const FileAccess::FileStamp &) override
     {
         written.append({kind, lines});
         return true;

@@ -1,3 +1,4 @@
+#include "replay/FileAccess.h"
 #include "replay/ReplayCacheStore.h"
 
 #include <QDir>
@@ -14,6 +15,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+FileAccess::FileStamp stamp(const QString &path)
+{
+    return FileAccess::stampOf(path);
+}
+
+// Until the file system's clock has moved past the given change time, so that a change made
+// now gets a change time of its own.
+void passChangeTime(const QString &folder, qint64 changeTimeNs)
+{
+    const QString probe = folder + QStringLiteral("/clock-probe");
+    do {
+        writeFile(probe, "tick");
+    } while (stamp(probe).changeTimeNs <= changeTimeNs);
+    QFile::remove(probe);
 }
 
 QStringList sprLines(const QString &path)
@@ -39,9 +56,14 @@ class TestReplayCache : public QObject
 private Q_SLOTS:
     void rowRoundTripsWithSizeAndDate();
     void replacedFileIsNotAnswered();
-    void pathsMatchRegardlessOfCase();
+    void caseSpellingsAreTwoFiles();
+    void sameSizeAndTimeIsAnotherFile_data();
+    void sameSizeAndTimeIsAnotherFile();
+    void rowWithoutStampIsNotStored();
     void oneRowPerPath();
     void unreadableFileIsMovedAside();
+    void damagedPageIsMovedAside();
+    void olderSchemaIsRebuilt();
     void batchReachesTheFile();
 };
 
@@ -54,7 +76,7 @@ void TestReplayCache::rowRoundTripsWithSizeAndDate()
         ReplayCacheStore store(dir.path() + QLatin1Char('/'));
         QVERIFY(store.open().isEmpty());
         QVERIFY(!store.isCached(CacheKind::SinglePlayer, replay));
-        QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay)));
+        QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay), stamp(replay)));
     }
     ReplayCacheStore reopened(dir.path() + QLatin1Char('/'));
     reopened.open();
@@ -77,7 +99,7 @@ void TestReplayCache::replacedFileIsNotAnswered()
     writeFile(replay, QByteArray(300, 'x'));
     ReplayCacheStore store(dir.path() + QLatin1Char('/'));
     store.open();
-    store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay));
+    store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay), stamp(replay));
     QVERIFY(store.isCached(CacheKind::SinglePlayer, replay));
 
     // Same size, newer time: a re-downloaded lap must be read again.
@@ -94,23 +116,76 @@ void TestReplayCache::replacedFileIsNotAnswered()
     QVERIFY(store.readCachedRow(CacheKind::SinglePlayer, replay).isEmpty());
 }
 
-void TestReplayCache::pathsMatchRegardlessOfCase()
+void TestReplayCache::caseSpellingsAreTwoFiles()
 {
     QTemporaryDir dir;
     const QString lower = dir.filePath(QStringLiteral("race.spr"));
-    const QString upper = dir.filePath(QStringLiteral("RACE.SPR"));
+    const QString upper = dir.filePath(QStringLiteral("RACE.spr"));
     writeFile(lower, QByteArray(10, 'a'));
+    writeFile(upper, QByteArray(10, 'b'));
+    QStringList upperLines = sprLines(upper);
+    upperLines[2] = QStringLiteral("other driver");
     ReplayCacheStore store(dir.path() + QLatin1Char('/'));
     store.open();
-    store.writeCacheRow(CacheKind::SinglePlayer, sprLines(lower));
-    // On a case-sensitive file system the other spelling is another file, and it matches the
-    // row only while it has the same size and time.
-    writeFile(upper, QByteArray(10, 'a'));
-    QFile file(upper);
+    // On this file system the two spellings are two files: each keeps its own row.
+    QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, sprLines(lower), stamp(lower)));
+    QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, upperLines, stamp(upper)));
+    QCOMPARE(store.table(CacheKind::SinglePlayer).rowCount(), 2);
+    QCOMPARE(store.readCachedRow(CacheKind::SinglePlayer, lower).section(QLatin1Char('\n'), 0, 2),
+             sprLines(lower).mid(0, 3).join(QLatin1Char('\n')));
+    QCOMPARE(store.readCachedRow(CacheKind::SinglePlayer, upper).section(QLatin1Char('\n'), 0, 2),
+             upperLines.mid(0, 3).join(QLatin1Char('\n')));
+}
+
+void TestReplayCache::sameSizeAndTimeIsAnotherFile_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("copied over with its time (cp -p, unpacking)") << false;
+    QTest::newRow("rewritten, time set back (touch -r)") << true;
+}
+
+void TestReplayCache::sameSizeAndTimeIsAnotherFile()
+{
+    QFETCH(bool, inPlace);
+    QTemporaryDir dir;
+    const QString replay = dir.filePath(QStringLiteral("hotlap.spr"));
+    writeFile(replay, QByteArray(300, 'x'));
+    const QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-60);
+    {
+        QFile original(replay);
+        QVERIFY(original.open(QIODevice::ReadWrite));
+        QVERIFY(original.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    ReplayCacheStore store(dir.path() + QLatin1Char('/'));
+    store.open();
+    const FileAccess::FileStamp cached = stamp(replay);
+    store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay), cached);
+
+    passChangeTime(dir.path(), cached.changeTimeNs);
+    const QString target = inPlace ? replay : dir.filePath(QStringLiteral("incoming.spr"));
+    writeFile(target, QByteArray(300, 'y'));
+    QFile file(target);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    file.setFileTime(QFileInfo(lower).lastModified(), QFileDevice::FileModificationTime);
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
     file.close();
-    QVERIFY(store.isCached(CacheKind::SinglePlayer, upper));
+    if (!inPlace) {
+        QVERIFY(QFile::remove(replay));
+        QVERIFY(QFile::rename(target, replay));
+    }
+    QCOMPARE(stamp(replay).size, cached.size);
+    QCOMPARE(stamp(replay).writeTimeNs, cached.writeTimeNs);
+    QVERIFY(!store.isCached(CacheKind::SinglePlayer, replay));
+}
+
+void TestReplayCache::rowWithoutStampIsNotStored()
+{
+    QTemporaryDir dir;
+    const QString replay = dir.filePath(QStringLiteral("moving.spr"));
+    writeFile(replay, QByteArray(10, 'x'));
+    ReplayCacheStore store(dir.path() + QLatin1Char('/'));
+    store.open();
+    QVERIFY(!store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay), {}));
+    QCOMPARE(store.table(CacheKind::SinglePlayer).rowCount(), 0);
 }
 
 void TestReplayCache::oneRowPerPath()
@@ -133,8 +208,8 @@ void TestReplayCache::oneRowPerPath()
                              "Blackwood GP Track"};
     ReplayCacheStore store(dir.path() + QLatin1Char('/'));
     store.open();
-    QVERIFY(store.writeCacheRow(CacheKind::Multiplayer, mpr));
-    QVERIFY(store.writeCacheRow(CacheKind::Multiplayer, mpr));
+    QVERIFY(store.writeCacheRow(CacheKind::Multiplayer, mpr, stamp(replay)));
+    QVERIFY(store.writeCacheRow(CacheKind::Multiplayer, mpr, stamp(replay)));
     QCOMPARE(store.table(CacheKind::Multiplayer).rowCount(), 1);
     store.close();
 
@@ -162,6 +237,83 @@ void TestReplayCache::unreadableFileIsMovedAside()
     QCOMPARE(store.table(CacheKind::SinglePlayer).rowCount(), 0);
 }
 
+void TestReplayCache::damagedPageIsMovedAside()
+{
+    QTemporaryDir dir;
+    const QString cacheFile = dir.filePath(QStringLiteral("SPRCache.dat"));
+    {
+        ReplayCacheStore store(dir.path() + QLatin1Char('/'));
+        store.open();
+        CacheTableFile &table = store.table(CacheKind::SinglePlayer);
+        table.beginBatch();
+        for (int i = 0; i < 400; ++i) {
+            const QString replay = dir.filePath(QStringLiteral("r%1.spr").arg(i));
+            writeFile(replay, QByteArray(i + 1, 'z'));
+            QVERIFY(table.writeRow(sprLines(replay), stamp(replay)));
+        }
+        table.commitBatch();
+    }
+    // One page in the middle of the rows turns to noise.
+    QFile file(cacheFile);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 pages = file.size() / 4096;
+    QVERIFY(pages > 8);
+    QVERIFY(file.seek(pages / 2 * 4096));
+    file.write(QByteArray(4096, '\xA5'));
+    file.close();
+    QFile damaged(cacheFile);
+    QVERIFY(damaged.open(QIODevice::ReadOnly));
+    const QByteArray damagedBytes = damaged.readAll();
+    damaged.close();
+
+    ReplayCacheStore store(dir.path() + QLatin1Char('/'));
+    const QStringList aside = store.open();
+    QCOMPARE(aside.size(), 1);
+    QFile kept(aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damagedBytes);
+    // Rebuilt: the next scan reads every file again and fills it.
+    QVERIFY(store.table(CacheKind::SinglePlayer).isOpen());
+    QCOMPARE(store.table(CacheKind::SinglePlayer).rowCount(), 0);
+    const QString replay = dir.filePath(QStringLiteral("r0.spr"));
+    QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay), stamp(replay)));
+}
+
+void TestReplayCache::olderSchemaIsRebuilt()
+{
+    QTemporaryDir dir;
+    const QString cacheFile = dir.filePath(QStringLiteral("SPRCache.dat"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(cacheFile);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE SPRCache (Id INTEGER PRIMARY KEY, "
+                                          "FileName TEXT, PathKey TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO SPRCache (FileName, PathKey) "
+                                          "VALUES ('a', 'a')")));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 1")));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+    const QString replay = dir.filePath(QStringLiteral("a.spr"));
+    writeFile(replay, QByteArray(10, 'x'));
+    {
+        ReplayCacheStore store(dir.path() + QLatin1Char('/'));
+        QVERIFY(store.open().isEmpty()); // read fine, so nothing to keep aside
+        QCOMPARE(store.table(CacheKind::SinglePlayer).rowCount(), 0);
+        QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay), stamp(replay)));
+    }
+    ReplayCacheStore reopened(dir.path() + QLatin1Char('/'));
+    QVERIFY(reopened.open().isEmpty());
+    QVERIFY(reopened.isCached(CacheKind::SinglePlayer, replay));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("unreadable")),
+             QStringList());
+}
+
 void TestReplayCache::batchReachesTheFile()
 {
     QTemporaryDir dir;
@@ -172,7 +324,7 @@ void TestReplayCache::batchReachesTheFile()
     for (int i = 0; i < 50; ++i) {
         const QString replay = dir.filePath(QStringLiteral("r%1.spr").arg(i));
         writeFile(replay, QByteArray(i + 1, 'z'));
-        QVERIFY(table.writeRow(sprLines(replay)));
+        QVERIFY(table.writeRow(sprLines(replay), stamp(replay)));
     }
     table.commitBatch();
     store.close();

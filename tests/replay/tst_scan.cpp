@@ -1,5 +1,7 @@
 #include "FakeUserInterface.h"
 #include "ReplayBuilder.h"
+#include "app/QuietUserInterface.h"
+#include "replay/FileAccess.h"
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
@@ -10,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +43,59 @@ QString writeLap(const QString &path, int seconds)
         .write(path);
 }
 
+void setWriteTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QString bestLapOf(const QString &record)
+{
+    const auto parsed = SprRecord::fromText(record);
+    return parsed ? parsed->bestLapTime : QString();
+}
+
+// A file whose name holds exactly these bytes, written past Qt's own name handling.
+void writeRawName(const QString &folder, const QByteArray &name, const QByteArray &data)
+{
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, data.constData(), size_t(data.size())), ssize_t(data.size()));
+    ::close(fd);
+}
+
+QByteArray lapBytes(int seconds)
+{
+    return ReplayBuilder::spr()
+        .version("0.7F")
+        .track("Blackwood")
+        .car("XF GTI")
+        .bestLap(1)
+        .split(1, 1, seconds, 0, 0)
+        .data();
+}
+
+// Rewrites a replay the first time the scan steps its bar: after the pool has read the file and
+// before the scan writes its cache row.
+class RewritingUserInterface final : public QuietUserInterface
+{
+public:
+    QString path;
+    QByteArray rewrite;
+    int stepProgress(int) override
+    {
+        if (!path.isEmpty()) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(rewrite);
+            path.clear();
+        }
+        return 0;
+    }
+};
+
 // Everything a scan needs, wired as the data module wires it.
 struct Scanner
 {
@@ -65,6 +123,10 @@ private Q_SLOTS:
     void cachingOffReadsEveryFile();
     void multiplayerScanKeepsOnlyReplays();
     void missingFolderScansNothing();
+    void replacementWithSameSizeAndTimeIsReadAgain();
+    void caseSpellingsAreListedOnceEach();
+    void rewriteDuringScanIsReadAgain();
+    void namesOfAnyBytesAreListed();
 };
 
 void TestScan::entriesFollowTheExtensionRules()
@@ -194,6 +256,114 @@ void TestScan::missingFolderScansNothing()
     QVERIFY(files.isEmpty());
     QCOMPARE(scanner.reader.ScanMPRFolder(QStringLiteral("/nonexistent/game/")), 0);
     QCOMPARE(ReplayFolder::CountReplayFiles(QString()), 0);
+}
+
+void TestScan::replacementWithSameSizeAndTimeIsReadAgain()
+{
+    GameFolder game;
+    const QString path = game.spr(QStringLiteral("hotlap.spr"));
+    const QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    writeLap(path, 40);
+    setWriteTime(path, time);
+    QTemporaryDir db;
+    Scanner scanner(db.path() + QLatin1Char('/'));
+    QStringList files;
+    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:40.000"));
+
+    // Another lap of the same size and time put in its place, as cp -p or an archive does.
+    const QString incoming = game.path() + QStringLiteral("incoming.tmp");
+    writeLap(incoming, 38);
+    setWriteTime(incoming, time);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(incoming, path));
+    QCOMPARE(QFileInfo(path).size(),
+             QFileInfo(SprRecord::fromText(files.first())->fileName).size());
+
+    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    QCOMPARE(scanner.reader.filesParsed(), 1);
+    QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:38.000"));
+}
+
+void TestScan::caseSpellingsAreListedOnceEach()
+{
+    GameFolder game;
+    const QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QString upper = game.spr(QStringLiteral("RACE.spr"));
+    const QString lower = game.spr(QStringLiteral("race.spr"));
+    writeLap(upper, 41);
+    writeLap(lower, 42);
+    setWriteTime(upper, time);
+    setWriteTime(lower, time);
+    QTemporaryDir db;
+    Scanner scanner(db.path() + QLatin1Char('/'));
+    for (int scan = 0; scan < 2; ++scan) {
+        QStringList files;
+        QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files), 2);
+        QHash<QString, QString> lapByFile;
+        for (const QString &record : std::as_const(files))
+            lapByFile.insert(SprRecord::fromText(record)->fileName, bestLapOf(record));
+        QCOMPARE(lapByFile.value(upper), QStringLiteral("1:41.000"));
+        QCOMPARE(lapByFile.value(lower), QStringLiteral("1:42.000"));
+    }
+    QCOMPARE(scanner.reader.filesParsed(), 0);
+}
+
+void TestScan::rewriteDuringScanIsReadAgain()
+{
+    GameFolder game;
+    const QString path = game.spr(QStringLiteral("growing.spr"));
+    writeLap(path, 40);
+    QTemporaryDir db;
+    Scanner scanner(db.path() + QLatin1Char('/'));
+    RewritingUserInterface ui;
+    ui.path = path;
+    ui.rewrite = lapBytes(37) + QByteArray(64, '\0');
+    QStringList files;
+    scanner.reader.ScanSPRFolder(game.path(), &ui, true, files);
+    QVERIFY(ui.path.isEmpty()); // the rewrite happened during the scan
+
+    // The row holds what was read under the stamp it was read with: the new content is read.
+    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:37.000"));
+    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    QCOMPARE(scanner.reader.filesParsed(), 0);
+    QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:37.000"));
+}
+
+void TestScan::namesOfAnyBytesAreListed()
+{
+    GameFolder game;
+    const QString folder = game.path() + QStringLiteral("data/spr");
+    writeRawName(folder, "caf\xE9.spr", lapBytes(35));     // Latin-1, not UTF-8
+    writeRawName(folder, "line\nbreak.spr", lapBytes(36)); // cannot be carried in a record
+    writeRawName(folder, "caf\xC3\xA9.spr", lapBytes(34)); // UTF-8
+    QTemporaryDir db;
+    QCOMPARE(ReplayFolder::CountReplayFiles(game.path()), 2);
+    Scanner scanner(db.path() + QLatin1Char('/'));
+    QStringList first;
+    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, first), 2);
+    QCOMPARE(scanner.reader.skippedFiles(), QStringList{QStringLiteral("line\uFFFDbreak.spr")});
+    QHash<QString, QString> lapByName;
+    for (const QString &record : std::as_const(first)) {
+        const QString name = QFileInfo(SprRecord::fromText(record)->fileName).fileName();
+        lapByName.insert(FileAccess::displayName(name), bestLapOf(record));
+        QCOMPARE(ReplayFolder::fileFacts(SprRecord::fromText(record)->fileName).size,
+                 lapBytes(35).size());
+    }
+    QCOMPARE(lapByName.value(QStringLiteral("caf\uFFFD.spr")), QStringLiteral("1:35.000"));
+    QCOMPARE(lapByName.value(QStringLiteral("caf\u00E9.spr")), QStringLiteral("1:34.000"));
+
+    // The cache keeps the name's bytes: the rescan opens nothing and answers the same files.
+    QStringList second;
+    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, second);
+    QCOMPARE(scanner.reader.filesParsed(), 0);
+    Scanner reopened(db.path() + QLatin1Char('/'));
+    reopened.reader.ScanSPRFolder(game.path(), nullptr, true, second);
+    QCOMPARE(reopened.reader.filesParsed(), 0);
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(SprRecord::fromText(second.at(i))->fileName,
+                 SprRecord::fromText(first.at(i))->fileName);
 }
 
 QTEST_GUILESS_MAIN(TestScan)

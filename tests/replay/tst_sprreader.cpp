@@ -35,7 +35,8 @@ public:
     {
         return rows.value(key(kind, path));
     }
-    bool writeCacheRow(CacheKind kind, const QStringList &lines) override
+    bool writeCacheRow(CacheKind kind, const QStringList &lines,
+                       const FileAccess::FileStamp &) override
     {
         written.append({kind, lines});
         return true;

@@ -1,0 +1,227 @@
+#include "replay/FileAccess.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileAccess {
+
+namespace {
+
+constexpr char16_t EscapeBase = 0xDC00;
+constexpr qint64 BlockSize = 1024 * 1024;
+
+// Length of the valid UTF-8 sequence at data[i], or 0 when the byte there starts none.
+int validSequence(const unsigned char *data, qsizetype size, qsizetype i, char32_t &code)
+{
+    const unsigned char lead = data[i];
+    int length = 0;
+    char32_t min = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > size)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        const unsigned char c = data[i + k];
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past Unicode are not text.
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool isCarriedByte(char16_t unit)
+{
+    return unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF;
+}
+
+FileStamp stampFrom(const struct stat &info)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.regular = S_ISREG(info.st_mode);
+    stamp.directory = S_ISDIR(info.st_mode);
+    stamp.size = info.st_size;
+    stamp.writeTimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changeTimeNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.inode = quint64(info.st_ino);
+    return stamp;
+}
+
+} // namespace
+
+QString decodeName(const QByteArray &bytes)
+{
+    QString name;
+    name.reserve(bytes.size());
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        if (data[i] < 0x80) {
+            name.append(QChar(char16_t(data[i])));
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const int length = validSequence(data, size, i, code);
+        if (length == 0) {
+            name.append(QChar(char16_t(EscapeBase + data[i])));
+            ++i;
+            continue;
+        }
+        if (code > 0xFFFF) {
+            name.append(QChar(QChar::highSurrogate(code)));
+            name.append(QChar(QChar::lowSurrogate(code)));
+        } else {
+            name.append(QChar(char16_t(code)));
+        }
+        i += length;
+    }
+    return name;
+}
+
+QByteArray encodeName(const QString &name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = name.at(i).unicode();
+        if (isCarriedByte(unit)) {
+            bytes.append(char(unit - EscapeBase));
+            continue;
+        }
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && name.at(i + 1).isLowSurrogate())
+            units = 2;
+        bytes.append(QStringView(name).mid(i, units).toUtf8());
+        i += units - 1;
+    }
+    return bytes;
+}
+
+QString shownText(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (isCarriedByte(c.unicode()))
+            c = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
+
+QString displayName(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x20 || unit == 0x7F || isCarriedByte(unit))
+            c = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
+
+QString pathKey(const QString &path)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    // Their file systems ignore letter case.
+    return path.toLower();
+#else
+    return path;
+#endif
+}
+
+bool FileStamp::sameFileState(const FileStamp &other) const
+{
+    return exists && other.exists && inode == other.inode && size == other.size &&
+           writeTimeNs == other.writeTimeNs && changeTimeNs == other.changeTimeNs;
+}
+
+FileStamp stampOf(const QString &path, int *error)
+{
+    struct stat info = {};
+    if (::stat(encodeName(path).constData(), &info) != 0) {
+        if (error)
+            *error = errno;
+        return {};
+    }
+    if (error)
+        *error = 0;
+    return stampFrom(info);
+}
+
+FileContent read(const QString &path, qint64 headSize, bool hash)
+{
+    FileContent content;
+    const QByteArray name = encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        content.error = errno;
+        return content;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0) {
+        content.error = errno;
+        ::close(fd);
+        return content;
+    }
+    content.stamp = stampFrom(info);
+    content.regular = content.stamp.regular;
+    if (!content.regular) {
+        ::close(fd);
+        return content;
+    }
+
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    // Without a digest only the head is wanted: read no more than that.
+    QByteArray block(hash ? BlockSize : std::max<qint64>(headSize, 1), Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(fd, block.data(), size_t(block.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            content.error = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (content.head.size() < headSize)
+            content.head.append(block.constData(),
+                                std::min<qsizetype>(got, headSize - content.head.size()));
+        if (!hash) {
+            if (content.head.size() >= headSize)
+                break;
+            continue;
+        }
+        digest.addData(QByteArrayView(block.constData(), got));
+    }
+    ::close(fd);
+    if (content.error != 0)
+        return content;
+    if (hash)
+        content.md5 = digest.result();
+    content.changed = !content.stamp.sameFileState(stampOf(path));
+    return content;
+}
+
+} // namespace FileAccess
