@@ -117,6 +117,8 @@ private:
     void applySettings();
     void runFirstScan();
     void connectCommands();
+    // Tells the user which replays a scan had to leave out.
+    void reportSkippedFiles(const QStringList &shownNames);
     void scanAndBuildSPR();
     void scanAndBuildMPR();
     void showUpdateTimes();

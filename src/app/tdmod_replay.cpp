@@ -50,11 +50,22 @@ void TDMod::updateReplayCounts()
         QStringLiteral("Replays: %1, (SPR: %2, MPR: %3)").arg(spr + mpr).arg(spr).arg(mpr));
 }
 
+void TDMod::reportSkippedFiles(const QStringList &shownNames)
+{
+    if (shownNames.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString &name : shownNames)
+        lines.append(ReplayFolder::skippedFileText(name));
+    m_ui.showMessage(MessageKind::Warning, lines.join(QLatin1Char('\n')));
+}
+
 void TDMod::scanAndBuildSPR()
 {
     WriteDebugLog(TagReplay, QStringLiteral("Building SPR list"));
     KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
     reader.ScanSPRFolder(m_gameFolder, &m_ui, m_settings->application.cacheSPRFiles, m_sprFiles);
+    reportSkippedFiles(reader.skippedFiles());
     SprListBuilder builder(m_referenceData, listBuildOptions(), &m_ui, &m_log);
     m_sprList = builder.BuildSPRList(m_sprFiles, m_iniWR, m_iniPB, notedMd5s());
     updateReplayCounts();
@@ -67,6 +78,7 @@ void TDMod::scanAndBuildMPR()
     KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
     reader.ScanMPRFolder(m_gameFolder, &m_ui);
     m_mprRecords = reader.mprRecordList();
+    reportSkippedFiles(reader.skippedFiles());
     // The results are read file by file: the bar follows them.
     m_ui.startProgress(static_cast<int>(m_mprRecords.size()));
     MprListBuilder builder(m_referenceData, listBuildOptions(), &m_ui, &m_log);

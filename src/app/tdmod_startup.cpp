@@ -100,6 +100,12 @@ void TDMod::loadSettings()
     WriteDebugLog(TagInit, QStringLiteral("Inititing app"));
     for (const QString &aside : std::as_const(m_movedAsideTables))
         WriteDebugLog(TagInit, QStringLiteral("Unreadable table moved aside: ") + aside);
+    // Once per run: the tables are opened only at start-up.
+    if (!m_movedAsideTables.isEmpty())
+        m_ui.showMessage(MessageKind::Warning,
+                         QStringLiteral("A replay cache could not be read and was moved aside; "
+                                        "a new one is built from the replay files. Kept as:\n") +
+                             m_movedAsideTables.join(QLatin1Char('\n')));
     if (QFileInfo::exists(m_iniWR.fileName()))
         m_iniWR.load();
     if (QFileInfo::exists(m_iniPB.fileName()))

@@ -3,6 +3,7 @@
 #include "app/DisplayTexts.h"
 #include "catalogue/ReplayVersions.h"
 #include "mainwindow/ListFormats.h"
+#include "replay/FileAccess.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ QString MprTableModel::text(const MprRow &r, int column) const
 {
     switch (column) {
     case File:
-        return r.file;
+        return FileAccess::shownText(r.file);
     case Filesize:
         return DisplayTexts::FormatFileSize64(r.filesize);
     case Date:

@@ -4,6 +4,7 @@
 #include "catalogue/ReplayVersions.h"
 #include "mainwindow/ListFormats.h"
 #include "mainwindow/Pictures.h"
+#include "replay/FileAccess.h"
 
 #include <QFont>
 
@@ -139,7 +140,7 @@ QString SprTableModel::text(const SprRow &r, int column)
     case Username:
         return r.username;
     case File:
-        return r.file;
+        return FileAccess::shownText(r.file);
     case Filesize:
         return DisplayTexts::FormatFileSize64(r.filesize);
     case Date:

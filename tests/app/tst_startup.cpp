@@ -65,6 +65,8 @@ private Q_SLOTS:
     void firstScanRunsOnceOnTheFiftiethTick();
     void gameFolderWithoutExeIsNotScanned();
     void cacheSwitchDecidesWhatTheRebuildStores();
+    void unreadableCacheIsToldOnce();
+    void skippedReplayIsNamed();
 };
 
 void TestStartup::firstRunCreatesFoldersAndTables()
@@ -194,6 +196,49 @@ void TestStartup::cacheSwitchDecidesWhatTheRebuildStores()
              QStringLiteral("1"));
     QCOMPARE(ini.readString(QStringLiteral("Application"), QStringLiteral("CacheMPRFiles")),
              QStringLiteral("0"));
+}
+
+void TestStartup::unreadableCacheIsToldOnce()
+{
+    QTemporaryDir dir;
+    const QString game = makeGameFolder(dir, true);
+    const QString appData = dir.filePath(QStringLiteral("config"));
+    storeGameFolder(appData, game);
+    const QString db = appData + QStringLiteral("/.vnk/Tarvane/DB/");
+    QVERIFY(QDir().mkpath(db));
+    {
+        QFile cache(db + QStringLiteral("SPRCache.dat"));
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.write("not a table");
+    }
+    Run run(appData);
+    QCOMPARE(run.ui.messages.size(), 1);
+    QCOMPARE(run.ui.messages.at(0).kind, MessageKind::Warning);
+    const QStringList aside =
+        QDir(db).entryList({QStringLiteral("SPRCache.dat.unreadable-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(run.ui.messages.at(0).text.contains(db + aside.first()),
+             qPrintable(run.ui.messages.at(0).text));
+    run.dmod.RebuildAllLists();
+    QCOMPARE(run.ui.messages.size(), 1);
+    QCOMPARE(run.dmod.caches().table(CacheKind::SinglePlayer).rowCount(), 1);
+    run.dmod.DataModuleDestroy();
+}
+
+void TestStartup::skippedReplayIsNamed()
+{
+    QTemporaryDir dir;
+    const QString game = makeGameFolder(dir, true);
+    ReplayBuilder::spr().write(game + QStringLiteral("data/spr/two\nlines.spr"));
+    const QString appData = dir.filePath(QStringLiteral("config"));
+    storeGameFolder(appData, game);
+    Run run(appData);
+    run.dmod.RebuildSPRList();
+    QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
+    QCOMPARE(run.ui.messageTexts(),
+             QStringList{QStringLiteral("two\uFFFDlines.spr: left out, a replay name with a line "
+                                        "break cannot be listed")});
+    run.dmod.DataModuleDestroy();
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
