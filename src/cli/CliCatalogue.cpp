@@ -6,8 +6,10 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "cli/CliUserInterface.h"
+#include "replay/FileAccess.h"
 #include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
+#include "replay/ReplayFolder.h"
 #include "replay/TKxMD5.h"
 
 #include <QDir>
@@ -55,9 +57,13 @@ int CliCatalogue::prepare(const QStringList &options)
                                            "game folder in the program"));
             return CliExit::Failure;
         }
-    } else if (!QFileInfo(gameFolder).isDir()) {
-        m_context.error(gameFolder + QStringLiteral(": no such folder"));
-        return CliExit::Failure;
+    } else {
+        const FileAccess::FileStamp folder = FileAccess::stampOf(gameFolder);
+        if (!folder.directory) {
+            m_context.error(gameFolder + (folder.exists ? QStringLiteral(": not a folder")
+                                                        : QStringLiteral(": no such folder")));
+            return CliExit::Failure;
+        }
     }
 
     m_options.gameFolder = AppFolders::withTrailingSeparator(
@@ -77,6 +83,12 @@ int CliCatalogue::prepare(const QStringList &options)
     return CliExit::Ok;
 }
 
+void CliCatalogue::reportSkipped(const QStringList &shownNames)
+{
+    for (const QString &name : shownNames)
+        m_context.error(ReplayFolder::skippedFileText(name));
+}
+
 SprList CliCatalogue::buildSprList()
 {
     CliUserInterface ui(m_context);
@@ -90,11 +102,13 @@ SprList CliCatalogue::buildSprList()
             m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
         KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
         reader.ScanSPRFolder(m_options.gameFolder, nullptr, true, records);
+        reportSkipped(reader.skippedFiles());
         caches.close();
     } else {
         NullReplayCache none;
         KxLFS reader(m_context.reference(), md5, none, m_options.trackInfoPath);
         reader.ScanSPRFolder(m_options.gameFolder, nullptr, false, records);
+        reportSkipped(reader.skippedFiles());
     }
     // The notes table is not read here yet, so no row carries the notes picture.
     SprListBuilder builder(m_context.reference(), m_options);
@@ -108,6 +122,7 @@ MprList CliCatalogue::buildMprList()
     NullReplayCache none; // the multiplayer scan reads every file
     KxLFS reader(m_context.reference(), md5, none, m_options.trackInfoPath);
     reader.ScanMPRFolder(m_options.gameFolder);
+    reportSkipped(reader.skippedFiles());
     MprListBuilder builder(m_context.reference(), m_options);
     return builder.BuildMPRList(reader.mprRecordList());
 }

@@ -27,6 +27,8 @@ public:
     DriverNameOptions names() const { return m_options.names; }
 
 private:
+    void reportSkipped(const QStringList &shownNames);
+
     CliContext &m_context;
     QString m_dataFolder;
     ListBuildOptions m_options;

@@ -2,9 +2,13 @@
 
 #include "cli/CliContext.h"
 
+#include "replay/FileAccess.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 QString singleFileArgument(const CliCommand &command, const QStringList &arguments,
                            CliContext &context)
@@ -18,18 +22,34 @@ QString singleFileArgument(const CliCommand &command, const QStringList &argumen
 
 QString replayPath(const QString &argument)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(argument).absoluteFilePath()));
+    // Text work only: Qt's file-name handling would lose bytes that are no UTF-8.
+    QString path = argument;
+    if (QDir::isRelativePath(path)) {
+        QByteArray cwd(4096, '\0');
+        while (!::getcwd(cwd.data(), size_t(cwd.size())) && errno == ERANGE)
+            cwd.resize(cwd.size() * 2);
+        path = FileAccess::decodeName(cwd.constData()) + QLatin1Char('/') + path;
+    }
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
 QString whyNotAReplay(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return path + QStringLiteral(": no such file");
-    if (!info.isFile())
+    int error = 0;
+    const FileAccess::FileStamp stamp = FileAccess::stampOf(path, &error);
+    if (!stamp.exists)
+        return path + (error == ENOENT || error == ENOTDIR
+                           ? QStringLiteral(": no such file")
+                           : QStringLiteral(": cannot open: ") +
+                                 QString::fromLocal8Bit(std::strerror(error)));
+    if (!stamp.regular)
         return path + QStringLiteral(": not a regular file");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return path + QStringLiteral(": cannot open: ") + file.errorString();
+    if (path.contains(QLatin1Char('\n')))
+        return path + QStringLiteral(": a file name with a line break cannot be carried in a "
+                                     "record");
+    const FileAccess::FileContent content = FileAccess::read(path, 0, false);
+    if (content.error != 0)
+        return path + QStringLiteral(": cannot open: ") +
+               QString::fromLocal8Bit(std::strerror(content.error));
     return path + QStringLiteral(": not a Live for Speed replay");
 }

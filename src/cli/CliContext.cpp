@@ -1,5 +1,7 @@
 #include "cli/CliContext.h"
 
+#include "replay/FileAccess.h"
+
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -11,7 +13,8 @@ namespace {
 
 void writeUtf8(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    // Bytes of a file name that are no text show as replacement characters.
+    const QByteArray bytes = FileAccess::shownText(text).toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
     std::fflush(stream);
 }

@@ -1,6 +1,7 @@
 #include "app/AppFolders.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
+#include "replay/FileAccess.h"
 
 #include <QCoreApplication>
 
@@ -50,7 +51,14 @@ int main(int argc, char *argv[])
                                      usageCommand(), updateCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
+#ifdef Q_OS_WIN
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+#else
+    // File names keep every byte, whatever the locale makes of them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(FileAccess::decodeName(QByteArray(argv[i])));
+#endif
     if (arguments.isEmpty()) {
         context.error(QStringLiteral("no command given; see tarvane-cli --help"));
         return CliExit::Usage;

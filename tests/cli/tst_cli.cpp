@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run
@@ -217,6 +220,57 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QVERIFY2(isOneLine(r.err), r.err.constData());
         QVERIFY(r.err.contains(name.toUtf8()));
+    }
+
+    // The file name reaches the program as bytes, with no locale set (as on the CI machines).
+    void recordOfAnyNameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("expected"); // line 0 of the record, or a part of the error
+        QTest::newRow("Latin-1 byte")
+            << QByteArray("caf\xE9.spr") << 0 << QByteArray("caf\xEF\xBF\xBD.spr\n");
+        QTest::newRow("line break") << QByteArray("two\nlines.spr") << 1
+                                    << QByteArray("a file name with a line break cannot be");
+    }
+    void recordOfAnyNameBytes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, expected);
+        const QByteArray file = QFile::encodeName(m_dir.path()) + '/' + name;
+        const QByteArray lap = ReplayBuilder::spr().version("0.6B").bestLap(1).data();
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, lap.constData(), size_t(lap.size())), ssize_t(lap.size()));
+        ::close(fd);
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"})
+            env.remove(QLatin1String(variable));
+        env.insert(QStringLiteral("REPLAY_NAME"), QString::fromLatin1(name.toHex()));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_dir.path());
+        // The shell turns the hex back into the name's own bytes.
+        process.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("exec \"$0\" record \"$(printf \"$(sed 's/../\\\\x&/g' "
+                                      "<<< \"$REPLAY_NAME\")\")\""),
+                       m_cli});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), exitCode);
+        const QByteArray out = process.readAllStandardOutput();
+        const QByteArray err = process.readAllStandardError();
+        if (exitCode == 0) {
+            QVERIFY2(err.isEmpty(), err.constData());
+            const QByteArray first = out.left(out.indexOf('\n') + 1);
+            QVERIFY2(first.endsWith('/' + expected), first.constData());
+            QCOMPARE(out.count('\n'), 20);
+        } else {
+            QVERIFY(out.isEmpty());
+            QVERIFY2(isOneLine(err) && err.contains(expected), err.constData());
+        }
     }
 
     void results()

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run
@@ -45,12 +48,16 @@ private:
         return config + QStringLiteral("/.vnk/Tarvane/");
     }
 
-    Run run(const QStringList &arguments, const QString &config)
+    // With cLocale false the locale is left unset, as on the CI machines.
+    Run run(const QStringList &arguments, const QString &config, bool cLocale = true)
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"})
+            env.remove(QLatin1String(name));
+        if (cLocale)
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         process.setProcessEnvironment(env);
         process.start(m_cli, arguments);
         Run result;
@@ -232,24 +239,69 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("no kind") << QStringList{"list"} << 2;
-        QTest::newRow("unknown kind") << QStringList{"list", "hotlaps"} << 2;
-        QTest::newRow("usage of results") << QStringList{"usage", "results"} << 2;
-        QTest::newRow("folder without value") << QStringList{"list", "spr", "--game-folder"} << 2;
-        QTest::newRow("unknown option") << QStringList{"list", "spr", "--fast"} << 2;
+        QTest::addColumn<QByteArray>("message"); // a part of the error line
+        QTest::newRow("no kind") << QStringList{"list"} << 2 << QByteArray("list takes");
+        QTest::newRow("unknown kind") << QStringList{"list", "hotlaps"} << 2 << QByteArray("list");
+        QTest::newRow("usage of results")
+            << QStringList{"usage", "results"} << 2 << QByteArray("usage");
+        QTest::newRow("folder without value")
+            << QStringList{"list", "spr", "--game-folder"} << 2 << QByteArray("--game-folder");
+        QTest::newRow("unknown option")
+            << QStringList{"list", "spr", "--fast"} << 2 << QByteArray("--fast");
         QTest::newRow("missing folder")
-            << QStringList{"list", "spr", "--game-folder", "/nonexistent/game"} << 1;
-        QTest::newRow("no game folder stored") << QStringList{"usage", "mpr"} << 1;
+            << QStringList{"list", "spr", "--game-folder", "/nonexistent/game"} << 1
+            << QByteArray("/nonexistent/game: no such folder");
+        const QString file = m_game + QStringLiteral("/data/spr/record.spr");
+        QTest::newRow("file as folder") << QStringList{"list", "spr", "--game-folder", file} << 1
+                                        << (file.toUtf8() + ": not a folder");
+        QTest::newRow("no game folder stored")
+            << QStringList{"usage", "mpr"} << 1 << QByteArray("no game folder");
     }
 
     void errors()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, message);
         const QString config = makeConfig(QStringLiteral("errors"), "[Data]\nVersion=2\n");
         const Run r = run(arguments, config);
         QTEST(r.exitCode, "exitCode");
         QVERIFY(r.lines.isEmpty());
         QVERIFY(r.err.endsWith('\n') && r.err.count('\n') == 1);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+    }
+
+    // Names are bytes: one that is no UTF-8 is listed (shown with a replacement character) under
+    // the locale CI runs with, none; one with a line break cannot be a record line and is named
+    // on stderr.
+    void namesOfAnyBytes_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("cache") << QStringList();
+        QTest::newRow("cache again") << QStringList();
+        QTest::newRow("no cache") << QStringList{"--no-cache"};
+    }
+    void namesOfAnyBytes()
+    {
+        QFETCH(QStringList, options);
+        const QString game = m_dir.filePath(QStringLiteral("bytes-game"));
+        const QByteArray folder = QFile::encodeName(game) + "/data/spr/";
+        QVERIFY(QDir().mkpath(game + QStringLiteral("/data/spr")));
+        const QByteArray lap = ReplayBuilder::spr().version("0.6B").bestLap(1).data();
+        for (const QByteArray &name : {QByteArray("caf\xE9.spr"), QByteArray("two\nlines.spr")}) {
+            const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, lap.constData(), size_t(lap.size())), ssize_t(lap.size()));
+            ::close(fd);
+        }
+        const QString config = makeConfig(QStringLiteral("bytes"), "[Data]\nVersion=2\n");
+        const Run r =
+            run(QStringList{"list", "spr", "--game-folder", game} + options, config, false);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines.size(), 2);
+        QCOMPARE(r.lines[1].section(QLatin1Char('\t'), 4, 5),
+                 QStringLiteral("caf\uFFFD.spr\t") + QString::number(lap.size()));
+        QCOMPARE(r.err, QByteArray("tarvane-cli: two\xEF\xBF\xBDlines.spr: left out, a replay "
+                                   "name with a line break cannot be listed\n"));
     }
 };
 
