@@ -13,7 +13,6 @@
 #include "replay/TKxMD5.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 CliCatalogue::CliCatalogue(CliContext &context) : m_context(context)
 {
@@ -66,8 +65,7 @@ int CliCatalogue::prepare(const QStringList &options)
         }
     }
 
-    m_options.gameFolder = AppFolders::withTrailingSeparator(
-        QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(gameFolder).absoluteFilePath())));
+    m_options.gameFolder = AppFolders::withTrailingSeparator(replayPath(gameFolder));
     m_options.carInfoPath = m_context.carInfoPath();
     m_options.trackInfoPath = m_context.trackInfoPath();
     m_options.names.useLocalPlrName = settings.display.useLocalPlrName;

@@ -34,7 +34,8 @@ CliCommand updateCommand();
 // The single argument, or empty text after a usage error was reported.
 QString singleFileArgument(const CliCommand &command, const QStringList &arguments,
                            CliContext &context);
-// The absolute path with native separators, as the scans build replay paths.
+// The absolute path with native separators, as the scans build replay paths; every byte of the
+// argument is kept.
 QString replayPath(const QString &argument);
 // Why a path is no replay of either kind, for the error line.
 QString whyNotAReplay(const QString &path);
