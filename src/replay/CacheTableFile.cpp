@@ -76,7 +76,7 @@ bool CacheTableFile::hasExpectedSchema()
     // A new file has no tables yet; anything else without a version is not ours.
     if (version == 0)
         return names.isEmpty() && createSchema();
-    // A newer program's cache is left to it.
+    // A newer program's cache is kept for it: moved aside, not rebuilt.
     if (version > SchemaVersion)
         return false;
     // An older schema of this cache was read without trouble: it is simply rebuilt.
