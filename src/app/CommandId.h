@@ -17,6 +17,7 @@ enum class CommandId : int
     ActGridShowNavigator,
     ActGridFitInWindow,
     ActGridShowFooterSummaries,
+    ActGridResetColumns,
 
     // View > Chart
     ActChartExportHTML,

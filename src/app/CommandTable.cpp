@@ -52,6 +52,8 @@ std::vector<Entry> entries()
         cmd(CMD(ActGridShowNavigator), "Show Navigator", "Grid", nullptr, "", Checked),
         cmd(CMD(ActGridFitInWindow), "Fit In Window", "Grid", nullptr, "", Checkable),
         cmd(CMD(ActGridShowFooterSummaries), "Show Footer Summaries", "Grid", nullptr, "", Checked),
+        cmd(CMD(ActGridResetColumns), "Reset Columns", "Grid",
+            "Reset columns|Give the list's columns their first order, choice and widths back"),
 
         cmd(CMD(ActChartExportHTML), "As HTML", "Chart", "Export chart to HTML"),
         cmd(CMD(ActChartVaryValueColours), "Vary Value Colours", "Chart", nullptr, "", Checked),
@@ -253,6 +255,12 @@ const CommandTable::State &CommandTable::state(CommandId id) const
 
 bool CommandTable::isEnabled(CommandId id) const
 {
+    const State &s = state(id);
+    return s.enabled && s.handler;
+}
+
+bool CommandTable::isEnabledByRules(CommandId id) const
+{
     return state(id).enabled;
 }
 
@@ -261,8 +269,10 @@ void CommandTable::setEnabled(CommandId id, bool enabled)
     State &s = state(id);
     if (s.enabled == enabled)
         return;
+    const bool before = isEnabled(id);
     s.enabled = enabled;
-    Q_EMIT stateChanged(id);
+    if (isEnabled(id) != before)
+        Q_EMIT stateChanged(id);
 }
 
 void CommandTable::setEnabled(std::initializer_list<CommandId> ids, bool enabled)
@@ -322,19 +332,26 @@ void CommandTable::setMenuEnabled(MenuId id, bool enabled)
 
 void CommandTable::setHandler(CommandId id, std::function<void()> handler)
 {
+    const bool before = isEnabled(id);
     state(id).handler = std::move(handler);
+    if (isEnabled(id) != before)
+        Q_EMIT stateChanged(id);
+}
+
+bool CommandTable::hasHandler(CommandId id) const
+{
+    return bool(state(id).handler);
 }
 
 bool CommandTable::trigger(CommandId id)
 {
-    if (!isEnabled(id))
+    if (m_busy || !isEnabled(id))
         return false;
     const CommandInfo &c = info(id);
     if (c.checkable)
         setChecked(id, c.group.isEmpty() ? !isChecked(id) : true);
     // A copy, so a handler may replace its own handler safely.
     const std::function<void()> handler = state(id).handler;
-    if (handler)
-        handler();
+    handler();
     return true;
 }

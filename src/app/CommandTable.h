@@ -30,6 +30,8 @@ struct CommandInfo
 // The commands: a static table of what each one is, and per instance the live state (enabled,
 // checked, visible), the menus the enabling rules switch as a whole, and a handler per command.
 // Rules change the state here, in core; the GUI mirrors it through the signals.
+// A command without a handler is never enabled, whatever the rules say: nothing the user can
+// click does nothing. The rules' say is kept, so the command comes alive with its handler.
 class CommandTable final : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,10 @@ public:
     static std::optional<CommandId> findByName(const QString &name);
     static QString menuCaption(MenuId id);
 
+    // Enabled by the rules, given a handler.
     bool isEnabled(CommandId id) const;
+    // What the enabling rules last set, handler or not.
+    bool isEnabledByRules(CommandId id) const;
     void setEnabled(CommandId id, bool enabled);
     void setEnabled(std::initializer_list<CommandId> ids, bool enabled);
     bool isChecked(CommandId id) const;
@@ -55,13 +60,19 @@ public:
     void setMenuEnabled(MenuId id, bool enabled);
 
     void setHandler(CommandId id, std::function<void()> handler);
-    // Runs the command as a click would: nothing when disabled (hidden ones still run, the About
-    // window reaches the hidden update check this way); a checkable command toggles first, except
-    // that the checked member of a group stays checked. Returns whether it ran.
+    bool hasHandler(CommandId id) const;
+    // Runs the command as a click would: nothing when disabled or busy (hidden ones still run,
+    // the About window reaches the hidden update check this way); a checkable command toggles
+    // first, except that the checked member of a group stays checked. Returns whether it ran.
     bool trigger(CommandId id);
 
+    // While a long operation runs no command runs, whichever way it is reached (menu, toolbar,
+    // shortcut): a second request or a rebuild in the middle of one would tangle both.
+    void setBusy(bool busy) { m_busy = busy; }
+    bool isBusy() const { return m_busy; }
+
 Q_SIGNALS:
-    // Emitted once per real change of enabled, checked or visible.
+    // Emitted once per real change of enabled (as isEnabled reports it), checked or visible.
     void stateChanged(CommandId id);
     void menuStateChanged(MenuId id);
 
@@ -79,4 +90,5 @@ private:
 
     std::array<State, commandCount> m_states;
     std::array<bool, menuCount> m_menusEnabled;
+    bool m_busy = false;
 };

@@ -40,7 +40,13 @@ public:
     ~TDMod() override;
 
     void DataModuleCreate();
-    void DataModuleDestroy();
+    // Returns the run's exit code: 0 when the shut-down went through.
+    int DataModuleDestroy();
+
+    // The commands that follow the active page, its list or chart level and the LFSWorld rule.
+    // Start-up runs it for the view as it stands; the window runs it again once it has restored
+    // its remembered page and levels.
+    void applyStartupEnabling();
 
     // The first-scan timer: 1 ms interval, enabled by start-up when the game folder is valid.
     QTimer &TimerInitScan() { return m_timerInitScan; }
@@ -90,6 +96,10 @@ public:
     void RebuildMPRList();
     // Sets the game folder (ending with a separator), empty when it holds no "LFS.exe".
     void setGameFolder(const QString &folder);
+    // Asks the user for the game folder. A folder holding "LFS.exe" becomes the game folder and
+    // the setting, and the lists are rebuilt; any other gets a message naming it. Returns whether
+    // the game folder changed.
+    bool chooseGameFolder();
     UserInterface &ui() { return m_ui; }
     ViewState &view() { return m_view; }
 
@@ -108,6 +118,7 @@ Q_SIGNALS:
     // The world-record or personal-best columns of the single-player rows were recomputed.
     void sprReferenceColumnsRefreshed();
     void mprListRebuilt();
+    void gameFolderChanged();
 
 private:
     void resolveFolders();

@@ -1,5 +1,6 @@
 // The data module's start-up and shut-down sequences and the first-scan timer.
 #include "app/AppFolders.h"
+#include "app/CommandEnabling.h"
 #include "app/DisplayTexts.h"
 #include "app/TDMod.h"
 #include "app/UserInterface.h"
@@ -87,6 +88,18 @@ void TDMod::DataModuleCreate()
         m_ui.startProgress(ReplayFolder::CountReplayFiles(m_gameFolder));
         m_timerInitScan.start();
     }
+    applyStartupEnabling();
+}
+
+void TDMod::applyStartupEnabling()
+{
+    const MainTab tab = m_view.activeTab();
+    const bool singlePlayerPage = tab == MainTab::SinglePlayer;
+    m_commands.setEnabled(CommandId::ActReplayDownloadWRReplay, singlePlayerPage);
+    m_commands.setEnabled(CommandId::ActReplayRebuildSPRList, singlePlayerPage);
+    m_commands.setEnabled(CommandId::ActReplayRebuildMPRList, !singlePlayerPage);
+    CommandEnabling::applyTabChange(m_commands, tab, m_view.activeLevel(tab),
+                                    m_settings->grid.highlightObsoleteReplays);
     m_lfsWorld->applyStartupState();
 }
 
@@ -166,10 +179,6 @@ void TDMod::applySettings()
                           settings.chartTrends.varyValueColours);
     m_commands.setChecked(CommandId::ActChartCalculateOnlyMe, settings.chartTrends.calculateOnlyMe);
 
-    const bool singlePlayerPage = m_view.activeTab() == MainTab::SinglePlayer;
-    m_commands.setEnabled(CommandId::ActReplayDownloadWRReplay, singlePlayerPage);
-    m_commands.setEnabled(CommandId::ActReplayRebuildSPRList, singlePlayerPage);
-    m_commands.setEnabled(CommandId::ActReplayRebuildMPRList, !singlePlayerPage);
     showUpdateTimes();
 
     const bool hasIdentKey = !settings.lfsWorld.identKey.isEmpty();
@@ -207,7 +216,7 @@ void TDMod::runFirstScan()
     Q_EMIT initialScanFinished();
 }
 
-void TDMod::DataModuleDestroy()
+int TDMod::DataModuleDestroy()
 {
     WriteDebugLog(TagDeinitSpaced, QStringLiteral("Saving settings..."));
     if (m_caches)
@@ -224,4 +233,5 @@ void TDMod::DataModuleDestroy()
         QFile::remove(oldGridLayout);
     m_downloadQueueFiles.clear();
     m_downloadQueueNames.clear();
+    return 0;
 }

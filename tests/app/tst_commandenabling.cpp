@@ -54,7 +54,7 @@ void verifyStates(const CommandTable &commands, const QString &expected, bool be
     for (const QString &word : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         want.insert(word.chopped(1), word.endsWith(QLatin1Char('+')));
     for (auto it = observed().cbegin(); it != observed().cend(); ++it) {
-        const bool actual = commands.isEnabled(it.value());
+        const bool actual = commands.isEnabledByRules(it.value());
         QVERIFY2(actual == want.value(it.key(), before), qPrintable(it.key()));
     }
     for (auto it = menus().cbegin(); it != menus().cend(); ++it) {
@@ -208,11 +208,11 @@ void TestCommandEnabling::ranksAndBackRestoresDeleteObsolete()
 {
     CommandTable commands;
     CommandEnabling::applyTabChange(commands, MainTab::SinglePlayer, 0, true);
-    QVERIFY(commands.isEnabled(C::ActReplayDeleteObsolete));
+    QVERIFY(commands.isEnabledByRules(C::ActReplayDeleteObsolete));
     CommandEnabling::applyTabChange(commands, MainTab::Ranks, 0, true);
-    QVERIFY(!commands.isEnabled(C::ActReplayDeleteObsolete));
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayDeleteObsolete));
     CommandEnabling::applyTabChange(commands, MainTab::SinglePlayer, 0, true);
-    QVERIFY(commands.isEnabled(C::ActReplayDeleteObsolete));
+    QVERIFY(commands.isEnabledByRules(C::ActReplayDeleteObsolete));
 }
 
 void TestCommandEnabling::chartLevelAndBackRestoresTableCommands()
@@ -221,11 +221,11 @@ void TestCommandEnabling::chartLevelAndBackRestoresTableCommands()
     CommandEnabling::applyTabChange(commands, MainTab::SinglePlayer, 0, false);
     CommandEnabling::applySprLevelChange(commands, 1, false);
     for (CommandId id : {C::ActReplayRename, C::ActReplayDelete, C::ActReplayNotes})
-        QVERIFY(!commands.isEnabled(id));
+        QVERIFY(!commands.isEnabledByRules(id));
     QVERIFY(commands.isMenuEnabled(MenuId::MenuChart));
     CommandEnabling::applySprLevelChange(commands, 0, false);
     for (CommandId id : {C::ActReplayRename, C::ActReplayDelete, C::ActReplayNotes})
-        QVERIFY(commands.isEnabled(id));
+        QVERIFY(commands.isEnabledByRules(id));
     QVERIFY(!commands.isMenuEnabled(MenuId::MenuChart));
 }
 
@@ -251,7 +251,7 @@ void TestCommandEnabling::notesSelection()
     CommandTable commands;
     commands.setEnabled(C::ActRemoveReplayNotes, before);
     CommandEnabling::applyNotesSelection(commands, count, hasNote);
-    QCOMPARE(commands.isEnabled(C::ActRemoveReplayNotes), after);
+    QCOMPARE(commands.isEnabledByRules(C::ActRemoveReplayNotes), after);
 }
 
 void TestCommandEnabling::lapCompareChecksSelection_data()

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void checkingNonCheckableIsIgnored();
     void checkingGroupMemberUnchecksTheOthers();
     void triggerRunsHandlerOnlyWhenEnabled();
+    void commandWithoutHandlerIsNeverEnabled();
+    void busyTableRunsNothing();
     void triggerTogglesCheckableBeforeHandler();
     void triggerKeepsCheckedGroupMemberChecked();
     void hiddenEnabledCommandStillTriggers();
@@ -119,8 +121,10 @@ void TestCommandTable::initialState()
     QFETCH(bool, enabled);
     QFETCH(bool, visible);
     CommandTable commands;
-    QCOMPARE(commands.isEnabled(id), enabled);
+    QCOMPARE(commands.isEnabledByRules(id), enabled);
     QCOMPARE(commands.isVisible(id), visible);
+    commands.setHandler(id, [] {});
+    QCOMPARE(commands.isEnabled(id), enabled);
 }
 
 void TestCommandTable::stateChangeSignalsOnlyRealChanges_data()
@@ -137,6 +141,7 @@ void TestCommandTable::stateChangeSignalsOnlyRealChanges()
     QFETCH(QString, property);
     QFETCH(CommandId, id);
     CommandTable commands;
+    commands.setHandler(id, [] {});
     const auto get = [&] {
         if (property == QLatin1String("enabled"))
             return commands.isEnabled(id);
@@ -214,8 +219,56 @@ void TestCommandTable::triggerRunsHandlerOnlyWhenEnabled()
     QVERIFY(commands.trigger(CommandId::ActReplayWatch));
     QCOMPARE(runs, 1);
 
-    // A command without a handler still runs (and does nothing).
-    QVERIFY(commands.trigger(CommandId::ActReplayRename));
+    QVERIFY(!commands.trigger(CommandId::ActReplayRename));
+}
+
+void TestCommandTable::commandWithoutHandlerIsNeverEnabled()
+{
+    for (const CommandInfo &c : CommandTable::allCommands()) {
+        CommandTable commands;
+        QSignalSpy spy(&commands, &CommandTable::stateChanged);
+        const bool wasChecked = commands.isChecked(c.id);
+        commands.setEnabled(c.id, true);
+        QVERIFY2(!commands.isEnabled(c.id), c.name);
+        QVERIFY2(!commands.trigger(c.id), c.name);
+        QCOMPARE(commands.isChecked(c.id), wasChecked);
+        QCOMPARE(spy.count(), 0); // nothing the user sees has changed
+
+        // The rules' say is kept: the handler brings the command to life at once.
+        int runs = 0;
+        commands.setHandler(c.id, [&runs] { ++runs; });
+        QVERIFY2(commands.isEnabled(c.id), c.name);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(commands.trigger(c.id));
+        QCOMPARE(runs, 1);
+
+        spy.clear();
+        commands.setHandler(c.id, {});
+        QVERIFY2(!commands.isEnabled(c.id), c.name);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(commands.isEnabledByRules(c.id));
+    }
+}
+
+void TestCommandTable::busyTableRunsNothing()
+{
+    CommandTable commands;
+    int runs = 0;
+    const CommandId id = CommandId::ActReplayCacheSPRFiles;
+    commands.setHandler(id, [&runs] { ++runs; });
+    const bool checked = commands.isChecked(id);
+
+    commands.setBusy(true);
+    QVERIFY(!commands.trigger(id));
+    QCOMPARE(runs, 0);
+    QCOMPARE(commands.isChecked(id), checked);
+    // Busy is not disabled: the rules' state and what the bars show stay as they are.
+    QVERIFY(commands.isEnabled(id));
+
+    commands.setBusy(false);
+    QVERIFY(commands.trigger(id));
+    QCOMPARE(runs, 1);
+    QCOMPARE(commands.isChecked(id), !checked);
 }
 
 void TestCommandTable::triggerTogglesCheckableBeforeHandler()

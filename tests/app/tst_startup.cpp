@@ -67,6 +67,7 @@ private Q_SLOTS:
     void cacheSwitchDecidesWhatTheRebuildStores();
     void unreadableCacheIsToldOnce();
     void skippedReplayIsNamed();
+    void chosenGameFolderMustHoldTheGame();
 };
 
 void TestStartup::firstRunCreatesFoldersAndTables()
@@ -117,7 +118,7 @@ void TestStartup::firstScanRunsOnceOnTheFiftiethTick()
     storeGameFolder(dir.filePath(QStringLiteral("config")), game);
     Run run(dir.filePath(QStringLiteral("config")));
     QCOMPARE(run.dmod.gameFolder(), game);
-    QVERIFY(run.dmod.commands().isEnabled(CommandId::ActFileLaunchLFS));
+    QVERIFY(run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
     QVERIFY(run.ui.panelVisible);
     QCOMPARE(run.ui.progressMaximum, 2);
     QVERIFY(run.dmod.TimerInitScan().isActive());
@@ -156,7 +157,7 @@ void TestStartup::gameFolderWithoutExeIsNotScanned()
         QVERIFY(run.dmod.gameFolder().isEmpty());
         QVERIFY(!run.dmod.TimerInitScan().isActive());
         QVERIFY(run.ui.progressTexts.isEmpty());
-        QVERIFY(!run.dmod.commands().isEnabled(CommandId::ActFileLaunchLFS));
+        QVERIFY(!run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
         run.dmod.DataModuleDestroy();
     }
     IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
@@ -238,6 +239,55 @@ void TestStartup::skippedReplayIsNamed()
     QCOMPARE(run.ui.messageTexts(),
              QStringList{QStringLiteral("two\uFFFDlines.spr: left out, a replay name with a line "
                                         "break cannot be listed")});
+    run.dmod.DataModuleDestroy();
+}
+
+void TestStartup::chosenGameFolderMustHoldTheGame()
+{
+    QTemporaryDir dir;
+    const QString game = makeGameFolder(dir, true);
+    const QString notGame = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(notGame));
+    const QString appData = dir.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(appData));
+    {
+        Run run(appData);
+        QVERIFY(run.dmod.gameFolder().isEmpty());
+        QSignalSpy rebuilt(&run.dmod, &TDMod::sprListRebuilt);
+        QSignalSpy changed(&run.dmod, &TDMod::gameFolderChanged);
+
+        // Cancelled: nothing said, nothing changed.
+        QVERIFY(!run.dmod.chooseGameFolder());
+        QVERIFY(run.ui.messages.isEmpty());
+
+        run.ui.scriptedFileNames.enqueue(notGame);
+        QVERIFY(!run.dmod.chooseGameFolder());
+        QCOMPARE(run.ui.messages.size(), 1);
+        QCOMPARE(run.ui.messages.first().kind, MessageKind::Warning);
+        QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(notGame)));
+        QVERIFY(run.ui.messages.first().text.contains(QStringLiteral("LFS.exe")));
+        QVERIFY(run.dmod.gameFolder().isEmpty());
+        QVERIFY(run.dmod.settings().application.lfsRootPath.isEmpty());
+        QCOMPARE(rebuilt.count(), 0);
+        QCOMPARE(changed.count(), 0);
+
+        // Picked without the closing separator, as folder dialogs give it.
+        run.ui.scriptedFileNames.enqueue(game.chopped(1));
+        QVERIFY(run.dmod.chooseGameFolder());
+        QCOMPARE(run.dmod.gameFolder(), game);
+        QCOMPARE(run.dmod.settings().application.lfsRootPath, game);
+        QVERIFY(run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(rebuilt.count(), 1);
+        QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
+        QCOMPARE(run.dmod.mprList().rows.size(), size_t(1));
+        QCOMPARE(run.ui.busyDepth, 0);
+        run.dmod.DataModuleDestroy();
+    }
+    // The next run starts from it.
+    Run run(appData);
+    QCOMPARE(run.dmod.gameFolder(), game);
+    QVERIFY(run.dmod.TimerInitScan().isActive());
     run.dmod.DataModuleDestroy();
 }
 

@@ -85,7 +85,7 @@ void TestObsoleteReplays::checkingAsksForMinimum()
     QCOMPARE(current, QStringLiteral("0.5X"));
     QVERIFY(grid.highlightObsoleteReplays);
     QCOMPARE(grid.obsoleteReplayMinVersion, QStringLiteral("0.5Y"));
-    QVERIFY(commands.isEnabled(CommandId::ActReplayDeleteObsolete));
+    QVERIFY(commands.isEnabledByRules(CommandId::ActReplayDeleteObsolete));
     QVERIFY(commands.isChecked(CommandId::ActReplayHighlightObsolete));
 }
 
@@ -104,7 +104,7 @@ void TestObsoleteReplays::cancellingTurnsHighlightOff()
     QVERIFY(!grid.highlightObsoleteReplays);
     QCOMPARE(grid.obsoleteReplayMinVersion, QStringLiteral("0.5Y"));
     QVERIFY(!commands.isChecked(CommandId::ActReplayHighlightObsolete));
-    QVERIFY(!commands.isEnabled(CommandId::ActReplayDeleteObsolete));
+    QVERIFY(!commands.isEnabledByRules(CommandId::ActReplayDeleteObsolete));
 }
 
 void TestObsoleteReplays::uncheckingTurnsHighlightOff()
@@ -122,7 +122,7 @@ void TestObsoleteReplays::uncheckingTurnsHighlightOff()
                                                  }));
     QVERIFY(!asked);
     QVERIFY(!grid.highlightObsoleteReplays);
-    QVERIFY(!commands.isEnabled(CommandId::ActReplayDeleteObsolete));
+    QVERIFY(!commands.isEnabledByRules(CommandId::ActReplayDeleteObsolete));
 }
 
 void TestObsoleteReplays::deleteRemovesObsoleteFilesAndRows()
@@ -196,7 +196,7 @@ void TestObsoleteReplays::deleteRemovesObsoleteFilesAndRows()
     QVERIFY(!grid.highlightObsoleteReplays);
     QVERIFY(grid.obsoleteReplayMinVersion.isEmpty());
     QVERIFY(!commands.isChecked(CommandId::ActReplayHighlightObsolete));
-    QVERIFY(!commands.isEnabled(CommandId::ActReplayDeleteObsolete));
+    QVERIFY(!commands.isEnabledByRules(CommandId::ActReplayDeleteObsolete));
 }
 
 void TestObsoleteReplays::deleteNeedsYes_data()

@@ -121,7 +121,7 @@ struct Rig
     {
         QString text;
         for (CommandId id : RuledCommands)
-            text += commands.isEnabled(id) ? QLatin1Char('1') : QLatin1Char('0');
+            text += commands.isEnabledByRules(id) ? QLatin1Char('1') : QLatin1Char('0');
         return text;
     }
 
