@@ -30,11 +30,11 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
 
     frmMain.show();
     // A quit asked for before the loop runs would otherwise be lost.
-    const int result = quitRequested ? 0 : app.exec();
+    const int loopResult = quitRequested ? 0 : app.exec();
     frmMain.storeLayouts();
-    dmod.DataModuleDestroy();
+    const int shutDownResult = dmod.DataModuleDestroy();
     frmMain.storeFormState();
-    return result;
+    return loopResult != 0 ? loopResult : shutDownResult;
 }
 
 } // namespace
@@ -54,10 +54,10 @@ int main(int argc, char *argv[])
     }
 
     try {
-        runPrimaryCopy(app, instance);
+        return runPrimaryCopy(app, instance);
     } catch (const std::exception &error) {
         QMessageBox::critical(nullptr, QApplication::applicationName(),
                               QString::fromLocal8Bit(error.what()));
     }
-    return 0;
+    return 1;
 }
