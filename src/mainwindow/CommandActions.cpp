@@ -3,6 +3,8 @@
 #include "mainwindow/Pictures.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
@@ -10,6 +12,7 @@
 CommandActions::CommandActions(CommandTable &commands, const Pictures &pictures, QWidget *owner)
     : QObject(owner), m_commands(commands)
 {
+    QHash<QString, QActionGroup *> groups;
     for (const CommandInfo &info : CommandTable::allCommands()) {
         auto *action = new QAction(info.caption, owner);
         action->setObjectName(QString::fromLatin1(info.name));
@@ -17,6 +20,12 @@ CommandActions::CommandActions(CommandTable &commands, const Pictures &pictures,
         action->setStatusTip(info.longHint);
         action->setCheckable(info.checkable);
         action->setIcon(pictures.commandIcon(info.id));
+        if (!info.group.isEmpty()) {
+            QActionGroup *&group = groups[info.group];
+            if (!group)
+                group = new QActionGroup(this);
+            group->addAction(action);
+        }
         if (!info.shortcut.isEmpty())
             action->setShortcut(QKeySequence(info.shortcut, QKeySequence::PortableText));
         const CommandId id = info.id;
@@ -42,6 +51,19 @@ QMenu *CommandActions::switchedMenu(MenuId id, QWidget *parent)
         syncMenu(id);
     }
     return menu;
+}
+
+void CommandActions::followEntries(QMenu *menu)
+{
+    const auto update = [menu] {
+        bool any = false;
+        for (const QAction *entry : menu->actions())
+            any = any || (!entry->isSeparator() && entry->isVisible() && entry->isEnabled());
+        menu->menuAction()->setEnabled(any);
+    };
+    for (QAction *entry : menu->actions())
+        connect(entry, &QAction::changed, menu, update);
+    update();
 }
 
 void CommandActions::sync(CommandId id)

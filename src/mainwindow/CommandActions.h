@@ -11,7 +11,8 @@ class QMenu;
 class QWidget;
 
 // One QAction per command of the table, mirroring its enabled, checked and visible state; a
-// click runs the command through the table. The menus the enabling rules switch as a whole
+// click runs the command through the table. The members of an exclusive group share a
+// QActionGroup, so menus draw them as radio items. The menus the enabling rules switch as a whole
 // follow the table's menu state wherever they are shown.
 class CommandActions final : public QObject
 {
@@ -25,6 +26,8 @@ public:
 
     // The menu that follows the table's state of id; created on first use.
     QMenu *switchedMenu(MenuId id, QWidget *parent);
+    // A submenu of commands that is offered only while one of its entries can run.
+    static void followEntries(QMenu *menu);
 
 private:
     void sync(CommandId id);

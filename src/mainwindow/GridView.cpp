@@ -5,9 +5,22 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QPushButton>
 
-GridView::GridView(QWidget *parent) : QTreeView(parent)
+namespace {
+constexpr int EmptyMargin = 8;
+// Selected rows are drawn bold, and a column needs air between its text and the next.
+constexpr int ContentPadding = 14;
+// A single long text (a file name) should not push the rest of the list out of view.
+constexpr int MaximumContentWidth = 420;
+constexpr Qt::Alignment EmptyAlignment = Qt::AlignHCenter | Qt::AlignTop;
+} // namespace
+
+GridView::GridView(QWidget *parent) : QTreeView(parent), m_emptyButton(new QPushButton(viewport()))
 {
+    m_emptyButton->setObjectName(QStringLiteral("BtnEmptyAction"));
+    m_emptyButton->hide();
+    connect(m_emptyButton, &QPushButton::clicked, this, &GridView::emptyActionTriggered);
     setItemDelegate(new GridDelegate(this));
     setUniformRowHeights(true);
     setRootIsDecorated(false);
@@ -33,10 +46,80 @@ GridView::GridView(QWidget *parent) : QTreeView(parent)
     setPalette(colours);
 }
 
+int GridView::contentWidth(int column) const
+{
+    const int rows = sizeHintForColumn(column);
+    const int caption = header()->sectionSizeHint(column);
+    const int wanted = qMax(rows + ContentPadding, caption);
+    return qBound(header()->minimumSectionSize(), wanted, qMax(MaximumContentWidth, caption));
+}
+
 void GridView::setGridLines(bool on)
 {
     m_gridLines = on;
     viewport()->update();
+}
+
+void GridView::setModel(QAbstractItemModel *model)
+{
+    const auto follow = [this](QAbstractItemModel *rows, bool on) {
+        if (!rows)
+            return;
+        const auto rowSignals = {&QAbstractItemModel::rowsInserted,
+                                 &QAbstractItemModel::rowsRemoved};
+        for (auto signal : rowSignals) {
+            if (on)
+                connect(rows, signal, this, &GridView::placeEmptyAction);
+            else
+                disconnect(rows, signal, this, &GridView::placeEmptyAction);
+        }
+        if (on)
+            connect(rows, &QAbstractItemModel::modelReset, this, &GridView::placeEmptyAction);
+        else
+            disconnect(rows, &QAbstractItemModel::modelReset, this, &GridView::placeEmptyAction);
+    };
+    follow(this->model(), false);
+    QTreeView::setModel(model);
+    follow(model, true);
+    placeEmptyAction();
+}
+
+void GridView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    placeEmptyAction();
+    viewport()->update();
+}
+
+void GridView::setEmptyAction(const QString &caption)
+{
+    m_emptyButton->setText(caption);
+    placeEmptyAction();
+}
+
+QRect GridView::emptyTextRect() const
+{
+    const QRect area =
+        viewport()->rect().adjusted(EmptyMargin, EmptyMargin, -EmptyMargin, -EmptyMargin);
+    return fontMetrics().boundingRect(area, int(EmptyAlignment) | Qt::TextWordWrap, m_emptyText);
+}
+
+void GridView::placeEmptyAction()
+{
+    const bool show = model() && model()->rowCount() == 0 && !m_emptyButton->text().isEmpty();
+    if (show) {
+        m_emptyButton->adjustSize();
+        const QRect text = emptyTextRect();
+        m_emptyButton->move(viewport()->width() / 2 - m_emptyButton->width() / 2,
+                            text.bottom() + 2 * EmptyMargin);
+    }
+    m_emptyButton->setVisible(show);
+}
+
+void GridView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    placeEmptyAction();
 }
 
 void GridView::paintEvent(QPaintEvent *event)
@@ -46,8 +129,7 @@ void GridView::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
+    painter.drawText(emptyTextRect(), int(EmptyAlignment) | Qt::TextWordWrap, m_emptyText);
 }
 
 void GridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,

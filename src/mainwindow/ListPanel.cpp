@@ -8,6 +8,7 @@
 #include "mainwindow/RecordNavigator.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,6 +105,7 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
         m_nextStamp = 0;
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        onRowsReset();
         // A new list opens on its first row, as the user reads it.
         if (const QModelIndex first = viewIndexOf(rowAt(0)); first.isValid())
             m_view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
@@ -121,7 +123,137 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
         header->resizeSection(c, design.width);
         header->setSectionHidden(c, design.hidden);
     }
+    m_view->viewport()->installEventFilter(this);
     attachViewModel();
+}
+
+bool ListPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_autoWidth)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListPanel::onRowsReset()
+{
+    if (m_widthsPending && m_model->rowCount() > 0) {
+        m_widthsPending = false;
+        sizeColumnsToContent();
+    }
+    if (m_autoWidth) {
+        updateFitShares();
+        fitColumns();
+    }
+}
+
+QList<int> ListPanel::columnWidths() const
+{
+    QList<int> widths;
+    for (int c = 0; c < m_view->header()->count(); ++c)
+        widths.append(m_view->header()->sectionSize(c));
+    return widths;
+}
+
+void ListPanel::setColumnWidths(const QList<int> &widths)
+{
+    QHeaderView *header = m_view->header();
+    for (int c = 0; c < header->count() && c < widths.size(); ++c) {
+        if (widths.at(c) > 0)
+            header->resizeSection(c, widths.at(c));
+    }
+}
+
+void ListPanel::sizeColumnsToContent()
+{
+    QHeaderView *header = m_view->header();
+    QList<int> widths = m_autoWidth ? m_naturalWidths : columnWidths();
+    for (int c = 0; c < header->count() && c < widths.size(); ++c) {
+        if (!header->isSectionHidden(c))
+            widths[c] = m_view->contentWidth(c);
+    }
+    if (m_autoWidth)
+        m_naturalWidths = widths;
+    else
+        setColumnWidths(widths);
+}
+
+void ListPanel::updateFitShares()
+{
+    m_fitShares.clear();
+    for (int c = 0; c < m_view->header()->count(); ++c)
+        m_fitShares.append(m_view->contentWidth(c));
+}
+
+void ListPanel::fitColumns()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    QHeaderView *header = m_view->header();
+    const int minimum = header->minimumSectionSize();
+    QList<int> shown;
+    for (int c = 0; c < header->count(); ++c) {
+        if (!header->isSectionHidden(c))
+            shown.append(c);
+    }
+    const auto share = [this, header](int c) {
+        return qMax(1, m_fitShares.value(c, header->sectionSize(c)));
+    };
+    // Columns whose share falls below the minimum keep the minimum; the others share the rest
+    // by their content.
+    QList<bool> atMinimum(shown.size(), false);
+    int available = m_view->viewport()->width();
+    int total = 0;
+    for (bool pinned = true; pinned;) {
+        pinned = false;
+        total = 0;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            total += atMinimum.at(i) ? 0 : share(shown.at(i));
+        for (qsizetype i = 0; i < shown.size() && total > 0; ++i) {
+            if (!atMinimum.at(i) && qint64(share(shown.at(i))) * available / total < minimum) {
+                atMinimum[i] = true;
+                available -= minimum;
+                pinned = true;
+            }
+        }
+    }
+    int left = available;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        last = atMinimum.at(i) ? last : i;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        int width = minimum;
+        if (!atMinimum.at(i) && total > 0) {
+            // The last shared column takes what rounding leaves.
+            width = i == last ? left : int(qint64(share(shown.at(i))) * available / total);
+            width = qMax(width, minimum);
+            left -= width;
+        }
+        header->resizeSection(shown.at(i), width);
+    }
+    m_fitting = false;
+}
+
+void ListPanel::resetColumns()
+{
+    QHeaderView *header = m_view->header();
+    for (int c = 0; c < m_model->columns().size(); ++c) {
+        header->moveSection(header->visualIndex(c), c);
+        header->setSectionHidden(c, m_model->columns().at(c).hidden);
+    }
+    QList<int> widths;
+    for (const ColumnDesign &design : m_model->columns())
+        widths.append(design.width);
+    if (m_autoWidth)
+        m_naturalWidths = widths;
+    else
+        setColumnWidths(widths);
+    if (m_model->rowCount() > 0)
+        sizeColumnsToContent();
+    if (m_autoWidth) {
+        updateFitShares();
+        fitColumns();
+    }
 }
 
 void ListPanel::attachViewModel()
@@ -265,8 +397,11 @@ void ListPanel::showHeaderMenu(const QPoint &pos)
         QAction *toggle = columns->addAction(design.caption);
         toggle->setCheckable(true);
         toggle->setChecked(!header->isSectionHidden(c));
-        connect(toggle, &QAction::toggled, this,
-                [header, c](bool shown) { header->setSectionHidden(c, !shown); });
+        connect(toggle, &QAction::toggled, this, [this, header, c](bool shown) {
+            header->setSectionHidden(c, !shown);
+            if (m_autoWidth)
+                fitColumns();
+        });
     }
     menu.addAction(tr("&Restore Default Order"), this, [this] {
         m_userKeys = m_defaultKeys;
@@ -294,19 +429,18 @@ void ListPanel::setGroupingArea(bool on)
 
 void ListPanel::setColumnAutoWidth(bool on)
 {
-    m_autoWidth = on;
     QHeaderView *header = m_view->header();
+    if (on && !m_autoWidth)
+        m_naturalWidths = columnWidths();
+    else if (!on && m_autoWidth)
+        setColumnWidths(m_naturalWidths);
+    m_autoWidth = on;
+    // Fitted columns follow the window, not the mouse.
+    header->setSectionResizeMode(on ? QHeaderView::Fixed : QHeaderView::Interactive);
     if (on) {
-        header->setSectionResizeMode(QHeaderView::Stretch);
-        return;
+        updateFitShares();
+        fitColumns();
     }
-    // Back to the widths the columns had while they were stretched, now freely sizeable.
-    QList<int> widths;
-    for (int c = 0; c < header->count(); ++c)
-        widths.append(header->sectionSize(c));
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < header->count(); ++c)
-        header->resizeSection(c, widths.at(c));
 }
 
 void ListPanel::setFooterVisible(bool on)
@@ -450,16 +584,28 @@ void ListPanel::saveLayout(IniStore &ini) const
 {
     ini.writeString(LayoutView, QStringLiteral("Header"),
                     QString::fromLatin1(m_view->header()->saveState().toBase64()));
+    // Fitted widths depend on the window; the next run starts from the user's own.
+    QStringList widths;
+    for (int width : m_autoWidth ? m_naturalWidths : columnWidths())
+        widths.append(QString::number(width));
+    ini.writeString(LayoutView, QStringLiteral("Widths"), widths.join(QLatin1Char(',')));
     ini.writeString(LayoutView, QStringLiteral("SortKeys"), keysText(m_userKeys));
     ini.writeInteger(LayoutView, QStringLiteral("GroupColumn"), m_groupColumn);
 }
 
 void ListPanel::restoreLayout(const IniStore &ini)
 {
+    const bool fitted = m_autoWidth;
+    setColumnAutoWidth(false);
     const QByteArray header =
         QByteArray::fromBase64(ini.readString(LayoutView, QStringLiteral("Header")).toLatin1());
-    if (!header.isEmpty())
-        m_view->header()->restoreState(header);
+    if (!header.isEmpty() && m_view->header()->restoreState(header))
+        m_widthsPending = false;
+    QList<int> widths;
+    for (const QString &width :
+         ini.readString(LayoutView, QStringLiteral("Widths")).split(QLatin1Char(',')))
+        widths.append(width.toInt());
+    setColumnWidths(widths);
     enforceDesignColumns();
     if (ini.hasKey(LayoutView, QStringLiteral("SortKeys")))
         m_userKeys = keysFromText(ini.readString(LayoutView, QStringLiteral("SortKeys")),
@@ -470,7 +616,7 @@ void ListPanel::restoreLayout(const IniStore &ini)
         m_groupColumn = m_groupPick->findData(column) >= 0 ? column : m_defaultGroupColumn;
     }
     setGroupColumn(m_groupColumn);
-    setColumnAutoWidth(m_autoWidth);
+    setColumnAutoWidth(fitted);
 }
 
 void ListPanel::enforceDesignColumns()

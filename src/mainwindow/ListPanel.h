@@ -46,8 +46,13 @@ public:
     void setGridLines(bool on);
     void setNavigatorVisible(bool on);
     void setGroupingArea(bool on);
+    // Fitting shares the width among the shown columns by their content; turning it off gives
+    // back the widths they had before, and those are the widths a stored layout keeps.
     void setColumnAutoWidth(bool on);
+    bool columnAutoWidth() const { return m_autoWidth; }
     void setFooterVisible(bool on);
+    // The columns' design order and choice, each as wide as its caption and content.
+    void resetColumns();
 
     // Core rows, selection order kept; the focused row or -1.
     QList<int> selectedRows() const;
@@ -68,8 +73,17 @@ Q_SIGNALS:
     void rowActivated(int row);
     void contextMenuRequested(const QPoint &globalPos);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void attachViewModel();
+    void onRowsReset();
+    void sizeColumnsToContent();
+    void updateFitShares();
+    void fitColumns();
+    QList<int> columnWidths() const;
+    void setColumnWidths(const QList<int> &widths);
     void applySort();
     void onHeaderClicked(int column);
     void showHeaderMenu(const QPoint &pos);
@@ -95,6 +109,13 @@ private:
     int m_groupColumn = -1;
     bool m_groupingOn = false;
     bool m_autoWidth = false;
+    // The widths to return to when fitting ends.
+    QList<int> m_naturalWidths;
+    // Each column's content width, by which fitting shares out the list's width.
+    QList<int> m_fitShares;
+    // Until a stored layout or the first rows give the columns their widths.
+    bool m_widthsPending = true;
+    bool m_fitting = false;
 
     QHash<int, quint64> m_selectionStamps;
     quint64 m_nextStamp = 0;

@@ -19,6 +19,15 @@ struct Scheme
     QColor highlightedText;
 };
 
+QColor disabledText(const QColor &text, const QColor &background)
+{
+    constexpr qreal towardBackground = 0.45;
+    const auto mix = [](qreal a, qreal b) { return a + (b - a) * towardBackground; };
+    return QColor::fromRgbF(float(mix(text.redF(), background.redF())),
+                            float(mix(text.greenF(), background.greenF())),
+                            float(mix(text.blueF(), background.blueF())));
+}
+
 QPalette paletteOf(const Scheme &s)
 {
     QPalette p;
@@ -39,10 +48,11 @@ QPalette paletteOf(const Scheme &s)
     p.setColor(QPalette::Mid, s.button.darker(130));
     p.setColor(QPalette::Dark, s.button.darker(170));
     p.setColor(QPalette::Shadow, s.button.darker(300));
-    const QColor disabled =
-        s.windowText.lightness() > 128 ? s.windowText.darker(170) : s.windowText.lighter(300);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        p.setColor(QPalette::Disabled, role, disabled);
+    // Disabled text lies between the text and what it is drawn on: lighter than black text,
+    // darker than white text, and still readable on every background.
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText(s.windowText, s.window));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText(s.windowText, s.button));
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText(s.text, s.base));
     return p;
 }
 

@@ -3,8 +3,13 @@
 #include "mainwindow/GridView.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QStandardItemModel>
+
+namespace {
+constexpr int CaptionWidth = 240;
+} // namespace
 
 ReplayInfoDock::ReplayInfoDock(RefuseClose refuseClose, QWidget *parent)
     : QDockWidget(tr("Replay Info"), parent), m_refuseClose(std::move(refuseClose)),
@@ -20,11 +25,24 @@ ReplayInfoDock::ReplayInfoDock(RefuseClose refuseClose, QWidget *parent)
     m_sheet->setAlternatingRowColors(false);
     m_sheet->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sheet->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_sheet->header()->resizeSection(0, 240);
+    m_sheet->header()->resizeSection(0, CaptionWidth);
     m_sheet->header()->setStretchLastSection(true);
     m_sheet->header()->setSortIndicatorShown(false);
-    m_sheet->setEmptyText(tr("Double-click a replay in the list\nto see everything about it."));
+    m_sheet->setEmptyText(tr("The details of a single-player replay show here: file, game "
+                             "version, driver, car, track, conditions, laps, best lap and split "
+                             "times, the world record and benchmark, and the replay's note."));
+    m_sheet->viewport()->installEventFilter(this);
     setWidget(m_sheet);
+}
+
+bool ReplayInfoDock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sheet->viewport() && event->type() == QEvent::Resize) {
+        // The captions take up to their design width, never so much that the values go short.
+        const int width = m_sheet->viewport()->width();
+        m_sheet->header()->resizeSection(0, qMin(CaptionWidth, width * 45 / 100));
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void ReplayInfoDock::closeEvent(QCloseEvent *event)

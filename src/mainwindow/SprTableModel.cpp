@@ -39,7 +39,7 @@ QList<ColumnDesign> sprColumns()
         {QStringLiteral("GridTableSPRBLT"), QStringLiteral("Best Lap Time"), 85, Centre, false},
         {QStringLiteral("GridTableSPRWR"), QStringLiteral("World Record"), 85, Centre, false},
         {QStringLiteral("GridTableSPRWRDiff"), QStringLiteral("WR Diff."), 80, Centre, false},
-        {QStringLiteral("GridTableSPRWRDiffPC"), QStringLiteral("WR %"), 70, Centre, false},
+        {QStringLiteral("GridTableSPRWRDiffPC"), QStringLiteral("WR %"), 80, Centre, false},
         {QStringLiteral("GridTableSPRBenchmark"), QStringLiteral("Benchmark"), 85, Centre, false},
         {QStringLiteral("GridTableSPRBenchmarkDiff"), QStringLiteral("Benchmark Diff."), 95, Centre,
          false},
@@ -49,11 +49,6 @@ QList<ColumnDesign> sprColumns()
         {QStringLiteral("GridTableSPROnlinePBDiff"), QStringLiteral("Online PB Diff."), 95, Centre,
          false},
     };
-}
-
-QString percent(const QString &value)
-{
-    return value == QLatin1String("-") ? value : value + QLatin1Char('%');
 }
 
 } // namespace
@@ -162,13 +157,13 @@ QString SprTableModel::text(const SprRow &r, int column)
     case WRDiff:
         return r.wrDiff;
     case WRDiffPC:
-        return percent(r.wrDiffPC);
+        return r.wrDiffPC;
     case Benchmark:
         return r.benchmark;
     case BenchmarkDiff:
         return r.benchmarkDiff;
     case BenchmarkDiffPC:
-        return percent(r.benchmarkDiffPC);
+        return r.benchmarkDiffPC;
     case OnlinePB:
         return r.onlinePB;
     case OnlinePBDiff:

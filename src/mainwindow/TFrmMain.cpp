@@ -1,6 +1,8 @@
 #include "mainwindow/TFrmMain.h"
 
+#include "app/TDMod.h"
 #include "mainwindow/CommandActions.h"
+#include "mainwindow/ElidingLabel.h"
 #include "mainwindow/GridView.h"
 #include "mainwindow/KxQGridCustomiser.h"
 #include "mainwindow/ListPanel.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -287,17 +290,22 @@ void TFrmMain::createStatusBar()
     bar->setObjectName(QStringLiteral("SBar"));
     bar->setSizeGripEnabled(true);
     for (const auto &design : StatusPanels) {
-        auto *panel = new QLabel(QString::fromLatin1(design.initialText), bar);
-        panel->setMinimumWidth(design.width);
+        auto *panel = new ElidingLabel(QString::fromLatin1(design.initialText), design.width, bar);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         m_statusPanels.append(panel);
         bar->addWidget(panel);
     }
-    m_progressBar = new QProgressBar(m_statusPanels[StatusPanel::Progress]);
+    QLabel *progressPanel = m_statusPanels[StatusPanel::Progress];
+    m_progressBar = new QProgressBar(progressPanel);
     m_progressBar->setObjectName(QStringLiteral("SBarProgress"));
     m_progressBar->setTextVisible(false);
-    m_progressBar->setGeometry(2, 2, StatusPanels[StatusPanel::Progress].width - 4, 14);
+    m_progressBar->setMaximumHeight(14);
+    // The bar fills its panel at any width, without holding the panel wide.
+    auto *progressLayout = new QHBoxLayout(progressPanel);
+    progressLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    progressLayout->setContentsMargins(2, 2, 2, 2);
+    progressLayout->addWidget(m_progressBar);
     m_progressBar->hide();
 }
 
@@ -448,6 +456,9 @@ void TFrmMain::beginBusy()
 {
     if (m_busyDepth++ > 0)
         return;
+    // Shortcuts reach the commands past the disabled bars.
+    if (m_dmod)
+        m_dmod->commands().setBusy(true);
     centralWidget()->setEnabled(false);
     menuBar()->setEnabled(false);
     for (QToolBar *bar : findChildren<QToolBar *>())
@@ -459,6 +470,8 @@ void TFrmMain::endBusy()
 {
     if (m_busyDepth == 0 || --m_busyDepth > 0)
         return;
+    if (m_dmod)
+        m_dmod->commands().setBusy(false);
     centralWidget()->setEnabled(true);
     menuBar()->setEnabled(true);
     for (QToolBar *bar : findChildren<QToolBar *>())

@@ -152,6 +152,9 @@ private:
     void highlightObsoleteTriggered();
     void deleteObsoleteTriggered();
     bool obsoleteHighlightActive() const;
+    // The lists of the active tab that the Grid menu's column command acts on.
+    QList<ListPanel *> activeLists() const;
+    void updateEmptyLists();
 
     // Layout files and form state (tfrmmain_layouts.cpp)
     void restoreToolbars();

@@ -99,14 +99,18 @@ void TFrmMain::createMenuBar()
 
     QMenu *grid = m_actions->switchedMenu(MenuId::MenuGrid, this);
     grid->setObjectName(QStringLiteral("MnuGrid"));
-    for (C id : {C::ActGridAllowGrouping, C::ActGridShowLines, C::ActGridShowNavigator,
-                 C::ActGridFitInWindow, C::ActGridShowFooterSummaries})
-        grid->addAction(action(id));
+    addEntries(grid,
+               QList<Entry>{C::ActGridAllowGrouping, C::ActGridShowLines, C::ActGridShowNavigator,
+                            C::ActGridFitInWindow, C::ActGridShowFooterSummaries, Line,
+                            C::ActGridResetColumns},
+               *m_actions);
 
     QMenu *chart = m_actions->switchedMenu(MenuId::MenuChart, this);
     chart->setObjectName(QStringLiteral("MnuChart"));
-    chart->addMenu(
-        commandMenu(QStringLiteral("MnuChartExport"), tr("Export"), {C::ActChartExportHTML}));
+    QMenu *chartExport =
+        commandMenu(QStringLiteral("MnuChartExport"), tr("Export"), {C::ActChartExportHTML});
+    CommandActions::followEntries(chartExport);
+    chart->addMenu(chartExport);
     chart->addSeparator();
     chart->addAction(action(C::ActChartVaryValueColours));
     chart->addAction(action(C::ActChartCalculateOnlyMe));
@@ -162,6 +166,7 @@ void TFrmMain::createMenuBar()
                     {C::ActLinksVNK, C::ActLinksKXRC, Line, C::ActLinksLFS, C::ActLinksLFSWorld,
                      C::ActLinksLFSForums, C::ActLinksLFSManual, C::ActLinksLFSShop});
     links->setIcon(m_pictures.commandIcon(C::ActLinksLFS));
+    CommandActions::followEntries(links);
     auto *help = new QMenu(tr("&Help"), this);
     help->setObjectName(QStringLiteral("MnuHelp"));
     help->addAction(action(C::ActHelp));
@@ -330,8 +335,10 @@ void TFrmMain::createPopupMenus()
 
     QMenu *info =
         commandMenu(QStringLiteral("PopupReplayInfo"), QString(), {C::ActReplayInfoCopyCell, Line});
-    info->addMenu(commandMenu(QStringLiteral("MnuReplayInfoExport"), tr("Export"),
-                              {C::ActReplayInfoExportHTML}));
+    QMenu *infoExport = commandMenu(QStringLiteral("MnuReplayInfoExport"), tr("Export"),
+                                    {C::ActReplayInfoExportHTML});
+    CommandActions::followEntries(infoExport);
+    info->addMenu(infoExport);
     m_popups.insert(info->objectName(), info);
 
     connect(m_sprPanel, &ListPanel::contextMenuRequested, spr,

@@ -60,6 +60,7 @@ void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecisi
     connectViewEvents();
     restoreListLayouts();
     applyStartSettings();
+    updateEmptyLists();
     setReplayLists(&dmod.sprList(), &dmod.mprList());
     connect(&dmod, &TDMod::sprListRebuilt, this, &TFrmMain::sprListChanged);
     connect(&dmod, &TDMod::mprListRebuilt, this, &TFrmMain::mprListChanged);
@@ -168,6 +169,38 @@ void TFrmMain::connectHandlers()
         m_dmod->RebuildAllLists();
     });
     commands.setHandler(C::ActTrayRestore, [this] { bringToFront(); });
+    commands.setHandler(C::ActGridResetColumns, [this] {
+        for (ListPanel *panel : activeLists())
+            panel->resetColumns();
+    });
+}
+
+QList<ListPanel *> TFrmMain::activeLists() const
+{
+    switch (activeTab()) {
+    case MainTab::SinglePlayer:
+        return {m_sprPanel};
+    case MainTab::Multiplayer:
+        return {m_mprPanel, m_resultsPanel};
+    case MainTab::Ranks:
+        break;
+    }
+    return {activeLevel(MainTab::Ranks) == CommandEnabling::RanksMyHotlaps ? m_myHotlapsPanel
+                                                                           : m_hotlapChartPanel};
+}
+
+void TFrmMain::updateEmptyLists()
+{
+    // Without a game folder there is nothing to list; the list says so and offers the way out.
+    const bool noGameFolder = m_dmod && m_dmod->gameFolder().isEmpty();
+    for (ListPanel *panel : {m_sprPanel, m_mprPanel}) {
+        panel->view()->setEmptyText(
+            noGameFolder ? tr("No game folder is set, so there are no replays to list.\n"
+                              "Choose the folder Live for Speed is installed in: the one that "
+                              "holds LFS.exe.")
+                         : panel->model()->emptyText());
+        panel->view()->setEmptyAction(noGameFolder ? tr("Choose Game Folder...") : QString());
+    }
 }
 
 void TFrmMain::connectViewEvents()
@@ -191,6 +224,10 @@ void TFrmMain::connectViewEvents()
     });
     for (QComboBox *combo : {m_cboCar, m_cboTrack})
         connect(combo, &QComboBox::currentIndexChanged, this, &TFrmMain::onRanksFilterPicked);
+    for (ListPanel *panel : {m_sprPanel, m_mprPanel})
+        connect(panel->view(), &GridView::emptyActionTriggered, this,
+                [this] { m_dmod->chooseGameFolder(); });
+    connect(m_dmod, &TDMod::gameFolderChanged, this, &TFrmMain::updateEmptyLists);
 }
 
 void TFrmMain::onTabChanged(int index)
@@ -316,8 +353,8 @@ void TFrmMain::applyStartSettings()
         view->setVaryColours(settings.chartTrends.varyValueColours);
 
     m_applyingState = false;
-    const MainTab tab = activeTab();
-    CommandEnabling::applyTabChange(commands, tab, activeLevel(tab), obsoleteHighlightActive());
+    // The page and levels are now the remembered ones: their commands follow them.
+    m_dmod->applyStartupEnabling();
 }
 
 void TFrmMain::highlightObsoleteTriggered()

@@ -1,11 +1,15 @@
 #include "ReplayBuilder.h"
+#include "app/BusyScope.h"
 #include "app/IniStore.h"
 #include "app/TDMod.h"
 #include "dialogs/TFrmObsoleteReplays.h"
+#include "mainwindow/ElidingLabel.h"
 #include "mainwindow/FooterBar.h"
 #include "mainwindow/GridView.h"
 #include "mainwindow/ListPanel.h"
+#include "mainwindow/LookAndFeelApplier.h"
 #include "mainwindow/MprResultsModel.h"
+#include "mainwindow/MprTableModel.h"
 #include "mainwindow/ProgressPanel.h"
 #include "mainwindow/RecordNavigator.h"
 #include "mainwindow/ReplayInfoDock.h"
@@ -14,18 +18,22 @@
 #include "mainwindow/UsageChartView.h"
 
 #include <QAbstractItemModelTester>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -223,12 +231,65 @@ private Q_SLOTS:
     void oldGridLayoutIsReadOnce();
     void toolbarsComeBackFromBarsOrTheirDesign();
     void obsoleteReplaysAreMarkedAndDeleted();
+    void noEntryIsEnabledWithoutAHandler();
+    void busyWindowRunsNoCommand();
+    void rememberedRanksLevelRulesTheCommands();
+    void firstStartOffersTheGameFolderChoice();
+    void lookAndFeelsAreRadioItems();
+    void disabledTextStandsApart_data();
+    void disabledTextStandsApart();
+    void columnsFitTheirContent();
+    void fitInWindowSharesByContentAndGivesWidthsBack();
+    void resetColumnsRestoresTheDesign();
+    void statusPanelsElideInsteadOfOverlapping();
+    void replayInfoValuesGetTheRoom();
 
 private:
     QTemporaryDir *m_dir = nullptr;
     QString m_appData;
     QString m_game;
 };
+
+namespace {
+
+void writeSettings(const QString &appData, const QString &section, const QString &key,
+                   const QVariant &value)
+{
+    IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    QVERIFY(ini.load());
+    ini.writeString(section, key, value.toString());
+    QVERIFY(ini.save());
+}
+
+// How far apart two colours look, 0 to 255.
+int lumaDistance(const QColor &a, const QColor &b)
+{
+    const auto luma = [](const QColor &c) {
+        return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+    };
+    return int(qAbs(luma(a) - luma(b)));
+}
+
+// Every text a column shows, its caption included, fits the column's width.
+void verifyColumnsShowTheirTexts(ListPanel *panel)
+{
+    GridView *view = panel->view();
+    QHeaderView *header = view->header();
+    const QFontMetrics metrics(view->font());
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        QStringList texts = {panel->model()->headerData(c, Qt::Horizontal).toString()};
+        for (int r = 0; r < panel->model()->rowCount(); ++r)
+            texts.append(panel->model()->index(r, c).data().toString());
+        for (const QString &text : std::as_const(texts)) {
+            QVERIFY2(metrics.horizontalAdvance(text) < header->sectionSize(c),
+                     qPrintable(QStringLiteral("column %1 cuts \"%2\"").arg(c).arg(text)));
+        }
+    }
+}
+
+} // namespace
 
 void TestMainWindow::init()
 {
@@ -360,7 +421,7 @@ void TestMainWindow::barsHoldTheCommands()
                           "Office 2007 (Silver)"}));
     QCOMPARE(menuEntries(view->actions().at(0)->menu()),
              (QStringList{"Allow Grouping", "Show Grid Lines", "Show Navigator", "Fit In Window",
-                          "Show Footer Summaries"}));
+                          "Show Footer Summaries", "-", "Reset Columns"}));
 
     QToolBar *main = run.frm.toolbar(LayoutVersions::Toolbar::Main);
     QCOMPARE(main->windowTitle(), QStringLiteral("Tarvane - Main Toolbar"));
@@ -397,13 +458,17 @@ void TestMainWindow::actionsMirrorTheCommandTable()
 {
     Run run(m_appData);
     QAction *watch = run.frm.action(C::ActReplayWatch);
+    // Offered by the rules, but nothing would run: the entry stays disabled until it can.
+    QVERIFY(run.commands().isEnabledByRules(C::ActReplayWatch));
+    QVERIFY(!watch->isEnabled());
+    int ran = 0;
+    run.commands().setHandler(C::ActReplayWatch, [&ran] { ++ran; });
+    QVERIFY(watch->isEnabled());
     run.commands().setEnabled(C::ActReplayWatch, false);
     QVERIFY(!watch->isEnabled());
     run.commands().setEnabled(C::ActReplayWatch, true);
     QVERIFY(watch->isEnabled());
 
-    int ran = 0;
-    run.commands().setHandler(C::ActReplayWatch, [&ran] { ++ran; });
     watch->trigger();
     QCOMPARE(ran, 1);
 
@@ -431,28 +496,28 @@ void TestMainWindow::tabsAndLevelsSwitchCommands()
 
     spr->setCurrentIndex(1);
     QCOMPARE(run.frm.activeLevel(MainTab::SinglePlayer), 1);
-    QVERIFY(!run.frm.action(C::ActReplayRename)->isEnabled());
-    QVERIFY(!run.frm.action(C::ActReplayNotes)->isEnabled());
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayRename));
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayNotes));
     QVERIFY(chartMenu->isEnabled());
     QVERIFY(!gridMenu->isEnabled());
     QCOMPARE(run.dmod.settings().grid.activeView, QStringLiteral("Car Trends"));
     QCOMPARE(run.dmod.settings().application.activeSPRTab, 1);
 
     spr->setCurrentIndex(0);
-    QVERIFY(run.frm.action(C::ActReplayRename)->isEnabled());
-    QVERIFY(run.frm.action(C::ActReplayNotes)->isEnabled());
+    QVERIFY(commands.isEnabledByRules(C::ActReplayRename));
+    QVERIFY(commands.isEnabledByRules(C::ActReplayNotes));
     QVERIFY(!chartMenu->isEnabled());
 
     run.frm.pages()->setCurrentIndex(int(MainTab::Multiplayer));
-    QVERIFY(!commands.isEnabled(C::ActReplayNotes));
-    QVERIFY(!commands.isEnabled(C::ActReplayDownloadWRReplay));
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayNotes));
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayDownloadWRReplay));
     QVERIFY(commands.isEnabled(C::ActReplayRebuildMPRList));
     QVERIFY(!commands.isEnabled(C::ActReplayRebuildSPRList));
 
     run.frm.pages()->setCurrentIndex(int(MainTab::Ranks));
     QVERIFY(!commands.isMenuEnabled(MenuId::MenuReplay));
     QVERIFY(!commands.isEnabled(C::ActReplayRebuildList));
-    QVERIFY(commands.isEnabled(C::ActGridExport));
+    QVERIFY(commands.isEnabledByRules(C::ActGridExport));
     // The ranks grid remembers its level by index only.
     run.frm.levels(MainTab::Ranks)->setCurrentIndex(1);
     QCOMPARE(run.dmod.settings().application.activeRanksTab, 1);
@@ -479,6 +544,14 @@ void TestMainWindow::knownRowIsHighlighted()
     QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
     QCOMPARE(panel->model()->index(panel->rowAt(0), SprTableModel::WRDiff).data().toString(),
              QStringLiteral("-0:01.000"));
+    // The row's percentages carry their sign once.
+    QCOMPARE(panel->model()->index(panel->rowAt(0), SprTableModel::WRDiffPC).data().toString(),
+             QStringLiteral("-1.124%"));
+    QCOMPARE(
+        panel->model()->index(panel->rowAt(0), SprTableModel::BenchmarkDiffPC).data().toString(),
+        QStringLiteral("-4.157%"));
+    QCOMPARE(panel->model()->index(panel->rowAt(1), SprTableModel::WRDiffPC).data().toString(),
+             QStringLiteral("-"));
     QCOMPARE(colour(0, SprTableModel::WRDiff), QColor(189, 239, 186));
     QCOMPARE(colour(2, SprTableModel::WRDiff), QColor(240, 132, 132));
     QCOMPARE(colour(0, SprTableModel::BenchmarkDiff), QColor(189, 239, 186));
@@ -516,7 +589,8 @@ void TestMainWindow::viewOptionsReachTheViews()
     QVERIFY(!run.frm.replayInfo()->sheet()->gridLines());
 
     run.frm.action(C::ActGridFitInWindow)->trigger();
-    QCOMPARE(results->view()->header()->sectionResizeMode(0), QHeaderView::Stretch);
+    QVERIFY(results->columnAutoWidth());
+    QVERIFY(!hotlapChart->columnAutoWidth());
     QCOMPARE(hotlapChart->view()->header()->sectionResizeMode(0), QHeaderView::Interactive);
 
     run.frm.action(C::ActGridAllowGrouping)->trigger();
@@ -629,7 +703,7 @@ void TestMainWindow::layoutsAndLevelsSurviveARestart()
     QCOMPARE(run.frm.activeTab(), MainTab::Multiplayer);
     QCOMPARE(run.frm.activeLevel(MainTab::Multiplayer), 2);
     // A chart level of the remembered tab rules the commands from the start.
-    QVERIFY(!run.commands().isEnabled(C::ActReplayRename));
+    QVERIFY(!run.commands().isEnabledByRules(C::ActReplayRename));
     QVERIFY(run.commands().isMenuEnabled(MenuId::MenuChart));
 }
 
@@ -722,6 +796,332 @@ void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
     QVERIFY(!run.commands().isChecked(C::ActReplayHighlightObsolete));
     QVERIFY(!run.commands().isEnabled(C::ActReplayDeleteObsolete));
     QVERIFY(!marked(0));
+}
+
+void TestMainWindow::noEntryIsEnabledWithoutAHandler()
+{
+    Run run(m_appData);
+    run.scan();
+    const auto verifyEntries = [&run](const char *where) {
+        for (const CommandInfo &info : CommandTable::allCommands()) {
+            const QAction *entry = run.frm.action(info.id);
+            if (entry->isEnabled() && entry->isVisible())
+                QVERIFY2(run.commands().hasHandler(info.id),
+                         qPrintable(QStringLiteral("%1 on %2")
+                                        .arg(QLatin1String(info.name), QLatin1String(where))));
+        }
+    };
+    for (MainTab tab : {MainTab::SinglePlayer, MainTab::Multiplayer, MainTab::Ranks}) {
+        run.frm.pages()->setCurrentIndex(int(tab));
+        for (int level = 0; level < run.frm.levels(tab)->count(); ++level) {
+            run.frm.levels(tab)->setCurrentIndex(level);
+            verifyEntries(qPrintable(QStringLiteral("tab %1 level %2").arg(int(tab)).arg(level)));
+        }
+    }
+    // A submenu of nothing but such entries is not offered either.
+    QMenu *help = run.frm.menuBar()->actions().at(5)->menu();
+    QAction *links = help->actions().at(2);
+    QCOMPARE(links->text(), QStringLiteral("Links"));
+    QVERIFY(!links->isEnabled());
+    run.commands().setHandler(C::ActLinksLFS, [] {});
+    QVERIFY(links->isEnabled());
+}
+
+void TestMainWindow::busyWindowRunsNoCommand()
+{
+    Run run(m_appData);
+    run.scan();
+    QSignalSpy rebuilt(&run.dmod, &TDMod::sprListRebuilt);
+    QAction *rebuild = run.frm.action(C::ActReplayRebuildList);
+    QAction *cache = run.frm.action(C::ActReplayCacheSPRFiles);
+    const bool cached = cache->isChecked();
+    {
+        // As a statistics request holds it while the answer is on its way.
+        BusyScope busy(run.frm);
+        QVERIFY(!run.frm.menuBar()->isEnabled());
+        // The entries keep their look; their shortcuts fire into a refusal.
+        QVERIFY(rebuild->isEnabled());
+        rebuild->trigger();
+        cache->trigger();
+        QCOMPARE(rebuilt.count(), 0);
+        QCOMPARE(cache->isChecked(), cached);
+        QCOMPARE(run.dmod.settings().application.cacheSPRFiles, cached);
+        QVERIFY(!run.commands().trigger(C::ActFileExit));
+    }
+    rebuild->trigger();
+    QCOMPARE(rebuilt.count(), 1);
+    QVERIFY(run.frm.menuBar()->isEnabled());
+}
+
+void TestMainWindow::rememberedRanksLevelRulesTheCommands()
+{
+    writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("RememberFormState"), 1);
+    writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("ActiveRanksTab"), 1);
+    writeSettings(m_appData, QStringLiteral("FrmMain"), QStringLiteral("Width"), 1000);
+    writeSettings(m_appData, QStringLiteral("FrmMain"), QStringLiteral("Height"), 700);
+    writeSettings(m_appData, QStringLiteral("FrmMain.PgMain"), QStringLiteral("ActivePage"),
+                  int(MainTab::Ranks));
+    writeSettings(m_appData, QStringLiteral("LFSWorld"), QStringLiteral("IDKey"),
+                  QStringLiteral("0123456789abcdef"));
+    Run run(m_appData);
+    QCOMPARE(run.frm.activeTab(), MainTab::Ranks);
+    QCOMPARE(run.frm.activeLevel(MainTab::Ranks), CommandEnabling::RanksMyHotlaps);
+    CommandTable &commands = run.commands();
+    // "My Hotlaps": its two commands on, the chart's filter command off.
+    QVERIFY(commands.isEnabledByRules(C::ActLFSWUpdateHL));
+    QVERIFY(commands.isEnabledByRules(C::ActDownloadMyHL));
+    QVERIFY(!commands.isEnabledByRules(C::ActRanksFilterGo));
+    QVERIFY(commands.isEnabled(C::ActLFSWUpdateWR));
+    // The page rule of the ranks tab, not of the single-player tab the window opened on.
+    QVERIFY(!commands.isMenuEnabled(MenuId::MenuReplay));
+    QVERIFY(!commands.isEnabled(C::ActReplayRebuildList));
+    QVERIFY(!commands.isEnabled(C::ActReplayRebuildSPRList));
+}
+
+void TestMainWindow::firstStartOffersTheGameFolderChoice()
+{
+    writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
+                  QString());
+    Run run(m_appData);
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.scan();
+    for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer}) {
+        GridView *view = run.frm.listPanel(list)->view();
+        QVERIFY(view->emptyText().contains(QStringLiteral("No game folder is set")));
+        QVERIFY(view->emptyText().contains(QStringLiteral("LFS.exe")));
+        QCOMPARE(view->emptyActionButton()->text(), QStringLiteral("Choose Game Folder..."));
+        QVERIFY(!view->emptyActionButton()->isHidden());
+    }
+    // The button sits under the text, inside the list.
+    GridView *spr = run.frm.listPanel(ListId::SinglePlayer)->view();
+    QVERIFY(spr->emptyActionButton()->isVisibleTo(&run.frm));
+    QVERIFY(spr->viewport()->rect().contains(spr->emptyActionButton()->geometry()));
+    QVERIFY(spr->emptyActionButton()->y() > 16);
+
+    QString caption;
+    DialogAnswer choose([this, &caption](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        dialog->setDirectory(m_game);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    spr->emptyActionButton()->click();
+    QVERIFY(choose.seen);
+    QVERIFY(caption.contains(QStringLiteral("LFS.exe")));
+    QCOMPARE(run.dmod.gameFolder(), m_game);
+    QCOMPARE(run.dmod.settings().application.lfsRootPath, m_game);
+    QCOMPARE(run.frm.listPanel(ListId::SinglePlayer)->model()->rowCount(), 3);
+    QCOMPARE(run.frm.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);
+    QVERIFY(run.commands().isEnabledByRules(C::ActFileLaunchLFS));
+    for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer}) {
+        GridView *view = run.frm.listPanel(list)->view();
+        QCOMPARE(view->emptyText(), QStringLiteral("<No replays found>"));
+        QVERIFY(view->emptyActionButton()->isHidden());
+    }
+}
+
+void TestMainWindow::lookAndFeelsAreRadioItems()
+{
+    Run run(m_appData);
+    QActionGroup *group = run.frm.action(C::ActLookAndFeelNative)->actionGroup();
+    QVERIFY(group);
+    QVERIFY(group->isExclusive());
+    for (const CommandInfo &info : CommandTable::allCommands()) {
+        const bool lookAndFeel = info.group == QLatin1String("LookAndFeel");
+        QCOMPARE(run.frm.action(info.id)->actionGroup() == group, lookAndFeel);
+    }
+    run.frm.action(C::ActLookAndFeelOffice2003)->trigger();
+    QVERIFY(group->checkedAction() == run.frm.action(C::ActLookAndFeelOffice2003));
+    QVERIFY(!run.frm.action(C::ActLookAndFeelOffice2007Blue)->isChecked());
+    run.frm.action(C::ActLookAndFeelNative)->trigger();
+}
+
+void TestMainWindow::disabledTextStandsApart_data()
+{
+    using A = LookAndFeel::Appearance;
+    QTest::addColumn<LookAndFeel::Appearance>("appearance");
+    QTest::newRow("ultra flat") << A::UltraFlat;
+    QTest::newRow("office 2003") << A::Office2003;
+    QTest::newRow("office 2007 blue") << A::Office2007Blue;
+    QTest::newRow("office 2007 black") << A::Office2007Black;
+    QTest::newRow("office 2007 silver") << A::Office2007Silver;
+}
+
+void TestMainWindow::disabledTextStandsApart()
+{
+    QFETCH(LookAndFeel::Appearance, appearance);
+    LookAndFeelApplier applier;
+    applier.apply(appearance);
+    const QPalette palette = QApplication::palette();
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Text, QPalette::Base}};
+    for (const auto &[text, background] : pairs) {
+        const QColor enabled = palette.color(QPalette::Active, text);
+        const QColor disabled = palette.color(QPalette::Disabled, text);
+        const QColor under = palette.color(QPalette::Active, background);
+        // Visibly not the enabled text, and still readable.
+        QVERIFY2(lumaDistance(disabled, enabled) >= 40, qPrintable(disabled.name()));
+        QVERIFY2(lumaDistance(disabled, under) >= 40, qPrintable(disabled.name()));
+    }
+    applier.apply(LookAndFeel::Appearance::Native);
+}
+
+void TestMainWindow::columnsFitTheirContent()
+{
+    Run run(m_appData);
+    run.scan();
+    for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer, ListId::MultiplayerResults})
+        verifyColumnsShowTheirTexts(run.frm.listPanel(list));
+    // A picture column stays as narrow as its picture.
+    QHeaderView *header = run.frm.listPanel(ListId::SinglePlayer)->view()->header();
+    QVERIFY(header->sectionSize(SprTableModel::Notes) < header->sectionSize(SprTableModel::HLVC));
+
+    // A stored layout is the user's: the next run keeps it as it was left.
+    header->resizeSection(SprTableModel::Track, 50);
+    run.close();
+    Run again(m_appData);
+    again.scan();
+    QCOMPARE(again.frm.listPanel(ListId::SinglePlayer)
+                 ->view()
+                 ->header()
+                 ->sectionSize(SprTableModel::Track),
+             50);
+}
+
+void TestMainWindow::fitInWindowSharesByContentAndGivesWidthsBack()
+{
+    QList<int> before;
+    {
+        Run run(m_appData);
+        run.scan();
+        run.frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+        ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+        QHeaderView *header = panel->view()->header();
+        for (int c = 0; c < header->count(); ++c)
+            before.append(header->sectionSize(c));
+
+        const auto shownTotal = [header] {
+            int total = 0;
+            for (int c = 0; c < header->count(); ++c)
+                total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+            return total;
+        };
+        run.frm.action(C::ActGridFitInWindow)->trigger();
+        QCOMPARE(shownTotal(), panel->view()->viewport()->width());
+        // Shares follow the content: a file name gets more than a picture, a track more than
+        // the "HLVC" flag, and a picture no more than it needs.
+        QVERIFY(header->sectionSize(SprTableModel::File) >
+                header->sectionSize(SprTableModel::Notes));
+        QVERIFY(header->sectionSize(SprTableModel::Track) >
+                header->sectionSize(SprTableModel::HLVC));
+        QVERIFY(header->sectionSize(SprTableModel::Notes) <= before.at(SprTableModel::Notes));
+
+        // The list follows the window.
+        const int wide = panel->view()->viewport()->width();
+        run.frm.resize(900, 700);
+        QTRY_VERIFY(panel->view()->viewport()->width() < wide);
+        QCOMPARE(shownTotal(), panel->view()->viewport()->width());
+        run.close(); // stored while fitted
+    }
+    Run run(m_appData);
+    QVERIFY(run.dmod.settings().grid.fitInWindow);
+    run.frm.action(C::ActGridFitInWindow)->trigger();
+    QHeaderView *header = run.frm.listPanel(ListId::SinglePlayer)->view()->header();
+    QList<int> after;
+    for (int c = 0; c < header->count(); ++c)
+        after.append(header->sectionSize(c));
+    QCOMPARE(after, before);
+    QCOMPARE(header->sectionResizeMode(SprTableModel::File), QHeaderView::Interactive);
+}
+
+void TestMainWindow::resetColumnsRestoresTheDesign()
+{
+    Run run(m_appData);
+    run.scan();
+    QAction *reset = run.frm.action(C::ActGridResetColumns);
+    QVERIFY(reset->isEnabled());
+    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    QHeaderView *header = panel->view()->header();
+    header->resizeSection(SprTableModel::File, 12);
+    header->setSectionHidden(SprTableModel::Car, true);
+    header->moveSection(header->visualIndex(SprTableModel::Track), 0);
+    header->setSectionHidden(SprTableModel::MD5, false);
+    // The multiplayer list is not the one in view: it keeps what the user did.
+    QHeaderView *mpr = run.frm.listPanel(ListId::Multiplayer)->view()->header();
+    mpr->resizeSection(MprTableModel::File, 43);
+
+    reset->trigger();
+    QVERIFY(!header->isSectionHidden(SprTableModel::Car));
+    QVERIFY(header->isSectionHidden(SprTableModel::MD5));
+    for (int c = 0; c < header->count(); ++c)
+        QCOMPARE(header->visualIndex(c), c);
+    verifyColumnsShowTheirTexts(panel);
+    QCOMPARE(mpr->sectionSize(MprTableModel::File), 43);
+
+    // On a chart level the Grid menu and its column command are not offered.
+    run.frm.levels(MainTab::SinglePlayer)->setCurrentIndex(1);
+    QVERIFY(!run.commands().isMenuEnabled(MenuId::MenuGrid));
+}
+
+void TestMainWindow::statusPanelsElideInsteadOfOverlapping()
+{
+    Run run(m_appData);
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.frm.setStatusText(StatusPanel::Hint, QStringLiteral("Rebuild all replay lists from the "
+                                                            "game folder"));
+    run.frm.resize(480, 500);
+    QTRY_VERIFY(run.frm.statusBar()->width() <= 480);
+    run.frm.statusBar()->layout()->activate();
+    QList<QRect> placed;
+    for (int panel = 0; panel <= StatusPanel::ReplayCounts; ++panel) {
+        auto *label = qobject_cast<ElidingLabel *>(run.frm.statusPanel(panel));
+        QVERIFY(label);
+        const QRect box = label->geometry();
+        QVERIFY2(box.right() <= run.frm.statusBar()->width(), qPrintable(QString::number(panel)));
+        for (const QRect &other : std::as_const(placed))
+            QVERIFY2(!box.intersects(other), qPrintable(QString::number(panel)));
+        placed.append(box);
+        // What is drawn fits the panel; the whole text stays the panel's.
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->shownText()) <=
+                label->contentsRect().width());
+    }
+    auto *counts = qobject_cast<ElidingLabel *>(run.frm.statusPanel(StatusPanel::ReplayCounts));
+    QVERIFY(counts->shownText().endsWith(QChar(0x2026)));
+    QCOMPARE(counts->text(), QStringLiteral("Replays: 0, (SPR: 0, MPR: 0)"));
+
+    run.frm.resize(1400, 500);
+    QTRY_VERIFY(!counts->shownText().endsWith(QChar(0x2026)));
+}
+
+void TestMainWindow::replayInfoValuesGetTheRoom()
+{
+    Run run(m_appData);
+    ReplayInfoDock *dock = run.frm.replayInfo();
+    // Until it shows a replay the panel says what it is for, and promises no action.
+    const QString text = dock->sheet()->emptyText();
+    QVERIFY(text.contains(QStringLiteral("world record")));
+    QVERIFY(!text.contains(QStringLiteral("click"), Qt::CaseInsensitive));
+
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    GridView *sheet = dock->sheet();
+    QHeaderView *header = sheet->header();
+    // The panel opens 280 pixels wide.
+    QTRY_VERIFY(sheet->viewport()->width() > 0);
+    QVERIFY(sheet->viewport()->width() <= 280);
+    QVERIFY(header->sectionSize(0) <= sheet->viewport()->width() / 2);
+    QVERIFY(header->sectionSize(1) >= sheet->viewport()->width() / 2);
+
+    auto *site = qobject_cast<QMainWindow *>(dock->parentWidget());
+    QVERIFY(site);
+    site->resizeDocks({dock}, {800}, Qt::Horizontal);
+    QTRY_COMPARE(header->sectionSize(0), 240);
 }
 
 QTEST_MAIN(TestMainWindow)
