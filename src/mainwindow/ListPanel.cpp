@@ -134,6 +134,19 @@ bool ListPanel::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ListPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_widthsPending || m_autoWidth)
+        return;
+    // An empty list without a stored layout still shows every caption whole.
+    QHeaderView *header = m_view->header();
+    for (int c = 0; c < header->count(); ++c) {
+        if (!header->isSectionHidden(c) && header->sectionSize(c) < header->sectionSizeHint(c))
+            header->resizeSection(c, header->sectionSizeHint(c));
+    }
+}
+
 void ListPanel::onRowsReset()
 {
     if (m_widthsPending && m_model->rowCount() > 0) {
@@ -169,7 +182,7 @@ void ListPanel::sizeColumnsToContent()
     QList<int> widths = m_autoWidth ? m_naturalWidths : columnWidths();
     for (int c = 0; c < header->count() && c < widths.size(); ++c) {
         if (!header->isSectionHidden(c))
-            widths[c] = m_view->contentWidth(c);
+            widths[c] = qMax(m_view->contentWidth(c), footerWidth(c));
     }
     if (m_autoWidth)
         m_naturalWidths = widths;
@@ -182,6 +195,13 @@ void ListPanel::updateFitShares()
     m_fitShares.clear();
     for (int c = 0; c < m_view->header()->count(); ++c)
         m_fitShares.append(m_view->contentWidth(c));
+}
+
+int ListPanel::footerWidth(int column) const
+{
+    // The footer's frame and margins, as it draws a summary.
+    const QString summary = m_model->footerText(column);
+    return summary.isEmpty() ? 0 : m_footer->fontMetrics().horizontalAdvance(summary) + 14;
 }
 
 void ListPanel::fitColumns()
@@ -589,6 +609,8 @@ void ListPanel::saveLayout(IniStore &ini) const
     for (int width : m_autoWidth ? m_naturalWidths : columnWidths())
         widths.append(QString::number(width));
     ini.writeString(LayoutView, QStringLiteral("Widths"), widths.join(QLatin1Char(',')));
+    // A list closed before it ever had rows still sizes its columns when they come.
+    ini.writeInteger(LayoutView, QStringLiteral("ContentSized"), m_widthsPending ? 0 : 1);
     ini.writeString(LayoutView, QStringLiteral("SortKeys"), keysText(m_userKeys));
     ini.writeInteger(LayoutView, QStringLiteral("GroupColumn"), m_groupColumn);
 }
@@ -600,7 +622,7 @@ void ListPanel::restoreLayout(const IniStore &ini)
     const QByteArray header =
         QByteArray::fromBase64(ini.readString(LayoutView, QStringLiteral("Header")).toLatin1());
     if (!header.isEmpty() && m_view->header()->restoreState(header))
-        m_widthsPending = false;
+        m_widthsPending = ini.readInteger(LayoutView, QStringLiteral("ContentSized"), 1) == 0;
     QList<int> widths;
     for (const QString &width :
          ini.readString(LayoutView, QStringLiteral("Widths")).split(QLatin1Char(',')))

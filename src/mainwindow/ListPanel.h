@@ -75,11 +75,13 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void attachViewModel();
     void onRowsReset();
     void sizeColumnsToContent();
+    int footerWidth(int column) const;
     void updateFitShares();
     void fitColumns();
     QList<int> columnWidths() const;

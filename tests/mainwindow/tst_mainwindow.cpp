@@ -972,10 +972,28 @@ void TestMainWindow::disabledTextStandsApart()
 
 void TestMainWindow::columnsFitTheirContent()
 {
+    {
+        // Closed before the lists ever had rows: their captions show whole all the same.
+        writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
+                      QString());
+        Run empty(m_appData);
+        empty.frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty.frm));
+        verifyColumnsShowTheirTexts(empty.frm.listPanel(ListId::SinglePlayer));
+        empty.close();
+        writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
+                      m_game);
+    }
     Run run(m_appData);
     run.scan();
     for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer, ListId::MultiplayerResults})
         verifyColumnsShowTheirTexts(run.frm.listPanel(list));
+    // The summaries under the list fit as well.
+    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
+    QVERIFY(
+        spr->footer()->fontMetrics().horizontalAdvance(spr->footer()->text(SprTableModel::Date)) +
+            8 <
+        spr->view()->header()->sectionSize(SprTableModel::Date));
     // A picture column stays as narrow as its picture.
     QHeaderView *header = run.frm.listPanel(ListId::SinglePlayer)->view()->header();
     QVERIFY(header->sectionSize(SprTableModel::Notes) < header->sectionSize(SprTableModel::HLVC));
