@@ -1,6 +1,7 @@
 #include "app/IniStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -29,6 +30,9 @@ struct IniStore::Impl
 
     CSimpleIniA ini;
     QString fileName;
+    LoadStatus loadStatus = LoadStatus::Missing;
+    QString errorString;
+    std::optional<QFileDevice::Permissions> newFilePermissions;
 };
 
 namespace {
@@ -149,30 +153,73 @@ QString IniStore::fileName() const
 bool IniStore::load()
 {
     clear();
+    d->errorString.clear();
+    d->loadStatus = LoadStatus::Missing;
     if (d->fileName.isEmpty())
         return false;
+    const auto unreadable = [this](const QString &reason) {
+        d->loadStatus = LoadStatus::Unreadable;
+        d->errorString = reason;
+        return false;
+    };
+    const QFileInfo info(d->fileName);
+    if (!info.exists())
+        return false;
+    if (info.isDir())
+        return unreadable(QStringLiteral("it is a folder"));
     QFile file(d->fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return QFileInfo::exists(d->fileName) ? unreadable(file.errorString()) : false;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
-    return loadFromData(data);
+        return unreadable(file.errorString());
+    if (!loadFromData(data))
+        return unreadable(QStringLiteral("its contents could not be parsed"));
+    d->loadStatus = LoadStatus::Loaded;
+    return true;
+}
+
+IniStore::LoadStatus IniStore::loadStatus() const
+{
+    return d->loadStatus;
 }
 
 bool IniStore::save()
 {
-    if (d->fileName.isEmpty())
-        return false;
-    QSaveFile file(d->fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = toData();
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
+    d->errorString.clear();
+    if (d->fileName.isEmpty()) {
+        d->errorString = QStringLiteral("no file name");
         return false;
     }
-    return file.commit();
+    const bool created = !QFileInfo::exists(d->fileName);
+    QSaveFile file(d->fileName);
+    const auto failed = [this, &file] {
+        d->errorString = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    if (created && d->newFilePermissions && !file.setPermissions(*d->newFilePermissions))
+        return failed();
+    const QByteArray data = toData();
+    if (file.write(data) != data.size())
+        return failed();
+    if (!file.commit()) {
+        d->errorString = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString IniStore::errorString() const
+{
+    return d->errorString;
+}
+
+void IniStore::setNewFilePermissions(QFileDevice::Permissions permissions)
+{
+    d->newFilePermissions = permissions;
 }
 
 void IniStore::clear()

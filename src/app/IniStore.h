@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -19,11 +20,23 @@ public:
     void setFileName(const QString &fileName);
     QString fileName() const;
 
+    enum class LoadStatus
+    {
+        Loaded,
+        Missing,
+        Unreadable, // there, but could not be read: errorString() says why
+    };
+
     // Replaces the contents with the file's; false (and an empty store) when it is missing or
     // unreadable.
     bool load();
+    LoadStatus loadStatus() const;
     // Writes the whole store atomically: the previous file stays intact when writing fails.
     bool save();
+    // Why the last load or save failed; empty after a success or a missing file.
+    QString errorString() const;
+    // A file the save creates gets these permissions; an existing file keeps its own.
+    void setNewFilePermissions(QFileDevice::Permissions permissions);
     void clear();
 
     bool loadFromData(const QByteArray &data);

@@ -1,3 +1,4 @@
+#include "Unprivileged.h"
 #include "app/IniStore.h"
 
 #include <QDir>
@@ -27,6 +28,9 @@ private Q_SLOTS:
     void oddInputDoesNotCrash_data();
     void oddInputDoesNotCrash();
     void missingFileLoadsEmpty();
+    void unreadableFileToldFromMissing_data();
+    void unreadableFileToldFromMissing();
+    void saveOverFolderSaysWhy();
     void saveIntoReadOnlyFolderKeepsOldFile();
     void saveFailingMidWriteKeepsOldFile();
     void deleteKeyAndEraseSection();
@@ -269,6 +273,64 @@ void TestIniStore::missingFileLoadsEmpty()
     IniStore noFolder(dir.filePath("no/such/folder/x.ini"));
     noFolder.writeString("S", "K", "v");
     QVERIFY(!noFolder.save());
+}
+
+void TestIniStore::unreadableFileToldFromMissing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("no read permission") << "permission";
+    QTest::newRow("readable") << "readable";
+}
+
+void TestIniStore::unreadableFileToldFromMissing()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const QString path = dir.filePath("a.ini");
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    if (kind == "permission" || kind == "readable")
+        QVERIFY(writeAll(path, "[S]\nK=v\n"));
+    if (kind == "permission")
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    const IniStore::LoadStatus expected = kind == "missing"    ? IniStore::LoadStatus::Missing
+                                          : kind == "readable" ? IniStore::LoadStatus::Loaded
+                                                               : IniStore::LoadStatus::Unreadable;
+    const int failedStep = runUnprivileged([&] {
+        IniStore store(path);
+        store.writeString("Old", "K", "v");
+        if (store.load() != (expected == IniStore::LoadStatus::Loaded))
+            return 1;
+        if (store.loadStatus() != expected)
+            return 2;
+        if (store.errorString().isEmpty() != (expected != IniStore::LoadStatus::Unreadable))
+            return 3;
+        if (store.hasSection("Old"))
+            return 4;
+        return 0;
+    });
+    QCOMPARE(failedStep, 0);
+}
+
+void TestIniStore::saveOverFolderSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    QVERIFY(QDir().mkdir(path));
+    IniStore store(path);
+    store.writeString("S", "K", "v");
+    QVERIFY(!store.save());
+    QVERIFY(!store.errorString().isEmpty());
+    QVERIFY(QDir(path).isEmpty());
+    // The next success clears the reason.
+    store.setFileName(dir.filePath("b.ini"));
+    QVERIFY(store.save());
+    QCOMPARE(store.errorString(), QString());
 }
 
 void TestIniStore::saveIntoReadOnlyFolderKeepsOldFile()
