@@ -12,7 +12,11 @@ const QByteArray ActivateRequest = "activate\n";
 const QByteArray ActivateAnswer = "ok\n";
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key)
+SingleInstance::SingleInstance(const QString &key, const QString &lockFolder, QObject *parent)
+    : QObject(parent), m_key(key),
+      m_lockPath(lockFolder.isEmpty()
+                     ? QString()
+                     : lockFolder + QLatin1Char('/') + key + QStringLiteral(".lock"))
 {
 }
 
@@ -26,14 +30,34 @@ QString SingleInstance::defaultKey()
     return QStringLiteral("VNK_TARVANE-") + QString::fromLatin1(hash);
 }
 
+QString SingleInstance::defaultLockFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
 bool SingleInstance::tryToBecomePrimary()
 {
-    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + m_key +
-                                         QStringLiteral(".lock"));
+    m_lockProblem.clear();
+    if (m_lockPath.isEmpty()) {
+        m_lockProblem = QStringLiteral("there is no runtime folder");
+        return false;
+    }
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
     // A lock left by a crashed copy is taken over once its process is gone.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0))
+    if (!m_lock->tryLock(0)) {
+        switch (m_lock->error()) {
+        case QLockFile::LockFailedError:
+            break;
+        case QLockFile::PermissionError:
+            m_lockProblem = QStringLiteral("permission denied");
+            break;
+        default:
+            m_lockProblem = QStringLiteral("it could not be created");
+            break;
+        }
         return false;
+    }
 
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -58,6 +82,19 @@ void SingleInstance::acceptConnection()
             socket->disconnectFromServer();
         });
     }
+}
+
+QString SingleInstance::unreachableText() const
+{
+    const QString lock =
+        m_lockPath.isEmpty() ? QStringLiteral("(none)") : QDir::toNativeSeparators(m_lockPath);
+    if (!m_lockProblem.isEmpty())
+        return QStringLiteral("Tarvane could not make its lock file %1 (%2), and no running copy "
+                              "answered, so it does not start.")
+            .arg(lock, m_lockProblem);
+    return QStringLiteral("Another copy of Tarvane holds the lock file %1 but did not answer, so "
+                          "this copy does not start.")
+        .arg(lock);
 }
 
 bool SingleInstance::activateRunningCopy(int timeoutMs)

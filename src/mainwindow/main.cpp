@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -49,8 +50,12 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     if (!instance.tryToBecomePrimary()) {
         // Another copy runs: bring it forward and leave without touching any file.
-        instance.activateRunningCopy();
-        return 0;
+        if (instance.activateRunningCopy())
+            return 0;
+        const QString problem = instance.unreachableText();
+        std::fprintf(stderr, "tarvane: %s\n", qPrintable(problem));
+        QMessageBox::critical(nullptr, QApplication::applicationName(), problem);
+        return 1;
     }
 
     try {

@@ -1,6 +1,8 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +16,9 @@ class TestSingleInstance : public QObject
 private Q_SLOTS:
     void secondCopyActivatesFirstAndLeaves();
     void lockIsReleasedWithTheInstance();
+    void lockLivesInRuntimeFolder();
+    void unreachableCopyIsExplained_data();
+    void unreachableCopyIsExplained();
 };
 
 void TestSingleInstance::secondCopyActivatesFirstAndLeaves()
@@ -56,6 +61,58 @@ void TestSingleInstance::lockIsReleasedWithTheInstance()
     }
     SingleInstance again(key);
     QVERIFY(again.tryToBecomePrimary());
+}
+
+void TestSingleInstance::lockLivesInRuntimeFolder()
+{
+    QTemporaryDir runtime; // made for the owner only, as a runtime folder must be
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString folder = SingleInstance::defaultLockFolder();
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+    QCOMPARE(folder, runtime.path());
+
+    const QString key = QStringLiteral("tarvane-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance instance(key, folder);
+    QVERIFY(instance.tryToBecomePrimary());
+    QCOMPARE(instance.lockPath(), runtime.filePath(key + QStringLiteral(".lock")));
+    QVERIFY(QFile::exists(instance.lockPath()));
+}
+
+void TestSingleInstance::unreachableCopyIsExplained_data()
+{
+    QTest::addColumn<bool>("lockFolderUsable");
+    QTest::newRow("lock cannot be made") << false;
+    QTest::newRow("lock held, no answer") << true;
+}
+
+void TestSingleInstance::unreachableCopyIsExplained()
+{
+    QFETCH(bool, lockFolderUsable);
+    QTemporaryDir dir;
+    const QString key =
+        QStringLiteral("tarvane-test-mute-%1").arg(QCoreApplication::applicationPid());
+    QString folder = dir.path();
+    QLockFile heldElsewhere(folder + QLatin1Char('/') + key + QStringLiteral(".lock"));
+    if (lockFolderUsable) {
+        // A copy that holds the lock but does not listen.
+        QVERIFY(heldElsewhere.tryLock(0));
+    } else {
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        folder = blocker.fileName() + QStringLiteral("/runtime");
+    }
+    SingleInstance instance(key, folder);
+    QVERIFY(!instance.tryToBecomePrimary());
+    QVERIFY(!instance.activateRunningCopy(200));
+    QCOMPARE(instance.lockProblem().isEmpty(), lockFolderUsable);
+    const QString text = instance.unreachableText();
+    QVERIFY2(text.contains(QDir::toNativeSeparators(instance.lockPath())), qPrintable(text));
+    QVERIFY(lockFolderUsable ? text.contains(QStringLiteral("did not answer"))
+                             : text.contains(instance.lockProblem()));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
