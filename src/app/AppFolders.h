@@ -12,9 +12,10 @@ inline constexpr const char *ProductFolder = "Tarvane";
 
 QString withTrailingSeparator(const QString &path);
 
-// Makes every missing level of <appDataPath>/.vnk/Tarvane/ and returns that folder (ending with
-// a separator). A level that cannot be made is not reported: later writes fail where they happen.
-QString createDataFolder(const QString &appDataPath);
+// Makes every missing level of <appDataPath>/.vnk/Tarvane/, the base included, readable by the
+// owner only (it holds the ident key), and returns that folder (ending with a separator). A level
+// that cannot be made is named with the reason in problem; otherwise problem is emptied.
+QString createDataFolder(const QString &appDataPath, QString *problem = nullptr);
 
 // The first of <exeDir>/data/ and <exeDir>/../share/tarvane/data/ that exists; the first when
 // neither does.

@@ -30,7 +30,13 @@ void TDMod::resolveFolders()
     const QString appData = m_options.appDataPath.isEmpty()
                                 ? m_shFolders.GetShellFolderPath(QStringLiteral("AppData"))
                                 : m_options.appDataPath;
-    m_dataFolder = AppFolders::createDataFolder(appData);
+    QString problem;
+    m_dataFolder = AppFolders::createDataFolder(appData, &problem);
+    if (!problem.isEmpty())
+        m_ui.showMessage(MessageKind::Error,
+                         QStringLiteral("The data folder could not be created:\n%1\n\n"
+                                        "Settings, notes and caches cannot be saved in this run.")
+                             .arg(problem));
     m_programDataFolder = AppFolders::programDataFolder(m_options.executableDir);
 }
 

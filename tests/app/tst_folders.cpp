@@ -1,9 +1,11 @@
+#include "Unprivileged.h"
 #include "app/AppFolders.h"
 #include "app/TKxShellFoldersEx.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +15,9 @@ class TestFolders : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void dataFolderCreatedLevelByLevel();
+    void wholeChainCreatedForOwnerOnly();
+    void folderThatCannotBeMadeIsNamed_data();
+    void folderThatCannotBeMadeIsNamed();
     void programDataFolderPrefersBesideExecutable();
     void gameFolderTest_data();
     void gameFolderTest();
@@ -34,6 +39,62 @@ void TestFolders::dataFolderCreatedLevelByLevel()
     marker.close();
     QCOMPARE(AppFolders::createDataFolder(base + QLatin1Char('/')), dataFolder);
     QVERIFY(QFile::exists(dataFolder + QStringLiteral("keep.txt")));
+}
+
+void TestFolders::wholeChainCreatedForOwnerOnly()
+{
+    // A fresh account: not even the configuration location exists yet.
+    QTemporaryDir dir;
+    const QString base = dir.filePath("home/.config");
+    QString problem = QStringLiteral("not emptied");
+    const QString dataFolder = AppFolders::createDataFolder(base, &problem);
+    QCOMPARE(problem, QString());
+    QCOMPARE(dataFolder, base + QStringLiteral("/.vnk/Tarvane/"));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString &level :
+         {dir.filePath("home"), base, base + "/.vnk", base + "/.vnk/Tarvane"}) {
+        QVERIFY2(QFileInfo(level).isDir(), qPrintable(level));
+        QCOMPARE(QFileInfo(level).permissions() &
+                     ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 ownerOnly);
+    }
+}
+
+void TestFolders::folderThatCannotBeMadeIsNamed_data()
+{
+    QTest::addColumn<bool>("fileInTheWay");
+    QTest::newRow("a file in the way") << true;
+    QTest::newRow("no permission") << false;
+}
+
+void TestFolders::folderThatCannotBeMadeIsNamed()
+{
+    QFETCH(bool, fileInTheWay);
+    QTemporaryDir dir;
+    const QString base = dir.filePath("config");
+    if (fileInTheWay) {
+        QFile file(base);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        // Anyone may look into the folder, nobody but root may write to it.
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+    }
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+    });
+    const int failedStep = runUnprivileged([&] {
+        QString problem;
+        AppFolders::createDataFolder(base, &problem);
+        if (!problem.startsWith(QDir::toNativeSeparators(base) + QStringLiteral(": ")))
+            return 1;
+        if (problem.size() <= base.size() + 2)
+            return 2; // no reason given
+        return QFileInfo(base + "/.vnk").exists() ? 3 : 0;
+    });
+    QCOMPARE(failedStep, 0);
 }
 
 void TestFolders::programDataFolderPrefersBesideExecutable()
