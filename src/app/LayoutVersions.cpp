@@ -149,6 +149,19 @@ ToolbarDecision checkToolbars(const Settings::DataSection &stored, IniStore &set
     return decision;
 }
 
+Settings::DataSection currentVersions()
+{
+    Settings::DataSection current;
+    current.version = Settings::CurrentVersion;
+    current.gridVersion = CurrentGrid;
+    current.toolbarVersionMainMenu = info(Toolbar::MainMenu).current;
+    current.toolbarVersionMain = info(Toolbar::Main).current;
+    current.toolbarVersionLFSWorld = info(Toolbar::LFSWorld).current;
+    current.toolbarVersionRanks = info(Toolbar::Ranks).current;
+    current.toolbarVersionGlobal = CurrentGlobal;
+    return current;
+}
+
 bool updateGridLayouts(int storedGridVersion, const QString &dataFolder, const LogFunction &log)
 {
     if (storedGridVersion >= CurrentGrid)

@@ -71,6 +71,10 @@ ToolbarDecision checkToolbars(const Settings::DataSection &stored, IniStore &set
                               const QString &applicationTitle, const LogFunction &log,
                               bool taskDialogs = true);
 
+// The versions of this program's layouts. A settings file that cannot be read is taken to hold
+// them, so that its layouts are neither reset nor deleted.
+Settings::DataSection currentVersions();
+
 // Below the current grid version the three list layouts are deleted; the chart layouts and the
 // layout of older versions stay. True when they were.
 bool updateGridLayouts(int storedGridVersion, const QString &dataFolder, const LogFunction &log);

@@ -1,14 +1,6 @@
 #include "app/RememberedViews.h"
 
-#include "app/IniStore.h"
-
 namespace RememberedViews {
-
-namespace {
-const QString FormSection = QStringLiteral("FrmMain");
-const QString PagesSection = QStringLiteral("FrmMain.PgMain");
-constexpr int WindowStateMaximized = 2;
-} // namespace
 
 void levelChanged(Settings &settings, MainTab tab, int index, const QString &caption)
 {
@@ -42,38 +34,6 @@ int levelToRestore(const Settings &settings, MainTab tab, int levelCount)
         break;
     }
     return index >= 0 && index < levelCount ? index : 0;
-}
-
-FormState readFormState(const QString &settingsPath)
-{
-    IniStore ini(settingsPath);
-    FormState state;
-    if (!ini.load() || !ini.hasSection(FormSection))
-        return state;
-    const int left = ini.readInteger(FormSection, QStringLiteral("Left"), 0);
-    const int top = ini.readInteger(FormSection, QStringLiteral("Top"), 0);
-    const int width = ini.readInteger(FormSection, QStringLiteral("Width"), 0);
-    const int height = ini.readInteger(FormSection, QStringLiteral("Height"), 0);
-    if (width > 0 && height > 0)
-        state.geometry = QRect(left, top, width, height);
-    state.maximized =
-        ini.readInteger(FormSection, QStringLiteral("WindowState"), 0) == WindowStateMaximized;
-    state.activePage = qBound(0, ini.readInteger(PagesSection, QStringLiteral("ActivePage"), 0), 2);
-    return state;
-}
-
-bool writeFormState(const QString &settingsPath, const FormState &state)
-{
-    IniStore ini(settingsPath);
-    ini.load();
-    ini.writeInteger(FormSection, QStringLiteral("Height"), state.geometry.height());
-    ini.writeInteger(FormSection, QStringLiteral("Left"), state.geometry.left());
-    ini.writeInteger(FormSection, QStringLiteral("Top"), state.geometry.top());
-    ini.writeInteger(FormSection, QStringLiteral("Width"), state.geometry.width());
-    ini.writeInteger(FormSection, QStringLiteral("WindowState"),
-                     state.maximized ? WindowStateMaximized : 0);
-    ini.writeInteger(PagesSection, QStringLiteral("ActivePage"), state.activePage);
-    return ini.save();
 }
 
 } // namespace RememberedViews

@@ -4,6 +4,7 @@
 #include "app/IniStore.h"
 #include "app/VigenereCipher.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,6 +26,11 @@ const QString Debug = QStringLiteral("DEBUG");
 const QString IdentKey = QStringLiteral("IDKey");
 const QString IdentKeyEnciphered = QStringLiteral("IDKeyVC");
 const QString IdentKeyUpgraded = QStringLiteral("IKE");
+const QString WRLastUpdated = QStringLiteral("WRLastUpdated");
+const QString PBLastUpdated = QStringLiteral("PBLastUpdated");
+const QString FormSection = QStringLiteral("FrmMain");
+const QString PagesSection = QStringLiteral("FrmMain.PgMain");
+constexpr int WindowStateMaximized = 2;
 
 bool isSeparator(QChar c)
 {
@@ -93,6 +99,8 @@ bool fitsLatin1(const QString &text)
 Settings::Settings(IniStore &store, QString iniPath, QString cipherKey)
     : m_store(store), m_iniPath(std::move(iniPath))
 {
+    // The file holds the ident key.
+    m_store.setNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray key = cipherKey.toLatin1();
     if (VigenereCipher::isValidKey(key) && fitsLatin1(cipherKey))
         m_cipherKey = key;
@@ -146,7 +154,7 @@ bool Settings::removeObsoleteKey(const QString &section, const QString &key, boo
     if (!m_store.load() || !m_store.hasKey(section, key))
         return false;
     m_store.deleteKey(section, key);
-    const bool saved = m_store.save();
+    const bool saved = saveStore();
     if (saved && reload)
         m_store.load();
     return saved;
@@ -168,13 +176,43 @@ bool Settings::purgeSections(const QStringList &prefixes)
             }
         }
     }
-    return erased && m_store.save();
+    return erased && saveStore();
+}
+
+bool Settings::saveStore()
+{
+    if (m_fileUnreadable)
+        return false;
+    m_store.setFileName(m_iniPath);
+    return m_store.save();
 }
 
 bool Settings::load()
 {
     m_store.setFileName(m_iniPath);
-    return m_store.load();
+    const bool loaded = m_store.load();
+    if (m_store.loadStatus() == IniStore::LoadStatus::Unreadable) {
+        m_fileUnreadable = true;
+        m_unreadableReason = m_store.errorString();
+    }
+    return loaded;
+}
+
+void Settings::moveAside()
+{
+    const QString base = m_iniPath + QStringLiteral(".reset-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    QFile file(m_iniPath);
+    if (file.rename(target)) {
+        m_movedAsidePath = target;
+        return;
+    }
+    // What cannot be moved aside is kept as it is, like a file that cannot be read.
+    m_fileUnreadable = true;
+    m_unreadableReason = QStringLiteral("it could not be moved aside (%1)").arg(file.errorString());
 }
 
 bool Settings::applyDataVersion(bool fileExistedBefore)
@@ -191,10 +229,11 @@ bool Settings::applyDataVersion(bool fileExistedBefore)
     data.toolbarVersionGlobal =
         m_store.readInteger(Data, QStringLiteral("ToolbarVersion.Global"), -1);
 
-    const bool reset = data.version < CurrentVersion;
+    // A file that could not be read had nothing to reset, and is kept as it is.
+    const bool reset = data.version < CurrentVersion && !m_fileUnreadable;
     if (reset) {
         if (fileExistedBefore && QFileInfo::exists(m_iniPath))
-            QFile::remove(m_iniPath);
+            moveAside();
         m_store.clear();
     }
     m_store.writeInteger(Data, QStringLiteral("Version"), CurrentVersion);
@@ -210,9 +249,8 @@ bool Settings::upgradeIdentKeyStorage()
     if (!oldKey.isEmpty())
         m_store.writeString(LFSWorld, IdentKey, oldKey);
     m_store.writeInteger(LFSWorld, IdentKeyUpgraded, 0);
-    m_store.setFileName(m_iniPath);
     // Reloading after a failed save would throw away what was just written.
-    if (m_store.save())
+    if (saveStore())
         m_store.load();
     return true;
 }
@@ -273,10 +311,8 @@ void Settings::readApplication()
         m_store.readBool(Application, QStringLiteral("CacheSPRFiles"), defaults.cacheSPRFiles);
     app.cacheMPRFiles =
         m_store.readBool(Application, QStringLiteral("CacheMPRFiles"), defaults.cacheMPRFiles);
-    app.wrLastUpdated =
-        m_store.readInteger64(Application, QStringLiteral("WRLastUpdated"), defaults.wrLastUpdated);
-    app.pbLastUpdated =
-        m_store.readInteger64(Application, QStringLiteral("PBLastUpdated"), defaults.pbLastUpdated);
+    app.wrLastUpdated = m_store.readInteger64(Application, WRLastUpdated, defaults.wrLastUpdated);
+    app.pbLastUpdated = m_store.readInteger64(Application, PBLastUpdated, defaults.pbLastUpdated);
     app.activeSPRTab =
         m_store.readInteger(Application, QStringLiteral("ActiveSPRTab"), defaults.activeSPRTab);
     app.activeMPRTab =
@@ -289,6 +325,38 @@ void Settings::readApplication()
         m_store.readString(Application, QStringLiteral("WindowsRunner"), defaults.windowsRunner);
     prefsWin.lastPage =
         m_store.readInteger(PrefsWin, QStringLiteral("LastPage"), PrefsWinSection().lastPage);
+    readFormState();
+}
+
+void Settings::readFormState()
+{
+    formState = FormStateSection();
+    if (!m_store.hasSection(FormSection))
+        return;
+    const int left = m_store.readInteger(FormSection, QStringLiteral("Left"), 0);
+    const int top = m_store.readInteger(FormSection, QStringLiteral("Top"), 0);
+    const int width = m_store.readInteger(FormSection, QStringLiteral("Width"), 0);
+    const int height = m_store.readInteger(FormSection, QStringLiteral("Height"), 0);
+    if (width > 0 && height > 0)
+        formState.geometry = QRect(left, top, width, height);
+    formState.maximized =
+        m_store.readInteger(FormSection, QStringLiteral("WindowState"), 0) == WindowStateMaximized;
+    formState.activePage =
+        qBound(0, m_store.readInteger(PagesSection, QStringLiteral("ActivePage"), 0), 2);
+}
+
+void Settings::writeFormState()
+{
+    if (!application.rememberFormState || !formState.geometry.isValid())
+        return;
+    const QRect &geometry = formState.geometry;
+    m_store.writeInteger(FormSection, QStringLiteral("Height"), geometry.height());
+    m_store.writeInteger(FormSection, QStringLiteral("Left"), geometry.left());
+    m_store.writeInteger(FormSection, QStringLiteral("Top"), geometry.top());
+    m_store.writeInteger(FormSection, QStringLiteral("Width"), geometry.width());
+    m_store.writeInteger(FormSection, QStringLiteral("WindowState"),
+                         formState.maximized ? WindowStateMaximized : 0);
+    m_store.writeInteger(PagesSection, QStringLiteral("ActivePage"), formState.activePage);
 }
 
 void Settings::readDisplay()
@@ -404,8 +472,18 @@ bool Settings::writeAll(const std::function<void()> &saveExecutableTable)
     s.writeInteger(Application, QStringLiteral("ActiveRanksTab"), app.activeRanksTab);
     s.writeBool(Application, QStringLiteral("CacheSPRFiles"), app.cacheSPRFiles);
     s.writeBool(Application, QStringLiteral("CacheMPRFiles"), app.cacheMPRFiles);
-    s.writeInteger(Application, QStringLiteral("WRLastUpdated"), app.wrLastUpdated);
-    s.writeInteger(Application, QStringLiteral("PBLastUpdated"), app.pbLastUpdated);
+    // The command-line tool may have stored a later update while this run was going on.
+    qint64 wrLastUpdated = app.wrLastUpdated;
+    qint64 pbLastUpdated = app.pbLastUpdated;
+    IniStore onDisk(m_iniPath);
+    if (!m_fileUnreadable && onDisk.load()) {
+        wrLastUpdated =
+            std::max(wrLastUpdated, onDisk.readInteger64(Application, WRLastUpdated, 0));
+        pbLastUpdated =
+            std::max(pbLastUpdated, onDisk.readInteger64(Application, PBLastUpdated, 0));
+    }
+    s.writeInteger(Application, WRLastUpdated, wrLastUpdated);
+    s.writeInteger(Application, PBLastUpdated, pbLastUpdated);
     s.writeString(Application, QStringLiteral("WindowsRunner"), app.windowsRunner);
 
     s.writeInteger(PrefsWin, QStringLiteral("LastPage"), prefsWin.lastPage);
@@ -429,6 +507,6 @@ bool Settings::writeAll(const std::function<void()> &saveExecutableTable)
 
     s.writeString(Update, QStringLiteral("ServiceURL"), update.serviceURL);
 
-    s.setFileName(m_iniPath);
-    return s.save();
+    writeFormState();
+    return saveStore();
 }

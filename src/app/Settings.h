@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -98,6 +99,15 @@ public:
         bool noLaunch = false; // read only
     };
 
+    // The main window's place, in sections of its own; stored only while "RememberFormState" is
+    // on.
+    struct FormStateSection
+    {
+        QRect geometry; // invalid when nothing is stored
+        bool maximized = false;
+        int activePage = 0;
+    };
+
     static constexpr int CurrentVersion = 2;
     static constexpr int CurrentGridVersion = 20;
 
@@ -120,11 +130,18 @@ public:
     // Erases every section whose name begins with one of the prefixes; saves when one was erased.
     bool purgeSections(const QStringList &prefixes);
 
+    // False when the file is missing or unreadable. An unreadable file is never written over in
+    // this run: the settings keep their defaults and every save leaves it alone.
     bool load();
+    bool fileUnreadable() const { return m_fileUnreadable; }
+    // Why the file could not be read (or moved aside); empty otherwise.
+    QString unreadableReason() const { return m_unreadableReason; }
     // Reads the "Data" versions; below the current data version the file (when it existed before
-    // this run) is deleted and the store cleared. Then the current versions are written. True when
-    // the settings were reset.
+    // this run) is moved aside and the store cleared. Then the current versions are written.
+    // True when the settings were reset.
     bool applyDataVersion(bool fileExistedBefore);
+    // Where the reset moved the previous file; empty when nothing was moved.
+    QString movedAsidePath() const { return m_movedAsidePath; }
     // Files of older versions held "IDKey" in the store's own coding (read here as plain text):
     // rewrites it plain, marks the upgrade done, saves and reloads. True when it ran.
     bool upgradeIdentKeyStorage();
@@ -141,7 +158,9 @@ public:
     void eraseTrendLayoutSections();
 
     // Writes every setting in the file's write order, calling saveExecutableTable between the
-    // "Application/PrefsWin" and "Display" sections, then saves. False when the save failed.
+    // "Application/PrefsWin" and "Display" sections, then saves. The update times stored by
+    // another program since the start are kept when they are later. False when the save failed
+    // (the store's errorString says why) or the file was unreadable at start and left alone.
     bool writeAll(const std::function<void()> &saveExecutableTable = {});
 
     bool identKeyEnciphered() const { return !m_cipherKey.isEmpty(); }
@@ -157,9 +176,14 @@ public:
     RanksSection ranks;
     UpdateSection update;
     DebugSection debug;
+    FormStateSection formState;
 
 private:
     bool fileExists() const;
+    bool saveStore();
+    void moveAside();
+    void readFormState();
+    void writeFormState();
     void writeIdentKey();
 
     IniStore &m_store;
@@ -168,4 +192,7 @@ private:
     // An enciphered ident key that could not be read for want of the cipher key: written back as
     // found unless the ident key was set meanwhile.
     QString m_unreadableIdentKey;
+    bool m_fileUnreadable = false;
+    QString m_unreadableReason;
+    QString m_movedAsidePath;
 };

@@ -4,6 +4,7 @@
 #include "app/DebugLog.h"
 #include "app/IniStore.h"
 #include "app/LayoutVersions.h"
+#include "app/SaveReport.h"
 #include "app/Settings.h"
 #include "app/TKxShellFoldersEx.h"
 #include "catalogue/MprListBuilder.h"
@@ -40,8 +41,12 @@ public:
     ~TDMod() override;
 
     void DataModuleCreate();
-    // Returns the run's exit code: 0 when the shut-down went through.
-    int DataModuleDestroy();
+    // Writes the tables, the settings and the executable table; every file that could not be
+    // written (these and those already in saveReport()) is shown to the user with the reason.
+    // False when something was not saved: the run then ends with a failure.
+    bool DataModuleDestroy();
+    // Where the shut-down's writers put the files they could not write.
+    SaveReport &saveReport() { return m_saveReport; }
 
     // The commands that follow the active page, its list or chart level and the LFSWorld rule.
     // Start-up runs it for the view as it stands; the window runs it again once it has restored
@@ -122,6 +127,7 @@ Q_SIGNALS:
 
 private:
     void resolveFolders();
+    void tellSettingsFileState();
     void openTables();
     void prepareDebugLog();
     void loadSettings();
@@ -153,6 +159,7 @@ private:
     std::unique_ptr<ReplayCacheStore> m_caches;
     std::unique_ptr<LFSWorldService> m_lfsWorld;
     QStringList m_movedAsideTables;
+    SaveReport m_saveReport;
     QStringList m_sprFiles;
     QStringList m_mprRecords;
     SprList m_sprList;

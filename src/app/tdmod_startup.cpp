@@ -130,14 +130,16 @@ void TDMod::loadSettings()
     if (QFileInfo::exists(m_iniPB.fileName()))
         m_iniPB.load();
 
-    const int storedVersion = settings.data.version;
     const bool reset = settings.applyDataVersion(m_settingsFileExisted);
+    tellSettingsFileState();
+    if (settings.fileUnreadable())
+        settings.data = LayoutVersions::currentVersions();
     const auto log = [this](const QString &tag, const QString &message) {
         WriteDebugLog(tag, message);
     };
     // Layouts stored by older versions would hide the current design of the lists and bars.
     LayoutVersions::updateGridLayouts(settings.data.gridVersion, m_dataFolder, log);
-    if (reset || storedVersion < Settings::CurrentVersion)
+    if (reset)
         WriteDebugLog(TagInitSpaced, QStringLiteral("Updating data file"));
     m_toolbarDecision = LayoutVersions::checkToolbars(settings.data, m_iniSettings, m_dataFolder,
                                                       m_ui, QStringLiteral("Tarvane"), log);
@@ -165,6 +167,27 @@ void TDMod::loadSettings()
     WriteDebugLog(TagInitSpaced, QStringLiteral("Trends settings loaded"));
     settings.eraseTrendLayoutSections();
     settings.readRanks();
+}
+
+void TDMod::tellSettingsFileState()
+{
+    const Settings &settings = *m_settings;
+    if (settings.fileUnreadable()) {
+        WriteDebugLog(TagInitSpaced,
+                      QStringLiteral("Settings file unreadable: ") + settings.unreadableReason());
+        m_ui.showMessage(
+            MessageKind::Warning,
+            QStringLiteral("The settings file could not be read:\n%1\n(%2)\n\n"
+                           "This run uses the default settings and leaves the file "
+                           "as it is; settings changed in this run are not saved.")
+                .arg(QDir::toNativeSeparators(settings.iniPath()), settings.unreadableReason()));
+    } else if (!settings.movedAsidePath().isEmpty()) {
+        m_ui.showMessage(MessageKind::Information,
+                         QStringLiteral("The settings file was damaged or from an older version, "
+                                        "so the settings start from their defaults. The previous "
+                                        "file is kept as:\n%1")
+                             .arg(QDir::toNativeSeparators(settings.movedAsidePath())));
+    }
 }
 
 void TDMod::applySettings()
@@ -222,22 +245,40 @@ void TDMod::runFirstScan()
     Q_EMIT initialScanFinished();
 }
 
-int TDMod::DataModuleDestroy()
+bool TDMod::DataModuleDestroy()
 {
     WriteDebugLog(TagDeinitSpaced, QStringLiteral("Saving settings..."));
     if (m_caches)
         m_caches->close();
-    if (m_settings)
-        m_settings->writeAll([this] {
+    // An unreadable settings file is left as it was; the user heard of it at start.
+    bool settingsSaved = false;
+    bool settingsKept = false;
+    if (m_settings) {
+        settingsSaved = m_settings->writeAll([this] {
             if (!m_iniExes.sections().isEmpty() || QFileInfo::exists(m_iniExes.fileName()))
-                m_iniExes.save();
+                m_saveReport.check(m_iniExes, m_iniExes.save());
         });
-    WriteDebugLog(TagDeinitSpaced, QStringLiteral("Settings saved"));
+        settingsKept = m_settings->fileUnreadable();
+        if (!settingsKept)
+            m_saveReport.check(m_iniSettings, settingsSaved);
+    }
+    if (settingsSaved)
+        WriteDebugLog(TagDeinitSpaced, QStringLiteral("Settings saved"));
+    else if (settingsKept)
+        WriteDebugLog(TagDeinitSpaced, QStringLiteral("Settings not saved: the file was unreadable "
+                                                      "at start and is left as it was"));
+    if (!m_saveReport.isEmpty()) {
+        WriteDebugLog(TagDeinitSpaced,
+                      QStringLiteral("Not saved: ") +
+                          m_saveReport.text().replace(QLatin1Char('\n'), QLatin1String("; ")));
+        m_ui.showMessage(MessageKind::Error, QStringLiteral("These files could not be saved:\n\n") +
+                                                 m_saveReport.text());
+    }
     WriteDebugLog(TagDeinit, QStringLiteral("[---------- END SESSION ----------]"));
     const QString oldGridLayout = m_dataFolder + QStringLiteral("Grid.ini");
     if (QFileInfo::exists(oldGridLayout))
         QFile::remove(oldGridLayout);
     m_downloadQueueFiles.clear();
     m_downloadQueueNames.clear();
-    return 0;
+    return m_saveReport.isEmpty() && !settingsKept;
 }

@@ -49,10 +49,10 @@ public:
     // stored layouts and toolbars, view options, look and feel, remembered levels and the
     // command enabling of the active tab. Call once, after DataModuleCreate.
     void attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecision &toolbars);
-    // At exit, before DataModuleDestroy: toolbars, lists, charts and the docking layout.
+    // At exit, before DataModuleDestroy: toolbars, lists, charts and the docking layout (a file
+    // that cannot be written goes to the data module's save report), and the window's place into
+    // the settings, which DataModuleDestroy saves.
     void storeLayouts();
-    // At exit, after DataModuleDestroy has written the settings file.
-    void storeFormState();
 
     // The rows the core built; they stay owned by the caller. Call the matching changed
     // function whenever the rows were replaced.
@@ -160,6 +160,7 @@ private:
     void restoreToolbars();
     void restoreListLayouts();
     void restoreDockLayout();
+    void storeFormState();
     QString dataFolder() const;
 
     Pictures m_pictures;

@@ -33,9 +33,8 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
     // A quit asked for before the loop runs would otherwise be lost.
     const int loopResult = quitRequested ? 0 : app.exec();
     frmMain.storeLayouts();
-    const int shutDownResult = dmod.DataModuleDestroy();
-    frmMain.storeFormState();
-    return loopResult != 0 ? loopResult : shutDownResult;
+    const bool saved = dmod.DataModuleDestroy();
+    return loopResult != 0 ? loopResult : (saved ? 0 : 1);
 }
 
 } // namespace

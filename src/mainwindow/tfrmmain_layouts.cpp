@@ -1,8 +1,8 @@
 // The main window's layout files: toolbars in "Bars.ini", the docking layout in "Layout.ini",
 // each list's columns and each chart's diagram in their own files, and the window's place in
-// the settings file.
+// the settings.
 #include "app/IniStore.h"
-#include "app/RememberedViews.h"
+#include "app/SaveReport.h"
 #include "app/TDMod.h"
 #include "mainwindow/ListPanel.h"
 #include "mainwindow/TFrmMain.h"
@@ -41,11 +41,11 @@ template <typename View> void restoreFrom(const QString &path, std::initializer_
         view->restoreLayout(ini);
 }
 
-template <typename View> void storeTo(const QString &path, View *view)
+template <typename View> void storeTo(const QString &path, View *view, SaveReport &report)
 {
     IniStore ini(path);
     view->saveLayout(ini);
-    ini.save();
+    report.check(ini, ini.save());
 }
 
 } // namespace
@@ -90,32 +90,32 @@ void TFrmMain::storeLayouts()
     const QString folder = dataFolder();
     if (folder.isEmpty())
         return;
+    storeFormState();
+    SaveReport &report = m_dmod->saveReport();
     IniStore bars(folder + BarsFile);
     writeState(bars, BarsSection, QStringLiteral("MainWindow"), saveState(StateVersion));
     writeState(bars, BarsSection, QStringLiteral("Ranks"),
                m_dockSiteRanks->saveState(StateVersion));
-    bars.save();
+    report.check(bars, bars.save());
 
-    storeTo(folder + GridSPRFile, m_sprPanel);
-    storeTo(folder + GridMPRFile, m_mprPanel);
-    storeTo(folder + GridMPRResultsFile, m_resultsPanel);
-    storeTo(folder + ChartCarsFile, m_chartCarsSPR);
-    storeTo(folder + ChartTracksFile, m_chartTracksSPR);
+    storeTo(folder + GridSPRFile, m_sprPanel, report);
+    storeTo(folder + GridMPRFile, m_mprPanel, report);
+    storeTo(folder + GridMPRResultsFile, m_resultsPanel, report);
+    storeTo(folder + ChartCarsFile, m_chartCarsSPR, report);
+    storeTo(folder + ChartTracksFile, m_chartTracksSPR, report);
 
     IniStore dock(folder + DockLayoutFile);
     writeState(dock, DockSection, QStringLiteral("TabSPR"), m_dockSiteSPR->saveState(StateVersion));
-    dock.save();
+    report.check(dock, dock.save());
 }
 
 void TFrmMain::storeFormState()
 {
-    if (!m_dmod || !m_dmod->settings().application.rememberFormState)
-        return;
-    RememberedViews::FormState state;
+    // Written with the settings, by their one save.
+    Settings::FormStateSection &state = m_dmod->settings().formState;
     state.geometry = normalGeometry();
     state.maximized = isMaximized();
     state.activePage = m_pgMain->currentIndex();
-    RememberedViews::writeFormState(dataFolder() + QStringLiteral("Tarvane.ini"), state);
 }
 
 void TFrmMain::showEvent(QShowEvent *event)

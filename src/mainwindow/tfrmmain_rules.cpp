@@ -326,10 +326,8 @@ void TFrmMain::applyStartSettings()
     CommandTable &commands = m_dmod->commands();
     m_applyingState = true;
 
-    const RememberedViews::FormState form =
-        settings.application.rememberFormState
-            ? RememberedViews::readFormState(dataFolder() + QStringLiteral("Tarvane.ini"))
-            : RememberedViews::FormState{};
+    const Settings::FormStateSection form =
+        settings.application.rememberFormState ? settings.formState : Settings::FormStateSection{};
     if (form.geometry.isValid())
         setGeometry(form.geometry);
     if (form.maximized)

@@ -1,3 +1,4 @@
+#include "Unprivileged.h"
 #include "app/IniStore.h"
 #include "app/Settings.h"
 #include "app/VigenereCipher.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,6 +117,15 @@ private Q_SLOTS:
     void nonNumberGivesDefault_data();
     void nonNumberGivesDefault();
     void interruptedSaveKeepsPreviousFile();
+    void unreadableFileIsLeftAlone_data();
+    void unreadableFileIsLeftAlone();
+    void resetMovesFileAside_data();
+    void resetMovesFileAside();
+    void saveOverFolderFails();
+    void laterUpdateTimeKept_data();
+    void laterUpdateTimeKept();
+    void fileIsPrivate();
+    void formStateSavedWithSettings();
 };
 
 void TestSettings::freshStartWritesEveryKeyInOrder()
@@ -709,6 +720,210 @@ void TestSettings::interruptedSaveKeepsPreviousFile()
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+constexpr QFileDevice::Permissions EveryoneMay =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+QFileDevice::Permissions modeOf(const QString &path)
+{
+    // Only the owner, group and other bits: the user bits repeat those of the owner.
+    return QFileInfo(path).permissions() & EveryoneMay;
+}
+
+void TestSettings::unreadableFileIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("no read permission") << false;
+    QTest::newRow("a folder of that name") << true;
+}
+
+void TestSettings::unreadableFileIsLeftAlone()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    // The folder is open to all, so only the file's own state can stop a save over it.
+    QVERIFY(QFile::setPermissions(dir.path(), EveryoneMay));
+    const QString path = dir.filePath("Tarvane.ini");
+    const QByteArray original = currentFile("IDKeyVC=0\nIDKey=Secret1\n[Application]\n"
+                                            "LookAndFeel=7\n");
+    if (folder) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QVERIFY(writeAll(path, original));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                QFileDevice::WriteOther));
+    }
+
+    const int failedStep = runUnprivileged([&] {
+        Session run(path);
+        run.start();
+        if (!run.settings.fileUnreadable() || run.settings.unreadableReason().isEmpty())
+            return 1;
+        if (run.wasReset || !run.settings.movedAsidePath().isEmpty())
+            return 2;
+        // The run goes on with the defaults.
+        if (run.settings.application.lookAndFeel != 5 || !run.settings.lfsWorld.identKey.isEmpty())
+            return 3;
+        run.settings.lfsWorld.username = QStringLiteral("Changed");
+        if (run.settings.writeAll())
+            return 4;
+        return 0;
+    });
+    QCOMPARE(failedStep, 0);
+
+    if (folder) {
+        QVERIFY(QFileInfo(path).isDir());
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readAll(path), original);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"Tarvane.ini"}));
+}
+
+void TestSettings::resetMovesFileAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray settings("[LFSWorld]\nIKE=0\nIDKey=Secret1\n[Application]\nLookAndFeel=7\n");
+    QTest::newRow("data version 1") << "[Data]\nVersion=1\n" + settings;
+    QTest::newRow("no version key") << "[Data]\nGridVersion=20\n" + settings;
+    QTest::newRow("bad byte in the section name") << "[D\xe1ta]\nVersion=2\n" + settings;
+    QByteArray utf16("\xff\xfe");
+    for (const char c : "[Data]\nVersion=2\n" + settings)
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    QTest::newRow("UTF-16") << utf16;
+}
+
+void TestSettings::resetMovesFileAside()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tarvane.ini");
+    const QRegularExpression asideName(
+        QRegularExpression::anchoredPattern(R"(Tarvane\.ini\.reset-\d{8}-\d{6}(-\d+)?)"));
+    QStringList aside;
+    // Twice, so that a second reset within the same second keeps the first one's file too.
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(writeAll(path, content));
+        Session run(path);
+        run.start();
+        QVERIFY(run.wasReset);
+        QVERIFY(!run.settings.fileUnreadable());
+        QCOMPARE(run.settings.application.lookAndFeel, 5);
+        const QFileInfo moved(run.settings.movedAsidePath());
+        QCOMPARE(moved.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        QVERIFY2(asideName.match(moved.fileName()).hasMatch(), qPrintable(moved.fileName()));
+        QVERIFY(!aside.contains(moved.fileName()));
+        aside << moved.fileName();
+        QVERIFY(run.settings.writeAll());
+    }
+    for (const QString &name : std::as_const(aside))
+        QCOMPARE(readAll(dir.filePath(name)), content);
+    QCOMPARE(valueIn(path, "Data", "Version"), QStringLiteral("2"));
+}
+
+void TestSettings::saveOverFolderFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tarvane.ini");
+    Session run(path);
+    run.start();
+    // The folder turns up during the run, after the file was read.
+    QFile::remove(path);
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY(!run.settings.writeAll());
+    QVERIFY(!run.store.errorString().isEmpty());
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestSettings::laterUpdateTimeKept_data()
+{
+    QTest::addColumn<qint64>("inMemory");
+    QTest::addColumn<qint64>("onDisk"); // written by another program during the run; 0: none
+    QTest::addColumn<qint64>("kept");
+    QTest::newRow("other program updated later") << qint64(1000) << qint64(5000) << qint64(5000);
+    QTest::newRow("this run updated later") << qint64(9000) << qint64(5000) << qint64(9000);
+    QTest::newRow("nothing on disk") << qint64(1000) << qint64(0) << qint64(1000);
+}
+
+void TestSettings::laterUpdateTimeKept()
+{
+    QFETCH(qint64, inMemory);
+    QFETCH(qint64, onDisk);
+    QFETCH(qint64, kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tarvane.ini");
+    QVERIFY(writeAll(path, currentFile("[Application]\nWRLastUpdated=100\nPBLastUpdated=100\n")));
+    Session run(path);
+    run.start();
+    for (const char *key : {"WRLastUpdated", "PBLastUpdated"}) {
+        IniStore other(path);
+        QVERIFY(other.load());
+        if (onDisk)
+            other.writeInteger("Application", key, onDisk);
+        else
+            other.deleteKey("Application", key);
+        QVERIFY(other.save());
+    }
+    run.settings.application.wrLastUpdated = inMemory;
+    run.settings.application.pbLastUpdated = inMemory + 1;
+    QVERIFY(run.settings.writeAll());
+    QCOMPARE(valueIn(path, "Application", "WRLastUpdated"), QString::number(kept));
+    QCOMPARE(valueIn(path, "Application", "PBLastUpdated"),
+             QString::number(onDisk > inMemory + 1 ? onDisk : inMemory + 1));
+}
+
+void TestSettings::fileIsPrivate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tarvane.ini");
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    {
+        Session run(path);
+        run.start();
+        run.settings.lfsWorld.identKey = QStringLiteral("Secret1");
+        QVERIFY(run.settings.writeAll());
+    }
+    QCOMPARE(modeOf(path), ownerOnly);
+    // A mode the user chose is kept.
+    const auto chosen = ownerOnly | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, chosen));
+    Session next(path);
+    next.start();
+    QVERIFY(next.settings.writeAll());
+    QCOMPARE(modeOf(path), chosen);
+}
+
+void TestSettings::formStateSavedWithSettings()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tarvane.ini");
+    {
+        Session run(path);
+        run.start();
+        QCOMPARE(run.settings.formState.geometry, QRect());
+        run.settings.formState.geometry = QRect(40, 50, 900, 600);
+        run.settings.formState.maximized = true;
+        run.settings.formState.activePage = 2;
+        run.settings.grid.activeView = QStringLiteral("x");
+        QVERIFY(run.settings.writeAll());
+    }
+    {
+        Session next(path);
+        next.start();
+        QCOMPARE(next.settings.formState.geometry, QRect(40, 50, 900, 600));
+        QVERIFY(next.settings.formState.maximized);
+        QCOMPARE(next.settings.formState.activePage, 2);
+        QCOMPARE(next.settings.grid.activeView, QStringLiteral("x"));
+        // Not remembered: nothing new is stored, what was stored stays.
+        next.settings.application.rememberFormState = false;
+        next.settings.formState.geometry = QRect(1, 2, 300, 200);
+        QVERIFY(next.settings.writeAll());
+    }
+    QCOMPARE(valueIn(path, "FrmMain", "Width"), QStringLiteral("900"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

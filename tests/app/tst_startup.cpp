@@ -68,6 +68,13 @@ private Q_SLOTS:
     void unreadableCacheIsToldOnce();
     void skippedReplayIsNamed();
     void chosenGameFolderMustHoldTheGame();
+    void updatingDataFileLoggedOnlyOnReset();
+    void resetSettingsMovedAsideAndTold();
+    void unreadableSettingsToldOnceAndKept();
+    void failedSaveIsShownAndFailsTheRun_data();
+    void failedSaveIsShownAndFailsTheRun();
+    void freshAccountGetsPrivateDataFolder();
+    void dataFolderProblemIsShown();
 };
 
 void TestStartup::firstRunCreatesFoldersAndTables()
@@ -85,7 +92,7 @@ void TestStartup::firstRunCreatesFoldersAndTables()
         QCOMPARE(run.ui.statusText(StatusPanel::WorldRecords), QStringLiteral("WR Updated: Never"));
         QCOMPARE(run.ui.statusText(StatusPanel::PersonalBests),
                  QStringLiteral("Online PB Updated: Never"));
-        run.dmod.DataModuleDestroy();
+        QVERIFY(run.dmod.DataModuleDestroy());
     }
     IniStore ini(appData.path() + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
     QVERIFY(ini.load());
@@ -100,7 +107,7 @@ void TestStartup::debugLogHoldsOnlyThisRun()
     for (int i = 0; i < 2; ++i) {
         Run run(appData.path(), debug);
         run.dmod.WriteDebugLog(QStringLiteral(" : TEST"), QStringLiteral("run %1").arg(i));
-        run.dmod.DataModuleDestroy();
+        QVERIFY(run.dmod.DataModuleDestroy());
     }
     QFile log(appData.path() + QStringLiteral("/.vnk/Tarvane/LOG/debug.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -143,7 +150,7 @@ void TestStartup::firstScanRunsOnceOnTheFiftiethTick()
     for (int tick = 0; tick < 100; ++tick)
         run.dmod.TimerInitScanTimer();
     QCOMPARE(scans.count(), 1);
-    run.dmod.DataModuleDestroy();
+    QVERIFY(run.dmod.DataModuleDestroy());
 }
 
 void TestStartup::gameFolderWithoutExeIsNotScanned()
@@ -158,7 +165,7 @@ void TestStartup::gameFolderWithoutExeIsNotScanned()
         QVERIFY(!run.dmod.TimerInitScan().isActive());
         QVERIFY(run.ui.progressTexts.isEmpty());
         QVERIFY(!run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
-        run.dmod.DataModuleDestroy();
+        QVERIFY(run.dmod.DataModuleDestroy());
     }
     IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
     QVERIFY(ini.load());
@@ -189,7 +196,7 @@ void TestStartup::cacheSwitchDecidesWhatTheRebuildStores()
         QVERIFY(run.ui.progressTexts.contains(QStringLiteral("Building SPR list. Please wait...")));
         // The multiplayer switch is kept and written back.
         QVERIFY(commands.trigger(CommandId::ActReplayCacheMPRFiles));
-        run.dmod.DataModuleDestroy();
+        QVERIFY(run.dmod.DataModuleDestroy());
     }
     IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
     QVERIFY(ini.load());
@@ -289,6 +296,151 @@ void TestStartup::chosenGameFolderMustHoldTheGame()
     QCOMPARE(run.dmod.gameFolder(), game);
     QVERIFY(run.dmod.TimerInitScan().isActive());
     run.dmod.DataModuleDestroy();
+}
+
+namespace {
+
+QString logOf(const QString &appData)
+{
+    QFile log(appData + QStringLiteral("/.vnk/Tarvane/LOG/debug.log"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QStringList DebugRun = {QStringLiteral("tarvane"), QStringLiteral("--debug")};
+
+} // namespace
+
+void TestStartup::updatingDataFileLoggedOnlyOnReset()
+{
+    QTemporaryDir appData;
+    for (const bool firstRun : {true, false}) {
+        Run run(appData.path(), DebugRun);
+        QVERIFY(run.dmod.DataModuleDestroy());
+        QCOMPARE(logOf(appData.path()).contains(QStringLiteral("DMod : INIT>Updating data file")),
+                 firstRun);
+    }
+}
+
+void TestStartup::resetSettingsMovedAsideAndTold()
+{
+    QTemporaryDir appData;
+    const QString folder = appData.path() + QStringLiteral("/.vnk/Tarvane/");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray old("[Data]\nVersion=1\n[LFSWorld]\nIKE=0\nIDKey=Secret1\nUsername=Me\n");
+    {
+        QFile file(folder + QStringLiteral("Tarvane.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    {
+        Run run(appData.path());
+        QCOMPARE(run.ui.messages.size(), 1);
+        const QString moved = run.dmod.settings().movedAsidePath();
+        QVERIFY(!moved.isEmpty());
+        QCOMPARE(run.ui.messages.first().kind, MessageKind::Information);
+        QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(moved)));
+        QCOMPARE(contentOf(moved), old);
+        QVERIFY(run.dmod.settings().lfsWorld.username.isEmpty());
+        QVERIFY(run.dmod.DataModuleDestroy());
+        QCOMPARE(contentOf(moved), old);
+    }
+    Run next(appData.path());
+    QVERIFY(next.ui.messages.isEmpty());
+    QVERIFY(next.dmod.DataModuleDestroy());
+}
+
+void TestStartup::unreadableSettingsToldOnceAndKept()
+{
+    // A folder in the file's place cannot be read, even by root.
+    QTemporaryDir appData;
+    const QString folder = appData.path() + QStringLiteral("/.vnk/Tarvane/");
+    const QString path = folder + QStringLiteral("Tarvane.ini");
+    QVERIFY(QDir().mkpath(path));
+    // The layouts that go with the settings are kept too.
+    for (const char *layout : {"Bars.ini", "GridSPR.ini"}) {
+        QFile file(folder + QLatin1String(layout));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Run run(appData.path(), DebugRun);
+    QVERIFY(run.ui.taskDialogs.isEmpty());
+    QVERIFY(QFile::exists(folder + QStringLiteral("Bars.ini")));
+    QVERIFY(QFile::exists(folder + QStringLiteral("GridSPR.ini")));
+    QCOMPARE(run.ui.messages.size(), 1);
+    QCOMPARE(run.ui.messages.first().kind, MessageKind::Warning);
+    QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(path)));
+    QVERIFY(!run.dmod.DataModuleDestroy());
+    QCOMPARE(run.ui.messages.size(), 1);
+    QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(QDir(path).isEmpty());
+    QVERIFY(!logOf(appData.path()).contains(QStringLiteral("Settings saved")));
+}
+
+void TestStartup::failedSaveIsShownAndFailsTheRun_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("settings") << "Tarvane.ini";
+    QTest::newRow("executable table") << "LFSExes.ini";
+}
+
+void TestStartup::failedSaveIsShownAndFailsTheRun()
+{
+    QFETCH(QString, file);
+    QTemporaryDir appData;
+    Run run(appData.path(), DebugRun);
+    QVERIFY(run.ui.messages.isEmpty());
+    // A folder takes the file's place during the run.
+    const QString path = run.dmod.dataFolder() + file;
+    QFile::remove(path);
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY(!run.dmod.DataModuleDestroy());
+    QCOMPARE(run.ui.messages.size(), 1);
+    QCOMPARE(run.ui.messages.first().kind, MessageKind::Error);
+    const QString text = run.ui.messages.first().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path) + QStringLiteral(": ")),
+             qPrintable(text));
+    QVERIFY(!text.endsWith(QStringLiteral(": ")));
+    const QString log = logOf(appData.path());
+    QCOMPARE(log.contains(QStringLiteral("Settings saved")), file != QStringLiteral("Tarvane.ini"));
+    QVERIFY(log.contains(QStringLiteral("Not saved: ") + QDir::toNativeSeparators(path)));
+}
+
+void TestStartup::freshAccountGetsPrivateDataFolder()
+{
+    QTemporaryDir dir;
+    const QString appData = dir.filePath(QStringLiteral("home/.config"));
+    {
+        Run run(appData);
+        QVERIFY(run.ui.messages.isEmpty());
+        QVERIFY(run.dmod.DataModuleDestroy());
+    }
+    const QString folder = appData + QStringLiteral("/.vnk/Tarvane/");
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(folder + QStringLiteral("Tarvane.ini")).permissions() & (others | ownerOnly),
+             ownerOnly);
+}
+
+void TestStartup::dataFolderProblemIsShown()
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("config"));
+    {
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Run run(blocker);
+    QVERIFY(!run.ui.messages.isEmpty());
+    QCOMPARE(run.ui.messages.first().kind, MessageKind::Error);
+    QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(blocker)));
+    QVERIFY(!run.dmod.DataModuleDestroy());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

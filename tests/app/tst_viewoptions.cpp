@@ -4,7 +4,6 @@
 #include "app/RememberedViews.h"
 #include "app/ViewOptions.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using LookAndFeel::Appearance;
@@ -23,7 +22,6 @@ private Q_SLOTS:
     void levelChangesAreRemembered_data();
     void levelChangesAreRemembered();
     void storedLevelOutOfRangeOpensFirst();
-    void formStateRoundTripKeepsOtherSettings();
 };
 
 void TestViewOptions::lookAndFeel_data()
@@ -182,31 +180,6 @@ void TestViewOptions::storedLevelOutOfRangeOpensFirst()
     QCOMPARE(RememberedViews::levelToRestore(settings, MainTab::SinglePlayer, 3), 2);
     QCOMPARE(RememberedViews::levelToRestore(settings, MainTab::Multiplayer, 3), 0);
     QCOMPARE(RememberedViews::levelToRestore(settings, MainTab::Ranks, 2), 0);
-}
-
-void TestViewOptions::formStateRoundTripKeepsOtherSettings()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Tarvane.ini"));
-    QCOMPARE(RememberedViews::readFormState(path).geometry, QRect());
-    {
-        IniStore ini(path);
-        ini.writeString(QStringLiteral("Grid"), QStringLiteral("ActiveView"), QStringLiteral("x"));
-        QVERIFY(ini.save());
-    }
-    RememberedViews::FormState state;
-    state.geometry = QRect(40, 50, 900, 600);
-    state.maximized = true;
-    state.activePage = 2;
-    QVERIFY(RememberedViews::writeFormState(path, state));
-    const RememberedViews::FormState back = RememberedViews::readFormState(path);
-    QCOMPARE(back.geometry, state.geometry);
-    QVERIFY(back.maximized);
-    QCOMPARE(back.activePage, 2);
-    IniStore ini(path);
-    QVERIFY(ini.load());
-    QCOMPARE(ini.readString(QStringLiteral("Grid"), QStringLiteral("ActiveView")),
-             QStringLiteral("x"));
 }
 
 QTEST_GUILESS_MAIN(TestViewOptions)

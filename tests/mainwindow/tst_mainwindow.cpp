@@ -137,14 +137,14 @@ struct Run
         for (int tick = 0; tick < 50; ++tick)
             dmod.TimerInitScanTimer();
     }
-    void close()
+    // True when every file was saved.
+    bool close()
     {
         if (closed)
-            return;
+            return true;
         closed = true;
         frm.storeLayouts();
-        dmod.DataModuleDestroy();
-        frm.storeFormState();
+        return dmod.DataModuleDestroy();
     }
     CommandTable &commands() { return dmod.commands(); }
 };
@@ -229,6 +229,7 @@ private Q_SLOTS:
     void progressPanelAndBar();
     void layoutsAndLevelsSurviveARestart();
     void oldGridLayoutIsReadOnce();
+    void layoutSaveFailureIsShown();
     void toolbarsComeBackFromBarsOrTheirDesign();
     void obsoleteReplaysAreMarkedAndDeleted();
     void noEntryIsEnabledWithoutAHandler();
@@ -724,6 +725,22 @@ void TestMainWindow::oldGridLayoutIsReadOnce()
     }
     QVERIFY(!QFile::exists(data + QStringLiteral("Grid.ini")));
     QVERIFY(QFile::exists(data + QStringLiteral("GridSPR.ini")));
+}
+
+void TestMainWindow::layoutSaveFailureIsShown()
+{
+    Run run(m_appData);
+    // A folder where the toolbar layout goes cannot be written, even by root.
+    const QString bars = m_appData + QStringLiteral("/.vnk/Tarvane/Bars.ini");
+    QVERIFY(QDir().mkpath(bars));
+    DialogAnswer answer([](QWidget *box) { clickButton(box, QMessageBox::Ok); });
+    QVERIFY(!run.close());
+    QVERIFY(answer.seen);
+    QVERIFY2(answer.text.contains(QDir::toNativeSeparators(bars) + QStringLiteral(": ")),
+             qPrintable(answer.text));
+    // The other layouts and the settings were still written.
+    QVERIFY(QFile::exists(m_appData + QStringLiteral("/.vnk/Tarvane/GridSPR.ini")));
+    QVERIFY(QFile::exists(m_appData + QStringLiteral("/.vnk/Tarvane/Layout.ini")));
 }
 
 void TestMainWindow::toolbarsComeBackFromBarsOrTheirDesign()
