@@ -44,6 +44,11 @@
 
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 using C = CommandId;
@@ -230,6 +235,7 @@ private Q_SLOTS:
     void layoutsAndLevelsSurviveARestart();
     void oldGridLayoutIsReadOnce();
     void layoutSaveFailureIsShown();
+    void windowPlaceGoesOutWithTheSettings();
     void toolbarsComeBackFromBarsOrTheirDesign();
     void obsoleteReplaysAreMarkedAndDeleted();
     void noEntryIsEnabledWithoutAHandler();
@@ -741,6 +747,40 @@ void TestMainWindow::layoutSaveFailureIsShown()
     // The other layouts and the settings were still written.
     QVERIFY(QFile::exists(m_appData + QStringLiteral("/.vnk/Tarvane/GridSPR.ini")));
     QVERIFY(QFile::exists(m_appData + QStringLiteral("/.vnk/Tarvane/Layout.ini")));
+}
+
+void TestMainWindow::windowPlaceGoesOutWithTheSettings()
+{
+#ifdef Q_OS_UNIX
+    const QString ini = m_appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini");
+    const auto contents = [&ini] {
+        QFile file(ini);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    Run run(m_appData);
+    run.frm.setGeometry(30, 40, 1000, 700);
+    const QByteArray before = contents();
+    QVERIFY(!before.contains("FrmMain"));
+    // Settings too large for the file size limit fail to save, like on a full disk; the
+    // window's place must not reach the file some other way.
+    run.dmod.settings().ranks.carFilter = QString(20000, QLatin1Char('c'));
+    DialogAnswer answer([](QWidget *box) { clickButton(box, QMessageBox::Ok); });
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool closed = run.close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!closed);
+    QVERIFY(answer.seen);
+    QVERIFY(answer.text.contains(QDir::toNativeSeparators(ini)));
+    QCOMPARE(contents(), before);
+#else
+    QSKIP("needs a file size limit");
+#endif
 }
 
 void TestMainWindow::toolbarsComeBackFromBarsOrTheirDesign()
