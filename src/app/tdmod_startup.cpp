@@ -183,9 +183,9 @@ void TDMod::tellSettingsFileState()
                 .arg(QDir::toNativeSeparators(settings.iniPath()), settings.unreadableReason()));
     } else if (!settings.movedAsidePath().isEmpty()) {
         m_ui.showMessage(MessageKind::Information,
-                         QStringLiteral("The settings file was damaged or from an older version, "
-                                        "so the settings start from their defaults. The previous "
-                                        "file is kept as:\n%1")
+                         QStringLiteral("The settings file was damaged or of an earlier data "
+                                        "version, so the settings start from their defaults. The "
+                                        "previous file is kept as:\n%1")
                              .arg(QDir::toNativeSeparators(settings.movedAsidePath())));
     }
 }
