@@ -125,8 +125,7 @@ void applyNotesSelection(CommandTable &commands, int selectedCount, bool selecte
         commands.setEnabled(C::ActRemoveReplayNotes, selectedRowHasNote);
 }
 
-QStringList LapCompare(UserInterface &ui, const std::vector<SprRow> &rows,
-                       const QList<int> &selectedRows)
+bool LapCompare(UserInterface &ui, const std::vector<SprRow> &rows, const QList<int> &selectedRows)
 {
     QList<const SprRow *> picked;
     for (int index : selectedRows) {
@@ -136,7 +135,7 @@ QStringList LapCompare(UserInterface &ui, const std::vector<SprRow> &rows,
     if (picked.size() < 2) {
         ui.showMessage(MessageKind::Information,
                        QStringLiteral("Please select at least 2 replays to compare."));
-        return {};
+        return false;
     }
     const SprRow &first = *picked.first();
     for (const SprRow *row : std::as_const(picked)) {
@@ -145,15 +144,10 @@ QStringList LapCompare(UserInterface &ui, const std::vector<SprRow> &rows,
                 MessageKind::Error,
                 QStringLiteral(
                     "Please select replays with the same car and track for comparison."));
-            return {};
+            return false;
         }
     }
-    QStringList lines;
-    for (const SprRow *row : std::as_const(picked)) {
-        lines.append(QStringList{row->file, row->user, row->track, row->car, row->blt}.join(
-            QLatin1Char('\t')));
-    }
-    return lines;
+    return true;
 }
 
 } // namespace CommandEnabling

@@ -49,9 +49,8 @@ void applyMprLevelChange(CommandTable &commands, int level, bool obsoleteHighlig
 // is left alone for any other selection.
 void applyNotesSelection(CommandTable &commands, int selectedCount, bool selectedRowHasNote);
 
-// The hidden "Lap Compare": checks the single-player selection (messages through ui) and returns
-// one TAB-joined line per selected row — file, user, track, car, best lap — or nothing.
-QStringList LapCompare(UserInterface &ui, const std::vector<SprRow> &rows,
-                       const QList<int> &selectedRows);
+// The hidden "Lap Compare": checks that the single-player selection holds at least two rows of
+// one car and track, telling the user through ui when not. It shows nothing further.
+bool LapCompare(UserInterface &ui, const std::vector<SprRow> &rows, const QList<int> &selectedRows);
 
 } // namespace CommandEnabling

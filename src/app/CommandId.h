@@ -1,7 +1,7 @@
 #pragma once
 
-// Every command of the program, in menu order: "Act" + a category word, the names the program
-// has always used. CommandTable holds what each one is and its live state.
+// Every command of the program, in menu order, named "Act" + a category word (ActReplayWatch).
+// CommandTable holds what each one is and its live state.
 enum class CommandId : int
 {
     // File

@@ -12,7 +12,7 @@ class IniStore;
 class UserInterface;
 
 // The versions of the stored toolbar and list layouts: when a new version changes the design of
-// a toolbar or of the lists, a layout stored by an older one would hide it, so out-of-date
+// a toolbar or of the lists, a layout stored for a lower version would hide it, so out-of-date
 // layouts are reset at start (toolbars only with the user's consent).
 namespace LayoutVersions {
 
@@ -75,8 +75,8 @@ ToolbarDecision checkToolbars(const Settings::DataSection &stored, IniStore &set
 // them, so that its layouts are neither reset nor deleted.
 Settings::DataSection currentVersions();
 
-// Below the current grid version the three list layouts are deleted; the chart layouts and the
-// layout of older versions stay. True when they were.
+// Below the current grid version the three list layouts are deleted; the chart layouts and
+// "Grid.ini" stay. True when they were.
 bool updateGridLayouts(int storedGridVersion, const QString &dataFolder, const LogFunction &log);
 
 // The file the single-player list is restored from: "GridSPR.ini", else "Grid.ini" when only

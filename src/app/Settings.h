@@ -122,8 +122,8 @@ public:
     // holds "LFS.exe".
     static QString gameFolderFromStored(const QString &stored);
 
-    // Keys and sections older versions left behind; only an existing file is touched, and it is
-    // saved only when something was removed.
+    // Keys and sections the program does not read ("UseMRUMenus", "FrmMain.BarMgr.*", …); only an
+    // existing file is touched, and it is saved only when something was removed.
     void removeObsoleteEntries();
     // Deletes (section, key) when the file exists and holds it; saves and optionally reloads.
     bool removeObsoleteKey(const QString &section, const QString &key, bool reload = false);
@@ -142,7 +142,7 @@ public:
     bool applyDataVersion(bool fileExistedBefore);
     // Where the reset moved the previous file; empty when nothing was moved.
     QString movedAsidePath() const { return m_movedAsidePath; }
-    // Files of older versions held "IDKey" in the store's own coding (read here as plain text):
+    // Files whose "IKE" is not 0 hold "IDKey" in the store's own coding (read here as plain text):
     // rewrites it plain, marks the upgrade done, saves and reloads. True when it ran.
     bool upgradeIdentKeyStorage();
 

@@ -56,31 +56,22 @@ public:
     // The first-scan timer: 1 ms interval, enabled by start-up when the game folder is valid.
     QTimer &TimerInitScan() { return m_timerInitScan; }
     void TimerInitScanTimer();
-    int initScanTicks() const { return m_initScanTicks; }
 
     // Category = the module name "DMod" + the tag text, e.g. " : REPLAY".
     void WriteDebugLog(const QString &tag, const QString &message);
 
-    bool debugMode() const { return m_debugMode; }
     QString dataFolder() const { return m_dataFolder; }
     QString programDataFolder() const { return m_programDataFolder; }
     QString gameFolder() const { return m_gameFolder; }
     QString carInfoPath() const { return m_programDataFolder + QStringLiteral("carinfo.ini"); }
     QString trackInfoPath() const { return m_programDataFolder + QStringLiteral("trackinfo.ini"); }
-    bool settingsFileExisted() const { return m_settingsFileExisted; }
-    bool toolbarUpdateAccepted() const { return m_toolbarUpdateAccepted; }
     // What the toolbar version checks of start-up decided for the window's toolbars.
     const LayoutVersions::ToolbarDecision &toolbarDecision() const { return m_toolbarDecision; }
 
-    DebugLog &debugLog() { return m_log; }
     CommandTable &commands() { return m_commands; }
     Settings &settings() { return *m_settings; }
     ReferenceData &referenceData() { return m_referenceData; }
-    TKxMD5 &md5() { return m_md5; }
     ReplayCacheStore &caches() { return *m_caches; }
-    IniStore &iniWR() { return m_iniWR; }
-    IniStore &iniPB() { return m_iniPB; }
-    IniStore &iniExes() { return m_iniExes; }
     LFSWorldService &lfsWorld() { return *m_lfsWorld; }
 
     // The scan results: one single-player record per scanned file (empty for an unusable one),
@@ -92,8 +83,6 @@ public:
     const MprList &mprList() const { return m_mprList; }
     // The settings a list build reads.
     ListBuildOptions listBuildOptions() const;
-    // The fingerprints the notes table holds a note for.
-    QSet<QString> notedMd5s() const { return {}; }
 
     // The rebuild commands; each shows the busy pattern and the progress panel while it runs.
     void RebuildAllLists();
@@ -105,16 +94,6 @@ public:
     // the setting, and the lists are rebuilt; any other gets a message naming it. Returns whether
     // the game folder changed.
     bool chooseGameFolder();
-    UserInterface &ui() { return m_ui; }
-    ViewState &view() { return m_view; }
-
-    // Export file filters: filter text and default extension per format.
-    struct ExportFilter
-    {
-        QString filter;
-        QString extension;
-    };
-    const QList<ExportFilter> &exportFilters() const { return m_exportFilters; }
 
 Q_SIGNALS:
     // The first scan has finished (lists built).
@@ -169,12 +148,8 @@ private:
 
     bool m_debugMode = false;
     bool m_settingsFileExisted = false;
-    bool m_toolbarUpdateAccepted = false;
     LayoutVersions::ToolbarDecision m_toolbarDecision;
     QString m_dataFolder;
     QString m_programDataFolder;
     QString m_gameFolder;
-    QStringList m_downloadQueueFiles;
-    QStringList m_downloadQueueNames;
-    QList<ExportFilter> m_exportFilters;
 };

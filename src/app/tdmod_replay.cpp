@@ -67,7 +67,8 @@ void TDMod::scanAndBuildSPR()
     reader.ScanSPRFolder(m_gameFolder, &m_ui, m_settings->application.cacheSPRFiles, m_sprFiles);
     reportSkippedFiles(reader.skippedFiles());
     SprListBuilder builder(m_referenceData, listBuildOptions(), &m_ui, &m_log);
-    m_sprList = builder.BuildSPRList(m_sprFiles, m_iniWR, m_iniPB, notedMd5s());
+    // No notes table yet, so no row carries the notes picture.
+    m_sprList = builder.BuildSPRList(m_sprFiles, m_iniWR, m_iniPB, {});
     updateReplayCounts();
     Q_EMIT sprListRebuilt();
 }

@@ -60,16 +60,7 @@ void TDMod::prepareDebugLog()
 
 void TDMod::DataModuleCreate()
 {
-    m_toolbarUpdateAccepted = false;
-    m_downloadQueueFiles.clear();
-    m_downloadQueueNames.clear();
     m_debugMode = DebugLog::debugRequested(m_options.arguments);
-    m_exportFilters = {
-        {QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm"), QStringLiteral("html")},
-        {QStringLiteral("XML Files (*.xml)|*.xml"), QStringLiteral("xml")},
-        {QStringLiteral("CSV Files (*.csv)|*.csv"), QStringLiteral("csv")},
-        {QStringLiteral("Excel Files (*.xls)|*.xls"), QStringLiteral("xls")},
-    };
 
     resolveFolders();
     openTables();
@@ -137,14 +128,12 @@ void TDMod::loadSettings()
     const auto log = [this](const QString &tag, const QString &message) {
         WriteDebugLog(tag, message);
     };
-    // Layouts stored by older versions would hide the current design of the lists and bars.
+    // Layouts stored for a lower grid version would hide the current design of the lists and bars.
     LayoutVersions::updateGridLayouts(settings.data.gridVersion, m_dataFolder, log);
     if (reset)
         WriteDebugLog(TagInitSpaced, QStringLiteral("Updating data file"));
     m_toolbarDecision = LayoutVersions::checkToolbars(settings.data, m_iniSettings, m_dataFolder,
                                                       m_ui, QStringLiteral("Tarvane"), log);
-    if (m_toolbarDecision.accepted)
-        m_toolbarUpdateAccepted = *m_toolbarDecision.accepted;
 
     settings.upgradeIdentKeyStorage();
 
@@ -275,10 +264,8 @@ bool TDMod::DataModuleDestroy()
                                                  m_saveReport.text());
     }
     WriteDebugLog(TagDeinit, QStringLiteral("[---------- END SESSION ----------]"));
-    const QString oldGridLayout = m_dataFolder + QStringLiteral("Grid.ini");
-    if (QFileInfo::exists(oldGridLayout))
-        QFile::remove(oldGridLayout);
-    m_downloadQueueFiles.clear();
-    m_downloadQueueNames.clear();
+    const QString gridIni = m_dataFolder + QStringLiteral("Grid.ini");
+    if (QFileInfo::exists(gridIni))
+        QFile::remove(gridIni);
     return m_saveReport.isEmpty() && !settingsKept;
 }

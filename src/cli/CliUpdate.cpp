@@ -105,12 +105,13 @@ int runUpdate(const QStringList &arguments, CliContext &context)
     }
 
     // The program shows this time in its status bar.
+    bool timeSaved = true;
     if (settingsCurrent) {
         settingsStore.writeInteger(
             QStringLiteral("Application"),
             worldRecords ? QStringLiteral("WRLastUpdated") : QStringLiteral("PBLastUpdated"),
             worldRecords ? settings.application.wrLastUpdated : settings.application.pbLastUpdated);
-        settingsStore.save();
+        timeSaved = settingsStore.save();
     }
     const QString what = worldRecords ? (result.records == 1 ? QStringLiteral("world record")
                                                              : QStringLiteral("world records"))
@@ -120,6 +121,11 @@ int runUpdate(const QStringList &arguments, CliContext &context)
                       .arg(result.records)
                       .arg(what, dataFolder + (worldRecords ? QStringLiteral("wr.ini")
                                                             : QStringLiteral("pb.ini"))));
+    if (!timeSaved) {
+        context.error(QStringLiteral("the update time could not be saved to %1: %2")
+                          .arg(settingsStore.fileName(), settingsStore.errorString()));
+        return CliExit::Failure;
+    }
     return CliExit::Ok;
 }
 

@@ -154,7 +154,7 @@ void TFrmMain::connectHandlers()
     commands.setHandler(C::ActReplayHighlightObsolete, [this] { highlightObsoleteTriggered(); });
     commands.setHandler(C::ActReplayDeleteObsolete, [this] { deleteObsoleteTriggered(); });
     commands.setHandler(C::ActToolsLapCompare, [this] {
-        // The comparison is gathered and let go; nothing shows it.
+        // Only the selection is checked; there is no comparison to show.
         if (m_sprList)
             CommandEnabling::LapCompare(*this, m_sprList->rows, selectedRows(ListId::SinglePlayer));
     });

@@ -190,13 +190,6 @@ void CacheTableFile::close()
     m_rows.clear();
 }
 
-bool CacheTableFile::recreate()
-{
-    close();
-    QFile::remove(m_filePath);
-    return open();
-}
-
 QString CacheTableFile::cachedRecord(const QString &path) const
 {
     const auto it = m_rows.constFind(FileAccess::pathKey(path));

@@ -33,8 +33,6 @@ public:
     bool open(QString *movedAsideTo = nullptr);
     void close();
     bool isOpen() const { return m_open; }
-    // Empties the table by deleting its file and making it anew.
-    bool recreate();
 
     QString filePath() const { return m_filePath; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }

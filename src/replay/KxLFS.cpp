@@ -375,37 +375,6 @@ QString KxLFS::ReadMPRResults(const QString &path)
     return readMprResults(path);
 }
 
-QString KxLFS::GetTrackFullName(const QString &trackInfoPath, const QString &track, int reversed,
-                                int config)
-{
-    return m_reference.GetTrackFullName(trackInfoPath, track, reversed, config);
-}
-
-QString KxLFS::GetWeatherText(const QString &trackInfoPath, const QString &track, int weather)
-{
-    return m_reference.GetWeatherText(trackInfoPath, track, weather);
-}
-
-QString KxLFS::GetCarCode(const QString &carInfoPath, const QString &carFullName)
-{
-    return m_reference.GetCarCode(carInfoPath, carFullName);
-}
-
-QString KxLFS::GetTrackCode(const QString &trackInfoPath, const QString &trackFullName)
-{
-    return m_reference.GetTrackCode(trackInfoPath, trackFullName);
-}
-
-QString KxLFS::GetTrackNameByLFSWCode(const QString &lfswCode, const QString &trackInfoPath)
-{
-    return m_reference.GetTrackNameByLFSWCode(lfswCode, trackInfoPath);
-}
-
-QString KxLFS::GetCarFullName(const QString &carInfoPath, const QString &carCode)
-{
-    return m_reference.GetCarFullName(carInfoPath, carCode);
-}
-
 int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
                          QStringList &sprFiles)
 {
@@ -419,7 +388,6 @@ int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, boo
 int KxLFS::ScanMPRFolder(const QString &gameFolder, UserInterface *progress)
 {
     m_mprRecords.clear();
-    m_mprCompanion.clear();
     ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
     m_mprRecords = scanner.scanMprFolder(gameFolder, progress);
     m_skipped = scanner.skippedFiles();

@@ -87,35 +87,8 @@ public:
     // Whether a multiplayer file of this game version stores result times as milliseconds.
     static bool usesMillisecondTimes(const QString &gameVersion);
 
-    static QString FormatMilliseconds(qint64 ms) { return ValueTexts::FormatMilliseconds(ms); }
-    static QString FormatTimeGap(qint64 base, qint64 t)
-    {
-        return ValueTexts::FormatTimeGap(base, t);
-    }
-    static QString WindText(int wind) { return ValueTexts::WindText(wind); }
-    static QString SkillText(int skill) { return ValueTexts::SkillText(skill); }
-    static QString RaceLengthText(int n) { return ValueTexts::RaceLengthText(n); }
-    static QString StripColourCodes(const QString &name)
-    {
-        return ValueTexts::StripColourCodes(name);
-    }
-
-    QString GetTrackFullName(const QString &trackInfoPath, const QString &track, int reversed,
-                             int config);
-    QString GetWeatherText(const QString &trackInfoPath, const QString &track, int weather);
-    QString GetCarCode(const QString &carInfoPath, const QString &carFullName);
-    QString GetTrackCode(const QString &trackInfoPath, const QString &trackFullName);
-    QString GetTrackNameByLFSWCode(const QString &lfswCode, const QString &trackInfoPath);
-    QString GetCarFullName(const QString &carInfoPath, const QString &carCode);
-
-    // The lists of one pass: usage lines "code=count", the multiplayer records in scan order and
-    // the companion list handed with them to the multiplayer list builder.
-    QStringList &sprCarUsage() { return m_sprCarUsage; }
-    QStringList &sprTrackUsage() { return m_sprTrackUsage; }
-    QStringList &mprCarUsage() { return m_mprCarUsage; }
-    QStringList &mprTrackUsage() { return m_mprTrackUsage; }
+    // The multiplayer records of the last scan, in scan order.
     QStringList &mprRecordList() { return m_mprRecords; }
-    QStringList &mprCompanionList() { return m_mprCompanion; }
 
 private:
     ReferenceData &m_reference;
@@ -125,10 +98,5 @@ private:
     int m_filesParsed = 0;
     QStringList m_skipped;
 
-    QStringList m_sprCarUsage;
-    QStringList m_sprTrackUsage;
-    QStringList m_mprCarUsage;
-    QStringList m_mprTrackUsage;
     QStringList m_mprRecords;
-    QStringList m_mprCompanion;
 };

@@ -65,30 +65,6 @@ int CountReplayFiles(const QString &gameFolder)
                             listEntries(mprFolder(gameFolder), QStringLiteral(".MPR")).size());
 }
 
-qint64 GetFileSizeBytes(const QString &path)
-{
-    const FileAccess::FileStamp stamp = FileAccess::stampOf(path);
-    return stamp.regular ? stamp.size : 0;
-}
-
-namespace {
-
-QDateTime writeTimeOf(const FileAccess::FileStamp &stamp)
-{
-    return QDateTime::fromMSecsSinceEpoch(stamp.writeTimeMs(), Qt::UTC);
-}
-
-} // namespace
-
-WriteTime GetFileWriteTime(const QString &path)
-{
-    WriteTime result;
-    const FileAccess::FileStamp stamp = FileAccess::stampOf(path, &result.status);
-    if (result.status == 0)
-        result.utc = writeTimeOf(stamp);
-    return result;
-}
-
 FileFacts fileFacts(const QString &path)
 {
     FileFacts facts;
@@ -96,7 +72,7 @@ FileFacts fileFacts(const QString &path)
     if (!stamp.regular)
         return facts;
     facts.size = stamp.size;
-    facts.utc = writeTimeOf(stamp);
+    facts.utc = QDateTime::fromMSecsSinceEpoch(stamp.writeTimeMs(), Qt::UTC);
     return facts;
 }
 

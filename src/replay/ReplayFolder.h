@@ -25,16 +25,6 @@ QString mprFolder(const QString &gameFolder);
 // Number of ".SPR" entries of data/spr plus ".MPR" entries of data/mpr.
 int CountReplayFiles(const QString &gameFolder);
 
-// Size in bytes; 0 when the file does not exist or cannot be opened.
-qint64 GetFileSizeBytes(const QString &path);
-
-struct WriteTime
-{
-    int status = 0; // 0 on success, otherwise the system's error number
-    QDateTime utc;  // unset unless status is 0
-};
-WriteTime GetFileWriteTime(const QString &path);
-
 // Size and last-write time from one look at the file, as the lists show them: size 0 and no
 // time when the file is missing.
 struct FileFacts

@@ -109,7 +109,7 @@ private Q_SLOTS:
     void notesSelection();
     void lapCompareChecksSelection_data();
     void lapCompareChecksSelection();
-    void lapCompareListsRowsInSelectionOrder();
+    void lapCompareAcceptsOneCarAndTrack();
 };
 
 void TestCommandEnabling::levelsAndChartNames()
@@ -278,21 +278,19 @@ void TestCommandEnabling::lapCompareChecksSelection()
                                       row("c.spr", "FXO Turbo", "Blackwood GP", "1:20.00"),
                                       row("d.spr", "XF GTI", "Fern Bay Club", "1:10.00")};
     FakeUserInterface ui;
-    QVERIFY(CommandEnabling::LapCompare(ui, rows, selection).isEmpty());
+    QVERIFY(!CommandEnabling::LapCompare(ui, rows, selection));
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(int(ui.messages.first().kind), kind);
     QCOMPARE(ui.messages.first().text, message);
 }
 
-void TestCommandEnabling::lapCompareListsRowsInSelectionOrder()
+void TestCommandEnabling::lapCompareAcceptsOneCarAndTrack()
 {
     const std::vector<SprRow> rows = {row("a.spr", "XF GTI", "Blackwood GP", "1:30.00"),
                                       row("b.spr", "XF GTI", "Blackwood GP", "1:29.00")};
     FakeUserInterface ui;
-    const QStringList lines = CommandEnabling::LapCompare(ui, rows, {1, 0});
+    QVERIFY(CommandEnabling::LapCompare(ui, rows, {1, 0}));
     QVERIFY(ui.messages.isEmpty());
-    QCOMPARE(lines, (QStringList{QStringLiteral("b.spr\tdriver\tBlackwood GP\tXF GTI\t1:29.00"),
-                                 QStringLiteral("a.spr\tdriver\tBlackwood GP\tXF GTI\t1:30.00")}));
 }
 
 QTEST_GUILESS_MAIN(TestCommandEnabling)

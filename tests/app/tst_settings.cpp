@@ -100,8 +100,8 @@ private Q_SLOTS:
     void cipherKeyFromInstallation_data();
     void cipherKeyFromInstallation();
     void shippedInstallationHasValidKey();
-    void oldIdentKeyStorageUpgraded_data();
-    void oldIdentKeyStorageUpgraded();
+    void identKeyWithoutIkeIsRewrittenPlain_data();
+    void identKeyWithoutIkeIsRewrittenPlain();
     void dataVersion_data();
     void dataVersion();
     void gameFolder_data();
@@ -369,7 +369,7 @@ void TestSettings::shippedInstallationHasValidKey()
         QVERIFY(!QStringLiteral(";#=\"' ").contains(c));
 }
 
-void TestSettings::oldIdentKeyStorageUpgraded_data()
+void TestSettings::identKeyWithoutIkeIsRewrittenPlain_data()
 {
     QTest::addColumn<QByteArray>("lfsWorld");
     QTest::addColumn<QString>("identKey");
@@ -382,7 +382,7 @@ void TestSettings::oldIdentKeyStorageUpgraded_data()
     QTest::newRow("no key") << QByteArray("IKE=1\n") << "" << false;
 }
 
-void TestSettings::oldIdentKeyStorageUpgraded()
+void TestSettings::identKeyWithoutIkeIsRewrittenPlain()
 {
     QFETCH(QByteArray, lfsWorld);
     QFETCH(QString, identKey);

@@ -233,7 +233,7 @@ private Q_SLOTS:
     void replayInfoRefusesToClose();
     void progressPanelAndBar();
     void layoutsAndLevelsSurviveARestart();
-    void oldGridLayoutIsReadOnce();
+    void gridIniIsReadOnceThenDeleted();
     void layoutSaveFailureIsShown();
     void windowPlaceGoesOutWithTheSettings();
     void toolbarsComeBackFromBarsOrTheirDesign();
@@ -714,7 +714,7 @@ void TestMainWindow::layoutsAndLevelsSurviveARestart()
     QVERIFY(run.commands().isMenuEnabled(MenuId::MenuChart));
 }
 
-void TestMainWindow::oldGridLayoutIsReadOnce()
+void TestMainWindow::gridIniIsReadOnceThenDeleted()
 {
     const QString data = m_appData + QStringLiteral("/.vnk/Tarvane/");
     {

@@ -237,10 +237,8 @@ void TestScan::multiplayerScanKeepsOnlyReplays()
     QDir().mkpath(game.mpr(QStringLiteral("folder.mpr")));
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    scanner.reader.mprCompanionList().append(QStringLiteral("stale"));
     QCOMPARE(scanner.reader.ScanMPRFolder(game.path()), 1);
     QCOMPARE(scanner.reader.mprRecordList().size(), 1);
-    QVERIFY(scanner.reader.mprCompanionList().isEmpty());
     QCOMPARE(MprRecord::fromText(scanner.reader.mprRecordList().first())->track,
              QStringLiteral("Aston"));
 }
