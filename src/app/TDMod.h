@@ -114,7 +114,7 @@ private:
     void runFirstScan();
     void connectCommands();
     // Tells the user which replays a scan had to leave out.
-    void reportSkippedFiles(const QStringList &shownNames);
+    void reportSkippedFiles(const QString &folder, const QStringList &shownNames);
     void scanAndBuildSPR();
     void scanAndBuildMPR();
     void showUpdateTimes();

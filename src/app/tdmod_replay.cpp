@@ -6,6 +6,7 @@
 #include "replay/ReplayFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 const QString TagReplay = QStringLiteral(" : REPLAY");
@@ -50,14 +51,16 @@ void TDMod::updateReplayCounts()
         QStringLiteral("Replays: %1, (SPR: %2, MPR: %3)").arg(spr + mpr).arg(spr).arg(mpr));
 }
 
-void TDMod::reportSkippedFiles(const QStringList &shownNames)
+// One message per scanned folder, however many files it left out.
+void TDMod::reportSkippedFiles(const QString &folder, const QStringList &shownNames)
 {
     if (shownNames.isEmpty())
         return;
-    QStringList lines;
-    for (const QString &name : shownNames)
-        lines.append(ReplayFolder::skippedFileText(name));
-    m_ui.showMessage(MessageKind::Warning, lines.join(QLatin1Char('\n')));
+    m_ui.showMessage(
+        MessageKind::Warning,
+        QStringLiteral("These replays in %1 are left out: a replay name with a line "
+                       "break cannot be listed (the break shows as \uFFFD).\n\n%2")
+            .arg(QDir::toNativeSeparators(folder), shownNames.join(QLatin1Char('\n'))));
 }
 
 void TDMod::scanAndBuildSPR()
@@ -65,7 +68,7 @@ void TDMod::scanAndBuildSPR()
     WriteDebugLog(TagReplay, QStringLiteral("Building SPR list"));
     KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
     reader.ScanSPRFolder(m_gameFolder, &m_ui, m_settings->application.cacheSPRFiles, m_sprFiles);
-    reportSkippedFiles(reader.skippedFiles());
+    reportSkippedFiles(ReplayFolder::sprFolder(m_gameFolder), reader.skippedFiles());
     SprListBuilder builder(m_referenceData, listBuildOptions(), &m_ui, &m_log);
     // No notes table yet, so no row carries the notes picture.
     m_sprList = builder.BuildSPRList(m_sprFiles, m_iniWR, m_iniPB, {});
@@ -79,7 +82,7 @@ void TDMod::scanAndBuildMPR()
     KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
     reader.ScanMPRFolder(m_gameFolder, &m_ui);
     m_mprRecords = reader.mprRecordList();
-    reportSkippedFiles(reader.skippedFiles());
+    reportSkippedFiles(ReplayFolder::mprFolder(m_gameFolder), reader.skippedFiles());
     // The results are read file by file: the bar follows them.
     m_ui.startProgress(static_cast<int>(m_mprRecords.size()));
     MprListBuilder builder(m_referenceData, listBuildOptions(), &m_ui, &m_log);

@@ -42,12 +42,7 @@ int CliCatalogue::prepare(const QStringList &options)
     IniStore settingsStore;
     Settings settings(settingsStore, m_dataFolder + QStringLiteral("Tarvane.ini"),
                       Settings::cipherKeyFromInstallation(m_context.programDataFolder()));
-    // A file of a data version the program would reset counts as no settings.
-    if (settings.load() &&
-        settingsStore.readInteger(QStringLiteral("Data"), QStringLiteral("Version"), -1) <
-            Settings::CurrentVersion)
-        settingsStore.clear();
-    settings.readAll();
+    m_context.loadSettings(settings, settingsStore);
 
     if (gameFolder.isEmpty()) {
         gameFolder = settings.application.lfsRootPath;

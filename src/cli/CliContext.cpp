@@ -1,6 +1,10 @@
 #include "cli/CliContext.h"
 
+#include "app/IniStore.h"
+#include "app/Settings.h"
 #include "replay/FileAccess.h"
+
+#include <QDir>
 
 #include <cstdio>
 
@@ -42,6 +46,20 @@ QString CliContext::carInfoPath() const
 void CliContext::print(const QString &text)
 {
     writeUtf8(stdout, text);
+}
+
+bool CliContext::loadSettings(Settings &settings, IniStore &store)
+{
+    const bool current = settings.load() &&
+                         store.readInteger(QStringLiteral("Data"), QStringLiteral("Version"), -1) >=
+                             Settings::CurrentVersion;
+    if (settings.fileUnreadable())
+        error(QStringLiteral("the settings file could not be read: %1 (%2); using the defaults")
+                  .arg(QDir::toNativeSeparators(settings.iniPath()), settings.unreadableReason()));
+    if (!current)
+        store.clear();
+    settings.readAll();
+    return current;
 }
 
 void CliContext::error(const QString &message)

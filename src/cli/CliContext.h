@@ -2,6 +2,9 @@
 
 #include "replay/ReferenceData.h"
 
+class IniStore;
+class Settings;
+
 #include <QString>
 
 // What every command of the command-line tool works with: the program data folder, the reference
@@ -20,6 +23,10 @@ public:
     void print(const QString &text);
     // One line on stderr: "tarvane-cli: " + message.
     void error(const QString &message);
+    // Loads the settings file into settings (through its store) and reads every value. A file
+    // that cannot be read is said on stderr, and one of a data version the program would reset
+    // counts as no settings; both leave the defaults. True when the file's values are in use.
+    bool loadSettings(Settings &settings, IniStore &store);
 
 private:
     QString m_programDataFolder;

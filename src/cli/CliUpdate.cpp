@@ -45,14 +45,7 @@ int runUpdate(const QStringList &arguments, CliContext &context)
     IniStore settingsStore;
     Settings settings(settingsStore, dataFolder + QStringLiteral("Tarvane.ini"),
                       Settings::cipherKeyFromInstallation(context.programDataFolder()));
-    // A file of a data version the program would reset counts as no settings.
-    const bool settingsCurrent =
-        settings.load() &&
-        settingsStore.readInteger(QStringLiteral("Data"), QStringLiteral("Version"), -1) >=
-            Settings::CurrentVersion;
-    if (!settingsCurrent)
-        settingsStore.clear();
-    settings.readAll();
+    const bool settingsCurrent = context.loadSettings(settings, settingsStore);
     if (qEnvironmentVariableIsSet("TARVANE_IDENT_KEY"))
         settings.lfsWorld.identKey = qEnvironmentVariable("TARVANE_IDENT_KEY").trimmed();
 

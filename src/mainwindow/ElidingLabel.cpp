@@ -11,7 +11,9 @@ ElidingLabel::ElidingLabel(const QString &text, int preferredWidth, QWidget *par
 
 QSize ElidingLabel::sizeHint() const
 {
-    return {m_preferredWidth, QLabel::sizeHint().height()};
+    // The whole text when there is room for it; the design width at least.
+    const QSize whole = QLabel::sizeHint();
+    return {qMax(m_preferredWidth, whole.width()), whole.height()};
 }
 
 QSize ElidingLabel::minimumSizeHint() const

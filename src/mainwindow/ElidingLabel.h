@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-// A status-bar panel: as wide as its design when there is room, narrower when there is not,
-// its text then cut with an ellipsis instead of running into the next panel.
+// A status-bar panel: as wide as its design or its text when there is room, narrower when there
+// is not, its text then cut with an ellipsis instead of running into the next panel.
 class ElidingLabel final : public QLabel
 {
     Q_OBJECT

@@ -4,7 +4,9 @@
 #include "mainwindow/TFrmMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 
@@ -15,8 +17,18 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
     // Installed first, so a signal during start-up still ends the run through the shut-down.
     UnixSignalQuitter signalQuitter;
     bool quitRequested = false;
+    // A message box open at that moment, or one that start-up or shut-down opens afterwards,
+    // would hold the run until someone answers it; nobody will. Each is answered as its Escape
+    // button would be, so only a "Yes" could have continued an operation.
+    QTimer modalCloser;
+    modalCloser.setInterval(50);
+    QObject::connect(&modalCloser, &QTimer::timeout, &app, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
     QObject::connect(&signalQuitter, &UnixSignalQuitter::quitRequested, &app, [&] {
         quitRequested = true;
+        modalCloser.start();
         QCoreApplication::quit();
     });
 

@@ -1,6 +1,8 @@
 #include "app/IniStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +17,7 @@ class TestSignals : public QObject
 private Q_SLOTS:
     void signalEndsThroughShutDown_data();
     void signalEndsThroughShutDown();
+    void signalAnswersAnOpenMessage();
 };
 
 void TestSignals::signalEndsThroughShutDown_data()
@@ -56,6 +59,40 @@ void TestSignals::signalEndsThroughShutDown()
     IniStore settings(data + QStringLiteral("Tarvane.ini"));
     QVERIFY(settings.load());
     QVERIFY(settings.hasKey(QStringLiteral("Ranks"), QStringLiteral("TrackFilter")));
+}
+
+// A settings file that cannot be read opens a message at start; nobody is there to answer it.
+void TestSignals::signalAnswersAnOpenMessage()
+{
+    const QString gui = qEnvironmentVariable("TARVANE_GUI");
+    if (gui.isEmpty())
+        QSKIP("TARVANE_GUI is not set (run through ctest)");
+    QTemporaryDir config;
+    const QString data = config.path() + QStringLiteral("/.vnk/Tarvane/");
+    QVERIFY(QDir().mkpath(data + QStringLiteral("Tarvane.ini")));
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(gui, {QStringLiteral("--debug")});
+    QVERIFY(program.waitForStarted());
+    const auto logText = [&] {
+        QFile log(data + QStringLiteral("LOG/debug.log"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    };
+    // Logged just before the message opens; give it time to be on screen.
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Settings file unreadable")), 15000);
+    QTest::qWait(500);
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(15000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    // The settings could not be saved over the folder in their place.
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(QFileInfo(data + QStringLiteral("Tarvane.ini")).isDir());
+    QVERIFY(logText().contains(QStringLiteral("[---------- END SESSION ----------]")));
 }
 
 QTEST_GUILESS_MAIN(TestSignals)

@@ -238,14 +238,19 @@ void TestStartup::skippedReplayIsNamed()
     QTemporaryDir dir;
     const QString game = makeGameFolder(dir, true);
     ReplayBuilder::spr().write(game + QStringLiteral("data/spr/two\nlines.spr"));
+    ReplayBuilder::spr().write(game + QStringLiteral("data/spr/three\nmore\nlines.spr"));
     const QString appData = dir.filePath(QStringLiteral("config"));
     storeGameFolder(appData, game);
     Run run(appData);
     run.dmod.RebuildSPRList();
     QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
-    QCOMPARE(run.ui.messageTexts(),
-             QStringList{QStringLiteral("two\uFFFDlines.spr: left out, a replay name with a line "
-                                        "break cannot be listed")});
+    // One message for the folder, naming each file.
+    QCOMPARE(run.ui.messages.size(), 1);
+    const QString text = run.ui.messages.first().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(game + QStringLiteral("data/spr"))),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("\ntwo\uFFFDlines.spr")));
+    QVERIFY(text.contains(QStringLiteral("\nthree\uFFFDmore\uFFFDlines.spr")));
     run.dmod.DataModuleDestroy();
 }
 

@@ -235,6 +235,20 @@ private slots:
         QCOMPARE(nonZero, counted);
     }
 
+    // A settings file that cannot be read is said, and the list is built with the defaults.
+    void unreadableSettingsAreSaid()
+    {
+        const QString config = m_dir.filePath(QStringLiteral("unreadable"));
+        const QString settings = dataFolder(config) + QStringLiteral("Tarvane.ini");
+        QVERIFY(QDir().mkpath(settings));
+        const Run r = run({"list", "spr", "--game-folder", m_game}, config);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!r.lines.isEmpty());
+        QVERIFY2(r.err.contains("the settings file could not be read: " + settings.toUtf8()),
+                 r.err.constData());
+        QVERIFY(QFileInfo(settings).isDir());
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("arguments");
