@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "Unprivileged.h"
 #include "app/IniStore.h"
 
@@ -8,8 +9,6 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #endif
 
 class TestIniStore : public QObject
@@ -372,15 +371,12 @@ void TestIniStore::saveFailingMidWriteKeepsOldFile()
     for (int i = 0; i < 2000; ++i)
         store.writeString("Big", QStringLiteral("Key%1").arg(i), QString(40, QLatin1Char('x')));
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved1 = store.save();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved1 = true;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.isSet());
+        saved1 = store.save();
+    }
 
     QVERIFY(!saved1);
     QCOMPARE(readAll(path), old);

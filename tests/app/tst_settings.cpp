@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "Unprivileged.h"
 #include "app/IniStore.h"
 #include "app/Settings.h"
@@ -11,8 +12,6 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #endif
 
 namespace {
@@ -704,15 +703,12 @@ void TestSettings::interruptedSaveKeepsPreviousFile()
     QCOMPARE(readAll(path), previous);
     run.settings.ranks.carFilter = QString(20000, QLatin1Char('c'));
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = run.settings.writeAll();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.isSet());
+        written = run.settings.writeAll();
+    }
 
     QVERIFY(!written);
     QCOMPARE(readAll(path), previous);

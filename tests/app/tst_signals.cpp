@@ -11,6 +11,33 @@
 
 // A desktop logout or Ctrl+C must run the normal shut-down, which writes the settings and closes
 // the log with its last entries.
+namespace {
+
+// The desktop program, offscreen, over a data folder of its own, with the debug log on.
+struct Program
+{
+    QTemporaryDir config;
+    QString data = config.path() + QStringLiteral("/.vnk/Tarvane/");
+    QProcess process;
+
+    void start(const QString &gui)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(gui, {QStringLiteral("--debug")});
+    }
+
+    QString logText() const
+    {
+        QFile log(data + QStringLiteral("LOG/debug.log"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    }
+};
+
+} // namespace
+
 class TestSignals : public QObject
 {
     Q_OBJECT
@@ -34,20 +61,12 @@ void TestSignals::signalEndsThroughShutDown()
     const QString gui = qEnvironmentVariable("TARVANE_GUI");
     if (gui.isEmpty())
         QSKIP("TARVANE_GUI is not set (run through ctest)");
-    QTemporaryDir config;
-    const QString data = config.path() + QStringLiteral("/.vnk/Tarvane/");
-
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(gui, {QStringLiteral("--debug")});
+    Program run;
+    QProcess &program = run.process;
+    const QString &data = run.data;
+    const auto logText = [&run] { return run.logText(); };
+    run.start(gui);
     QVERIFY(program.waitForStarted());
-    const auto logText = [&] {
-        QFile log(data + QStringLiteral("LOG/debug.log"));
-        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
-    };
     // Any moment of the run will do; mid start-up is the hardest.
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Display settings loaded")), 15000);
 
@@ -67,21 +86,13 @@ void TestSignals::signalAnswersAnOpenMessage()
     const QString gui = qEnvironmentVariable("TARVANE_GUI");
     if (gui.isEmpty())
         QSKIP("TARVANE_GUI is not set (run through ctest)");
-    QTemporaryDir config;
-    const QString data = config.path() + QStringLiteral("/.vnk/Tarvane/");
+    Program run;
+    QProcess &program = run.process;
+    const QString &data = run.data;
+    const auto logText = [&run] { return run.logText(); };
     QVERIFY(QDir().mkpath(data + QStringLiteral("Tarvane.ini")));
-
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(gui, {QStringLiteral("--debug")});
+    run.start(gui);
     QVERIFY(program.waitForStarted());
-    const auto logText = [&] {
-        QFile log(data + QStringLiteral("LOG/debug.log"));
-        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
-    };
     // Logged just before the message opens; give it time to be on screen.
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Settings file unreadable")), 15000);
     QTest::qWait(500);

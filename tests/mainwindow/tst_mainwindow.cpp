@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ReplayBuilder.h"
 #include "app/BusyScope.h"
 #include "app/IniStore.h"
@@ -45,8 +46,6 @@
 #include <functional>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #endif
 
 namespace {
@@ -765,15 +764,12 @@ void TestMainWindow::windowPlaceGoesOutWithTheSettings()
     // window's place must not reach the file some other way.
     run.dmod.settings().ranks.carFilter = QString(20000, QLatin1Char('c'));
     DialogAnswer answer([](QWidget *box) { clickButton(box, QMessageBox::Ok); });
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool closed = run.close();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool closed = true;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.isSet());
+        closed = run.close();
+    }
     QVERIFY(!closed);
     QVERIFY(answer.seen);
     QVERIFY(answer.text.contains(QDir::toNativeSeparators(ini)));
