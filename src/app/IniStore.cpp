@@ -203,7 +203,9 @@ bool IniStore::save()
     if (created && d->newFilePermissions && !file.setPermissions(*d->newFilePermissions))
         return failed();
     const QByteArray data = toData();
-    if (file.write(data) != data.size())
+    // A small store only reaches the disk when the buffer is flushed, and commit() would
+    // replace the file even when that flush wrote part of it: flush and check first.
+    if (file.write(data) != data.size() || !file.flush())
         return failed();
     if (!file.commit()) {
         d->errorString = file.errorString();

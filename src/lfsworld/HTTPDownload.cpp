@@ -212,8 +212,9 @@ void HTTPDownload::finished()
         failure = networkErrorText(*reply);
     if (failure.isEmpty() && !status.isValid())
         failure = QStringLiteral("the server sent no HTTP answer");
-    if (failure.isEmpty() && !m_file->commit())
-        failure = QStringLiteral("cannot write ") + m_outputFile;
+    // The last chunks may still sit in the buffer; commit() would keep a part-written file.
+    if (failure.isEmpty() && (!m_file->flush() || !m_file->commit()))
+        failure = QStringLiteral("cannot write %1: %2").arg(m_outputFile, m_file->errorString());
 
     if (!failure.isEmpty()) {
         release();

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void unreadableFileToldFromMissing();
     void saveOverFolderSaysWhy();
     void saveIntoReadOnlyFolderKeepsOldFile();
+    void saveFailingMidWriteKeepsOldFile_data();
     void saveFailingMidWriteKeepsOldFile();
     void deleteKeyAndEraseSection();
 };
@@ -358,9 +359,19 @@ void TestIniStore::saveIntoReadOnlyFolderKeepsOldFile()
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"a.ini"}));
 }
 
+void TestIniStore::saveFailingMidWriteKeepsOldFile_data()
+{
+    // A store larger than the file's write buffer is written at once; a smaller one only when
+    // the buffer is flushed at the end, where a failure is easily lost.
+    QTest::addColumn<int>("keys");
+    QTest::newRow("larger than the write buffer") << 2000;
+    QTest::newRow("within the write buffer") << 150;
+}
+
 void TestIniStore::saveFailingMidWriteKeepsOldFile()
 {
 #ifdef Q_OS_UNIX
+    QFETCH(int, keys);
     // A file size limit fails the write part-way, like a full disk, even for root.
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
@@ -368,8 +379,9 @@ void TestIniStore::saveFailingMidWriteKeepsOldFile()
     QVERIFY(writeAll(path, old));
     IniStore store(path);
     QVERIFY(store.load());
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < keys; ++i)
         store.writeString("Big", QStringLiteral("Key%1").arg(i), QString(40, QLatin1Char('x')));
+    QVERIFY(store.toData().size() > 4096);
 
     bool saved1 = true;
     {

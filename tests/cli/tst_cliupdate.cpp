@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "LoopbackHttpServer.h"
 #include "app/IniStore.h"
 #include "app/Settings.h"
@@ -33,6 +34,61 @@ private slots:
         if (m_cli.isEmpty())
             QSKIP("TARVANE_CLI is not set; run through ctest");
         QVERIFY(QFileInfo(m_cli).isExecutable());
+    }
+
+    // The table is stored, but the time of the update cannot be: like a full disk, a file-size
+    // limit the command inherits stops the settings (padded past it) while the table fits.
+    void updateTimeThatCannotBeSavedIsReported()
+    {
+#ifdef Q_OS_UNIX
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.defaultAnswer = LoopbackHttpServer::body(WorldRecords);
+        QTemporaryDir config;
+        const QString dataFolder = config.filePath(QStringLiteral(".vnk/Tarvane/"));
+        QVERIFY(QDir().mkpath(dataFolder));
+        const QString settingsPath = dataFolder + QStringLiteral("Tarvane.ini");
+        {
+            IniStore settings(settingsPath);
+            settings.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"),
+                                  Settings::CurrentVersion);
+            settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"),
+                                 QStringLiteral("StoredK3y"));
+            settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"),
+                                 server.url());
+            settings.writeString(QStringLiteral("Ranks"), QStringLiteral("CarFilter"),
+                                 QString(8192, QLatin1Char('c')));
+            QVERIFY(settings.save());
+        }
+        QFile file(settingsPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        environment.remove(QStringLiteral("TARVANE_IDENT_KEY"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        {
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.isSet());
+            process.start(m_cli, {QStringLiteral("update"), QStringLiteral("wr")});
+            QVERIFY(process.waitForStarted(10000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(process.exitCode() == 1, qPrintable(out + err));
+        QVERIFY2(
+            err.contains(QStringLiteral("the update time could not be saved to ") + settingsPath),
+            qPrintable(err));
+        QVERIFY(out.contains(QStringLiteral("Stored 2 world records")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+#else
+        QSKIP("needs a file size limit");
+#endif
     }
 
     void update_data()
