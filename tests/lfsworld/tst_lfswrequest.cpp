@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "LoopbackHttpServer.h"
 #include "lfsworld/HTTPDownload.h"
 #include "lfsworld/LFSWorldService.h"
@@ -197,6 +198,41 @@ private slots:
         QCOMPARE(readFile(output), QByteArray("previous answer"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("wr.tmp")});
+    }
+
+    // An answer that fits the download's buffer reaches the disk only at the end; on a full
+    // disk (a file-size limit here) the previous file must stay whole.
+    void answerThatCannotBeWrittenKeepsThePreviousFile()
+    {
+#ifdef Q_OS_UNIX
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.defaultAnswer = LoopbackHttpServer::body(QByteArray(8000, '1'));
+        QTemporaryDir folder;
+        const QString output = folder.filePath(QStringLiteral("wr.tmp"));
+        QFile previous(output);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous answer");
+        previous.close();
+
+        HTTPDownload download;
+        download.setUrl(QUrl(server.url() + QStringLiteral("/x")));
+        download.setOutputFile(output);
+        QSignalSpy done(&download, &HTTPDownload::doneFile);
+        QSignalSpy failed(&download, &HTTPDownload::error);
+        {
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.isSet());
+            download.start();
+            QVERIFY(failed.wait(10000));
+        }
+        QCOMPARE(done.size(), 0);
+        QVERIFY2(failed.first().at(0).toString().contains(QStringLiteral("cannot write")),
+                 qPrintable(failed.first().at(0).toString()));
+        QCOMPARE(readFile(output), QByteArray("previous answer"));
+#else
+        QSKIP("needs a file size limit");
+#endif
     }
 
     void unusableRequestsFailLater_data()
