@@ -115,6 +115,7 @@ private:
     void connectCommands();
     // Tells the user which replays a scan had to leave out.
     void reportSkippedFiles(const QString &folder, const QStringList &shownNames);
+    void reportCacheFailure(const QString &failure);
     void scanAndBuildSPR();
     void scanAndBuildMPR();
     void showUpdateTimes();
@@ -147,6 +148,7 @@ private:
     int m_initScanTicks = 0;
 
     bool m_debugMode = false;
+    bool m_cacheFailureShown = false;
     bool m_settingsFileExisted = false;
     LayoutVersions::ToolbarDecision m_toolbarDecision;
     QString m_dataFolder;

@@ -51,6 +51,19 @@ void TDMod::updateReplayCounts()
         QStringLiteral("Replays: %1, (SPR: %2, MPR: %3)").arg(spr + mpr).arg(spr).arg(mpr));
 }
 
+// Told once a run: the lists are complete, only the next scan reads these replays again.
+void TDMod::reportCacheFailure(const QString &failure)
+{
+    if (failure.isEmpty() || m_cacheFailureShown)
+        return;
+    m_cacheFailureShown = true;
+    WriteDebugLog(TagReplay, QStringLiteral("Cache not saved: ") + failure);
+    m_ui.showMessage(MessageKind::Warning,
+                     QStringLiteral("The replay cache could not be saved:\n%1\n\nThe lists are "
+                                    "complete; the next scan reads these replays again.")
+                         .arg(failure));
+}
+
 // One message per scanned folder, however many files it left out.
 void TDMod::reportSkippedFiles(const QString &folder, const QStringList &shownNames)
 {
@@ -69,6 +82,7 @@ void TDMod::scanAndBuildSPR()
     KxLFS reader(m_referenceData, m_md5, *m_caches, trackInfoPath());
     reader.ScanSPRFolder(m_gameFolder, &m_ui, m_settings->application.cacheSPRFiles, m_sprFiles);
     reportSkippedFiles(ReplayFolder::sprFolder(m_gameFolder), reader.skippedFiles());
+    reportCacheFailure(reader.cacheFailure());
     SprListBuilder builder(m_referenceData, listBuildOptions(), &m_ui, &m_log);
     // No notes table yet, so no row carries the notes picture.
     m_sprList = builder.BuildSPRList(m_sprFiles, m_iniWR, m_iniPB, {});

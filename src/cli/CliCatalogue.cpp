@@ -96,6 +96,9 @@ SprList CliCatalogue::buildSprList()
         KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
         reader.ScanSPRFolder(m_options.gameFolder, nullptr, true, records);
         reportSkipped(reader.skippedFiles());
+        if (!reader.cacheFailure().isEmpty())
+            m_context.error(QStringLiteral("the replay cache could not be saved: ") +
+                            reader.cacheFailure());
         caches.close();
     } else {
         NullReplayCache none;

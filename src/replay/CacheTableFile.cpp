@@ -243,8 +243,10 @@ bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileSt
     query.addBindValue(stamp.writeTimeNs);
     query.addBindValue(stamp.changeTimeNs);
     query.addBindValue(qint64(stamp.inode));
-    if (!query.exec())
+    if (!query.exec()) {
+        m_errorString = m_filePath + QStringLiteral(": ") + query.lastError().text();
         return false;
+    }
     row.record += QString::number(stamp.size) + QLatin1Char('\n') + date + QLatin1Char('\n');
     row.stamp = stamp;
     m_rows.insert(FileAccess::pathKey(path), std::move(row));
@@ -257,8 +259,14 @@ void CacheTableFile::beginBatch()
         QSqlDatabase::database(m_connectionName).transaction();
 }
 
-void CacheTableFile::commitBatch()
+bool CacheTableFile::commitBatch()
 {
-    if (m_open && m_batchDepth > 0 && --m_batchDepth == 0)
-        QSqlDatabase::database(m_connectionName).commit();
+    if (!m_open || m_batchDepth == 0 || --m_batchDepth > 0)
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName);
+    if (db.commit())
+        return true;
+    m_errorString = m_filePath + QStringLiteral(": ") + db.lastError().text();
+    db.rollback();
+    return false;
 }

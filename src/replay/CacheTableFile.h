@@ -44,9 +44,12 @@ public:
     // read from; size and date come from that stamp. Nothing is stored without a stamp.
     bool writeRow(const QStringList &lines, const FileAccess::FileStamp &stamp);
 
-    // Rows written between begin and commit reach the file in one transaction.
+    // Rows written between begin and commit reach the file in one transaction. False when the
+    // file could not take them; errorString() says why.
     void beginBatch();
-    void commitBatch();
+    bool commitBatch();
+    // Why the last row or commit could not be written: "<file>: <reason>"; empty otherwise.
+    QString errorString() const { return m_errorString; }
 
 private:
     struct Row
@@ -68,5 +71,6 @@ private:
     QString m_connectionName;
     bool m_open = false;
     int m_batchDepth = 0;
+    QString m_errorString;
     QHash<QString, Row> m_rows;
 };

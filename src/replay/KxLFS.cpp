@@ -382,6 +382,7 @@ int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, boo
     sprFiles = scanner.scanSprFolder(gameFolder, useCache, progress);
     m_filesParsed = scanner.filesParsed();
     m_skipped = scanner.skippedFiles();
+    m_cacheFailure = scanner.cacheFailure();
     return static_cast<int>(sprFiles.size());
 }
 

@@ -75,6 +75,8 @@ public:
     int filesParsed() const { return m_filesParsed; }
     // The files, as shown, that the last scan left out because a record cannot carry their name.
     QStringList skippedFiles() const { return m_skipped; }
+    // "<cache file>: <reason>" when the last single-player scan could not store its cache rows.
+    QString cacheFailure() const { return m_cacheFailure; }
 
     // Thread-safe: touch no cache and no UI.
     static SprFileRead readSprFile(const QString &path, ReferenceData &reference,
@@ -97,6 +99,7 @@ private:
     QString m_trackInfoPath;
     int m_filesParsed = 0;
     QStringList m_skipped;
+    QString m_cacheFailure;
 
     QStringList m_mprRecords;
 };

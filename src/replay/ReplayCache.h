@@ -27,9 +27,12 @@ public:
     virtual bool writeCacheRow(CacheKind kind, const QStringList &lines,
                                const FileAccess::FileStamp &stamp) = 0;
 
-    // Rows written between these calls may reach the file in one transaction.
+    // Rows written between these calls may reach the file in one transaction. False when they
+    // could not be stored; failureText says where and why.
     virtual void beginBatch(CacheKind) {}
-    virtual void commitBatch(CacheKind) {}
+    virtual bool commitBatch(CacheKind) { return true; }
+    // "<file>: <reason>" of the last row or batch that could not be stored.
+    virtual QString failureText(CacheKind) const { return {}; }
 };
 
 // The cache of a reader that was asked to use none.

@@ -22,7 +22,11 @@ public:
     bool writeCacheRow(CacheKind kind, const QStringList &lines,
                        const FileAccess::FileStamp &stamp) override;
     void beginBatch(CacheKind kind) override { table(kind).beginBatch(); }
-    void commitBatch(CacheKind kind) override { table(kind).commitBatch(); }
+    bool commitBatch(CacheKind kind) override { return table(kind).commitBatch(); }
+    QString failureText(CacheKind kind) const override
+    {
+        return kind == CacheKind::SinglePlayer ? m_spr.errorString() : m_mpr.errorString();
+    }
 
 private:
     CacheTableFile m_spr;

@@ -83,6 +83,8 @@ QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCach
         },
         progress);
 
+    m_cacheFailure.clear();
+    bool stored = true;
     if (useCache)
         m_cache.beginBatch(CacheKind::SinglePlayer);
     for (int i = 0; i < parsed.size(); ++i) {
@@ -92,11 +94,15 @@ QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCach
         if (read.status != ReplayReadStatus::Ok)
             continue;
         records[parseSlots.at(i)] = read.record;
-        if (useCache)
-            m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines, read.stamp);
+        if (useCache && read.stamp.regular)
+            stored =
+                m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines, read.stamp) && stored;
     }
     if (useCache)
-        m_cache.commitBatch(CacheKind::SinglePlayer);
+        stored = m_cache.commitBatch(CacheKind::SinglePlayer) && stored;
+    // The records are read all the same; only the next scan has to read them again.
+    if (!stored)
+        m_cacheFailure = m_cache.failureText(CacheKind::SinglePlayer);
     return records;
 }
 

@@ -28,6 +28,8 @@ public:
     int filesParsed() const { return m_filesParsed; }
     // The names, as shown, that the last scan had to leave out (ReplayFolder::listEntries).
     QStringList skippedFiles() const { return m_skipped; }
+    // "<cache file>: <reason>" when the last scan could not store its new cache rows.
+    QString cacheFailure() const { return m_cacheFailure; }
 
 private:
     ReferenceData &m_reference;
@@ -36,4 +38,5 @@ private:
     QString m_trackInfoPath;
     int m_filesParsed = 0;
     QStringList m_skipped;
+    QString m_cacheFailure;
 };

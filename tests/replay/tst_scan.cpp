@@ -1,4 +1,5 @@
 #include "FakeUserInterface.h"
+#include "FileSizeLimit.h"
 #include "ReplayBuilder.h"
 #include "app/QuietUserInterface.h"
 #include "replay/FileAccess.h"
@@ -127,6 +128,7 @@ private Q_SLOTS:
     void caseSpellingsAreListedOnceEach();
     void rewriteDuringScanIsReadAgain();
     void namesOfAnyBytesAreListed();
+    void cacheThatCannotBeSavedIsSaid();
 };
 
 void TestScan::entriesFollowTheExtensionRules()
@@ -362,6 +364,36 @@ void TestScan::namesOfAnyBytesAreListed()
     for (int i = 0; i < first.size(); ++i)
         QCOMPARE(SprRecord::fromText(second.at(i))->fileName,
                  SprRecord::fromText(first.at(i))->fileName);
+}
+
+// A full disk (a file-size limit at the cache's present size) cannot take the new rows: the
+// scan still lists every replay, and says which cache was not saved and why.
+void TestScan::cacheThatCannotBeSavedIsSaid()
+{
+#ifdef Q_OS_UNIX
+    GameFolder game;
+    for (int i = 0; i < 40; ++i)
+        writeLap(game.spr(QStringLiteral("lap%1.spr").arg(i)), 20 + i);
+    QTemporaryDir db;
+    Scanner scanner(db.path() + QLatin1Char('/'));
+    const QString cacheFile = scanner.caches.table(CacheKind::SinglePlayer).filePath();
+    QStringList files;
+    {
+        const FileSizeLimit limit(rlim_t(QFileInfo(cacheFile).size()));
+        QVERIFY(limit.isSet());
+        QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files), 40);
+    }
+    for (const QString &record : std::as_const(files))
+        QVERIFY(SprRecord::fromText(record));
+    QVERIFY2(scanner.reader.cacheFailure().startsWith(cacheFile + QStringLiteral(": ")),
+             qPrintable(scanner.reader.cacheFailure()));
+
+    // This run keeps answering them from memory, so the next scan has nothing to store.
+    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    QVERIFY(scanner.reader.cacheFailure().isEmpty());
+#else
+    QSKIP("needs a file size limit");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestScan)
