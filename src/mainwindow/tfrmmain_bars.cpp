@@ -33,6 +33,30 @@ void addEntries(Bar *bar, const QList<Entry> &entries, const CommandActions &act
     }
 }
 
+// What can be done with the selected replays: the Replay menu and the single-player list's
+// pop-up both end with these.
+QList<Entry> replayOperationEntries()
+{
+    return {C::ActReplayNotes,
+            C::ActRemoveReplayNotes,
+            Line,
+            C::ActReplayWatch,
+            C::ActReplayDownloadWRReplay,
+            Line,
+            C::ActReplayCarInfo,
+            C::ActReplayTrackInfo,
+            Line,
+            C::ActReplayRename,
+            C::ActReplayDelete,
+            Line,
+            C::ActReplayCreateArchive,
+            Line,
+            C::ActReplayHighlightLaptimeDifferences,
+            Line,
+            C::ActReplayHighlightObsolete,
+            C::ActReplayDeleteObsolete};
+}
+
 } // namespace
 
 QAction *TFrmMain::action(CommandId id) const
@@ -134,27 +158,8 @@ void TFrmMain::createMenuBar()
     replay->setObjectName(QStringLiteral("MnuReplay"));
     replay->addMenu(rebuildMenu());
     addEntries(replay,
-               QList<Entry>{C::ActReplayCacheSPRFiles,
-                            C::ActReplayCacheMPRFiles,
-                            Line,
-                            C::ActReplayNotes,
-                            C::ActRemoveReplayNotes,
-                            Line,
-                            C::ActReplayWatch,
-                            C::ActReplayDownloadWRReplay,
-                            Line,
-                            C::ActReplayCarInfo,
-                            C::ActReplayTrackInfo,
-                            Line,
-                            C::ActReplayRename,
-                            C::ActReplayDelete,
-                            Line,
-                            C::ActReplayCreateArchive,
-                            Line,
-                            C::ActReplayHighlightLaptimeDifferences,
-                            Line,
-                            C::ActReplayHighlightObsolete,
-                            C::ActReplayDeleteObsolete},
+               QList<Entry>{C::ActReplayCacheSPRFiles, C::ActReplayCacheMPRFiles, Line} +
+                   replayOperationEntries(),
                *m_actions);
     bar->addMenu(replay);
 
@@ -291,29 +296,10 @@ void TFrmMain::createPopupMenus()
     QMenu *grid = m_actions->switchedMenu(MenuId::MenuGrid, this);
     QMenu *chart = m_actions->switchedMenu(MenuId::MenuChart, this);
 
-    QMenu *spr = commandMenu(QStringLiteral("PopupSPR"), QString(),
-                             {Line,
-                              C::ActReplayRebuildSPRList,
-                              C::ActReplayCacheSPRFiles,
-                              Line,
-                              C::ActReplayNotes,
-                              C::ActRemoveReplayNotes,
-                              Line,
-                              C::ActReplayWatch,
-                              C::ActReplayDownloadWRReplay,
-                              Line,
-                              C::ActReplayCarInfo,
-                              C::ActReplayTrackInfo,
-                              Line,
-                              C::ActReplayRename,
-                              C::ActReplayDelete,
-                              Line,
-                              C::ActReplayCreateArchive,
-                              Line,
-                              C::ActReplayHighlightLaptimeDifferences,
-                              Line,
-                              C::ActReplayHighlightObsolete,
-                              C::ActReplayDeleteObsolete});
+    QMenu *spr = commandMenu(
+        QStringLiteral("PopupSPR"), QString(),
+        QList<Entry>{Line, C::ActReplayRebuildSPRList, C::ActReplayCacheSPRFiles, Line} +
+            replayOperationEntries());
     spr->insertMenu(spr->actions().constFirst(), grid);
     m_popups.insert(spr->objectName(), spr);
 

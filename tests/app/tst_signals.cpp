@@ -62,20 +62,18 @@ void TestSignals::signalEndsThroughShutDown()
     if (gui.isEmpty())
         QSKIP("TARVANE_GUI is not set (run through ctest)");
     Program run;
-    QProcess &program = run.process;
-    const QString &data = run.data;
-    const auto logText = [&run] { return run.logText(); };
     run.start(gui);
-    QVERIFY(program.waitForStarted());
+    QVERIFY(run.process.waitForStarted());
     // Any moment of the run will do; mid start-up is the hardest.
-    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Display settings loaded")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.logText().contains(QStringLiteral("Display settings loaded")),
+                             15000);
 
-    ::kill(pid_t(program.processId()), signalNumber);
-    QVERIFY(program.waitForFinished(15000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QVERIFY(logText().contains(QStringLiteral("[---------- END SESSION ----------]")));
-    IniStore settings(data + QStringLiteral("Tarvane.ini"));
+    ::kill(pid_t(run.process.processId()), signalNumber);
+    QVERIFY(run.process.waitForFinished(15000));
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    QVERIFY(run.logText().contains(QStringLiteral("[---------- END SESSION ----------]")));
+    IniStore settings(run.data + QStringLiteral("Tarvane.ini"));
     QVERIFY(settings.load());
     QVERIFY(settings.hasKey(QStringLiteral("Ranks"), QStringLiteral("TrackFilter")));
 }
@@ -87,23 +85,21 @@ void TestSignals::signalAnswersAnOpenMessage()
     if (gui.isEmpty())
         QSKIP("TARVANE_GUI is not set (run through ctest)");
     Program run;
-    QProcess &program = run.process;
-    const QString &data = run.data;
-    const auto logText = [&run] { return run.logText(); };
-    QVERIFY(QDir().mkpath(data + QStringLiteral("Tarvane.ini")));
+    QVERIFY(QDir().mkpath(run.data + QStringLiteral("Tarvane.ini")));
     run.start(gui);
-    QVERIFY(program.waitForStarted());
+    QVERIFY(run.process.waitForStarted());
     // Logged just before the message opens; give it time to be on screen.
-    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Settings file unreadable")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.logText().contains(QStringLiteral("Settings file unreadable")),
+                             15000);
     QTest::qWait(500);
 
-    ::kill(pid_t(program.processId()), SIGTERM);
-    QVERIFY(program.waitForFinished(15000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    ::kill(pid_t(run.process.processId()), SIGTERM);
+    QVERIFY(run.process.waitForFinished(15000));
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
     // The settings could not be saved over the folder in their place.
-    QCOMPARE(program.exitCode(), 1);
-    QVERIFY(QFileInfo(data + QStringLiteral("Tarvane.ini")).isDir());
-    QVERIFY(logText().contains(QStringLiteral("[---------- END SESSION ----------]")));
+    QCOMPARE(run.process.exitCode(), 1);
+    QVERIFY(QFileInfo(run.data + QStringLiteral("Tarvane.ini")).isDir());
+    QVERIFY(run.logText().contains(QStringLiteral("[---------- END SESSION ----------]")));
 }
 
 QTEST_GUILESS_MAIN(TestSignals)

@@ -14,6 +14,17 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(LoopbackHttpServer::Answer)
 
+namespace {
+
+// The answer of an earlier request, which a failed one must leave as it is.
+bool writePreviousAnswer(const QString &path)
+{
+    QFile previous(path);
+    return previous.open(QIODevice::WriteOnly) && previous.write("previous answer") > 0;
+}
+
+} // namespace
+
 class TestLFSWRequest final : public QObject
 {
     Q_OBJECT
@@ -175,10 +186,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString output = folder.filePath(QStringLiteral("wr.tmp"));
-        QFile previous(output);
-        QVERIFY(previous.open(QIODevice::WriteOnly));
-        previous.write("previous answer");
-        previous.close();
+        QVERIFY(writePreviousAnswer(output));
 
         HTTPDownload download;
         download.setTimeout(500ms);
@@ -210,10 +218,7 @@ private slots:
         server.defaultAnswer = LoopbackHttpServer::body(QByteArray(8000, '1'));
         QTemporaryDir folder;
         const QString output = folder.filePath(QStringLiteral("wr.tmp"));
-        QFile previous(output);
-        QVERIFY(previous.open(QIODevice::WriteOnly));
-        previous.write("previous answer");
-        previous.close();
+        QVERIFY(writePreviousAnswer(output));
 
         HTTPDownload download;
         download.setUrl(QUrl(server.url() + QStringLiteral("/x")));
