@@ -2,7 +2,7 @@
 // texts, so a build that goes back to the reference files or walks the notes per record shows
 // up as a large ratio.
 
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 #include "catalogue/SprListBuilder.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayFolder.h"

@@ -1,7 +1,7 @@
 // Scan benchmark, each case timed against a baseline tool in the same run:
 //  - a first scan (empty cache) of 2,000 replays of 100-500 KB against md5sum over the same files;
 //  - a rescan of an unchanged folder of 20,000 replays against find -printf '%s %T@'.
-#include "app/QuietUserInterface.h"
+#include "base/ports/QuietUserInterface.h"
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"

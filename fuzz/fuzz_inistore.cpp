@@ -1,7 +1,7 @@
 // INI files as users and other programs leave them: every section and key reads back, and what
 // the store writes loads again.
 #include "FuzzInput.h"
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

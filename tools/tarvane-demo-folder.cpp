@@ -3,7 +3,7 @@
 // with their race results. The output depends only on the options (fixed random seed).
 #include "DemoRecordTimes.h"
 #include "ReplayBuilder.h"
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

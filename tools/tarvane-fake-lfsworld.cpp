@@ -3,7 +3,7 @@
 // It answers like the service: the 1.3 text layouts, its one-line error texts, and the tarpit
 // text when statistics requests follow each other within five seconds.
 #include "DemoRecordTimes.h"
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

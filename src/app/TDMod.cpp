@@ -1,7 +1,7 @@
 #include "app/TDMod.h"
 
-#include "app/AppFolders.h"
-#include "app/UserInterface.h"
+#include "base/AppFolders.h"
+#include "base/ports/UserInterface.h"
 
 #include <QDir>
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "app/CommandTable.h"
-#include "app/DebugLog.h"
-#include "app/IniStore.h"
-#include "app/LayoutVersions.h"
-#include "app/SaveReport.h"
-#include "app/Settings.h"
-#include "app/TKxShellFoldersEx.h"
+#include "app/LFSWorldService.h"
+#include "base/DebugLog.h"
+#include "base/IniStore.h"
+#include "base/SaveReport.h"
+#include "base/TKxShellFoldersEx.h"
 #include "catalogue/MprListBuilder.h"
 #include "catalogue/SprListBuilder.h"
-#include "lfsworld/LFSWorldService.h"
+#include "commands/CommandTable.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/TKxMD5.h"
+#include "settings/LayoutVersions.h"
+#include "settings/Settings.h"
 
 #include <QObject>
 #include <QString>

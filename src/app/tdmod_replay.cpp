@@ -1,7 +1,7 @@
 // The data module's replay commands: rebuilding the lists and the cache switches.
-#include "app/BusyScope.h"
 #include "app/TDMod.h"
-#include "app/UserInterface.h"
+#include "base/ports/BusyScope.h"
+#include "base/ports/UserInterface.h"
 #include "replay/KxLFS.h"
 #include "replay/ReplayFolder.h"
 

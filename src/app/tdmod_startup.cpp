@@ -1,10 +1,10 @@
 // The data module's start-up and shut-down sequences and the first-scan timer.
-#include "app/AppFolders.h"
-#include "app/CommandEnabling.h"
-#include "app/DisplayTexts.h"
 #include "app/TDMod.h"
-#include "app/UserInterface.h"
-#include "app/ViewState.h"
+#include "base/AppFolders.h"
+#include "base/DisplayTexts.h"
+#include "base/ports/UserInterface.h"
+#include "base/ports/ViewState.h"
+#include "commands/CommandEnabling.h"
 #include "replay/ReplayFolder.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "catalogue/MprListBuilder.h"
 
-#include "app/DebugLog.h"
-#include "app/UserInterface.h"
+#include "base/DebugLog.h"
+#include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/ReplayVersions.h"
 #include "replay/KxLFS.h"

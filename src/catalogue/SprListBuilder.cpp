@@ -1,7 +1,7 @@
 #include "catalogue/SprListBuilder.h"
 
-#include "app/DebugLog.h"
-#include "app/UserInterface.h"
+#include "base/DebugLog.h"
+#include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "replay/ReplayFolder.h"

@@ -1,6 +1,6 @@
 #include "catalogue/SprReferenceColumns.h"
 
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 #include "catalogue/LapTimeComparison.h"
 #include "lfsworld/KxLFSWorld.h"
 #include "replay/ReferenceData.h"

@@ -1,8 +1,7 @@
 #include "cli/CliCatalogue.h"
 
-#include "app/AppFolders.h"
-#include "app/Settings.h"
-#include "app/TKxShellFoldersEx.h"
+#include "base/AppFolders.h"
+#include "base/TKxShellFoldersEx.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "cli/CliUserInterface.h"
@@ -11,6 +10,7 @@
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
 #include "replay/TKxMD5.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 #include "catalogue/ListBuildOptions.h"
 #include "catalogue/MprListBuilder.h"
 #include "catalogue/SprListBuilder.h"

@@ -1,8 +1,8 @@
 #include "cli/CliContext.h"
 
-#include "app/IniStore.h"
-#include "app/Settings.h"
+#include "base/IniStore.h"
 #include "replay/FileAccess.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 

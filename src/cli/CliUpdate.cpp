@@ -1,13 +1,13 @@
-#include "app/AppFolders.h"
-#include "app/CommandTable.h"
-#include "app/IniStore.h"
-#include "app/Settings.h"
-#include "app/TKxShellFoldersEx.h"
-#include "app/ViewState.h"
+#include "app/LFSWorldService.h"
+#include "base/AppFolders.h"
+#include "base/IniStore.h"
+#include "base/TKxShellFoldersEx.h"
+#include "base/ports/ViewState.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "cli/CliUserInterface.h"
-#include "lfsworld/LFSWorldService.h"
+#include "commands/CommandTable.h"
+#include "settings/Settings.h"
 
 #include <QDateTime>
 #include <QEventLoop>

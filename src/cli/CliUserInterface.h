@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuietUserInterface.h"
+#include "base/ports/QuietUserInterface.h"
 
 class CliContext;
 

@@ -1,4 +1,4 @@
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "replay/FileAccess.h"

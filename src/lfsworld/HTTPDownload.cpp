@@ -1,6 +1,6 @@
 #include "lfsworld/HTTPDownload.h"
 
-#include "app/DisplayTexts.h"
+#include "base/DisplayTexts.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

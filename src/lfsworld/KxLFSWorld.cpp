@@ -1,6 +1,6 @@
 #include "lfsworld/KxLFSWorld.h"
 
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 #include "replay/ReferenceData.h"
 #include "replay/ValueTexts.h"
 

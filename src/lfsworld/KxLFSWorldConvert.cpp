@@ -1,6 +1,6 @@
 // Conversion of the world-record and personal-best answers into wr.ini and pb.ini.
-#include "app/IniStore.h"
-#include "app/UserInterface.h"
+#include "base/IniStore.h"
+#include "base/ports/UserInterface.h"
 #include "lfsworld/KxLFSWorld.h"
 #include "replay/ReferenceData.h"
 

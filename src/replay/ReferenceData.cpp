@@ -1,6 +1,6 @@
 #include "replay/ReferenceData.h"
 
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "replay/ReplayFolder.h"
 
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 
 #include "replay/FileAccess.h"
 

@@ -1,6 +1,6 @@
 #include "replay/ReplayScanner.h"
 
-#include "app/UserInterface.h"
+#include "base/ports/UserInterface.h"
 #include "replay/KxLFS.h"
 #include "replay/ReplayCache.h"
 #include "replay/ReplayFolder.h"

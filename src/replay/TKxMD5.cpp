@@ -1,6 +1,6 @@
 #include "replay/TKxMD5.h"
 
-#include "app/UserInterface.h"
+#include "base/ports/UserInterface.h"
 
 #include <cerrno>
 

@@ -1,8 +1,8 @@
 #include "FakeUserInterface.h"
 #include "FakeViewState.h"
 #include "ReplayBuilder.h"
-#include "app/IniStore.h"
 #include "app/TDMod.h"
+#include "base/IniStore.h"
 
 #include <QDir>
 #include <QFile>

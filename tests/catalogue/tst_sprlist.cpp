@@ -1,6 +1,6 @@
 #include "FakeUserInterface.h"
 
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 #include "catalogue/SprListBuilder.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "replay/ReferenceData.h"

@@ -1,5 +1,5 @@
 #include "ReplayBuilder.h"
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 

@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 #include "LoopbackHttpServer.h"
-#include "app/IniStore.h"
-#include "app/Settings.h"
+#include "base/IniStore.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

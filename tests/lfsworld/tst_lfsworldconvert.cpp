@@ -1,5 +1,5 @@
 #include "FakeUserInterface.h"
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 #include "lfsworld/KxLFSWorld.h"
 #include "replay/ReferenceData.h"
 

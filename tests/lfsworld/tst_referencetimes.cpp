@@ -1,4 +1,4 @@
-#include "app/IniStore.h"
+#include "base/IniStore.h"
 #include "lfsworld/KxLFSWorld.h"
 #include "replay/ReferenceData.h"
 

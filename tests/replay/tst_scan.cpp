@@ -1,7 +1,7 @@
 #include "FakeUserInterface.h"
 #include "FileSizeLimit.h"
 #include "ReplayBuilder.h"
-#include "app/QuietUserInterface.h"
+#include "base/ports/QuietUserInterface.h"
 #include "replay/FileAccess.h"
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"

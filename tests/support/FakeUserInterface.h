@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserInterface.h"
+#include "base/ports/UserInterface.h"
 
 #include <QList>
 #include <QQueue>

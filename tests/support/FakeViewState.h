@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewState.h"
+#include "base/ports/ViewState.h"
 
 #include <QHash>
 

@@ -1,0 +1,533 @@
+#include "app/LFSWorldService.h"
+
+#include "base/DisplayTexts.h"
+#include "base/IniStore.h"
+#include "base/ports/UserInterface.h"
+#include "base/ports/ViewState.h"
+#include "commands/CommandTable.h"
+#include "lfsworld/KxLFSWorld.h"
+#include "settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+const QString TagWR = QStringLiteral(": WRDOWNLOAD");
+const QString TarpitText = QStringLiteral("can't reload this page that quickly after another");
+const QString TarpitMessage = QStringLiteral("LFSWorld tarpit hit");
+constexpr int QuotedAnswerLength = 200;
+
+struct KindTexts
+{
+    QString tag;
+    QString startMessage;
+    QString waitText;
+};
+
+KindTexts kindTexts(LFSWRequest kind)
+{
+    switch (kind) {
+    case LFSWRequest::WR:
+        return {TagWR, QStringLiteral("Downloading WR..."),
+                QStringLiteral("Downloading World Record data. Please wait...")};
+    case LFSWRequest::PB:
+        return {QStringLiteral(": PBDATADOWNLOAD"), QStringLiteral("Downloading PB data..."),
+                QStringLiteral("Downloading Personal Bests data. Please wait...")};
+    case LFSWRequest::WRReplay:
+        return {QStringLiteral(": SPRDOWNLOAD"), QStringLiteral("Downloading SPR file..."),
+                QStringLiteral("Downloading World Record replay. Please wait...")};
+    case LFSWRequest::HotlapChart:
+        return {QStringLiteral(": HLRANKDATADOWNLOAD"),
+                QStringLiteral("Downloading Hotlap chart data..."),
+                QStringLiteral("Downloading Hotlap chart data. Please wait...")};
+    case LFSWRequest::MyHotlaps:
+        return {QStringLiteral(": MYHLDATADOWNLOAD"),
+                QStringLiteral("Downloading My Hotlaps data..."),
+                QStringLiteral("Downloading your hotlaps data. Please wait...")};
+    case LFSWRequest::HotlapReplay:
+        return {QStringLiteral(": MYHLDOWNLOAD"), QStringLiteral("Downloading hotlap file..."),
+                QStringLiteral("Downloading hotlap replay. Please wait...")};
+    case LFSWRequest::None:
+        break;
+    }
+    return {};
+}
+
+QString firstLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray line = file.readLine(4096);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromLatin1(line);
+}
+
+// An answer line fit for a message box and a terminal: one line, bounded length, and no
+// control character (C0, DEL or C1) nor line break that could act on the display.
+QString quoted(const QString &text)
+{
+    QString line = text.left(QuotedAnswerLength);
+    for (QChar &c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char('?');
+    }
+    if (text.size() > QuotedAnswerLength)
+        line += QStringLiteral("...");
+    return QLatin1Char('"') + line + QLatin1Char('"');
+}
+
+} // namespace
+
+struct LFSWorldService::TableUpdate
+{
+    LFSWRequest kind;
+    QString downloadTag;
+    QString convertTag;
+    QString rawName;
+    QString iniName;
+    QString convertingText;
+    QString tableName;  // "world records"
+    QString recordName; // "world record"
+    int statusPanel;
+    QString statusPrefix;
+
+    static TableUpdate of(LFSWRequest kind)
+    {
+        if (kind == LFSWRequest::WR)
+            return {LFSWRequest::WR,
+                    TagWR,
+                    TagWR,
+                    QStringLiteral("wr.tmp"),
+                    QStringLiteral("wr.ini"),
+                    QStringLiteral("Converting World Record data. Please wait..."),
+                    QStringLiteral("world records"),
+                    QStringLiteral("world record"),
+                    StatusPanel::WorldRecords,
+                    QStringLiteral("WR Updated: ")};
+        return {LFSWRequest::PB,
+                QStringLiteral(": PBDATADOWNLOAD"),
+                QStringLiteral(": PBDATACONVERT"),
+                QStringLiteral("pb.tmp"),
+                QStringLiteral("pb.ini"),
+                QStringLiteral("Converting Personal Bests data. Please wait..."),
+                QStringLiteral("personal bests"),
+                QStringLiteral("personal best"),
+                StatusPanel::PersonalBests,
+                QStringLiteral("Online PB Updated: ")};
+    }
+
+    QString refusedText() const
+    {
+        return QStringLiteral("The ") + tableName + QStringLiteral(" were not updated");
+    }
+
+    QString tooLargeText() const
+    {
+        return refusedText() + QStringLiteral(": LFSWorld's answer is larger than any table of ") +
+               tableName +
+               QStringLiteral(" (more than %1 records or %2).")
+                   .arg(KxLFSWorld::MaximumRecords)
+                   .arg(DisplayTexts::FormatFileSize64(KxLFSWorld::MaximumAnswerBytes));
+    }
+};
+
+LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, IniStore &iniWR,
+                                 IniStore &iniPB, UserInterface &ui, ViewState &view,
+                                 ReferenceData &reference, QString dataFolder,
+                                 QString trackInfoPath, QObject *parent)
+    : QObject(parent), m_commands(commands), m_settings(settings), m_iniWR(iniWR), m_iniPB(iniPB),
+      m_ui(ui), m_view(view), m_reference(reference), m_dataFolder(std::move(dataFolder)),
+      m_trackInfoPath(std::move(trackInfoPath))
+{
+    for (int i = 0; i < int(m_timers.size()); ++i) {
+        m_timers[i].setInterval(CooldownTickInterval);
+        connect(&m_timers[i], &QTimer::timeout, this, [this, i] { cooldownTick(i); });
+    }
+    // The status events log under the world-record tag whatever the request.
+    connect(&m_download, &HTTPDownload::resolvingName, this,
+            [this] { log(TagWR, QStringLiteral("Resolving hostname...")); });
+    connect(&m_download, &HTTPDownload::connectingToServer, this,
+            [this] { log(TagWR, QStringLiteral("Connecting to LFSWorld...")); });
+    connect(&m_download, &HTTPDownload::connectedToServer, this,
+            [this] { log(TagWR, QStringLiteral("Connected.")); });
+    connect(&m_download, &HTTPDownload::error, this, &LFSWorldService::HTTPDownloadError);
+    connect(&m_download, &HTTPDownload::doneFile, this, &LFSWorldService::HTTPDownloadDoneFile);
+
+    m_commands.setHandler(CommandId::ActLFSWUpdateWR, [this] { updateWorldRecords(); });
+    m_commands.setHandler(CommandId::ActLFSWUpdatePB, [this] { updatePersonalBests(); });
+}
+
+LFSWorldService::~LFSWorldService() = default;
+
+void LFSWorldService::setCompletionHandler(LFSWRequest kind, CompletionHandler handler)
+{
+    m_completionHandlers.insert(int(kind), std::move(handler));
+}
+
+QString LFSWorldService::userAgent()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return QStringLiteral("Tarvane/") +
+           (version.isEmpty() ? QStringLiteral(TARVANE_VERSION) : version);
+}
+
+QString LFSWorldService::identKey() const
+{
+    return m_settings.lfsWorld.identKey.trimmed();
+}
+
+QString LFSWorldService::username() const
+{
+    return m_settings.lfsWorld.username.trimmed();
+}
+
+void LFSWorldService::log(const QString &tag, const QString &message)
+{
+    if (m_log)
+        m_log(QStringLiteral("DMod") + tag, message);
+}
+
+void LFSWorldService::applyStartupState()
+{
+    const bool hasKey = !identKey().isEmpty();
+    m_commands.setEnabled(CommandId::ActLFSWUpdateWR, hasKey);
+    m_commands.setEnabled(CommandId::ActLFSWUpdatePB, hasKey && !username().isEmpty());
+    ranksFilterChanged();
+    SetLFSWActionsEnabled(true);
+}
+
+void LFSWorldService::ranksFilterChanged()
+{
+    m_commands.setEnabled(CommandId::ActRanksFilterGo, !m_view.ranksCarFilter().isEmpty() &&
+                                                           !m_view.ranksTrackFilter().isEmpty());
+}
+
+void LFSWorldService::SetLFSWActionsEnabled(bool enable)
+{
+    if (isCooldownRunning())
+        return;
+    if (!enable || identKey().isEmpty()) {
+        m_commands.setEnabled({CommandId::ActLFSWUpdateWR, CommandId::ActLFSWUpdatePB,
+                               CommandId::ActRanksFilterGo, CommandId::ActDownloadMyHL,
+                               CommandId::ActLFSWUpdateHL},
+                              false);
+        return;
+    }
+    m_commands.setEnabled(CommandId::ActLFSWUpdateWR, true);
+    m_commands.setEnabled(CommandId::ActLFSWUpdatePB, !username().isEmpty());
+    const int level = m_view.activeLevel(MainTab::Ranks);
+    if (level == RanksLevelHotlapsChart) {
+        ranksFilterChanged();
+        m_commands.setEnabled({CommandId::ActLFSWUpdateHL, CommandId::ActDownloadMyHL}, false);
+    } else if (level == RanksLevelMyHotlaps) {
+        // The user name is checked when these commands run.
+        m_commands.setEnabled(CommandId::ActRanksFilterGo, false);
+        m_commands.setEnabled({CommandId::ActLFSWUpdateHL, CommandId::ActDownloadMyHL}, true);
+    }
+}
+
+void LFSWorldService::updateWorldRecords()
+{
+    if (identKey().isEmpty())
+        return;
+    startRequest(LFSWRequest::WR, {}, m_dataFolder + QStringLiteral("wr.tmp"));
+}
+
+void LFSWorldService::updatePersonalBests()
+{
+    if (identKey().isEmpty() || username().isEmpty())
+        return;
+    startRequest(LFSWRequest::PB, {}, m_dataFolder + QStringLiteral("pb.tmp"));
+}
+
+void LFSWorldService::startRequest(LFSWRequest kind, const LFSWorldUrls::Values &requestValues,
+                                   const QString &outputFile)
+{
+    if (kind == LFSWRequest::None)
+        return;
+    const KindTexts texts = kindTexts(kind);
+    LFSWorldUrls::Values values = requestValues;
+    values.identKey = identKey();
+    values.username = username();
+    const QString service = m_settings.lfsWorld.serviceURL;
+
+    if (kind != LFSWRequest::HotlapReplay)
+        log(texts.tag, texts.startMessage);
+    if (!m_busy) {
+        m_busy = true;
+        m_ui.beginBusy();
+    }
+    m_ui.showProgressPanel(true, texts.waitText, 100);
+    if (m_requestPause.count() > 0) {
+        // Paced like the service expects; the panel is painted first.
+        m_ui.processEvents();
+        QThread::msleep(static_cast<unsigned long>(m_requestPause.count()));
+    }
+    if (kind == LFSWRequest::HotlapReplay)
+        log(texts.tag, texts.startMessage);
+    if (kind == LFSWRequest::WR || kind == LFSWRequest::PB)
+        m_download.stop();
+
+    log(texts.tag,
+        QStringLiteral("Request: ") + LFSWorldUrls::maskedRequestUrl(service, kind, values));
+    m_download.setUserAgent(userAgent());
+    m_download.setUrl(QUrl(LFSWorldUrls::requestUrl(service, kind, values)));
+    m_download.setOutputFile(outputFile);
+    m_download.setTag(int(kind));
+    // The tables are small; the replays and hotlap answers keep the downloader's own limit.
+    m_download.setMaximumSize(kind == LFSWRequest::WR || kind == LFSWRequest::PB
+                                  ? KxLFSWorld::MaximumAnswerBytes
+                                  : HTTPDownload::MaximumSize);
+    ++m_requestSerial;
+    m_download.start();
+}
+
+LFSWRequest LFSWorldService::requestKind() const
+{
+    const int tag = m_download.tag();
+    return tag >= int(LFSWRequest::None) && tag <= int(LFSWRequest::HotlapReplay)
+               ? LFSWRequest(tag)
+               : LFSWRequest::None;
+}
+
+void LFSWorldService::finishRequest()
+{
+    m_ui.showProgressPanel(false, QString(), 0);
+    if (m_busy) {
+        m_busy = false;
+        m_ui.endBusy();
+    }
+}
+
+void LFSWorldService::HTTPDownloadError(const QString &text)
+{
+    // The text may describe the address; it goes to the user, not to the log.
+    log(TagWR, QStringLiteral("Download failed"));
+    finishRequest();
+    Result result{requestKind(), Outcome::TransferFailed, text, 0};
+    if (result.kind == LFSWRequest::WR || result.kind == LFSWRequest::PB) {
+        const TableUpdate update = TableUpdate::of(result.kind);
+        if (m_download.answerTooLarge()) {
+            // The service did answer: refused like an oversized answer file, and paced like
+            // every answer.
+            startCooldown(result.kind);
+            result.outcome = Outcome::NotData;
+            result.detail = update.tooLargeText();
+            m_ui.showMessage(MessageKind::Error, result.detail, {MessageButton::Ok});
+            Q_EMIT requestFinished(result);
+            return;
+        }
+        // No answer came, so no cooldown: the user may try again at once.
+        const qint64 lastUpdated = result.kind == LFSWRequest::WR
+                                       ? m_settings.application.wrLastUpdated
+                                       : m_settings.application.pbLastUpdated;
+        m_ui.setStatusText(update.statusPanel, lastUpdatedText(result.kind, lastUpdated) +
+                                                   QStringLiteral(" (update failed)"));
+        result.detail = update.refusedText() +
+                        QStringLiteral(": the transfer from LFSWorld failed: ") + text +
+                        QLatin1Char('.');
+        m_ui.showMessage(MessageKind::Error, result.detail, {MessageButton::Ok});
+    }
+    Q_EMIT requestFinished(result);
+}
+
+void LFSWorldService::HTTPDownloadDoneFile(const QString &fileName, const QString &url, qint64 size)
+{
+    const LFSWRequest kind = requestKind();
+    const quint64 serial = m_requestSerial;
+    switch (kind) {
+    case LFSWRequest::None:
+        return;
+    case LFSWRequest::WR:
+        HTTPDownloadDoneFileWR(fileName, url, size);
+        break;
+    case LFSWRequest::PB:
+        HTTPDownloadDoneFilePB(fileName, url, size);
+        break;
+    default:
+        if (const CompletionHandler handler = m_completionHandlers.value(int(kind)))
+            handler(fileName, url, size);
+        break;
+    }
+    // A handler that started the next request leaves it its kind and busy pattern.
+    if (serial != m_requestSerial)
+        return;
+    m_download.setTag(int(LFSWRequest::None));
+    if (kind != LFSWRequest::WR && kind != LFSWRequest::PB) {
+        if (m_busy)
+            finishRequest();
+        Q_EMIT requestFinished({kind, Outcome::Handled, QString(), 0});
+    }
+}
+
+void LFSWorldService::HTTPDownloadDoneFileWR(const QString &fileName, const QString &, qint64)
+{
+    handleTableAnswer(TableUpdate::of(LFSWRequest::WR), fileName);
+}
+
+void LFSWorldService::HTTPDownloadDoneFilePB(const QString &fileName, const QString &, qint64)
+{
+    handleTableAnswer(TableUpdate::of(LFSWRequest::PB), fileName);
+}
+
+QString LFSWorldService::lastUpdatedText(LFSWRequest kind, qint64 secondsSince1970)
+{
+    return TableUpdate::of(kind).statusPrefix +
+           (secondsSince1970 < 1 ? QStringLiteral("Never")
+                                 : DisplayTexts::FormatUnixDate(secondsSince1970, true, false));
+}
+
+void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString &fileName)
+{
+    log(update.downloadTag, QStringLiteral("Data download complete."));
+    startCooldown(update.kind);
+
+    Result result;
+    result.kind = update.kind;
+    const QString rawPath = m_dataFolder + update.rawName;
+    const QString iniPath = m_dataFolder + update.iniName;
+    if (!QFileInfo::exists(rawPath)) {
+        finishRequest();
+        result.outcome = Outcome::NoAnswer;
+        Q_EMIT requestFinished(result);
+        return;
+    }
+    if (firstLine(rawPath) == TarpitText) {
+        m_ui.showMessage(MessageKind::Error, TarpitMessage, {MessageButton::Ok});
+        finishRequest();
+        result.outcome = Outcome::Tarpit;
+        result.detail = TarpitMessage;
+        Q_EMIT requestFinished(result);
+        return;
+    }
+
+    m_ui.showProgressPanel(true, update.convertingText, 100);
+    log(update.convertTag, QStringLiteral("Converting data from raw to INI format: ") + fileName +
+                               QStringLiteral(" -> ") + iniPath);
+    const LFSWConversion conversion =
+        update.kind == LFSWRequest::WR
+            ? KxLFSWorld::ConvertWorldRecords(rawPath, iniPath, &m_ui, m_trackInfoPath, m_reference,
+                                              m_log)
+            : KxLFSWorld::ConvertPersonalBests(rawPath, iniPath, &m_ui, m_log);
+
+    if (!conversion.converted()) {
+        const QString refused = update.refusedText();
+        switch (conversion.status) {
+        case LFSWConversion::Status::NotData:
+            result.outcome = Outcome::NotData;
+            result.detail =
+                conversion.badLine == 1
+                    ? refused + QStringLiteral(". LFSWorld answered: ") + quoted(conversion.badText)
+                    : refused + QStringLiteral(". Line ") + QString::number(conversion.badLine) +
+                          QStringLiteral(" of LFSWorld's answer is not a ") + update.recordName +
+                          QStringLiteral(": ") + quoted(conversion.badText);
+            break;
+        case LFSWConversion::Status::NoRecords:
+            result.outcome = Outcome::NotData;
+            result.detail = refused + QStringLiteral(": LFSWorld's answer holds no ") +
+                            update.recordName + QLatin1Char('.');
+            break;
+        case LFSWConversion::Status::TooLarge:
+            result.outcome = Outcome::NotData;
+            result.detail = update.tooLargeText();
+            break;
+        case LFSWConversion::Status::ReadFailed:
+            result.outcome = Outcome::NoAnswer;
+            result.detail = refused + QStringLiteral(": the answer ") + rawPath +
+                            QStringLiteral(" cannot be read.");
+            break;
+        default:
+            result.outcome = Outcome::WriteFailed;
+            result.detail =
+                refused + QStringLiteral(": ") + iniPath + QStringLiteral(" cannot be written.");
+            break;
+        }
+        // A refused answer is of no further use; an unreadable one is left alone.
+        if (conversion.status != LFSWConversion::Status::ReadFailed)
+            QFile::remove(rawPath);
+        finishRequest();
+        m_ui.showMessage(MessageKind::Error, result.detail, {MessageButton::Ok});
+        Q_EMIT requestFinished(result);
+        return;
+    }
+
+    QFile::remove(fileName);
+    log(update.convertTag, QStringLiteral("Data conversion complete."));
+    IniStore &store = update.kind == LFSWRequest::WR ? m_iniWR : m_iniPB;
+    store.clear();
+    store.setFileName(iniPath);
+    store.load();
+    finishRequest();
+    if (m_refreshColumns)
+        m_refreshColumns(update.kind);
+
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (update.kind == LFSWRequest::WR)
+        m_settings.application.wrLastUpdated = now;
+    else
+        m_settings.application.pbLastUpdated = now;
+    m_ui.setStatusText(update.statusPanel, lastUpdatedText(update.kind, now));
+    m_ui.processEvents();
+
+    result.outcome = Outcome::Updated;
+    result.records = conversion.records;
+    Q_EMIT requestFinished(result);
+}
+
+int LFSWorldService::timerIndex(LFSWRequest kind)
+{
+    switch (kind) {
+    case LFSWRequest::WR:
+        return 0;
+    case LFSWRequest::PB:
+        return 1;
+    case LFSWRequest::HotlapChart:
+        return 2;
+    case LFSWRequest::MyHotlaps:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+void LFSWorldService::startCooldown(LFSWRequest kind)
+{
+    const int index = timerIndex(kind);
+    if (index < 0 || m_settings.lfsWorld.usePremiumStats)
+        return;
+    if (kind == LFSWRequest::WR || kind == LFSWRequest::PB)
+        m_timers[index].stop();
+    SetLFSWActionsEnabled(false);
+    m_timers[index].start();
+}
+
+bool LFSWorldService::isCooldownRunning() const
+{
+    for (const QTimer &timer : m_timers)
+        if (timer.isActive())
+            return true;
+    return false;
+}
+
+void LFSWorldService::setCooldownTickInterval(std::chrono::milliseconds interval)
+{
+    for (QTimer &timer : m_timers)
+        timer.setInterval(interval);
+}
+
+void LFSWorldService::cooldownTick(int index)
+{
+    if (++m_ticks[index] < CooldownTicks)
+        return;
+    m_timers[index].stop();
+    m_ticks[index] = 0;
+    SetLFSWActionsEnabled(true);
+}

@@ -1,0 +1,60 @@
+#include "base/DisplayTexts.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace DisplayTexts {
+
+namespace {
+
+// Sizes group thousands even where the process runs in the plain "C" locale.
+QString decimal2(double value)
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    return locale.toString(value, 'f', 2);
+}
+
+constexpr qint64 KB = 1024;
+constexpr qint64 MB = KB * 1024;
+constexpr qint64 GB = MB * 1024;
+
+// Bytes, KB and MB; the 32-bit form stops there.
+QString upToMegabytes(qint64 size)
+{
+    if (size > MB)
+        return decimal2(double(size) / double(MB)) + QStringLiteral(" MB");
+    if (size > KB)
+        return decimal2(double(size) / double(KB)) + QStringLiteral(" KB");
+    return QString::number(size) + QStringLiteral(" bytes");
+}
+
+} // namespace
+
+QString FormatFileSize(qint32 size)
+{
+    return upToMegabytes(size);
+}
+
+QString FormatFileSize64(qint64 size)
+{
+    if (size > GB)
+        return decimal2(double(size) / double(GB)) + QStringLiteral(" GB");
+    return upToMegabytes(size);
+}
+
+QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSince1970).toLocalTime();
+    QString pattern = QStringLiteral("dd/MM/yy");
+    if (withTime) {
+        pattern += QStringLiteral(" HH:mm");
+        if (withSeconds)
+            pattern += QStringLiteral(":ss");
+    }
+    return local.toString(pattern);
+}
+
+} // namespace DisplayTexts

@@ -1,0 +1,125 @@
+#include "commands/CommandEnabling.h"
+
+namespace CommandEnabling {
+
+namespace {
+
+using C = CommandId;
+
+// Commands a chart level cannot act on: they work on selected replays or on the visible list.
+constexpr std::initializer_list<CommandId> TableOnly = {
+    C::ActGridExport, C::ActReplayRename, C::ActReplayDelete, C::ActReplayCreateArchive,
+    C::ActReplayHighlightObsolete};
+
+} // namespace
+
+const QList<GridLevel> &levels(MainTab tab)
+{
+    static const QList<GridLevel> spr = {
+        {QStringLiteral("GridTableSPR"), QStringLiteral("Replays")},
+        {QStringLiteral("ChartTrendsCarsSPR"), QStringLiteral("Car Trends")},
+        {QStringLiteral("ChartTrendsTracksSPR"), QStringLiteral("Track Trends")},
+    };
+    static const QList<GridLevel> mpr = {
+        {QStringLiteral("GridTableMPR"), QStringLiteral("Replays")},
+        {QStringLiteral("ChartTrendsCarsMPR"), QStringLiteral("Car Trends")},
+        {QStringLiteral("ChartTrendsTracksMPR"), QStringLiteral("Track Trends")},
+    };
+    static const QList<GridLevel> ranks = {
+        {QStringLiteral("GridTableHLChart"), QStringLiteral("Hotlaps Chart")},
+        {QStringLiteral("GridTableMyHotlaps"), QStringLiteral("My Hotlaps")},
+    };
+    switch (tab) {
+    case MainTab::SinglePlayer:
+        return spr;
+    case MainTab::Multiplayer:
+        return mpr;
+    case MainTab::Ranks:
+        break;
+    }
+    return ranks;
+}
+
+bool isChartLevel(const QString &viewName)
+{
+    return viewName.startsWith(QLatin1String("Chart"));
+}
+
+bool isChartLevel(MainTab tab, int level)
+{
+    const QList<GridLevel> &all = levels(tab);
+    return level >= 0 && level < all.size() && isChartLevel(all.at(level).viewName);
+}
+
+void applyLevelRule(CommandTable &commands, bool chartLevel, bool obsoleteHighlightActive)
+{
+    commands.setMenuEnabled(MenuId::MenuChart, chartLevel);
+    commands.setMenuEnabled(MenuId::MenuGrid, !chartLevel);
+    commands.setMenuEnabled(MenuId::MenuReplay, !chartLevel);
+    commands.setEnabled(TableOnly, !chartLevel);
+    commands.setEnabled(C::ActReplayDeleteObsolete, !chartLevel && obsoleteHighlightActive);
+}
+
+void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
+                    bool obsoleteHighlightActive)
+{
+    switch (tab) {
+    case MainTab::SinglePlayer:
+        commands.setEnabled({C::ActReplayDownloadWRReplay, C::ActReplayHighlightLaptimeDifferences,
+                             C::ActReplayRebuildList, C::ActReplayNotes,
+                             C::ActReplayRebuildSPRList},
+                            true);
+        commands.setEnabled(C::ActReplayRebuildMPRList, false);
+        break;
+    case MainTab::Multiplayer:
+        commands.setEnabled({C::ActReplayRebuildList, C::ActReplayRebuildMPRList}, true);
+        commands.setEnabled({C::ActReplayDownloadWRReplay, C::ActReplayHighlightLaptimeDifferences,
+                             C::ActReplayNotes, C::ActReplayRebuildSPRList},
+                            false);
+        break;
+    case MainTab::Ranks:
+        commands.setEnabled(C::ActGridExport, true);
+        commands.setEnabled(C::ActDownloadMyHL, activeLevel == RanksMyHotlaps);
+        commands.setEnabled({C::ActReplayRebuildList, C::ActReplayNotes, C::ActReplayRename,
+                             C::ActReplayDelete, C::ActReplayCreateArchive,
+                             C::ActReplayHighlightObsolete, C::ActReplayDeleteObsolete,
+                             C::ActReplayHighlightLaptimeDifferences},
+                            false);
+        commands.setMenuEnabled(MenuId::MenuChart, false);
+        commands.setMenuEnabled(MenuId::MenuReplay, false);
+        // Both ranks views are tables whose lines, navigator and footer the Grid menu sets.
+        commands.setMenuEnabled(MenuId::MenuGrid, true);
+        return;
+    }
+
+    const bool chart = isChartLevel(tab, activeLevel);
+    applyLevelRule(commands, chart, obsoleteHighlightActive);
+    if (chart) {
+        commands.setEnabled(
+            {C::ActReplayHighlightLaptimeDifferences, C::ActReplayNotes, C::ActDownloadMyHL},
+            false);
+    } else {
+        commands.setEnabled(C::ActReplayHighlightLaptimeDifferences, true);
+        commands.setEnabled(C::ActReplayNotes, tab == MainTab::SinglePlayer);
+    }
+}
+
+void applySprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive)
+{
+    const bool chart = isChartLevel(MainTab::SinglePlayer, level);
+    applyLevelRule(commands, chart, obsoleteHighlightActive);
+    commands.setEnabled({C::ActReplayHighlightLaptimeDifferences, C::ActReplayNotes}, !chart);
+}
+
+void applyMprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive)
+{
+    applyLevelRule(commands, isChartLevel(MainTab::Multiplayer, level), obsoleteHighlightActive);
+}
+
+void applyNotesSelection(CommandTable &commands, int selectedCount, bool selectedRowHasNote)
+{
+    if (selectedCount == 1)
+        commands.setEnabled(C::ActRemoveReplayNotes, selectedRowHasNote);
+}
+
+} // namespace CommandEnabling

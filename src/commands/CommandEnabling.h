@@ -1,0 +1,47 @@
+#pragma once
+
+#include "base/ports/ViewState.h"
+#include "commands/CommandTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The rules that switch commands on and off as the user moves between the main window's tabs
+// and the levels of its grids, or picks rows. The window reports
+// what happened; every decision is taken here.
+namespace CommandEnabling {
+
+// One level of a tabbed grid: the name of its view and the caption of its level tab.
+struct GridLevel
+{
+    QString viewName;
+    QString caption;
+};
+
+// The levels of the grid on a tab, in tab order.
+const QList<GridLevel> &levels(MainTab tab);
+// A level is a chart level when its view's name begins with "Chart".
+bool isChartLevel(const QString &viewName);
+bool isChartLevel(MainTab tab, int level);
+
+constexpr int RanksHotlapsChart = 0;
+constexpr int RanksMyHotlaps = 1;
+
+// The rule of a table or chart level, shared by every grid.
+void applyLevelRule(CommandTable &commands, bool chartLevel, bool obsoleteHighlightActive);
+
+// The main window switched to a tab whose grid shows activeLevel.
+void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
+                    bool obsoleteHighlightActive);
+
+// A grid of the active tab switched its level. (A ranks level change runs the LFSWorld rule,
+// which the LFSWorld service keeps with its cooldowns.)
+void applySprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive);
+void applyMprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive);
+
+// The single-player selection changed: "Remove Notes" follows a single selected row's note and
+// is left alone for any other selection.
+void applyNotesSelection(CommandTable &commands, int selectedCount, bool selectedRowHasNote);
+
+} // namespace CommandEnabling

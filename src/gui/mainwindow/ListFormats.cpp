@@ -1,0 +1,34 @@
+#include "gui/mainwindow/ListFormats.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+namespace ListFormats {
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QVariant background(CellStyle style)
+{
+    switch (style) {
+    case CellStyle::LessThanBenchmark:
+        return QBrush(QColor(189, 239, 186));
+    case CellStyle::MoreThanBenchmark:
+        return QBrush(QColor(240, 132, 132));
+    case CellStyle::Normal:
+        break;
+    }
+    return {};
+}
+
+QVariant font(CellStyle style)
+{
+    if (style == CellStyle::Normal)
+        return {};
+    return QFont(QStringLiteral("Tahoma"), 8);
+}
+
+} // namespace ListFormats

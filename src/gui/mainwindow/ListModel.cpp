@@ -1,0 +1,59 @@
+#include "gui/mainwindow/ListModel.h"
+
+ListModel::ListModel(QList<ColumnDesign> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
+
+int ListModel::columnNamed(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+int ListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    const ColumnDesign &column = m_columns.at(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.captionShown ? column.caption : QString();
+    case Qt::ToolTipRole:
+        return column.caption;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.alignment);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QString ListModel::footerText(int) const
+{
+    return {};
+}
+
+int ListModel::compareText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+QVariant ListModel::alignment(int column) const
+{
+    return QVariant::fromValue(m_columns.at(column).alignment);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "commands/CommandId.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+
+// The program's own pictures, painted at start so they stay sharp at any size and share one
+// style: the grid images the lists show in their cells, and the icons of tabs, levels and
+// commands.
+class Pictures final
+{
+public:
+    // Grid images by the numbers the lists use for them.
+    enum GridImage
+    {
+        AwardFirst = 0,
+        AwardSecond = 1,
+        AwardThird = 2,
+        PlacesLost = 5,
+        PlacesGained = 6,
+        WorldRecord = 7,
+        Note = 9,
+    };
+
+    enum class Icon
+    {
+        SinglePlayer,
+        Multiplayer,
+        Ranks,
+        ReplayList,
+        CarTrends,
+        TrackTrends,
+        ResultList,
+        Bars,
+        Columns,
+        PagePrevious,
+        PageNext,
+        NavFirst,
+        NavPrevious,
+        NavNext,
+        NavLast,
+    };
+
+    Pictures();
+
+    // 16 by 16 device-independent pixels.
+    QPixmap gridImage(int image) const;
+    QIcon icon(Icon icon) const;
+    // Empty for commands shown by caption only.
+    QIcon commandIcon(CommandId command) const;
+
+private:
+    QHash<int, QPixmap> m_gridImages;
+};

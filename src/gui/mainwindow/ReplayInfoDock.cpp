@@ -1,0 +1,53 @@
+#include "gui/mainwindow/ReplayInfoDock.h"
+
+#include "gui/mainwindow/GridView.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+namespace {
+constexpr int CaptionWidth = 240;
+} // namespace
+
+ReplayInfoDock::ReplayInfoDock(RefuseClose refuseClose, QWidget *parent)
+    : QDockWidget(tr("Replay Info"), parent), m_refuseClose(std::move(refuseClose)),
+      m_sheet(new GridView(this))
+{
+    setObjectName(QStringLiteral("DockReplayInfo"));
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_sheet->setObjectName(QStringLiteral("VGridReplayInfo"));
+    auto *rows = new QStandardItemModel(0, 2, m_sheet);
+    rows->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
+    m_sheet->setModel(rows);
+    m_sheet->setAlternatingRowColors(false);
+    m_sheet->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sheet->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_sheet->header()->resizeSection(0, CaptionWidth);
+    m_sheet->header()->setStretchLastSection(true);
+    m_sheet->header()->setSortIndicatorShown(false);
+    m_sheet->setEmptyText(tr("The details of a single-player replay show here: file, game "
+                             "version, driver, car, track, conditions, laps, best lap and split "
+                             "times, the world record and benchmark, and the replay's note."));
+    m_sheet->viewport()->installEventFilter(this);
+    setWidget(m_sheet);
+}
+
+bool ReplayInfoDock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sheet->viewport() && event->type() == QEvent::Resize) {
+        // The captions take up to their design width, never so much that the values go short.
+        const int width = m_sheet->viewport()->width();
+        m_sheet->header()->resizeSection(0, qMin(CaptionWidth, width * 45 / 100));
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void ReplayInfoDock::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (m_refuseClose)
+        m_refuseClose();
+}

@@ -1,0 +1,270 @@
+#include "gui/mainwindow/SprTableModel.h"
+
+#include "base/DisplayTexts.h"
+#include "catalogue/ReplayVersions.h"
+#include "gui/mainwindow/ListFormats.h"
+#include "gui/mainwindow/Pictures.h"
+#include "replay/FileAccess.h"
+
+#include <QFont>
+
+namespace {
+
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment Centre = Qt::AlignCenter;
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+
+QList<ColumnDesign> sprColumns()
+{
+    // name, caption, width, alignment, sortable, hidden, caption shown, customisable
+    return {
+        {QStringLiteral("GridTableSPRMD5"), QStringLiteral("MD5"), 220, Left, true, true, true,
+         false},
+        {QStringLiteral("GridTableSPRPlayerName"), QStringLiteral("Player Name"), 120, Left, true,
+         true, true, false},
+        {QStringLiteral("GridTableSPRUsername"), QStringLiteral("Username"), 100, Left, true, true,
+         true, false},
+        {QStringLiteral("GridTableSPRWRIcon"), QStringLiteral("WR Icon"), 32, Centre, true, false,
+         false, true},
+        {QStringLiteral("GridTableSPRFile"), QStringLiteral("File"), 200},
+        {QStringLiteral("GridTableSPRFilesize"), QStringLiteral("Filesize"), 80, Right},
+        {QStringLiteral("GridTableSPRDate"), QStringLiteral("Date"), 110, Centre},
+        {QStringLiteral("GridTableSPRNotes"), QStringLiteral("Notes"), 24, Centre, false, false,
+         false, true},
+        {QStringLiteral("GridTableSPRHLVC"), QStringLiteral("HLVC"), 50, Centre},
+        {QStringLiteral("GridTableSPRUser"), QStringLiteral("Username"), 110},
+        {QStringLiteral("GridTableSPRVersion"), QStringLiteral("Version"), 60, Centre, false},
+        {QStringLiteral("GridTableSPRCar"), QStringLiteral("Car"), 120},
+        {QStringLiteral("GridTableSPRTrack"), QStringLiteral("Track"), 190},
+        {QStringLiteral("GridTableSPRBLT"), QStringLiteral("Best Lap Time"), 85, Centre, false},
+        {QStringLiteral("GridTableSPRWR"), QStringLiteral("World Record"), 85, Centre, false},
+        {QStringLiteral("GridTableSPRWRDiff"), QStringLiteral("WR Diff."), 80, Centre, false},
+        {QStringLiteral("GridTableSPRWRDiffPC"), QStringLiteral("WR %"), 80, Centre, false},
+        {QStringLiteral("GridTableSPRBenchmark"), QStringLiteral("Benchmark"), 85, Centre, false},
+        {QStringLiteral("GridTableSPRBenchmarkDiff"), QStringLiteral("Benchmark Diff."), 95, Centre,
+         false},
+        {QStringLiteral("GridTableSPRBenchmarkDiffPC"), QStringLiteral("Benchmark %"), 85, Centre,
+         false},
+        {QStringLiteral("GridTableSPROnlinePB"), QStringLiteral("Online PB"), 85, Centre, false},
+        {QStringLiteral("GridTableSPROnlinePBDiff"), QStringLiteral("Online PB Diff."), 95, Centre,
+         false},
+    };
+}
+
+} // namespace
+
+SprTableModel::SprTableModel(const Pictures &pictures, QObject *parent)
+    : ListModel(sprColumns(), parent), m_pictures(pictures)
+{
+}
+
+void SprTableModel::setRows(const std::vector<SprRow> *rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+void SprTableModel::rowsReset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+const SprRow *SprTableModel::row(int index) const
+{
+    if (!m_rows || index < 0 || size_t(index) >= m_rows->size())
+        return nullptr;
+    return &(*m_rows)[size_t(index)];
+}
+
+void SprTableModel::setHighlights(const Highlights &highlights)
+{
+    m_highlights = highlights;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, Version), index(rowCount() - 1, OnlinePBDiff),
+                           {Qt::BackgroundRole, Qt::FontRole});
+}
+
+void SprTableModel::referenceColumnsChanged()
+{
+    if (rowCount() == 0)
+        return;
+    // The picture column and the comparison columns only, so the list's order and groups stay.
+    Q_EMIT dataChanged(index(0, WRIcon), index(rowCount() - 1, WRIcon));
+    Q_EMIT dataChanged(index(0, WR), index(rowCount() - 1, OnlinePBDiff));
+}
+
+void SprTableModel::setUserCaption(bool useLocalPlayerName)
+{
+    m_userCaption = useLocalPlayerName ? QStringLiteral("Player") : QStringLiteral("Username");
+    Q_EMIT headerDataChanged(Qt::Horizontal, User, User);
+}
+
+int SprTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
+}
+
+CellStyle SprTableModel::cellStyle(const SprRow &row, int column) const
+{
+    switch (column) {
+    case WRDiff:
+        return differenceStyle(row, SprDifferenceColumn::WRDiff, m_highlights.laptimes);
+    case BenchmarkDiff:
+        return differenceStyle(row, SprDifferenceColumn::BenchmarkDiff, m_highlights.laptimes);
+    case OnlinePBDiff:
+        return differenceStyle(row, SprDifferenceColumn::OnlinePBDiff, m_highlights.laptimes);
+    case Version:
+        return ReplayVersions::IsObsolete(row.version, m_highlights.obsolete,
+                                          m_highlights.obsoleteMinVersion)
+                   ? CellStyle::MoreThanBenchmark
+                   : CellStyle::Normal;
+    default:
+        return CellStyle::Normal;
+    }
+}
+
+QString SprTableModel::text(const SprRow &r, int column)
+{
+    switch (column) {
+    case MD5:
+        return r.md5;
+    case PlayerName:
+        return r.playerName;
+    case Username:
+        return r.username;
+    case File:
+        return FileAccess::shownText(r.file);
+    case Filesize:
+        return DisplayTexts::FormatFileSize64(r.filesize);
+    case Date:
+        return ListFormats::dateText(r.date);
+    case HLVC:
+        return r.hlvc;
+    case User:
+        return r.user;
+    case Version:
+        return r.version;
+    case Car:
+        return r.car;
+    case Track:
+        return r.track;
+    case BLT:
+        return r.blt;
+    case WR:
+        return r.wr;
+    case WRDiff:
+        return r.wrDiff;
+    case WRDiffPC:
+        return r.wrDiffPC;
+    case Benchmark:
+        return r.benchmark;
+    case BenchmarkDiff:
+        return r.benchmarkDiff;
+    case BenchmarkDiffPC:
+        return r.benchmarkDiffPC;
+    case OnlinePB:
+        return r.onlinePB;
+    case OnlinePBDiff:
+        return r.onlinePBDiff;
+    default:
+        return {};
+    }
+}
+
+QVariant SprTableModel::data(const QModelIndex &index, int role) const
+{
+    const SprRow *r = index.isValid() ? row(index.row()) : nullptr;
+    if (!r)
+        return {};
+    const int column = index.column();
+
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(*r, column);
+    case Qt::ToolTipRole:
+        if (column == WRIcon)
+            return r->wrIcon ? QStringLiteral("World record") : QVariant();
+        if (column == Notes)
+            return r->notes ? QStringLiteral("Has notes") : QVariant();
+        return text(*r, column);
+    case RawRole:
+        switch (column) {
+        case WRIcon:
+            return r->wrIcon;
+        case Filesize:
+            return r->filesize;
+        case Date:
+            return r->date;
+        case Notes:
+            return r->notes;
+        default:
+            return text(*r, column);
+        }
+    case Qt::DecorationRole:
+        if (column == WRIcon && r->wrIcon)
+            return m_pictures.gridImage(Pictures::WorldRecord);
+        if (column == Notes && r->notes)
+            return m_pictures.gridImage(Pictures::Note);
+        return {};
+    case Qt::BackgroundRole:
+        return ListFormats::background(cellStyle(*r, column));
+    case Qt::FontRole:
+        return ListFormats::font(cellStyle(*r, column));
+    case Qt::TextAlignmentRole:
+        return alignment(column);
+    default:
+        return {};
+    }
+}
+
+QVariant SprTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section == User &&
+        (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+        return m_userCaption;
+    return ListModel::headerData(section, orientation, role);
+}
+
+int SprTableModel::compareRows(int a, int b, int column) const
+{
+    const SprRow &x = (*m_rows)[size_t(a)];
+    const SprRow &y = (*m_rows)[size_t(b)];
+    switch (column) {
+    case WRIcon:
+        return compareValues(x.wrIcon, y.wrIcon);
+    case Filesize:
+        return compareValues(x.filesize, y.filesize);
+    case Date:
+        return compareValues(x.date, y.date);
+    case Notes:
+        return compareValues(x.notes, y.notes);
+    default:
+        return compareText(text(x, column), text(y, column));
+    }
+}
+
+QString SprTableModel::footerText(int column) const
+{
+    if (!m_rows)
+        return {};
+    switch (column) {
+    case File:
+        return ListFormats::replayCountFooter(*m_rows);
+    case Filesize:
+        return ListFormats::totalSizeFooter(*m_rows);
+    case Date:
+        return ListFormats::latestDateFooter(*m_rows);
+    case HLVC: {
+        int valid = 0;
+        for (const SprRow &r : *m_rows) {
+            if (r.hlvc.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
+                ++valid;
+        }
+        return QStringLiteral("HLVC: %1").arg(valid);
+    }
+    default:
+        return {};
+    }
+}

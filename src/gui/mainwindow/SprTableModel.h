@@ -1,0 +1,84 @@
+#pragma once
+
+#include "catalogue/SprRow.h"
+#include "gui/mainwindow/ListModel.h"
+
+#include <vector>
+
+class Pictures;
+
+// The single-player list over the rows the list builder made: one row per replay, the lap-time
+// comparison coloured while the highlight is on, old versions marked while the obsolete
+// highlight is active.
+class SprTableModel final : public ListModel
+{
+    Q_OBJECT
+public:
+    enum Column
+    {
+        MD5,
+        PlayerName,
+        Username,
+        WRIcon,
+        File,
+        Filesize,
+        Date,
+        Notes,
+        HLVC,
+        User,
+        Version,
+        Car,
+        Track,
+        BLT,
+        WR,
+        WRDiff,
+        WRDiffPC,
+        Benchmark,
+        BenchmarkDiff,
+        BenchmarkDiffPC,
+        OnlinePB,
+        OnlinePBDiff,
+    };
+
+    struct Highlights
+    {
+        bool laptimes = true;
+        bool obsolete = false;
+        QString obsoleteMinVersion;
+    };
+
+    explicit SprTableModel(const Pictures &pictures, QObject *parent = nullptr);
+
+    // The rows stay owned by the caller; call rowsReset() whenever they were replaced.
+    void setRows(const std::vector<SprRow> *rows);
+    void rowsReset();
+    void beginRowsChange() { beginResetModel(); }
+    void endRowsChange() { endResetModel(); }
+    const SprRow *row(int index) const;
+
+    void setHighlights(const Highlights &highlights);
+    // The world-record, benchmark and personal-best cells were recomputed in place.
+    void referenceColumnsChanged();
+    // The user column's caption follows the driver-name setting.
+    void setUserCaption(bool useLocalPlayerName);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    int compareRows(int a, int b, int column) const override;
+    QString footerText(int column) const override;
+    QString emptyText() const override { return QStringLiteral("<No replays found>"); }
+
+    // The cell's text as shown; empty for the picture columns.
+    static QString text(const SprRow &row, int column);
+
+private:
+    CellStyle cellStyle(const SprRow &row, int column) const;
+
+    const Pictures &m_pictures;
+    const std::vector<SprRow> *m_rows = nullptr;
+    Highlights m_highlights;
+    QString m_userCaption = QStringLiteral("Username");
+};

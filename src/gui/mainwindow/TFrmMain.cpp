@@ -1,0 +1,540 @@
+#include "gui/mainwindow/TFrmMain.h"
+
+#include "app/TDMod.h"
+#include "gui/mainwindow/CommandActions.h"
+#include "gui/mainwindow/ElidingLabel.h"
+#include "gui/mainwindow/GridView.h"
+#include "gui/mainwindow/KxQGridCustomiser.h"
+#include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/MprResultsModel.h"
+#include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/ProgressPanel.h"
+#include "gui/mainwindow/RanksTableModel.h"
+#include "gui/mainwindow/ReplayInfoDock.h"
+#include "gui/mainwindow/SprTableModel.h"
+#include "gui/mainwindow/TaskDialogBox.h"
+#include "gui/mainwindow/UsageChartView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+struct StatusPanelDesign
+{
+    int width;
+    const char *initialText;
+};
+
+constexpr StatusPanelDesign StatusPanels[] = {
+    {260, ""},
+    {80, ""},
+    {160, "WR Updated: Never"},
+    {190, "Online PB Updated: Never"},
+    {210, "Replays: 0 (SPR: 0, MPR: 0)"},
+};
+
+QMessageBox::StandardButton toStandardButton(MessageButton button)
+{
+    switch (button) {
+    case MessageButton::Ok:
+        return QMessageBox::Ok;
+    case MessageButton::Cancel:
+        return QMessageBox::Cancel;
+    case MessageButton::Yes:
+        return QMessageBox::Yes;
+    case MessageButton::No:
+        return QMessageBox::No;
+    case MessageButton::Abort:
+        return QMessageBox::Abort;
+    case MessageButton::Retry:
+        return QMessageBox::Retry;
+    case MessageButton::Ignore:
+        return QMessageBox::Ignore;
+    case MessageButton::None:
+        break;
+    }
+    return QMessageBox::NoButton;
+}
+
+MessageButton fromStandardButton(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MessageButton::Ok;
+    case QMessageBox::Cancel:
+        return MessageButton::Cancel;
+    case QMessageBox::Yes:
+        return MessageButton::Yes;
+    case QMessageBox::No:
+        return MessageButton::No;
+    case QMessageBox::Abort:
+        return MessageButton::Abort;
+    case QMessageBox::Retry:
+        return MessageButton::Retry;
+    case QMessageBox::Ignore:
+        return MessageButton::Ignore;
+    default:
+        return MessageButton::None;
+    }
+}
+
+QMessageBox::Icon iconFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QApplication::applicationName());
+    // Most of the screen by default, so the comparison columns are in view at once.
+    QSize size(1180, 720);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.expandedTo(screen->availableGeometry().size() * 0.92)
+                   .boundedTo(screen->availableGeometry().size());
+    resize(size);
+    createPages();
+    createStatusBar();
+    m_pnlProgress = new ProgressPanel(this);
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::createPages()
+{
+    m_pgMain = new QTabWidget(this);
+    m_pgMain->setObjectName(QStringLiteral("PgMain"));
+    m_pgMain->setDocumentMode(true);
+    m_pgMain->addTab(createSinglePlayerPage(), m_pictures.icon(Pictures::Icon::SinglePlayer),
+                     tr("Single Player"));
+    m_pgMain->addTab(createMultiplayerPage(), m_pictures.icon(Pictures::Icon::Multiplayer),
+                     tr("Multiplayer"));
+    m_pgMain->addTab(createRanksPage(), m_pictures.icon(Pictures::Icon::Ranks), tr("Ranks"));
+    setCentralWidget(m_pgMain);
+}
+
+QTabWidget *TFrmMain::createLevels(MainTab tab, const QList<QWidget *> &views)
+{
+    static const char *const names[] = {"GridSPR", "GridMPR", "GridRanks"};
+    auto *grid = new QTabWidget;
+    grid->setObjectName(QLatin1String(names[int(tab)]));
+    grid->setDocumentMode(true);
+    const QList<CommandEnabling::GridLevel> &levels = CommandEnabling::levels(tab);
+    for (int i = 0; i < views.size(); ++i) {
+        const CommandEnabling::GridLevel &level = levels.at(i);
+        views.at(i)->setObjectName(level.viewName);
+        Pictures::Icon icon = Pictures::Icon::ReplayList;
+        if (CommandEnabling::isChartLevel(level.viewName))
+            icon = level.viewName.contains(QLatin1String("Cars")) ? Pictures::Icon::CarTrends
+                                                                  : Pictures::Icon::TrackTrends;
+        grid->addTab(views.at(i), m_pictures.icon(icon), level.caption);
+    }
+    return grid;
+}
+
+QWidget *TFrmMain::createSinglePlayerPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSPR"));
+    // A docking area of its own: the list fills it, the replay details dock at its side.
+    m_dockSiteSPR = new QMainWindow(page);
+    m_dockSiteSPR->setObjectName(QStringLiteral("DockSiteSPR"));
+    m_dockSiteSPR->setWindowFlags(Qt::Widget);
+    m_dockSiteSPR->setDockOptions(QMainWindow::AnimatedDocks);
+
+    m_sprModel = new SprTableModel(m_pictures);
+    m_sprPanel = new ListPanel(m_sprModel, m_pictures);
+    m_sprPanel->setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder},
+                                {SprTableModel::Track, Qt::AscendingOrder},
+                                {SprTableModel::Car, Qt::AscendingOrder}});
+    m_sprPanel->setDefaultGroupColumn(SprTableModel::Date);
+    m_chartCarsSPR =
+        new UsageChartView(UsageChartView::Subject::Cars, UsageKind::SinglePlayer, m_pictures);
+    m_chartTracksSPR =
+        new UsageChartView(UsageChartView::Subject::Tracks, UsageKind::SinglePlayer, m_pictures);
+    m_gridSPR = createLevels(MainTab::SinglePlayer, {m_sprPanel, m_chartCarsSPR, m_chartTracksSPR});
+
+    auto *replays = new QWidget;
+    replays->setObjectName(QStringLiteral("PnlSPRReplays"));
+    replays->setAccessibleName(tr("Single Player Replays"));
+    auto *replaysLayout = new QVBoxLayout(replays);
+    replaysLayout->setContentsMargins(0, 0, 0, 0);
+    replaysLayout->addWidget(m_gridSPR);
+    m_dockSiteSPR->setCentralWidget(replays);
+
+    m_replayInfo = new ReplayInfoDock(
+        [this] {
+            showMessage(MessageKind::Information, tr("You cannot close this window."),
+                        {MessageButton::Ok});
+        },
+        m_dockSiteSPR);
+    m_dockSiteSPR->addDockWidget(Qt::RightDockWidgetArea, m_replayInfo);
+    m_dockSiteSPR->resizeDocks({m_replayInfo}, {280}, Qt::Horizontal);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_dockSiteSPR);
+    return page;
+}
+
+QWidget *TFrmMain::createMultiplayerPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabMPR"));
+
+    m_mprModel = new MprTableModel;
+    m_mprPanel = new ListPanel(m_mprModel, m_pictures);
+    m_mprPanel->setDefaultSort({{MprTableModel::Date, Qt::DescendingOrder},
+                                {MprTableModel::Track, Qt::AscendingOrder},
+                                {MprTableModel::Car, Qt::AscendingOrder}});
+    m_mprPanel->setDefaultGroupColumn(MprTableModel::Date);
+
+    // The race results of the focused race, under the list.
+    m_resultsModel = new MprResultsModel(m_pictures);
+    m_resultsPanel = new ListPanel(m_resultsModel, m_pictures);
+    m_resultsPanel->setObjectName(QStringLiteral("GridTableMPRResults"));
+    m_resultsPanel->setDefaultSort({{MprResultsModel::Position, Qt::AscendingOrder}});
+    m_resultsPanel->setNavigatorVisible(false);
+    m_resultsPanel->setFooterVisible(false);
+    m_resultsCaption = new QLabel(tr("Results"));
+    m_resultsCaption->setObjectName(QStringLiteral("LblResults"));
+    m_resultsCaption->setContentsMargins(6, 4, 6, 4);
+    m_resultsCaption->setBuddy(m_resultsPanel->view());
+    QFont bold = m_resultsCaption->font();
+    bold.setBold(true);
+    m_resultsCaption->setFont(bold);
+    auto *results = new QWidget;
+    auto *resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->setSpacing(0);
+    resultsLayout->addWidget(m_resultsCaption);
+    resultsLayout->addWidget(m_resultsPanel, 1);
+
+    auto *replays = new QSplitter(Qt::Vertical);
+    replays->setObjectName(QStringLiteral("SplitMPR"));
+    replays->setChildrenCollapsible(false);
+    replays->addWidget(m_mprPanel);
+    replays->addWidget(results);
+    replays->setStretchFactor(0, 3);
+    replays->setStretchFactor(1, 2);
+
+    m_chartCarsMPR =
+        new UsageChartView(UsageChartView::Subject::Cars, UsageKind::Multiplayer, m_pictures);
+    m_chartTracksMPR =
+        new UsageChartView(UsageChartView::Subject::Tracks, UsageKind::Multiplayer, m_pictures);
+    m_gridMPR = createLevels(MainTab::Multiplayer, {replays, m_chartCarsMPR, m_chartTracksMPR});
+    // The splitter stands for the list in the level tabs; the list keeps the view's name.
+    replays->setObjectName(QStringLiteral("SplitMPR"));
+    m_mprPanel->setObjectName(QStringLiteral("GridTableMPR"));
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_gridMPR);
+    return page;
+}
+
+QWidget *TFrmMain::createRanksPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabRanks"));
+    m_dockSiteRanks = new QMainWindow(page);
+    m_dockSiteRanks->setObjectName(QStringLiteral("DockSiteRanks"));
+    m_dockSiteRanks->setWindowFlags(Qt::Widget);
+
+    m_hotlapChartModel = new RanksTableModel(RanksTableModel::Kind::HotlapChart);
+    m_hotlapChartPanel = new ListPanel(m_hotlapChartModel, m_pictures);
+    m_hotlapChartPanel->setDefaultSort({{0, Qt::AscendingOrder}});
+    m_myHotlapsModel = new RanksTableModel(RanksTableModel::Kind::MyHotlaps);
+    m_myHotlapsPanel = new ListPanel(m_myHotlapsModel, m_pictures);
+    m_gridRanks = createLevels(MainTab::Ranks, {m_hotlapChartPanel, m_myHotlapsPanel});
+    m_dockSiteRanks->setCentralWidget(m_gridRanks);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_dockSiteRanks);
+    return page;
+}
+
+void TFrmMain::createStatusBar()
+{
+    auto *bar = statusBar();
+    bar->setObjectName(QStringLiteral("SBar"));
+    bar->setSizeGripEnabled(true);
+    for (const auto &design : StatusPanels) {
+        auto *panel = new ElidingLabel(QString::fromLatin1(design.initialText), design.width, bar);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        m_statusPanels.append(panel);
+        bar->addWidget(panel);
+    }
+    QLabel *progressPanel = m_statusPanels[StatusPanel::Progress];
+    m_progressBar = new QProgressBar(progressPanel);
+    m_progressBar->setObjectName(QStringLiteral("SBarProgress"));
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setMaximumHeight(14);
+    // The bar fills its panel at any width, without holding the panel wide.
+    auto *progressLayout = new QHBoxLayout(progressPanel);
+    progressLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    progressLayout->setContentsMargins(2, 2, 2, 2);
+    progressLayout->addWidget(m_progressBar);
+    m_progressBar->hide();
+}
+
+QLabel *TFrmMain::statusPanel(int panel) const
+{
+    return m_statusPanels.value(panel);
+}
+
+QTabWidget *TFrmMain::levels(MainTab tab) const
+{
+    switch (tab) {
+    case MainTab::SinglePlayer:
+        return m_gridSPR;
+    case MainTab::Multiplayer:
+        return m_gridMPR;
+    case MainTab::Ranks:
+        break;
+    }
+    return m_gridRanks;
+}
+
+ListPanel *TFrmMain::listPanel(ListId list) const
+{
+    switch (list) {
+    case ListId::SinglePlayer:
+        return m_sprPanel;
+    case ListId::Multiplayer:
+        return m_mprPanel;
+    case ListId::MultiplayerResults:
+        return m_resultsPanel;
+    case ListId::HotlapChart:
+        return m_hotlapChartPanel;
+    case ListId::MyHotlaps:
+        break;
+    }
+    return m_myHotlapsPanel;
+}
+
+UsageChartView *TFrmMain::chart(MainTab tab, int level) const
+{
+    if (tab == MainTab::SinglePlayer)
+        return level == 1 ? m_chartCarsSPR : (level == 2 ? m_chartTracksSPR : nullptr);
+    if (tab == MainTab::Multiplayer)
+        return level == 1 ? m_chartCarsMPR : (level == 2 ? m_chartTracksMPR : nullptr);
+    return nullptr;
+}
+
+void TFrmMain::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+MessageButton TFrmMain::showMessage(MessageKind kind, const QString &text,
+                                    const MessageButtons &buttons)
+{
+    QMessageBox box(iconFor(kind), QApplication::applicationName(), text, QMessageBox::NoButton,
+                    isVisible() ? this : nullptr);
+    for (MessageButton button : buttons)
+        box.addButton(toStandardButton(button));
+    if (buttons.isEmpty())
+        box.addButton(QMessageBox::Ok);
+    return fromStandardButton(box.exec());
+}
+
+int TFrmMain::showTaskDialog(MessageKind kind, const TaskDialog &dialog)
+{
+    TaskDialogBox box(kind, dialog, isVisible() ? this : nullptr);
+    box.exec();
+    return box.choice();
+}
+
+QString TFrmMain::askSaveFileName(const FileDialogRequest &request)
+{
+    QFileDialog dialog(this, request.caption, request.fileName, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString TFrmMain::askOpenFileName(const FileDialogRequest &request)
+{
+    return QFileDialog::getOpenFileName(this, request.caption, request.fileName, request.filter);
+}
+
+QString TFrmMain::askFolder(const FileDialogRequest &request)
+{
+    return QFileDialog::getExistingDirectory(this, request.caption, request.fileName);
+}
+
+void TFrmMain::openWithDesktop(const QString &pathOrUrl)
+{
+    QDesktopServices::openUrl(QUrl::fromUserInput(pathOrUrl));
+}
+
+void TFrmMain::showProgressPanel(bool show, const QString &text, int maximum)
+{
+    if (show) {
+        m_pnlProgress->setText(text);
+        startProgress(maximum);
+        if (m_pnlProgress->isHidden()) {
+            m_pnlProgress->placeCentred();
+            m_pnlProgress->show();
+        }
+        m_pnlProgress->raise();
+        m_pnlProgress->repaint();
+    } else if (!m_pnlProgress->isHidden()) {
+        m_pnlProgress->hide();
+        hideProgress();
+    }
+}
+
+void TFrmMain::startProgress(int maximum)
+{
+    m_progressBar->setMaximum(qMax(maximum, 0));
+    m_progressBar->setValue(0);
+    m_progressBar->show();
+}
+
+int TFrmMain::stepProgress(int step)
+{
+    // setValue repaints by itself whenever the bar visibly moves; a repaint per file would
+    // cost more than the scan of a cached file.
+    m_progressBar->setValue(qMin(m_progressBar->value() + step, m_progressBar->maximum()));
+    return m_progressBar->value();
+}
+
+void TFrmMain::hideProgress()
+{
+    m_progressBar->hide();
+    m_progressBar->setValue(0);
+}
+
+void TFrmMain::setStatusText(int panel, const QString &text)
+{
+    if (QLabel *label = statusPanel(panel))
+        label->setText(text);
+}
+
+void TFrmMain::beginBusy()
+{
+    if (m_busyDepth++ > 0)
+        return;
+    // Shortcuts reach the commands past the disabled bars.
+    if (m_dmod)
+        m_dmod->commands().setBusy(true);
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
+    for (QToolBar *bar : findChildren<QToolBar *>())
+        bar->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TFrmMain::endBusy()
+{
+    if (m_busyDepth == 0 || --m_busyDepth > 0)
+        return;
+    if (m_dmod)
+        m_dmod->commands().setBusy(false);
+    centralWidget()->setEnabled(true);
+    menuBar()->setEnabled(true);
+    for (QToolBar *bar : findChildren<QToolBar *>())
+        bar->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void TFrmMain::processEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+MainTab TFrmMain::activeTab() const
+{
+    return static_cast<MainTab>(qBound(0, m_pgMain->currentIndex(), 2));
+}
+
+int TFrmMain::activeLevel(MainTab tab) const
+{
+    return qMax(0, levels(tab)->currentIndex());
+}
+
+QList<int> TFrmMain::selectedRows(ListId list) const
+{
+    return listPanel(list)->selectedRows();
+}
+
+int TFrmMain::focusedRow(ListId list) const
+{
+    return listPanel(list)->focusedRow();
+}
+
+QString TFrmMain::ranksCarFilter() const
+{
+    return m_cboCar && m_cboCar->currentIndex() >= 0 ? m_cboCar->currentText() : QString();
+}
+
+QString TFrmMain::ranksTrackFilter() const
+{
+    return m_cboTrack && m_cboTrack->currentIndex() >= 0 ? m_cboTrack->currentText() : QString();
+}
+
+bool TFrmMain::event(QEvent *event)
+{
+    // Hints go to the first status panel; the others stay in place.
+    if (event->type() == QEvent::StatusTip) {
+        setStatusText(StatusPanel::Hint, static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_pnlProgress && !m_pnlProgress->isHidden())
+        m_pnlProgress->placeCentred();
+}
+
+void TFrmMain::changeEvent(QEvent *event)
+{
+    // The hint panel is emptied while the window is not the active one.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        setStatusText(StatusPanel::Hint, QString());
+    QMainWindow::changeEvent(event);
+}

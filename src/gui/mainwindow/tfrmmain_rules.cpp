@@ -1,0 +1,394 @@
+// The main window's part in the command rules: it reports tab, level and selection changes to
+// the core rules, applies the view options and look and feel, and runs the commands that need
+// its views and dialogs.
+#include "app/ObsoleteReplays.h"
+#include "app/TDMod.h"
+#include "catalogue/LapCompare.h"
+#include "catalogue/MprListBuilder.h"
+#include "catalogue/ReplayVersions.h"
+#include "catalogue/SprListBuilder.h"
+#include "commands/LookAndFeel.h"
+#include "gui/dialogs/TFrmObsoleteReplays.h"
+#include "gui/mainwindow/CommandActions.h"
+#include "gui/mainwindow/GridView.h"
+#include "gui/mainwindow/KxQGridCustomiser.h"
+#include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/MprResultsModel.h"
+#include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/ReplayInfoDock.h"
+#include "gui/mainwindow/SprTableModel.h"
+#include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/UsageChartView.h"
+#include "settings/RememberedViews.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+using C = CommandId;
+const QString TagReplay = QStringLiteral(" : REPLAY");
+} // namespace
+
+void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecision &toolbars)
+{
+    Q_ASSERT(!m_dmod);
+    m_dmod = &dmod;
+    m_actions = new CommandActions(dmod.commands(), m_pictures, this);
+    createBars();
+    applyToolbarDecision(toolbars);
+
+    using V = ViewOptions::View;
+    const std::pair<V, ListPanel *> views[] = {{V::SinglePlayerList, m_sprPanel},
+                                               {V::MultiplayerList, m_mprPanel},
+                                               {V::MultiplayerResults, m_resultsPanel},
+                                               {V::HotlapChart, m_hotlapChartPanel},
+                                               {V::MyHotlaps, m_myHotlapsPanel}};
+    for (const auto &[view, panel] : views)
+        m_customisers.emplace_back(view, std::make_unique<KxQGridCustomiser>(panel));
+
+    const QString carInfo = dmod.carInfoPath();
+    const QString trackInfo = dmod.trackInfoPath();
+    for (UsageChartView *view :
+         {m_chartCarsSPR, m_chartCarsMPR, m_chartTracksSPR, m_chartTracksMPR}) {
+        const bool cars = view == m_chartCarsSPR || view == m_chartCarsMPR;
+        view->setFullNames([this, path = cars ? carInfo : trackInfo](const QString &code) {
+            return m_dmod->referenceData().value(path, code, QStringLiteral("FullName"));
+        });
+    }
+
+    connectHandlers();
+    connectViewEvents();
+    restoreListLayouts();
+    applyStartSettings();
+    updateEmptyLists();
+    setReplayLists(&dmod.sprList(), &dmod.mprList());
+    connect(&dmod, &TDMod::sprListRebuilt, this, &TFrmMain::sprListChanged);
+    connect(&dmod, &TDMod::mprListRebuilt, this, &TFrmMain::mprListChanged);
+    connect(&dmod, &TDMod::sprReferenceColumnsRefreshed, m_sprModel,
+            &SprTableModel::referenceColumnsChanged);
+}
+
+void TFrmMain::setReplayLists(const SprList *spr, const MprList *mpr)
+{
+    m_resultsModel->setRace(nullptr);
+    m_sprList = spr;
+    m_mprList = mpr;
+    m_sprModel->setRows(spr ? &spr->rows : nullptr);
+    m_mprModel->setRows(mpr ? &mpr->rows : nullptr);
+    sprListChanged();
+    mprListChanged();
+}
+
+void TFrmMain::sprListChanged()
+{
+    m_sprModel->rowsReset();
+    const UsageCharts usage = m_sprList ? m_sprList->usage : UsageCharts{};
+    m_chartCarsSPR->setUsage(usage.cars);
+    m_chartTracksSPR->setUsage(usage.tracks);
+    UpdateReplayCounts();
+}
+
+void TFrmMain::mprListChanged()
+{
+    // The detail points into the old rows.
+    m_resultsModel->setRace(nullptr);
+    m_mprModel->rowsReset();
+    const UsageCharts usage = m_mprList ? m_mprList->usage : UsageCharts{};
+    m_chartCarsMPR->setUsage(usage.cars);
+    m_chartTracksMPR->setUsage(usage.tracks);
+    UpdateReplayCounts();
+}
+
+void TFrmMain::UpdateReplayCounts()
+{
+    const int spr = m_sprModel->rowCount();
+    const int mpr = m_mprModel->rowCount();
+    setStatusText(
+        StatusPanel::ReplayCounts,
+        QStringLiteral("Replays: %1, (SPR: %2, MPR: %3)").arg(spr + mpr).arg(spr).arg(mpr));
+}
+
+void TFrmMain::setRanksFilterChoices(const QStringList &cars, const QStringList &tracks)
+{
+    for (auto [combo, items] : {std::pair{m_cboCar, cars}, std::pair{m_cboTrack, tracks}}) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        combo->addItems(items);
+        combo->setCurrentIndex(-1);
+    }
+    if (!m_dmod)
+        return;
+    const Settings &settings = m_dmod->settings();
+    for (auto [combo, stored] : {std::pair{m_cboCar, settings.ranks.carFilter},
+                                 std::pair{m_cboTrack, settings.ranks.trackFilter}}) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(combo->findText(stored, Qt::MatchFixedString));
+    }
+    m_dmod->lfsWorld().ranksFilterChanged();
+}
+
+bool TFrmMain::obsoleteHighlightActive() const
+{
+    return m_dmod && m_dmod->settings().grid.highlightObsoleteReplays;
+}
+
+void TFrmMain::connectHandlers()
+{
+    CommandTable &commands = m_dmod->commands();
+    Settings &settings = m_dmod->settings();
+
+    for (const ViewOptions::OptionInfo &option : ViewOptions::all()) {
+        commands.setHandler(option.command, [this, &commands, &settings, o = option.option] {
+            applyViewOption(o, ViewOptions::toggle(commands, settings.grid, o));
+        });
+    }
+    for (const CommandInfo &info : CommandTable::allCommands()) {
+        const std::optional<int> value = LookAndFeel::valueOf(info.id);
+        if (!value)
+            continue;
+        commands.setHandler(info.id, [this, &commands, &settings, v = *value] {
+            settings.application.lookAndFeel = LookAndFeel::apply(commands, v);
+            m_lookAndFeel.apply(LookAndFeel::appearanceFor(v));
+        });
+    }
+    commands.setHandler(C::ActReplayHighlightObsolete, [this] { highlightObsoleteTriggered(); });
+    commands.setHandler(C::ActReplayDeleteObsolete, [this] { deleteObsoleteTriggered(); });
+    commands.setHandler(C::ActToolsLapCompare, [this] {
+        // Only the selection is checked; there is no comparison to show.
+        if (m_sprList)
+            LapCompare(*this, m_sprList->rows, selectedRows(ListId::SinglePlayer));
+    });
+    commands.setHandler(C::ActChartVaryValueColours, [this, &commands, &settings] {
+        settings.chartTrends.varyValueColours = commands.isChecked(C::ActChartVaryValueColours);
+        for (UsageChartView *view :
+             {m_chartCarsSPR, m_chartTracksSPR, m_chartCarsMPR, m_chartTracksMPR})
+            view->setVaryColours(settings.chartTrends.varyValueColours);
+    });
+    commands.setHandler(C::ActChartCalculateOnlyMe, [this, &commands, &settings] {
+        settings.chartTrends.calculateOnlyMe = commands.isChecked(C::ActChartCalculateOnlyMe);
+        m_dmod->RebuildAllLists();
+    });
+    commands.setHandler(C::ActTrayRestore, [this] { bringToFront(); });
+    commands.setHandler(C::ActGridResetColumns, [this] {
+        for (ListPanel *panel : activeLists())
+            panel->resetColumns();
+    });
+}
+
+QList<ListPanel *> TFrmMain::activeLists() const
+{
+    switch (activeTab()) {
+    case MainTab::SinglePlayer:
+        return {m_sprPanel};
+    case MainTab::Multiplayer:
+        return {m_mprPanel, m_resultsPanel};
+    case MainTab::Ranks:
+        break;
+    }
+    return {activeLevel(MainTab::Ranks) == CommandEnabling::RanksMyHotlaps ? m_myHotlapsPanel
+                                                                           : m_hotlapChartPanel};
+}
+
+void TFrmMain::updateEmptyLists()
+{
+    // Without a game folder there is nothing to list; the list says so and offers the way out.
+    const bool noGameFolder = m_dmod && m_dmod->gameFolder().isEmpty();
+    for (ListPanel *panel : {m_sprPanel, m_mprPanel}) {
+        panel->view()->setEmptyText(
+            noGameFolder ? tr("No game folder is set, so there are no replays to list.\n"
+                              "Choose the folder Live for Speed is installed in: the one that "
+                              "holds LFS.exe.")
+                         : panel->model()->emptyText());
+        panel->view()->setEmptyAction(noGameFolder ? tr("Choose Game Folder...") : QString());
+    }
+}
+
+void TFrmMain::connectViewEvents()
+{
+    connect(m_pgMain, &QTabWidget::currentChanged, this, &TFrmMain::onTabChanged);
+    for (MainTab tab : {MainTab::SinglePlayer, MainTab::Multiplayer, MainTab::Ranks}) {
+        connect(levels(tab), &QTabWidget::currentChanged, this,
+                [this, tab](int level) { onLevelChanged(tab, level); });
+    }
+    connect(m_sprPanel, &ListPanel::selectionChanged, this, &TFrmMain::onSprSelectionChanged);
+    connect(m_sprPanel, &ListPanel::rowActivated, this, [this](int row) {
+        m_gridSPR->setFocus();
+        m_replayInfo->show();
+        m_replayInfo->raise();
+        Q_EMIT replayInfoRequested(row);
+    });
+    connect(m_mprPanel, &ListPanel::currentRowChanged, this, [this](int row) {
+        const MprRow *race = m_mprModel->row(row);
+        m_resultsModel->setRace(race);
+        m_resultsCaption->setText(race ? tr("Results - %1").arg(race->file) : tr("Results"));
+    });
+    for (QComboBox *combo : {m_cboCar, m_cboTrack})
+        connect(combo, &QComboBox::currentIndexChanged, this, &TFrmMain::onRanksFilterPicked);
+    for (ListPanel *panel : {m_sprPanel, m_mprPanel})
+        connect(panel->view(), &GridView::emptyActionTriggered, this,
+                [this] { m_dmod->chooseGameFolder(); });
+    connect(m_dmod, &TDMod::gameFolderChanged, this, &TFrmMain::updateEmptyLists);
+}
+
+void TFrmMain::onTabChanged(int index)
+{
+    if (m_applyingState || !m_dmod)
+        return;
+    const auto tab = MainTab(index);
+    CommandEnabling::applyTabChange(m_dmod->commands(), tab, activeLevel(tab),
+                                    obsoleteHighlightActive());
+    if (tab != MainTab::Ranks)
+        return;
+    const Settings &settings = m_dmod->settings();
+    for (auto [combo, stored] : {std::pair{m_cboCar, settings.ranks.carFilter},
+                                 std::pair{m_cboTrack, settings.ranks.trackFilter}}) {
+        if (!stored.isEmpty())
+            combo->setCurrentIndex(combo->findText(stored, Qt::MatchFixedString));
+    }
+}
+
+void TFrmMain::onLevelChanged(MainTab tab, int level)
+{
+    if (m_applyingState || !m_dmod || level < 0)
+        return;
+    RememberedViews::levelChanged(m_dmod->settings(), tab, level, levels(tab)->tabText(level));
+    if (tab != activeTab())
+        return;
+    CommandTable &commands = m_dmod->commands();
+    switch (tab) {
+    case MainTab::SinglePlayer:
+        CommandEnabling::applySprLevelChange(commands, level, obsoleteHighlightActive());
+        break;
+    case MainTab::Multiplayer:
+        CommandEnabling::applyMprLevelChange(commands, level, obsoleteHighlightActive());
+        break;
+    case MainTab::Ranks:
+        m_dmod->lfsWorld().SetLFSWActionsEnabled(true);
+        break;
+    }
+}
+
+void TFrmMain::onSprSelectionChanged()
+{
+    if (!m_dmod)
+        return;
+    const QList<int> rows = m_sprPanel->selectedRows();
+    const SprRow *single = rows.size() == 1 ? m_sprModel->row(rows.first()) : nullptr;
+    CommandEnabling::applyNotesSelection(m_dmod->commands(), int(rows.size()),
+                                         single && single->notes);
+}
+
+void TFrmMain::onRanksFilterPicked()
+{
+    if (!m_dmod)
+        return;
+    Settings &settings = m_dmod->settings();
+    if (m_cboCar->currentIndex() >= 0)
+        settings.ranks.carFilter = m_cboCar->currentText();
+    if (m_cboTrack->currentIndex() >= 0)
+        settings.ranks.trackFilter = m_cboTrack->currentText();
+    m_dmod->lfsWorld().ranksFilterChanged();
+}
+
+void TFrmMain::applyViewOption(ViewOptions::Option option, bool on)
+{
+    const ViewOptions::Views views = ViewOptions::info(option).views;
+    for (const auto &[view, customiser] : m_customisers) {
+        if (views.testFlag(view))
+            customiser->apply(option, on);
+    }
+    if (option == ViewOptions::Option::ShowLines)
+        m_replayInfo->sheet()->setGridLines(on);
+    if (option == ViewOptions::Option::HighlightLaptimeDifferences)
+        applyHighlights();
+}
+
+void TFrmMain::applyHighlights()
+{
+    const Settings::GridSection &grid = m_dmod->settings().grid;
+    m_sprModel->setHighlights({grid.highlightBenchmarkComparison, grid.highlightObsoleteReplays,
+                               grid.obsoleteReplayMinVersion});
+    m_mprModel->setObsoleteHighlight(grid.highlightObsoleteReplays, grid.obsoleteReplayMinVersion);
+}
+
+void TFrmMain::applyDriverNames()
+{
+    const Settings::DisplaySection &display = m_dmod->settings().display;
+    const DriverNameOptions names{display.useLocalPlrName, display.stripPlrColourCodes};
+    m_sprModel->setUserCaption(display.useLocalPlrName);
+    m_mprModel->setDriverNames(names);
+    m_resultsModel->setDriverNames(names);
+}
+
+void TFrmMain::applyStartSettings()
+{
+    Settings &settings = m_dmod->settings();
+    CommandTable &commands = m_dmod->commands();
+    m_applyingState = true;
+
+    const Settings::FormStateSection form =
+        settings.application.rememberFormState ? settings.formState : Settings::FormStateSection{};
+    if (form.geometry.isValid())
+        setGeometry(form.geometry);
+    if (form.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    m_pgMain->setCurrentIndex(form.activePage);
+    for (MainTab tab : {MainTab::SinglePlayer, MainTab::Multiplayer, MainTab::Ranks}) {
+        QTabWidget *grid = levels(tab);
+        grid->setCurrentIndex(RememberedViews::levelToRestore(settings, tab, grid->count()));
+    }
+
+    ViewOptions::checkCommands(commands, settings.grid);
+    for (const ViewOptions::OptionInfo &option : ViewOptions::all())
+        applyViewOption(option.option, ViewOptions::value(settings.grid, option.option));
+    const int look = settings.application.lookAndFeel;
+    settings.application.lookAndFeel = LookAndFeel::apply(commands, look);
+    m_lookAndFeel.apply(LookAndFeel::appearanceFor(look));
+    applyHighlights();
+    applyDriverNames();
+    for (UsageChartView *view :
+         {m_chartCarsSPR, m_chartTracksSPR, m_chartCarsMPR, m_chartTracksMPR})
+        view->setVaryColours(settings.chartTrends.varyValueColours);
+
+    m_applyingState = false;
+    // The page and levels are now the remembered ones: their commands follow them.
+    m_dmod->applyStartupEnabling();
+}
+
+void TFrmMain::highlightObsoleteTriggered()
+{
+    static const std::vector<SprRow> noSpr;
+    static const std::vector<MprRow> noMpr;
+    const QStringList versions = ReplayVersions::CollectVersions(
+        m_sprList ? m_sprList->rows : noSpr, m_mprList ? m_mprList->rows : noMpr);
+    ObsoleteReplays::highlightTriggered(
+        m_dmod->commands(), m_dmod->settings().grid, versions,
+        [this](const QStringList &choices, const QString &current) -> std::optional<QString> {
+            TFrmObsoleteReplays dialog(choices, current, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.pickedVersion();
+        });
+    applyHighlights();
+}
+
+void TFrmMain::deleteObsoleteTriggered()
+{
+    if (!m_sprList || !m_mprList)
+        return;
+    // The rebuild that follows replaces the lists, so the rows are dropped from copies.
+    std::vector<SprRow> sprRows = m_sprList->rows;
+    std::vector<MprRow> mprRows = m_mprList->rows;
+    const ObsoleteReplays::DeleteContext context{
+        *this,
+        m_dmod->commands(),
+        m_dmod->settings().grid,
+        m_dmod->gameFolder(),
+        [this](const QString &text) { m_dmod->WriteDebugLog(TagReplay, text); },
+        {},
+        {},
+        [this] { m_dmod->RebuildAllLists(); }};
+    ObsoleteReplays::DeleteObsoleteReplays(context, sprRows, mprRows);
+    applyHighlights();
+}

@@ -1,0 +1,602 @@
+#include "base/IniStore.h"
+#include "gui/mainwindow/FooterBar.h"
+#include "gui/mainwindow/GridView.h"
+#include "gui/mainwindow/GroupedListModel.h"
+#include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/MprResultsModel.h"
+#include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/Pictures.h"
+#include "gui/mainwindow/RanksTableModel.h"
+#include "gui/mainwindow/RecordNavigator.h"
+#include "gui/mainwindow/SprTableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+SprRow spr(const char *file, QDate date, const char *track, const char *car, qint64 size)
+{
+    SprRow r;
+    r.file = QLatin1String(file);
+    r.date = date;
+    r.track = QLatin1String(track);
+    r.car = QLatin1String(car);
+    r.filesize = size;
+    r.hlvc = QStringLiteral("No");
+    r.version = QStringLiteral("0.6B");
+    r.blt = QStringLiteral("1:30.000");
+    return r;
+}
+
+// Rows whose order tells each sort key apart: date decides first, then track, then car.
+std::vector<SprRow> sprRows()
+{
+    const QDate d1(2024, 3, 1);
+    const QDate d2(2024, 5, 9);
+    std::vector<SprRow> rows = {
+        spr("a.spr", d1, "Blackwood GP Track", "XF GTI", 900),
+        spr("b.spr", d2, "South City Classic", "XR GT", 1536),
+        spr("c.spr", d2, "Blackwood GP Track", "XR GT", 20480),
+        spr("d.spr", d2, "Blackwood GP Track", "FXO TURBO", 1048577),
+        spr("e.spr", QDate(), "Aston Club", "LX6", 0),
+    };
+    rows[1].hlvc = QStringLiteral("Yes");
+    rows[2].hlvc = QStringLiteral("YES");
+    return rows;
+}
+
+MprRow race()
+{
+    MprRow r;
+    r.file = QStringLiteral("race.mpr");
+    r.date = QDate(2024, 5, 9);
+    r.user = QStringLiteral("winner");
+    r.playerName = QStringLiteral("^1Red ^7Baron");
+    r.username = QStringLiteral("baron");
+    r.hasWinner = true;
+    const struct
+    {
+        int start;
+        int moved;
+        const char *player;
+        const char *user;
+    } lines[] = {{3, 2, "^1Red ^7Baron", "baron"},
+                 {12, 10, "Slow ^4Starter", ""},
+                 {0, 0, "Nobody", "nobody"},
+                 {1, -3, "Fast ^2Faller", "faller"}};
+    int position = 0;
+    for (const auto &l : lines) {
+        MprResultRow row;
+        row.position = ++position;
+        row.award = position <= 3 ? position : 0;
+        row.startPos = l.start;
+        row.moved = l.moved;
+        row.playerName = QLatin1String(l.player);
+        row.username = QLatin1String(l.user);
+        row.hasDriver = true;
+        r.results.push_back(row);
+    }
+    return r;
+}
+
+QStringList filesInDisplayOrder(const ListPanel &panel, const std::vector<SprRow> &rows)
+{
+    QStringList files;
+    for (int i = 0; i < int(rows.size()); ++i)
+        files.append(rows.at(size_t(panel.rowAt(i))).file);
+    return files;
+}
+
+} // namespace
+
+class TestListModels : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void modelsPassTheTester();
+    void singlePlayerColumns_data();
+    void singlePlayerColumns();
+    void userCaptionFollowsNameSetting();
+    void defaultOrderIsNewestThenTrackThenCar();
+    void sizeSortsByBytes();
+    void unsortableColumnKeepsOrder();
+    void footerSummaries();
+    void differenceHighlight_data();
+    void differenceHighlight();
+    void obsoleteVersionsAreMarked();
+    void picturesMarkRecordsAndNotes();
+    void groupingByDate();
+    void selectionKeepsPickingOrder();
+    void refreshedReferencesKeepOrderAndSelection();
+    void navigatorWalksDisplayOrder();
+    void emptyListsSayWhy();
+    void resultRowsShowDashesArrowsAndAwards();
+    void driverNamesFollowSettingsWithoutRebuild();
+    void layoutRoundTrip();
+
+private:
+    Pictures m_pictures;
+};
+
+void TestListModels::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestListModels::modelsPassTheTester()
+{
+    const std::vector<SprRow> rows = sprRows();
+    const std::vector<MprRow> races = {race()};
+    SprTableModel sprModel(m_pictures);
+    MprTableModel mprModel;
+    MprResultsModel results(m_pictures);
+    RanksTableModel ranks(RanksTableModel::Kind::HotlapChart);
+    QAbstractItemModelTester sprTester(&sprModel,
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester mprTester(&mprModel,
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester resultsTester(&results,
+                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester ranksTester(&ranks,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+    sprModel.setRows(&rows);
+    sprModel.setHighlights({true, true, QStringLiteral("0.6B")});
+    mprModel.setRows(&races);
+    mprModel.setDriverNames({true, true});
+    results.setRace(&races.front());
+    ranks.setRows({{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("1:00.000"),
+                    QStringLiteral("0:00.000")}});
+
+    // The proxies the lists sort and group through, over live models.
+    auto *sprForPanel = new SprTableModel(m_pictures);
+    ListPanel panel(sprForPanel, m_pictures);
+    QAbstractItemModelTester proxyTester(panel.proxy(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+    panel.setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder}});
+    panel.setDefaultGroupColumn(SprTableModel::Date);
+    panel.setGroupingArea(true);
+    auto *grouped = qobject_cast<GroupedListModel *>(panel.view()->model());
+    QVERIFY(grouped);
+    QAbstractItemModelTester groupedTester(grouped,
+                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
+    sprForPanel->setRows(&rows);
+    panel.sortBy(SprTableModel::Car, Qt::AscendingOrder);
+    sprForPanel->setHighlights({false, false, {}});
+    sprForPanel->setRows(nullptr);
+}
+
+void TestListModels::singlePlayerColumns_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("sortable");
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const int centre = Qt::AlignCenter;
+    QTest::newRow("MD5") << int(SprTableModel::MD5) << "MD5" << left << true << true;
+    QTest::newRow("Username") << int(SprTableModel::Username) << "Username" << left << true << true;
+    QTest::newRow("WR icon") << int(SprTableModel::WRIcon) << "" << centre << false << true;
+    QTest::newRow("File") << int(SprTableModel::File) << "File" << left << false << true;
+    QTest::newRow("Filesize") << int(SprTableModel::Filesize) << "Filesize" << right << false
+                              << true;
+    QTest::newRow("Date") << int(SprTableModel::Date) << "Date" << centre << false << true;
+    QTest::newRow("Notes") << int(SprTableModel::Notes) << "" << centre << false << false;
+    QTest::newRow("Version") << int(SprTableModel::Version) << "Version" << centre << false
+                             << false;
+    QTest::newRow("Track") << int(SprTableModel::Track) << "Track" << left << false << true;
+    QTest::newRow("WR %") << int(SprTableModel::WRDiffPC) << "WR %" << centre << false << false;
+    QTest::newRow("Online PB Diff.")
+        << int(SprTableModel::OnlinePBDiff) << "Online PB Diff." << centre << false << false;
+}
+
+void TestListModels::singlePlayerColumns()
+{
+    QFETCH(int, column);
+    QFETCH(QString, caption);
+    QFETCH(int, alignment);
+    QFETCH(bool, hidden);
+    QFETCH(bool, sortable);
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    QCOMPARE(model->columnCount(), 22);
+    QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), caption);
+    QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), alignment);
+    QCOMPARE(panel.view()->header()->isSectionHidden(column), hidden);
+    QCOMPARE(model->columns().at(column).sortable, sortable);
+    // Hidden design columns are not offered to the user.
+    QCOMPARE(model->columns().at(column).customisable, !hidden);
+}
+
+void TestListModels::userCaptionFollowsNameSetting()
+{
+    SprTableModel model(m_pictures);
+    QCOMPARE(model.headerData(SprTableModel::User, Qt::Horizontal).toString(),
+             QStringLiteral("Username"));
+    model.setUserCaption(true);
+    QCOMPARE(model.headerData(SprTableModel::User, Qt::Horizontal).toString(),
+             QStringLiteral("Player"));
+}
+
+void TestListModels::defaultOrderIsNewestThenTrackThenCar()
+{
+    const std::vector<SprRow> rows = sprRows();
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    panel.setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder},
+                          {SprTableModel::Track, Qt::AscendingOrder},
+                          {SprTableModel::Car, Qt::AscendingOrder}});
+    model->setRows(&rows);
+    QCOMPARE(filesInDisplayOrder(panel, rows),
+             (QStringList{"d.spr", "c.spr", "b.spr", "a.spr", "e.spr"}));
+    QCOMPARE(panel.view()->header()->sortIndicatorSection(), int(SprTableModel::Date));
+}
+
+void TestListModels::sizeSortsByBytes()
+{
+    const std::vector<SprRow> rows = sprRows();
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    model->setRows(&rows);
+    panel.sortBy(SprTableModel::Filesize, Qt::AscendingOrder);
+    // As texts "1.00 MB" < "1.50 KB" < "20.00 KB" < "900 bytes"; as bytes the other way round.
+    QCOMPARE(filesInDisplayOrder(panel, rows),
+             (QStringList{"e.spr", "a.spr", "b.spr", "c.spr", "d.spr"}));
+    QCOMPARE(model->index(3, SprTableModel::Filesize).data(ListModel::RawRole).toLongLong(),
+             qint64(1048577));
+    QCOMPARE(model->index(3, SprTableModel::Filesize).data().toString(), QStringLiteral("1.00 MB"));
+}
+
+void TestListModels::unsortableColumnKeepsOrder()
+{
+    const std::vector<SprRow> rows = sprRows();
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    panel.setDefaultSort({{SprTableModel::File, Qt::DescendingOrder}});
+    model->setRows(&rows);
+    panel.resize(1600, 300);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const QStringList before = filesInDisplayOrder(panel, rows);
+    const int x = panel.view()->header()->sectionViewportPosition(SprTableModel::Version) + 5;
+    QTest::mouseClick(panel.view()->header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    QCOMPARE(filesInDisplayOrder(panel, rows), before);
+    QCOMPARE(panel.view()->header()->sortIndicatorSection(), int(SprTableModel::File));
+}
+
+void TestListModels::footerSummaries()
+{
+    const std::vector<SprRow> rows = sprRows();
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    model->setRows(&rows);
+    FooterBar *footer = panel.footer();
+    QCOMPARE(footer->text(SprTableModel::File), QStringLiteral("Replays: 5"));
+    QCOMPARE(footer->text(SprTableModel::HLVC), QStringLiteral("HLVC: 2"));
+    QCOMPARE(footer->text(SprTableModel::Date), QStringLiteral("Latest: 09/05/2024"));
+    // 900 + 1536 + 20480 + 1048577 + 0 bytes.
+    QCOMPARE(footer->text(SprTableModel::Filesize), QStringLiteral("1.02 MB"));
+    QVERIFY(footer->text(SprTableModel::Track).isEmpty());
+
+    std::vector<MprRow> races = {race(), race()};
+    races[1].filesize = 2048;
+    races[1].date = QDate(2025, 1, 2);
+    MprTableModel mpr;
+    mpr.setRows(&races);
+    QCOMPARE(mpr.footerText(MprTableModel::File), QStringLiteral("Replays: 2"));
+    QCOMPARE(mpr.footerText(MprTableModel::Date), QStringLiteral("Latest: 02/01/2025"));
+    QCOMPARE(mpr.footerText(MprTableModel::Filesize), QStringLiteral("2.00 KB"));
+}
+
+void TestListModels::differenceHighlight_data()
+{
+    QTest::addColumn<QString>("lap");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<bool>("highlight");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("faster") << "1:29.500"
+                            << "1:30.000" << true << QColor(189, 239, 186);
+    QTest::newRow("equal") << "1:30.000"
+                           << "1:30.000" << true << QColor(189, 239, 186);
+    QTest::newRow("slower") << "1:30.010"
+                            << "1:30.000" << true << QColor(240, 132, 132);
+    QTest::newRow("highlight off") << "1:30.010"
+                                   << "1:30.000" << false << QColor();
+    QTest::newRow("no reference") << "1:30.010"
+                                  << "-" << true << QColor();
+    QTest::newRow("no lap") << "-"
+                            << "1:30.000" << true << QColor();
+}
+
+void TestListModels::differenceHighlight()
+{
+    QFETCH(QString, lap);
+    QFETCH(QString, reference);
+    QFETCH(bool, highlight);
+    QFETCH(QColor, background);
+    std::vector<SprRow> rows = sprRows();
+    rows[0].blt = lap;
+    rows[0].wr = reference;
+    rows[0].benchmark = reference;
+    rows[0].onlinePB = reference;
+    SprTableModel model(m_pictures);
+    model.setRows(&rows);
+    model.setHighlights({highlight, false, {}});
+    for (int column :
+         {SprTableModel::WRDiff, SprTableModel::BenchmarkDiff, SprTableModel::OnlinePBDiff}) {
+        const QVariant brush = model.index(0, column).data(Qt::BackgroundRole);
+        QCOMPARE(brush.isValid() ? brush.value<QBrush>().color() : QColor(), background);
+        QCOMPARE(model.index(0, column).data(Qt::FontRole).isValid(), background.isValid());
+    }
+    // The reference columns themselves are never painted.
+    QVERIFY(!model.index(0, SprTableModel::WR).data(Qt::BackgroundRole).isValid());
+}
+
+void TestListModels::obsoleteVersionsAreMarked()
+{
+    std::vector<SprRow> rows = sprRows();
+    rows[0].version = QStringLiteral("0.5X");
+    rows[1].version = QStringLiteral("0.5Y");
+    rows[2].version = QStringLiteral("0.5Z");
+    rows[3].version = QString();
+    SprTableModel model(m_pictures);
+    model.setRows(&rows);
+    model.setHighlights({true, true, QStringLiteral("0.5Y")});
+    const auto marked = [&model](int row) {
+        return model.index(row, SprTableModel::Version).data(Qt::BackgroundRole).isValid();
+    };
+    QVERIFY(marked(0));
+    QVERIFY(marked(1));
+    QVERIFY(!marked(2));
+    QVERIFY(!marked(3));
+    QCOMPARE(
+        model.index(0, SprTableModel::Version).data(Qt::BackgroundRole).value<QBrush>().color(),
+        QColor(240, 132, 132));
+    model.setHighlights({true, false, QStringLiteral("0.5Y")});
+    QVERIFY(!marked(0));
+
+    std::vector<MprRow> races = {race()};
+    races[0].version = QStringLiteral("0.5X");
+    MprTableModel mpr;
+    mpr.setRows(&races);
+    mpr.setObsoleteHighlight(true, QStringLiteral("0.5Z"));
+    QVERIFY(mpr.index(0, MprTableModel::Version).data(Qt::BackgroundRole).isValid());
+}
+
+void TestListModels::picturesMarkRecordsAndNotes()
+{
+    std::vector<SprRow> rows = sprRows();
+    rows[0].wrIcon = true;
+    rows[1].notes = true;
+    SprTableModel model(m_pictures);
+    model.setRows(&rows);
+    const auto picture = [&model](int row, int column) {
+        return model.index(row, column).data(Qt::DecorationRole).value<QPixmap>();
+    };
+    QCOMPARE(picture(0, SprTableModel::WRIcon).toImage(),
+             m_pictures.gridImage(Pictures::WorldRecord).toImage());
+    QVERIFY(picture(1, SprTableModel::WRIcon).isNull());
+    QCOMPARE(picture(1, SprTableModel::Notes).toImage(),
+             m_pictures.gridImage(Pictures::Note).toImage());
+    QVERIFY(picture(0, SprTableModel::Notes).isNull());
+    QVERIFY(model.index(0, SprTableModel::WRIcon).data().toString().isEmpty());
+}
+
+void TestListModels::groupingByDate()
+{
+    const std::vector<SprRow> rows = sprRows();
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    panel.setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder},
+                          {SprTableModel::Track, Qt::AscendingOrder},
+                          {SprTableModel::Car, Qt::AscendingOrder}});
+    panel.setDefaultGroupColumn(SprTableModel::Date);
+    model->setRows(&rows);
+    QVERIFY(!panel.isGrouped());
+    QVERIFY(panel.groupArea()->isHidden());
+
+    panel.setGroupingArea(true);
+    QVERIFY(panel.isGrouped());
+    QAbstractItemModel *view = panel.view()->model();
+    QCOMPARE(view->rowCount(), 3);
+    QCOMPARE(view->index(0, 0).data().toString(),
+             QStringLiteral("Date: 09/05/2024 (Number of replays: 3)"));
+    QCOMPARE(view->index(1, 0).data().toString(),
+             QStringLiteral("Date: 01/03/2024 (Number of replays: 1)"));
+    QCOMPARE(view->rowCount(view->index(0, 0)), 3);
+    QCOMPARE(view->index(0, SprTableModel::File, view->index(0, 0)).data().toString(),
+             QStringLiteral("d.spr"));
+    QVERIFY(panel.view()->isExpanded(view->index(0, 0)));
+
+    panel.setGroupingArea(false);
+    QVERIFY(!panel.isGrouped());
+    QCOMPARE(panel.view()->model()->rowCount(), 5);
+}
+
+void TestListModels::selectionKeepsPickingOrder()
+{
+    const std::vector<SprRow> rows = sprRows();
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    panel.setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder}});
+    panel.setDefaultGroupColumn(SprTableModel::Date);
+    model->setRows(&rows);
+    panel.selectRows({4, 0, 2});
+    QCOMPARE(panel.selectedRows(), (QList<int>{4, 0, 2}));
+    QCOMPARE(panel.focusedRow(), 2);
+
+    // Re-sorting and grouping move the rows on screen, not the order they were picked in.
+    panel.sortBy(SprTableModel::File, Qt::DescendingOrder);
+    QCOMPARE(panel.selectedRows(), (QList<int>{4, 0, 2}));
+    panel.setGroupingArea(true);
+    QCOMPARE(panel.selectedRows(), (QList<int>{4, 0, 2}));
+    panel.sortBy(SprTableModel::Car, Qt::AscendingOrder);
+    QCOMPARE(panel.selectedRows(), (QList<int>{4, 0, 2}));
+    QCOMPARE(panel.view()->selectionModel()->selectedRows().size(), 3);
+
+    // Deselecting one by a click with Ctrl keeps the others' order.
+    panel.view()->selectionModel()->select(panel.viewIndexOf(0), QItemSelectionModel::Deselect |
+                                                                     QItemSelectionModel::Rows);
+    QCOMPARE(panel.selectedRows(), (QList<int>{4, 2}));
+
+    // New rows from the core forget the old selection; the first row is focused.
+    model->setRows(&rows);
+    QCOMPARE(panel.selectedRows(), QList<int>{panel.rowAt(0)});
+}
+
+void TestListModels::refreshedReferencesKeepOrderAndSelection()
+{
+    std::vector<SprRow> rows = sprRows();
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    panel.setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder}});
+    panel.setDefaultGroupColumn(SprTableModel::Date);
+    model->setRows(&rows);
+    panel.setGroupingArea(true);
+    panel.sortBy(SprTableModel::File, Qt::DescendingOrder);
+    panel.selectRows({3, 1});
+    const QStringList order = filesInDisplayOrder(panel, rows);
+
+    // A world-record update rewrites the comparison cells of the rows in place.
+    rows[3].wr = QStringLiteral("1:31.000");
+    rows[3].wrDiff = QStringLiteral("-0:01.000");
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    model->referenceColumnsChanged();
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(filesInDisplayOrder(panel, rows), order);
+    QCOMPARE(panel.selectedRows(), (QList<int>{3, 1}));
+    QCOMPARE(panel.viewIndexOf(3, SprTableModel::WRDiff).data().toString(),
+             QStringLiteral("-0:01.000"));
+}
+
+void TestListModels::navigatorWalksDisplayOrder()
+{
+    const std::vector<SprRow> rows = sprRows();
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    panel.setDefaultSort({{SprTableModel::File, Qt::AscendingOrder}});
+    model->setRows(&rows);
+    RecordNavigator *navigator = panel.navigator();
+    QCOMPARE(navigator->positionText(), QStringLiteral("Record 1 of 5"));
+    const QList<QToolButton *> buttons = navigator->findChildren<QToolButton *>();
+    QCOMPARE(buttons.size(), 4);
+    buttons.at(3)->click(); // last
+    QCOMPARE(panel.focusedRow(), 4);
+    QCOMPARE(navigator->positionText(), QStringLiteral("Record 5 of 5"));
+    buttons.at(1)->click(); // previous
+    QCOMPARE(panel.focusedRow(), 3);
+    QCOMPARE(panel.selectedRows(), QList<int>{3});
+}
+
+void TestListModels::emptyListsSayWhy()
+{
+    SprTableModel spr(m_pictures);
+    MprTableModel mpr;
+    MprResultsModel results(m_pictures);
+    RanksTableModel ranks(RanksTableModel::Kind::MyHotlaps);
+    QCOMPARE(spr.emptyText(), QStringLiteral("<No replays found>"));
+    QCOMPARE(mpr.emptyText(), QStringLiteral("<No replays found>"));
+    QCOMPARE(results.emptyText(), QStringLiteral("<No race results found>"));
+    QCOMPARE(ranks.emptyText(), QStringLiteral("<No hotlap records found>"));
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    QCOMPARE(panel.view()->emptyText(), QStringLiteral("<No replays found>"));
+    QCOMPARE(panel.navigator()->positionText(), QStringLiteral("No records"));
+}
+
+void TestListModels::resultRowsShowDashesArrowsAndAwards()
+{
+    const std::vector<MprRow> races = {race()};
+    MprResultsModel model(m_pictures);
+    model.setRace(&races.front());
+    QCOMPARE(model.rowCount(), 4);
+    const auto text = [&model](int row, int column) {
+        return model.index(row, column).data().toString();
+    };
+    QCOMPARE(text(1, MprResultsModel::StartPos), QStringLiteral("12"));
+    QCOMPARE(text(1, MprResultsModel::Moved), QStringLiteral("10"));
+    QCOMPARE(text(2, MprResultsModel::StartPos), QStringLiteral("-"));
+    QCOMPARE(text(2, MprResultsModel::Moved), QStringLiteral("-"));
+    QCOMPARE(text(3, MprResultsModel::Moved), QStringLiteral("-3"));
+    QCOMPARE(model.index(2, MprResultsModel::Moved).data(ListModel::RawRole).toInt(), 0);
+
+    const auto arrow = [&model](int row) {
+        return model.index(row, MprResultsModel::Moved).data(ListModel::ArrowRole);
+    };
+    QCOMPARE(arrow(1).value<QPixmap>().toImage(),
+             m_pictures.gridImage(Pictures::PlacesGained).toImage());
+    QCOMPARE(arrow(3).value<QPixmap>().toImage(),
+             m_pictures.gridImage(Pictures::PlacesLost).toImage());
+    QVERIFY(!arrow(2).isValid());
+
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(model.index(row, MprResultsModel::Award)
+                     .data(Qt::DecorationRole)
+                     .value<QPixmap>()
+                     .toImage(),
+                 m_pictures.gridImage(Pictures::AwardFirst + row).toImage());
+    }
+    QVERIFY(!model.index(3, MprResultsModel::Award).data(Qt::DecorationRole).isValid());
+}
+
+void TestListModels::driverNamesFollowSettingsWithoutRebuild()
+{
+    const std::vector<MprRow> races = {race()};
+    MprTableModel mpr;
+    MprResultsModel results(m_pictures);
+    mpr.setRows(&races);
+    results.setRace(&races.front());
+    QCOMPARE(mpr.index(0, MprTableModel::User).data().toString(), QStringLiteral("baron"));
+    QCOMPARE(results.index(1, MprResultsModel::User).data().toString(),
+             QStringLiteral("Slow Starter")); // no user name: the player name, stripped
+
+    mpr.setDriverNames({true, true});
+    results.setDriverNames({true, false});
+    QCOMPARE(mpr.index(0, MprTableModel::User).data().toString(), QStringLiteral("Red Baron"));
+    QCOMPARE(results.index(0, MprResultsModel::User).data().toString(),
+             QStringLiteral("^1Red ^7Baron"));
+}
+
+void TestListModels::layoutRoundTrip()
+{
+    const std::vector<SprRow> rows = sprRows();
+    IniStore ini;
+    {
+        auto *model = new SprTableModel(m_pictures);
+        ListPanel panel(model, m_pictures);
+        panel.setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder}});
+        panel.setDefaultGroupColumn(SprTableModel::Date);
+        model->setRows(&rows);
+        panel.sortBy(SprTableModel::Car, Qt::DescendingOrder);
+        panel.view()->header()->resizeSection(SprTableModel::File, 333);
+        panel.view()->header()->setSectionHidden(SprTableModel::HLVC, true);
+        // A layout cannot reveal a column the user may not choose.
+        panel.view()->header()->setSectionHidden(SprTableModel::MD5, false);
+        panel.setGroupColumn(SprTableModel::Track);
+        panel.saveLayout(ini);
+    }
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    panel.setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder}});
+    panel.setDefaultGroupColumn(SprTableModel::Date);
+    model->setRows(&rows);
+    panel.restoreLayout(ini);
+    QCOMPARE(panel.sortKeys().first(), (SortKey{SprTableModel::Car, Qt::DescendingOrder}));
+    QCOMPARE(panel.view()->header()->sectionSize(SprTableModel::File), 333);
+    QVERIFY(panel.view()->header()->isSectionHidden(SprTableModel::HLVC));
+    QVERIFY(panel.view()->header()->isSectionHidden(SprTableModel::MD5));
+    QCOMPARE(panel.groupColumn(), int(SprTableModel::Track));
+    QCOMPARE(filesInDisplayOrder(panel, rows).first(), QStringLiteral("b.spr"));
+}
+
+QTEST_MAIN(TestListModels)
+#include "tst_listmodels.moc"

@@ -1,0 +1,1199 @@
+#include "FileSizeLimit.h"
+#include "ReplayBuilder.h"
+#include "app/TDMod.h"
+#include "base/IniStore.h"
+#include "base/ports/BusyScope.h"
+#include "gui/dialogs/TFrmObsoleteReplays.h"
+#include "gui/mainwindow/ElidingLabel.h"
+#include "gui/mainwindow/FooterBar.h"
+#include "gui/mainwindow/GridView.h"
+#include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/LookAndFeelApplier.h"
+#include "gui/mainwindow/MprResultsModel.h"
+#include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/ProgressPanel.h"
+#include "gui/mainwindow/RecordNavigator.h"
+#include "gui/mainwindow/ReplayInfoDock.h"
+#include "gui/mainwindow/SprTableModel.h"
+#include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/UsageChartView.h"
+
+#include <QAbstractItemModelTester>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#endif
+
+namespace {
+
+using C = CommandId;
+
+const QDateTime Older(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+const QDateTime Newer(QDate(2024, 5, 9), QTime(12, 0), Qt::UTC);
+
+void stamp(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// A game folder of three single-player replays and one race of three drivers.
+QString makeGameFolder(const QString &root)
+{
+    const QString game = root + QStringLiteral("/game/");
+    QDir().mkpath(game + QStringLiteral("data/spr"));
+    QDir().mkpath(game + QStringLiteral("data/mpr"));
+    QFile exe(game + QStringLiteral("LFS.exe"));
+    exe.open(QIODevice::WriteOnly);
+
+    const auto lap = [&game](const char *file, const char *version, const char *car, int seconds,
+                             const QDateTime &time) {
+        const QString path = ReplayBuilder::spr()
+                                 .version(version)
+                                 .track("Blackwood")
+                                 .config(1)
+                                 .car(car)
+                                 .username("driver")
+                                 .hlvc(1)
+                                 .bestLap(1)
+                                 .split(1, 1, seconds, 0, 0)
+                                 .write(game + QStringLiteral("data/spr/") + QLatin1String(file));
+        stamp(path, time);
+    };
+    lap("old.spr", "0.5Z", "XF GTI", 31, Older);
+    lap("fast.spr", "0.6B", "XF GTI", 29, Newer);
+    lap("turbo.spr", "0.7F", "XR GT TURBO", 35, Newer);
+
+    const auto entry = [](const char *player, const char *user, int start) {
+        ReplayBuilder::MprEntry e;
+        e.playerName = player;
+        e.username = user;
+        e.car = "XFG";
+        e.lapsCompleted = 5;
+        e.startPosition = start;
+        e.overallTime = ReplayBuilder::msTime(300000 + start * 1000);
+        e.bestLapTime = ReplayBuilder::msTime(59000);
+        return e;
+    };
+    const QString race = ReplayBuilder::mpr()
+                             .version("0.7F")
+                             .track("Blackwood")
+                             .config(1)
+                             .laps(5)
+                             .starters(3)
+                             .addEntry(entry("^1Red", "red", 3))
+                             .addEntry(entry("Blue", "blue", 1))
+                             .addEntry(entry("Green", "green", 2))
+                             .write(game + QStringLiteral("data/mpr/race.mpr"));
+    stamp(race, Newer);
+    return game;
+}
+
+// One run of the program over a data folder: window, data module, start-up, first scan.
+struct Run
+{
+    TFrmMain frm;
+    TDMod dmod;
+    bool closed = false;
+
+    explicit Run(const QString &appData, QList<LayoutVersions::Toolbar> reset = {},
+                 bool newRow = false)
+        : dmod(frm, frm, {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData})
+    {
+        dmod.DataModuleCreate();
+        LayoutVersions::ToolbarDecision toolbars;
+        toolbars.loadBars = QFile::exists(dmod.dataFolder() + LayoutVersions::BarsFile);
+        toolbars.reset = reset;
+        toolbars.lfsWorldOnNewRow = newRow;
+        frm.attachDataModule(dmod, toolbars);
+        frm.resize(1200, 800);
+    }
+    ~Run() { close(); }
+
+    void scan()
+    {
+        dmod.TimerInitScan().stop();
+        for (int tick = 0; tick < 50; ++tick)
+            dmod.TimerInitScanTimer();
+    }
+    // True when every file was saved.
+    bool close()
+    {
+        if (closed)
+            return true;
+        closed = true;
+        frm.storeLayouts();
+        return dmod.DataModuleDestroy();
+    }
+    CommandTable &commands() { return dmod.commands(); }
+};
+
+// Answers the next modal dialog once it is up: act gets it, the text of a message box is kept.
+struct DialogAnswer
+{
+    QString text;
+    bool seen = false;
+
+    explicit DialogAnswer(std::function<void(QWidget *)> act)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, act] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            seen = true;
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                text = box->text();
+            act(modal);
+        });
+        poll->start();
+    }
+};
+
+void clickButton(QWidget *dialog, QMessageBox::StandardButton button)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(dialog))
+        box->button(button)->click();
+}
+
+QStringList menuEntries(const QMenu *menu)
+{
+    QStringList entries;
+    for (const QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            entries.append(QStringLiteral("-"));
+        else if (action->isVisible())
+            entries.append(action->text());
+    }
+    return entries;
+}
+
+QStringList barEntries(const QToolBar *bar)
+{
+    QStringList entries;
+    for (const QAction *action : bar->actions()) {
+        if (action->isSeparator())
+            entries.append(QStringLiteral("-"));
+        else if (!action->text().isEmpty())
+            entries.append(action->text());
+    }
+    return entries;
+}
+
+QString rowFile(TFrmMain &frm, ListId list, int display)
+{
+    ListPanel *panel = frm.listPanel(list);
+    return panel->model()->index(panel->rowAt(display), SprTableModel::File).data().toString();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void firstScanFillsEveryViewOnce();
+    void raceResultsFollowTheFocusedRace();
+    void barsHoldTheCommands();
+    void actionsMirrorTheCommandTable();
+    void tabsAndLevelsSwitchCommands();
+    void knownRowIsHighlighted();
+    void viewOptionsReachTheViews();
+    void lookAndFeelFollowsSetting();
+    void replayInfoRefusesToClose();
+    void progressPanelAndBar();
+    void layoutsAndLevelsSurviveARestart();
+    void gridIniIsReadOnceThenDeleted();
+    void layoutSaveFailureIsShown();
+    void windowPlaceGoesOutWithTheSettings();
+    void toolbarsComeBackFromBarsOrTheirDesign();
+    void obsoleteReplaysAreMarkedAndDeleted();
+    void noEntryIsEnabledWithoutAHandler();
+    void busyWindowRunsNoCommand();
+    void rememberedRanksLevelRulesTheCommands();
+    void firstStartOffersTheGameFolderChoice();
+    void lookAndFeelsAreRadioItems();
+    void disabledTextStandsApart_data();
+    void disabledTextStandsApart();
+    void columnsFitTheirContent();
+    void fitInWindowSharesByContentAndGivesWidthsBack();
+    void resetColumnsRestoresTheDesign();
+    void statusPanelsElideInsteadOfOverlapping();
+    void replayInfoValuesGetTheRoom();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_appData;
+    QString m_game;
+};
+
+namespace {
+
+void writeSettings(const QString &appData, const QString &section, const QString &key,
+                   const QVariant &value)
+{
+    IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    QVERIFY(ini.load());
+    ini.writeString(section, key, value.toString());
+    QVERIFY(ini.save());
+}
+
+// How far apart two colours look, 0 to 255.
+int lumaDistance(const QColor &a, const QColor &b)
+{
+    const auto luma = [](const QColor &c) {
+        return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+    };
+    return int(qAbs(luma(a) - luma(b)));
+}
+
+// Every text a column shows, its caption included, fits the column's width.
+void verifyColumnsShowTheirTexts(ListPanel *panel)
+{
+    GridView *view = panel->view();
+    QHeaderView *header = view->header();
+    const QFontMetrics metrics(view->font());
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        QStringList texts = {panel->model()->headerData(c, Qt::Horizontal).toString()};
+        for (int r = 0; r < panel->model()->rowCount(); ++r)
+            texts.append(panel->model()->index(r, c).data().toString());
+        for (const QString &text : std::as_const(texts)) {
+            QVERIFY2(metrics.horizontalAdvance(text) < header->sectionSize(c),
+                     qPrintable(QStringLiteral("column %1 cuts \"%2\"").arg(c).arg(text)));
+        }
+    }
+}
+
+} // namespace
+
+void TestMainWindow::init()
+{
+    delete m_dir;
+    m_dir = new QTemporaryDir;
+    m_appData = m_dir->filePath(QStringLiteral("config"));
+    m_game = makeGameFolder(m_dir->path());
+    QDir().mkpath(m_appData + QStringLiteral("/.vnk/Tarvane"));
+    IniStore ini(m_appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
+    ini.writeInteger(QStringLiteral("Data"), QStringLiteral("GridVersion"), 20);
+    ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), m_game);
+    QVERIFY(ini.save());
+}
+
+void TestMainWindow::firstScanFillsEveryViewOnce()
+{
+    Run run(m_appData);
+    QSignalSpy rebuilt(&run.dmod, &TDMod::sprListRebuilt);
+    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
+    QAbstractItemModelTester tester(spr->proxy(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(spr->model()->rowCount(), 0);
+    QVERIFY(run.frm.progressPanel()->isVisibleTo(&run.frm));
+
+    run.scan();
+    QCOMPARE(rebuilt.count(), 1);
+    for (int tick = 0; tick < 60; ++tick)
+        run.dmod.TimerInitScanTimer();
+    QCOMPARE(rebuilt.count(), 1);
+    QVERIFY(!run.frm.progressPanel()->isVisibleTo(&run.frm));
+
+    // Newest first, then track, then car.
+    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
+    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 1), QStringLiteral("turbo.spr"));
+    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 2), QStringLiteral("old.spr"));
+    QCOMPARE(spr->footer()->text(SprTableModel::File), QStringLiteral("Replays: 3"));
+    QCOMPARE(spr->footer()->text(SprTableModel::HLVC), QStringLiteral("HLVC: 3"));
+    QCOMPARE(spr->footer()->text(SprTableModel::Date), QStringLiteral("Latest: 09/05/2024"));
+    QCOMPARE(run.frm.statusPanel(StatusPanel::ReplayCounts)->text(),
+             QStringLiteral("Replays: 4, (SPR: 3, MPR: 1)"));
+    QCOMPARE(run.frm.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);
+
+    UsageChartView *cars = run.frm.chart(MainTab::SinglePlayer, 1);
+    const int xfg = int(cars->usage().categories.indexOf(QStringLiteral("XFG")));
+    const int xrt = int(cars->usage().categories.indexOf(QStringLiteral("XRT")));
+    QCOMPARE(cars->usage().values.value(xfg), 2);
+    QCOMPARE(cars->usage().values.value(xrt), 1);
+    QCOMPARE(cars->valueLabel(xfg), QStringLiteral("2"));
+    QCOMPARE(cars->hintFor(xfg), QStringLiteral("Single Player usage for XF GTI is 2"));
+    UsageChartView *tracks = run.frm.chart(MainTab::SinglePlayer, 2);
+    QCOMPARE(tracks->visibleCategories().size(), UsageChartView::TracksPerPage);
+    QCOMPARE(tracks->usage().values.value(
+                 int(tracks->usage().categories.indexOf(QStringLiteral("BL1")))),
+             3);
+    UsageChartView *raceCars = run.frm.chart(MainTab::Multiplayer, 1);
+    QCOMPARE(raceCars->usage().values.value(xfg), 3);
+    QCOMPARE(raceCars->hintFor(xfg), QStringLiteral("Multiplayer usage for XF GTI is 3"));
+}
+
+void TestMainWindow::raceResultsFollowTheFocusedRace()
+{
+    Run run(m_appData);
+    run.scan();
+    ListPanel *results = run.frm.listPanel(ListId::MultiplayerResults);
+    QAbstractItemModelTester tester(results->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // The first race is focused after the build, so its result shows at once.
+    QCOMPARE(run.frm.focusedRow(ListId::Multiplayer), 0);
+    QCOMPARE(results->model()->rowCount(), 3);
+    const auto cell = [results](int position, int column) {
+        return results->model()->index(results->rowAt(position), column).data().toString();
+    };
+    QCOMPARE(cell(0, MprResultsModel::Position), QStringLiteral("1"));
+    QCOMPARE(cell(0, MprResultsModel::User), QStringLiteral("red"));
+    QCOMPARE(cell(1, MprResultsModel::User), QStringLiteral("blue"));
+    QCOMPARE(cell(1, MprResultsModel::StartPos), QStringLiteral("1"));
+    QCOMPARE(cell(1, MprResultsModel::Moved), QStringLiteral("-1"));
+    QCOMPARE(cell(0, MprResultsModel::Moved), QStringLiteral("2"));
+    QVERIFY(results->model()
+                ->index(results->rowAt(2), MprResultsModel::Award)
+                .data(Qt::DecorationRole)
+                .isValid());
+    QCOMPARE(run.frm.findChild<QLabel *>(QStringLiteral("LblResults"))->text(),
+             QStringLiteral("Results - race.mpr"));
+
+    run.frm.listPanel(ListId::Multiplayer)->view()->selectionModel()->clearCurrentIndex();
+    QCOMPARE(results->model()->rowCount(), 0);
+    QCOMPARE(results->view()->emptyText(), QStringLiteral("<No race results found>"));
+}
+
+void TestMainWindow::barsHoldTheCommands()
+{
+    Run run(m_appData);
+    QStringList titles;
+    for (QAction *menu : run.frm.menuBar()->actions())
+        titles.append(menu->text());
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Replay", "&LFSWorld", "&Help"}));
+
+    QMenu *replay = run.frm.menuBar()->actions().at(3)->menu();
+    QCOMPARE(menuEntries(replay), (QStringList{"Rebuild Replay Lists",
+                                               "Cache SPR Files",
+                                               "Cache MPR Files",
+                                               "-",
+                                               "Notes...",
+                                               "Remove Notes",
+                                               "-",
+                                               "Watch Replay",
+                                               "Download WR Replay",
+                                               "-",
+                                               "Car Information",
+                                               "Track Information",
+                                               "-",
+                                               "Rename",
+                                               "Delete",
+                                               "-",
+                                               "Create Archive",
+                                               "-",
+                                               "Highlight Laptime Differences",
+                                               "-",
+                                               "Highlight Obsolete Replays",
+                                               "Delete Obsolete Replays"}));
+    QCOMPARE(menuEntries(replay->actions().first()->menu()),
+             (QStringList{"Rebuild All Lists", "-", "Rebuild SPR List", "Rebuild MPR List"}));
+    QMenu *view = run.frm.menuBar()->actions().at(2)->menu();
+    QCOMPARE(menuEntries(view), (QStringList{"Grid", "Chart", "-", "Look && Feel"}));
+    QCOMPARE(menuEntries(view->actions().at(3)->menu()),
+             (QStringList{"Native", "-", "Office 2003", "Office 2007 (Blue)", "Office 2007 (Black)",
+                          "Office 2007 (Silver)"}));
+    QCOMPARE(menuEntries(view->actions().at(0)->menu()),
+             (QStringList{"Allow Grouping", "Show Grid Lines", "Show Navigator", "Fit In Window",
+                          "Show Footer Summaries", "-", "Reset Columns"}));
+
+    QToolBar *main = run.frm.toolbar(LayoutVersions::Toolbar::Main);
+    QCOMPARE(main->windowTitle(), QStringLiteral("Tarvane - Main Toolbar"));
+    QCOMPARE(
+        barEntries(main),
+        (QStringList{"Rebuild All Lists", "Cache SPR Files", "Cache MPR Files", "-", "Notes...",
+                     "Remove Notes", "Rename", "Delete", "-", "Highlight Laptime Differences", "-",
+                     "Highlight Obsolete Replays", "Delete Obsolete Replays", "-", "Export", "-",
+                     "Launch LFS", "-", "Tarvane Help"}));
+    QCOMPARE(barEntries(run.frm.toolbar(LayoutVersions::Toolbar::LFSWorld)),
+             (QStringList{"Update World Records", "Update Personal Bests"}));
+    QCOMPARE(barEntries(run.frm.toolbar(LayoutVersions::Toolbar::Ranks)),
+             (QStringList{"Go", "-", "Update My Hotlaps", "Download Hotlap"}));
+
+    QMenu *sprPopup = run.frm.popupMenu(QStringLiteral("PopupSPR"));
+    QCOMPARE(menuEntries(sprPopup).mid(0, 4),
+             (QStringList{"Grid", "-", "Rebuild SPR List", "Cache SPR Files"}));
+    QMenu *mprPopup = run.frm.popupMenu(QStringLiteral("PopupMPR"));
+    QCOMPARE(menuEntries(mprPopup),
+             (QStringList{"Grid", "-", "Rebuild MPR List", "Cache MPR Files", "-", "Watch Replay",
+                          "-", "Car Information", "Track Information", "-", "Rename", "Delete", "-",
+                          "Create Archive", "-", "Highlight Obsolete Replays",
+                          "Delete Obsolete Replays"}));
+    QCOMPARE(menuEntries(run.frm.popupMenu(QStringLiteral("PopupChart"))),
+             (QStringList{"Rebuild Replay Lists", "-", "Chart"}));
+
+    // The hidden lap comparison sits in no menu or bar.
+    QAction *lapCompare = run.frm.action(C::ActToolsLapCompare);
+    QVERIFY(!lapCompare->isVisible());
+    QCOMPARE(lapCompare->associatedObjects().size(), 1); // the window, for its shortcut only
+}
+
+void TestMainWindow::actionsMirrorTheCommandTable()
+{
+    Run run(m_appData);
+    QAction *watch = run.frm.action(C::ActReplayWatch);
+    // Offered by the rules, but nothing would run: the entry stays disabled until it can.
+    QVERIFY(run.commands().isEnabledByRules(C::ActReplayWatch));
+    QVERIFY(!watch->isEnabled());
+    int ran = 0;
+    run.commands().setHandler(C::ActReplayWatch, [&ran] { ++ran; });
+    QVERIFY(watch->isEnabled());
+    run.commands().setEnabled(C::ActReplayWatch, false);
+    QVERIFY(!watch->isEnabled());
+    run.commands().setEnabled(C::ActReplayWatch, true);
+    QVERIFY(watch->isEnabled());
+
+    watch->trigger();
+    QCOMPARE(ran, 1);
+
+    // A checked member of an exclusive group stays checked when clicked again.
+    QAction *blue = run.frm.action(C::ActLookAndFeelOffice2007Blue);
+    QVERIFY(blue->isChecked());
+    blue->trigger();
+    QVERIFY(blue->isChecked());
+    QVERIFY(run.commands().isChecked(C::ActLookAndFeelOffice2007Blue));
+
+    run.commands().setMenuEnabled(MenuId::MenuReplay, false);
+    QVERIFY(!run.frm.menuBar()->actions().at(3)->isEnabled());
+}
+
+void TestMainWindow::tabsAndLevelsSwitchCommands()
+{
+    Run run(m_appData);
+    CommandTable &commands = run.commands();
+    QTabWidget *spr = run.frm.levels(MainTab::SinglePlayer);
+    QMenu *view = run.frm.menuBar()->actions().at(2)->menu();
+    QAction *gridMenu = view->actions().at(0);
+    QAction *chartMenu = view->actions().at(1);
+    QVERIFY(gridMenu->isEnabled());
+    QVERIFY(!chartMenu->isEnabled());
+
+    spr->setCurrentIndex(1);
+    QCOMPARE(run.frm.activeLevel(MainTab::SinglePlayer), 1);
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayRename));
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayNotes));
+    QVERIFY(chartMenu->isEnabled());
+    QVERIFY(!gridMenu->isEnabled());
+    QCOMPARE(run.dmod.settings().grid.activeView, QStringLiteral("Car Trends"));
+    QCOMPARE(run.dmod.settings().application.activeSPRTab, 1);
+
+    spr->setCurrentIndex(0);
+    QVERIFY(commands.isEnabledByRules(C::ActReplayRename));
+    QVERIFY(commands.isEnabledByRules(C::ActReplayNotes));
+    QVERIFY(!chartMenu->isEnabled());
+
+    run.frm.pages()->setCurrentIndex(int(MainTab::Multiplayer));
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayNotes));
+    QVERIFY(!commands.isEnabledByRules(C::ActReplayDownloadWRReplay));
+    QVERIFY(commands.isEnabled(C::ActReplayRebuildMPRList));
+    QVERIFY(!commands.isEnabled(C::ActReplayRebuildSPRList));
+
+    run.frm.pages()->setCurrentIndex(int(MainTab::Ranks));
+    QVERIFY(!commands.isMenuEnabled(MenuId::MenuReplay));
+    QVERIFY(!commands.isEnabled(C::ActReplayRebuildList));
+    QVERIFY(commands.isEnabledByRules(C::ActGridExport));
+    // The ranks grid remembers its level by index only.
+    run.frm.levels(MainTab::Ranks)->setCurrentIndex(1);
+    QCOMPARE(run.dmod.settings().application.activeRanksTab, 1);
+    QCOMPARE(run.dmod.settings().grid.activeView, QStringLiteral("Replays"));
+}
+
+void TestMainWindow::knownRowIsHighlighted()
+{
+    // Blackwood GP Track in XF GTI: a world record of 1:30.000; fast.spr is under it, old.spr
+    // over it.
+    IniStore wr(m_appData + QStringLiteral("/.vnk/Tarvane/wr.ini"));
+    wr.writeString(QStringLiteral("000.XFG"), QStringLiteral("Time"), QStringLiteral("90000"));
+    wr.writeString(QStringLiteral("000.XFG"), QStringLiteral("Benchmark"),
+                   QStringLiteral("1:32.700"));
+    QVERIFY(wr.save());
+    Run run(m_appData);
+    run.scan();
+    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    const auto colour = [panel](int display, int column) {
+        const QVariant brush =
+            panel->model()->index(panel->rowAt(display), column).data(Qt::BackgroundRole);
+        return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+    };
+    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
+    QCOMPARE(panel->model()->index(panel->rowAt(0), SprTableModel::WRDiff).data().toString(),
+             QStringLiteral("-0:01.000"));
+    // The row's percentages carry their sign once.
+    QCOMPARE(panel->model()->index(panel->rowAt(0), SprTableModel::WRDiffPC).data().toString(),
+             QStringLiteral("-1.124%"));
+    QCOMPARE(
+        panel->model()->index(panel->rowAt(0), SprTableModel::BenchmarkDiffPC).data().toString(),
+        QStringLiteral("-4.157%"));
+    QCOMPARE(panel->model()->index(panel->rowAt(1), SprTableModel::WRDiffPC).data().toString(),
+             QStringLiteral("-"));
+    QCOMPARE(colour(0, SprTableModel::WRDiff), QColor(189, 239, 186));
+    QCOMPARE(colour(2, SprTableModel::WRDiff), QColor(240, 132, 132));
+    QCOMPARE(colour(0, SprTableModel::BenchmarkDiff), QColor(189, 239, 186));
+    QVERIFY(!colour(1, SprTableModel::WRDiff).isValid()); // no record for that car
+
+    run.frm.action(C::ActReplayHighlightLaptimeDifferences)->trigger();
+    QVERIFY(!run.dmod.settings().grid.highlightBenchmarkComparison);
+    QVERIFY(!colour(0, SprTableModel::WRDiff).isValid());
+}
+
+void TestMainWindow::viewOptionsReachTheViews()
+{
+    Run run(m_appData);
+    run.scan();
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
+    ListPanel *mpr = run.frm.listPanel(ListId::Multiplayer);
+    ListPanel *results = run.frm.listPanel(ListId::MultiplayerResults);
+    ListPanel *myHotlaps = run.frm.listPanel(ListId::MyHotlaps);
+    ListPanel *hotlapChart = run.frm.listPanel(ListId::HotlapChart);
+
+    run.frm.action(C::ActGridShowNavigator)->trigger();
+    QVERIFY(!run.dmod.settings().grid.showNavigator);
+    for (ListPanel *panel : {spr, mpr, myHotlaps, hotlapChart})
+        QVERIFY(panel->navigator()->isHidden());
+
+    run.frm.action(C::ActGridShowFooterSummaries)->trigger();
+    QVERIFY(spr->footer()->isHidden());
+    QVERIFY(hotlapChart->footer()->isHidden());
+
+    run.frm.action(C::ActGridShowLines)->trigger();
+    for (ListPanel *panel : {spr, mpr, results, myHotlaps, hotlapChart})
+        QVERIFY(!panel->view()->gridLines());
+    QVERIFY(!run.frm.replayInfo()->sheet()->gridLines());
+
+    run.frm.action(C::ActGridFitInWindow)->trigger();
+    QVERIFY(results->columnAutoWidth());
+    QVERIFY(!hotlapChart->columnAutoWidth());
+    QCOMPARE(hotlapChart->view()->header()->sectionResizeMode(0), QHeaderView::Interactive);
+
+    run.frm.action(C::ActGridAllowGrouping)->trigger();
+    QVERIFY(spr->isGrouped());
+    QVERIFY(mpr->isGrouped());
+    QVERIFY(!myHotlaps->groupArea()->isHidden());
+    QVERIFY(hotlapChart->groupArea()->isHidden());
+    QAbstractItemModel *grouped = spr->view()->model();
+    QCOMPARE(grouped->index(0, 0).data().toString(),
+             QStringLiteral("Date: 09/05/2024 (Number of replays: 2)"));
+
+    run.frm.action(C::ActGridAllowGrouping)->trigger();
+    QVERIFY(!spr->isGrouped());
+    QVERIFY(!run.dmod.settings().grid.allowGrouping);
+}
+
+void TestMainWindow::lookAndFeelFollowsSetting()
+{
+    {
+        IniStore ini(m_appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+        QVERIFY(ini.load());
+        ini.writeInteger(QStringLiteral("Application"), QStringLiteral("LookAndFeel"), 9);
+        QVERIFY(ini.save());
+    }
+    const QString native = QApplication::style()->name();
+    Run run(m_appData);
+    QVERIFY(run.commands().isChecked(C::ActLookAndFeelOffice2007Blue));
+    QCOMPARE(run.dmod.settings().application.lookAndFeel, 9);
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    const QColor blue = QApplication::palette().color(QPalette::Window);
+
+    run.frm.action(C::ActLookAndFeelOffice2007Black)->trigger();
+    QCOMPARE(run.dmod.settings().application.lookAndFeel, 6);
+    QVERIFY(!run.commands().isChecked(C::ActLookAndFeelOffice2007Blue));
+    QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+    QVERIFY(QApplication::palette().color(QPalette::Window) != blue);
+    // The lists keep their own colours whatever the look.
+    QCOMPARE(
+        run.frm.listPanel(ListId::SinglePlayer)->view()->palette().color(QPalette::AlternateBase),
+        QColor(233, 241, 250));
+
+    run.frm.action(C::ActLookAndFeelNative)->trigger();
+    QCOMPARE(QApplication::style()->name(), native);
+    QCOMPARE(run.dmod.settings().application.lookAndFeel, 0);
+}
+
+void TestMainWindow::replayInfoRefusesToClose()
+{
+    Run run(m_appData);
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    ReplayInfoDock *dock = run.frm.replayInfo();
+    QCOMPARE(dock->windowTitle(), QStringLiteral("Replay Info"));
+    QVERIFY(!dock->features().testFlag(QDockWidget::DockWidgetFloatable));
+    DialogAnswer answer([](QWidget *box) { clickButton(box, QMessageBox::Ok); });
+    QVERIFY(!dock->close());
+    QVERIFY(answer.seen);
+    QCOMPARE(answer.text, QStringLiteral("You cannot close this window."));
+    QVERIFY(dock->isVisible());
+}
+
+void TestMainWindow::progressPanelAndBar()
+{
+    Run run(m_appData);
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    TFrmMain &frm = run.frm;
+    frm.showProgressPanel(true, QStringLiteral("Working. Please wait..."), 100);
+    ProgressPanel *panel = frm.progressPanel();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->text(), QStringLiteral("Working. Please wait..."));
+    QCOMPARE(panel->pos(),
+             QPoint(frm.width() / 2 - panel->width() / 2, frm.height() / 2 - panel->height() / 2));
+    QVERIFY(frm.progressBar()->isVisibleTo(&frm));
+    frm.startProgress(3);
+    QCOMPARE(frm.stepProgress(2), 2);
+    QCOMPARE(frm.stepProgress(5), 3); // beyond the end stays full
+    frm.showProgressPanel(false, QString(), 0);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!frm.progressBar()->isVisibleTo(&frm));
+    QCOMPARE(frm.progressBar()->value(), 0);
+    frm.showProgressPanel(false, QString(), 0); // already hidden: nothing happens
+    QVERIFY(!panel->isVisible());
+}
+
+void TestMainWindow::layoutsAndLevelsSurviveARestart()
+{
+    const QString data = m_appData + QStringLiteral("/.vnk/Tarvane/");
+    {
+        Run run(m_appData);
+        run.scan();
+        run.frm.listPanel(ListId::SinglePlayer)->sortBy(SprTableModel::Car, Qt::DescendingOrder);
+        run.frm.chart(MainTab::SinglePlayer, 1)->setDiagram(UsageChartView::Diagram::Columns);
+        run.frm.pages()->setCurrentIndex(int(MainTab::Multiplayer));
+        run.frm.levels(MainTab::Multiplayer)->setCurrentIndex(2);
+        run.close();
+    }
+    for (const char *file : {"Bars.ini", "Layout.ini", "GridSPR.ini", "GridMPR.ini",
+                             "GridMPRResults.ini", "ChartTrendsCars.ini", "ChartTrendsTracks.ini"})
+        QVERIFY2(QFile::exists(data + QLatin1String(file)), file);
+
+    Run run(m_appData);
+    run.scan();
+    QCOMPARE(run.frm.listPanel(ListId::SinglePlayer)->sortKeys().first(),
+             (SortKey{SprTableModel::Car, Qt::DescendingOrder}));
+    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("turbo.spr"));
+    // The single-player chart file serves both car charts.
+    QCOMPARE(run.frm.chart(MainTab::SinglePlayer, 1)->diagram(), UsageChartView::Diagram::Columns);
+    QCOMPARE(run.frm.chart(MainTab::Multiplayer, 1)->diagram(), UsageChartView::Diagram::Columns);
+    QCOMPARE(run.frm.activeTab(), MainTab::Multiplayer);
+    QCOMPARE(run.frm.activeLevel(MainTab::Multiplayer), 2);
+    // A chart level of the remembered tab rules the commands from the start.
+    QVERIFY(!run.commands().isEnabledByRules(C::ActReplayRename));
+    QVERIFY(run.commands().isMenuEnabled(MenuId::MenuChart));
+}
+
+void TestMainWindow::gridIniIsReadOnceThenDeleted()
+{
+    const QString data = m_appData + QStringLiteral("/.vnk/Tarvane/");
+    {
+        Run run(m_appData);
+        run.frm.listPanel(ListId::SinglePlayer)->sortBy(SprTableModel::File, Qt::AscendingOrder);
+        run.close();
+    }
+    QVERIFY(QFile::rename(data + QStringLiteral("GridSPR.ini"), data + QStringLiteral("Grid.ini")));
+    {
+        Run run(m_appData);
+        QCOMPARE(run.frm.listPanel(ListId::SinglePlayer)->sortKeys().first(),
+                 (SortKey{SprTableModel::File, Qt::AscendingOrder}));
+        run.close();
+    }
+    QVERIFY(!QFile::exists(data + QStringLiteral("Grid.ini")));
+    QVERIFY(QFile::exists(data + QStringLiteral("GridSPR.ini")));
+}
+
+void TestMainWindow::layoutSaveFailureIsShown()
+{
+    Run run(m_appData);
+    // A folder where the toolbar layout goes cannot be written, even by root.
+    const QString bars = m_appData + QStringLiteral("/.vnk/Tarvane/Bars.ini");
+    QVERIFY(QDir().mkpath(bars));
+    DialogAnswer answer([](QWidget *box) { clickButton(box, QMessageBox::Ok); });
+    QVERIFY(!run.close());
+    QVERIFY(answer.seen);
+    QVERIFY2(answer.text.contains(QDir::toNativeSeparators(bars) + QStringLiteral(": ")),
+             qPrintable(answer.text));
+    // The other layouts and the settings were still written.
+    QVERIFY(QFile::exists(m_appData + QStringLiteral("/.vnk/Tarvane/GridSPR.ini")));
+    QVERIFY(QFile::exists(m_appData + QStringLiteral("/.vnk/Tarvane/Layout.ini")));
+}
+
+void TestMainWindow::windowPlaceGoesOutWithTheSettings()
+{
+#ifdef Q_OS_UNIX
+    const QString ini = m_appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini");
+    const auto contents = [&ini] {
+        QFile file(ini);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    Run run(m_appData);
+    run.frm.setGeometry(30, 40, 1000, 700);
+    const QByteArray before = contents();
+    QVERIFY(!before.contains("FrmMain"));
+    // Settings too large for the file size limit fail to save, like on a full disk; the
+    // window's place must not reach the file some other way.
+    run.dmod.settings().ranks.carFilter = QString(20000, QLatin1Char('c'));
+    DialogAnswer answer([](QWidget *box) { clickButton(box, QMessageBox::Ok); });
+    bool closed = true;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.isSet());
+        closed = run.close();
+    }
+    QVERIFY(!closed);
+    QVERIFY(answer.seen);
+    QVERIFY(answer.text.contains(QDir::toNativeSeparators(ini)));
+    QCOMPARE(contents(), before);
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TestMainWindow::toolbarsComeBackFromBarsOrTheirDesign()
+{
+    using LayoutVersions::Toolbar;
+    {
+        Run run(m_appData);
+        run.frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+        run.frm.toolbar(Toolbar::LFSWorld)->hide();
+        run.frm.toolbar(Toolbar::Main)->hide();
+        run.close();
+    }
+    {
+        // Loaded from "Bars.ini": both stay hidden.
+        Run run(m_appData);
+        run.frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+        QVERIFY(run.frm.toolbar(Toolbar::LFSWorld)->isHidden());
+        QVERIFY(run.frm.toolbar(Toolbar::Main)->isHidden());
+    }
+    // An out-of-date LFSWorld bar of a very old layout returns on a row of its own.
+    Run run(m_appData, {Toolbar::LFSWorld}, true);
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    QToolBar *lfsWorld = run.frm.toolbar(Toolbar::LFSWorld);
+    QVERIFY(lfsWorld->isVisible());
+    QCOMPARE(run.frm.toolBarArea(lfsWorld), Qt::TopToolBarArea);
+    QVERIFY(run.frm.toolBarBreak(lfsWorld));
+    QVERIFY(run.frm.toolbar(Toolbar::Main)->isHidden());
+}
+
+void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
+{
+    Run run(m_appData);
+    run.scan();
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    QStringList offered;
+    DialogAnswer pick([&offered](QWidget *modal) {
+        auto *dialog = qobject_cast<TFrmObsoleteReplays *>(modal);
+        QVERIFY(dialog);
+        for (int i = 0; i < dialog->versions()->count(); ++i)
+            offered.append(dialog->versions()->itemText(i));
+        dialog->versions()->setCurrentIndex(dialog->versions()->findText(QStringLiteral("0.6B")));
+        dialog->okButton()->click();
+    });
+    run.frm.action(C::ActReplayHighlightObsolete)->trigger();
+    QVERIFY(pick.seen);
+    QCOMPARE(offered, (QStringList{"0.7F", "0.6B", "0.5Z"}));
+    QVERIFY(run.commands().isEnabled(C::ActReplayDeleteObsolete));
+    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    const auto marked = [panel](int display) {
+        return panel->model()
+            ->index(panel->rowAt(display), SprTableModel::Version)
+            .data(Qt::BackgroundRole)
+            .isValid();
+    };
+    QVERIFY(marked(0));  // fast.spr, 0.6B
+    QVERIFY(!marked(1)); // turbo.spr, 0.7F
+    QVERIFY(marked(2));  // old.spr, 0.5Z
+
+    DialogAnswer yes([](QWidget *box) { clickButton(box, QMessageBox::Yes); });
+    run.frm.action(C::ActReplayDeleteObsolete)->trigger();
+    QCOMPARE(yes.text, QStringLiteral("Really delete the highlighted obsolete replays?"));
+    QVERIFY(!QFile::exists(m_game + QStringLiteral("data/spr/fast.spr")));
+    QVERIFY(!QFile::exists(m_game + QStringLiteral("data/spr/old.spr")));
+    QVERIFY(QFile::exists(m_game + QStringLiteral("data/mpr/race.mpr")));
+    QCOMPARE(panel->model()->rowCount(), 1);
+    QVERIFY(!run.commands().isChecked(C::ActReplayHighlightObsolete));
+    QVERIFY(!run.commands().isEnabled(C::ActReplayDeleteObsolete));
+    QVERIFY(!marked(0));
+}
+
+void TestMainWindow::noEntryIsEnabledWithoutAHandler()
+{
+    Run run(m_appData);
+    run.scan();
+    const auto verifyEntries = [&run](const char *where) {
+        for (const CommandInfo &info : CommandTable::allCommands()) {
+            const QAction *entry = run.frm.action(info.id);
+            if (entry->isEnabled() && entry->isVisible())
+                QVERIFY2(run.commands().hasHandler(info.id),
+                         qPrintable(QStringLiteral("%1 on %2")
+                                        .arg(QLatin1String(info.name), QLatin1String(where))));
+        }
+    };
+    for (MainTab tab : {MainTab::SinglePlayer, MainTab::Multiplayer, MainTab::Ranks}) {
+        run.frm.pages()->setCurrentIndex(int(tab));
+        for (int level = 0; level < run.frm.levels(tab)->count(); ++level) {
+            run.frm.levels(tab)->setCurrentIndex(level);
+            verifyEntries(qPrintable(QStringLiteral("tab %1 level %2").arg(int(tab)).arg(level)));
+        }
+    }
+    // A submenu of nothing but such entries is not offered either.
+    QMenu *help = run.frm.menuBar()->actions().at(5)->menu();
+    QAction *links = help->actions().at(2);
+    QCOMPARE(links->text(), QStringLiteral("Links"));
+    QVERIFY(!links->isEnabled());
+    run.commands().setHandler(C::ActLinksLFS, [] {});
+    QVERIFY(links->isEnabled());
+}
+
+void TestMainWindow::busyWindowRunsNoCommand()
+{
+    Run run(m_appData);
+    run.scan();
+    QSignalSpy rebuilt(&run.dmod, &TDMod::sprListRebuilt);
+    QAction *rebuild = run.frm.action(C::ActReplayRebuildList);
+    QAction *cache = run.frm.action(C::ActReplayCacheSPRFiles);
+    const bool cached = cache->isChecked();
+    {
+        // As a statistics request holds it while the answer is on its way.
+        BusyScope busy(run.frm);
+        QVERIFY(!run.frm.menuBar()->isEnabled());
+        // The entries keep their look; their shortcuts fire into a refusal.
+        QVERIFY(rebuild->isEnabled());
+        rebuild->trigger();
+        cache->trigger();
+        QCOMPARE(rebuilt.count(), 0);
+        QCOMPARE(cache->isChecked(), cached);
+        QCOMPARE(run.dmod.settings().application.cacheSPRFiles, cached);
+        QVERIFY(!run.commands().trigger(C::ActFileExit));
+    }
+    rebuild->trigger();
+    QCOMPARE(rebuilt.count(), 1);
+    QVERIFY(run.frm.menuBar()->isEnabled());
+}
+
+void TestMainWindow::rememberedRanksLevelRulesTheCommands()
+{
+    writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("RememberFormState"), 1);
+    writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("ActiveRanksTab"), 1);
+    writeSettings(m_appData, QStringLiteral("FrmMain"), QStringLiteral("Width"), 1000);
+    writeSettings(m_appData, QStringLiteral("FrmMain"), QStringLiteral("Height"), 700);
+    writeSettings(m_appData, QStringLiteral("FrmMain.PgMain"), QStringLiteral("ActivePage"),
+                  int(MainTab::Ranks));
+    writeSettings(m_appData, QStringLiteral("LFSWorld"), QStringLiteral("IDKey"),
+                  QStringLiteral("0123456789abcdef"));
+    Run run(m_appData);
+    QCOMPARE(run.frm.activeTab(), MainTab::Ranks);
+    QCOMPARE(run.frm.activeLevel(MainTab::Ranks), CommandEnabling::RanksMyHotlaps);
+    CommandTable &commands = run.commands();
+    // "My Hotlaps": its two commands on, the chart's filter command off.
+    QVERIFY(commands.isEnabledByRules(C::ActLFSWUpdateHL));
+    QVERIFY(commands.isEnabledByRules(C::ActDownloadMyHL));
+    QVERIFY(!commands.isEnabledByRules(C::ActRanksFilterGo));
+    QVERIFY(commands.isEnabled(C::ActLFSWUpdateWR));
+    // The page rule of the ranks tab, not of the single-player tab the window opened on.
+    QVERIFY(!commands.isMenuEnabled(MenuId::MenuReplay));
+    QVERIFY(!commands.isEnabled(C::ActReplayRebuildList));
+    QVERIFY(!commands.isEnabled(C::ActReplayRebuildSPRList));
+}
+
+void TestMainWindow::firstStartOffersTheGameFolderChoice()
+{
+    writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
+                  QString());
+    Run run(m_appData);
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.scan();
+    for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer}) {
+        GridView *view = run.frm.listPanel(list)->view();
+        QVERIFY(view->emptyText().contains(QStringLiteral("No game folder is set")));
+        QVERIFY(view->emptyText().contains(QStringLiteral("LFS.exe")));
+        QCOMPARE(view->emptyActionButton()->text(), QStringLiteral("Choose Game Folder..."));
+        QVERIFY(!view->emptyActionButton()->isHidden());
+    }
+    // The button sits under the text, inside the list.
+    GridView *spr = run.frm.listPanel(ListId::SinglePlayer)->view();
+    QVERIFY(spr->emptyActionButton()->isVisibleTo(&run.frm));
+    QVERIFY(spr->viewport()->rect().contains(spr->emptyActionButton()->geometry()));
+    QVERIFY(spr->emptyActionButton()->y() > 16);
+
+    QString caption;
+    DialogAnswer choose([this, &caption](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        dialog->setDirectory(m_game);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    spr->emptyActionButton()->click();
+    QVERIFY(choose.seen);
+    QVERIFY(caption.contains(QStringLiteral("LFS.exe")));
+    QCOMPARE(run.dmod.gameFolder(), m_game);
+    QCOMPARE(run.dmod.settings().application.lfsRootPath, m_game);
+    QCOMPARE(run.frm.listPanel(ListId::SinglePlayer)->model()->rowCount(), 3);
+    QCOMPARE(run.frm.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);
+    QVERIFY(run.commands().isEnabledByRules(C::ActFileLaunchLFS));
+    for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer}) {
+        GridView *view = run.frm.listPanel(list)->view();
+        QCOMPARE(view->emptyText(), QStringLiteral("<No replays found>"));
+        QVERIFY(view->emptyActionButton()->isHidden());
+    }
+}
+
+void TestMainWindow::lookAndFeelsAreRadioItems()
+{
+    Run run(m_appData);
+    QActionGroup *group = run.frm.action(C::ActLookAndFeelNative)->actionGroup();
+    QVERIFY(group);
+    QVERIFY(group->isExclusive());
+    for (const CommandInfo &info : CommandTable::allCommands()) {
+        const bool lookAndFeel = info.group == QLatin1String("LookAndFeel");
+        QCOMPARE(run.frm.action(info.id)->actionGroup() == group, lookAndFeel);
+    }
+    run.frm.action(C::ActLookAndFeelOffice2003)->trigger();
+    QVERIFY(group->checkedAction() == run.frm.action(C::ActLookAndFeelOffice2003));
+    QVERIFY(!run.frm.action(C::ActLookAndFeelOffice2007Blue)->isChecked());
+    run.frm.action(C::ActLookAndFeelNative)->trigger();
+}
+
+void TestMainWindow::disabledTextStandsApart_data()
+{
+    using A = LookAndFeel::Appearance;
+    QTest::addColumn<LookAndFeel::Appearance>("appearance");
+    QTest::newRow("ultra flat") << A::UltraFlat;
+    QTest::newRow("office 2003") << A::Office2003;
+    QTest::newRow("office 2007 blue") << A::Office2007Blue;
+    QTest::newRow("office 2007 black") << A::Office2007Black;
+    QTest::newRow("office 2007 silver") << A::Office2007Silver;
+}
+
+void TestMainWindow::disabledTextStandsApart()
+{
+    QFETCH(LookAndFeel::Appearance, appearance);
+    LookAndFeelApplier applier;
+    applier.apply(appearance);
+    const QPalette palette = QApplication::palette();
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Text, QPalette::Base}};
+    for (const auto &[text, background] : pairs) {
+        const QColor enabled = palette.color(QPalette::Active, text);
+        const QColor disabled = palette.color(QPalette::Disabled, text);
+        const QColor under = palette.color(QPalette::Active, background);
+        // Visibly not the enabled text, and still readable.
+        QVERIFY2(lumaDistance(disabled, enabled) >= 40, qPrintable(disabled.name()));
+        QVERIFY2(lumaDistance(disabled, under) >= 40, qPrintable(disabled.name()));
+    }
+    applier.apply(LookAndFeel::Appearance::Native);
+}
+
+void TestMainWindow::columnsFitTheirContent()
+{
+    {
+        // Closed before the lists ever had rows: their captions show whole all the same.
+        writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
+                      QString());
+        Run empty(m_appData);
+        empty.frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty.frm));
+        verifyColumnsShowTheirTexts(empty.frm.listPanel(ListId::SinglePlayer));
+        empty.close();
+        writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
+                      m_game);
+    }
+    Run run(m_appData);
+    run.scan();
+    for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer, ListId::MultiplayerResults})
+        verifyColumnsShowTheirTexts(run.frm.listPanel(list));
+    // The summaries under the list fit as well.
+    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
+    QVERIFY(
+        spr->footer()->fontMetrics().horizontalAdvance(spr->footer()->text(SprTableModel::Date)) +
+            8 <
+        spr->view()->header()->sectionSize(SprTableModel::Date));
+    // A picture column stays as narrow as its picture.
+    QHeaderView *header = run.frm.listPanel(ListId::SinglePlayer)->view()->header();
+    QVERIFY(header->sectionSize(SprTableModel::Notes) < header->sectionSize(SprTableModel::HLVC));
+
+    // A stored layout is the user's: the next run keeps it as it was left.
+    header->resizeSection(SprTableModel::Track, 50);
+    run.close();
+    Run again(m_appData);
+    again.scan();
+    QCOMPARE(again.frm.listPanel(ListId::SinglePlayer)
+                 ->view()
+                 ->header()
+                 ->sectionSize(SprTableModel::Track),
+             50);
+}
+
+void TestMainWindow::fitInWindowSharesByContentAndGivesWidthsBack()
+{
+    QList<int> before;
+    {
+        Run run(m_appData);
+        run.scan();
+        run.frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+        ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+        QHeaderView *header = panel->view()->header();
+        for (int c = 0; c < header->count(); ++c)
+            before.append(header->sectionSize(c));
+
+        const auto shownTotal = [header] {
+            int total = 0;
+            for (int c = 0; c < header->count(); ++c)
+                total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+            return total;
+        };
+        run.frm.action(C::ActGridFitInWindow)->trigger();
+        QCOMPARE(shownTotal(), panel->view()->viewport()->width());
+        // Shares follow the content: a file name gets more than a picture, a track more than
+        // the "HLVC" flag, and a picture no more than it needs.
+        QVERIFY(header->sectionSize(SprTableModel::File) >
+                header->sectionSize(SprTableModel::Notes));
+        QVERIFY(header->sectionSize(SprTableModel::Track) >
+                header->sectionSize(SprTableModel::HLVC));
+        QVERIFY(header->sectionSize(SprTableModel::Notes) <= before.at(SprTableModel::Notes));
+
+        // The list follows the window.
+        const int wide = panel->view()->viewport()->width();
+        run.frm.resize(900, 700);
+        QTRY_VERIFY(panel->view()->viewport()->width() < wide);
+        QCOMPARE(shownTotal(), panel->view()->viewport()->width());
+        run.close(); // stored while fitted
+    }
+    Run run(m_appData);
+    QVERIFY(run.dmod.settings().grid.fitInWindow);
+    run.frm.action(C::ActGridFitInWindow)->trigger();
+    QHeaderView *header = run.frm.listPanel(ListId::SinglePlayer)->view()->header();
+    QList<int> after;
+    for (int c = 0; c < header->count(); ++c)
+        after.append(header->sectionSize(c));
+    QCOMPARE(after, before);
+    QCOMPARE(header->sectionResizeMode(SprTableModel::File), QHeaderView::Interactive);
+}
+
+void TestMainWindow::resetColumnsRestoresTheDesign()
+{
+    Run run(m_appData);
+    run.scan();
+    QAction *reset = run.frm.action(C::ActGridResetColumns);
+    QVERIFY(reset->isEnabled());
+    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    QHeaderView *header = panel->view()->header();
+    header->resizeSection(SprTableModel::File, 12);
+    header->setSectionHidden(SprTableModel::Car, true);
+    header->moveSection(header->visualIndex(SprTableModel::Track), 0);
+    header->setSectionHidden(SprTableModel::MD5, false);
+    // The multiplayer list is not the one in view: it keeps what the user did.
+    QHeaderView *mpr = run.frm.listPanel(ListId::Multiplayer)->view()->header();
+    mpr->resizeSection(MprTableModel::File, 43);
+
+    reset->trigger();
+    QVERIFY(!header->isSectionHidden(SprTableModel::Car));
+    QVERIFY(header->isSectionHidden(SprTableModel::MD5));
+    for (int c = 0; c < header->count(); ++c)
+        QCOMPARE(header->visualIndex(c), c);
+    verifyColumnsShowTheirTexts(panel);
+    QCOMPARE(mpr->sectionSize(MprTableModel::File), 43);
+
+    // On a chart level the Grid menu and its column command are not offered.
+    run.frm.levels(MainTab::SinglePlayer)->setCurrentIndex(1);
+    QVERIFY(!run.commands().isMenuEnabled(MenuId::MenuGrid));
+}
+
+void TestMainWindow::statusPanelsElideInsteadOfOverlapping()
+{
+    Run run(m_appData);
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.frm.setStatusText(StatusPanel::Hint, QStringLiteral("Rebuild all replay lists from the "
+                                                            "game folder"));
+    run.frm.resize(480, 500);
+    QTRY_VERIFY(run.frm.statusBar()->width() <= 480);
+    run.frm.statusBar()->layout()->activate();
+    QList<QRect> placed;
+    for (int panel = 0; panel <= StatusPanel::ReplayCounts; ++panel) {
+        auto *label = qobject_cast<ElidingLabel *>(run.frm.statusPanel(panel));
+        QVERIFY(label);
+        const QRect box = label->geometry();
+        QVERIFY2(box.right() <= run.frm.statusBar()->width(), qPrintable(QString::number(panel)));
+        for (const QRect &other : std::as_const(placed))
+            QVERIFY2(!box.intersects(other), qPrintable(QString::number(panel)));
+        placed.append(box);
+        // What is drawn fits the panel; the whole text stays the panel's.
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->shownText()) <=
+                label->contentsRect().width());
+    }
+    auto *counts = qobject_cast<ElidingLabel *>(run.frm.statusPanel(StatusPanel::ReplayCounts));
+    QVERIFY(counts->shownText().endsWith(QChar(0x2026)));
+    QCOMPARE(counts->text(), QStringLiteral("Replays: 0, (SPR: 0, MPR: 0)"));
+
+    run.frm.resize(1400, 500);
+    QTRY_VERIFY(!counts->shownText().endsWith(QChar(0x2026)));
+}
+
+void TestMainWindow::replayInfoValuesGetTheRoom()
+{
+    Run run(m_appData);
+    ReplayInfoDock *dock = run.frm.replayInfo();
+    // Until it shows a replay the panel says what it is for, and promises no action.
+    const QString text = dock->sheet()->emptyText();
+    QVERIFY(text.contains(QStringLiteral("world record")));
+    QVERIFY(!text.contains(QStringLiteral("click"), Qt::CaseInsensitive));
+
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    GridView *sheet = dock->sheet();
+    QHeaderView *header = sheet->header();
+    // The panel opens 280 pixels wide.
+    QTRY_VERIFY(sheet->viewport()->width() > 0);
+    QVERIFY(sheet->viewport()->width() <= 280);
+    QVERIFY(header->sectionSize(0) <= sheet->viewport()->width() / 2);
+    QVERIFY(header->sectionSize(1) >= sheet->viewport()->width() / 2);
+
+    auto *site = qobject_cast<QMainWindow *>(dock->parentWidget());
+    QVERIFY(site);
+    site->resizeDocks({dock}, {800}, Qt::Horizontal);
+    QTRY_COMPARE(header->sectionSize(0), 240);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

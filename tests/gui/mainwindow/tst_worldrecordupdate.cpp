@@ -1,0 +1,110 @@
+#include "LoopbackHttpServer.h"
+#include "ReplayBuilder.h"
+#include "app/TDMod.h"
+#include "base/IniStore.h"
+#include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/SprTableModel.h"
+#include "gui/mainwindow/TFrmMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+// "Update World Records" from the window, end to end: the request to the configured service,
+// the conversion into wr.ini, the refreshed list and the status bar.
+class TestWorldRecordUpdate : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void updateFromTheWindow();
+};
+
+void TestWorldRecordUpdate::updateFromTheWindow()
+{
+    LoopbackHttpServer service;
+    QVERIFY(service.listen());
+    service.defaultAnswer.body = "2397 000 XFG 30100 66480 0 92900 1 manolixsvouros\n";
+
+    QTemporaryDir dir;
+    const QString game = dir.filePath(QStringLiteral("game/"));
+    QDir().mkpath(game + QStringLiteral("data/spr"));
+    QDir().mkpath(game + QStringLiteral("data/mpr"));
+    QFile exe(game + QStringLiteral("LFS.exe"));
+    QVERIFY(exe.open(QIODevice::WriteOnly));
+    exe.close();
+    ReplayBuilder::spr()
+        .version("0.7F")
+        .track("Blackwood")
+        .config(1)
+        .car("XF GTI")
+        .bestLap(1)
+        .split(1, 0, 30, 10, 0)
+        .split(2, 1, 6, 48, 0)
+        .split(3, 1, 32, 90, 0)
+        .write(game + QStringLiteral("data/spr/record.spr"));
+
+    const QString appData = dir.filePath(QStringLiteral("config"));
+    QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
+    IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
+    ini.writeInteger(QStringLiteral("Data"), QStringLiteral("GridVersion"), 20);
+    ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IKE"), 0);
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IDKeyVC"), 0);
+    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"), QStringLiteral("key123"));
+    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"), service.url());
+    QVERIFY(ini.save());
+
+    TFrmMain frm;
+    TDMod dmod(frm, frm,
+               {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+    dmod.DataModuleCreate();
+    frm.attachDataModule(dmod, dmod.toolbarDecision());
+    dmod.lfsWorld().setRequestPause(0ms);
+    dmod.lfsWorld().setCooldownTickInterval(5ms);
+    dmod.TimerInitScan().stop();
+    for (int tick = 0; tick < 50; ++tick)
+        dmod.TimerInitScanTimer();
+
+    QAbstractItemModel *rows = frm.listPanel(ListId::SinglePlayer)->model();
+    QCOMPARE(rows->rowCount(), 1);
+    QCOMPARE(rows->index(0, SprTableModel::WR).data().toString(), QStringLiteral("-"));
+    QAction *update = frm.action(CommandId::ActLFSWUpdateWR);
+    QVERIFY(update->isEnabled());
+
+    // How the window stands once the answer has been handled.
+    bool enabledAfterAnswer = true;
+    bool windowEnabledAfterAnswer = false;
+    QObject::connect(&dmod.lfsWorld(), &LFSWorldService::requestFinished, &frm, [&] {
+        enabledAfterAnswer = update->isEnabled();
+        windowEnabledAfterAnswer = frm.isEnabled() && frm.centralWidget()->isEnabled();
+    });
+    update->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(rows->index(0, SprTableModel::WR).data().toString(),
+                              QStringLiteral("1:32.900"), 10000);
+    QCOMPARE(rows->index(0, SprTableModel::WRDiff).data().toString(), QStringLiteral("+0:00.000"));
+    QCOMPARE(service.requests.size(), 1);
+    QCOMPARE(service.requests.first().queryValue(QStringLiteral("idk")), QStringLiteral("key123"));
+    const QString status = frm.statusPanel(StatusPanel::WorldRecords)->text();
+    QVERIFY2(status.startsWith(QStringLiteral("WR Updated: ")) &&
+                 !status.endsWith(QStringLiteral("Never")),
+             qPrintable(status));
+    // The cooldown holds the command back, then gives it back on its fifth tick.
+    QVERIFY(!enabledAfterAnswer);
+    QVERIFY(windowEnabledAfterAnswer);
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), 8000);
+
+    IniStore wr(appData + QStringLiteral("/.vnk/Tarvane/wr.ini"));
+    QVERIFY(wr.load());
+    QCOMPARE(wr.readString(QStringLiteral("000.XFG"), QStringLiteral("Time")),
+             QStringLiteral("92900"));
+    dmod.DataModuleDestroy();
+}
+
+QTEST_MAIN(TestWorldRecordUpdate)
+#include "tst_worldrecordupdate.moc"
