@@ -385,6 +385,47 @@ QString LFSWorldService::lastUpdatedText(LFSWRequest kind, qint64 secondsSince19
                                  : DisplayTexts::FormatUnixDate(secondsSince1970, true, false));
 }
 
+LFSWorldService::Result LFSWorldService::refusedResult(const TableUpdate &update,
+                                                       const LFSWConversion &conversion,
+                                                       const QString &rawPath,
+                                                       const QString &iniPath)
+{
+    Result result;
+    result.kind = update.kind;
+    const QString refused = update.refusedText();
+    switch (conversion.status) {
+    case LFSWConversion::Status::NotData:
+        result.outcome = Outcome::NotData;
+        result.detail =
+            conversion.badLine == 1
+                ? refused + QStringLiteral(". LFSWorld answered: ") + quoted(conversion.badText)
+                : refused + QStringLiteral(". Line ") + QString::number(conversion.badLine) +
+                      QStringLiteral(" of LFSWorld's answer is not a ") + update.recordName +
+                      QStringLiteral(": ") + quoted(conversion.badText);
+        break;
+    case LFSWConversion::Status::NoRecords:
+        result.outcome = Outcome::NotData;
+        result.detail = refused + QStringLiteral(": LFSWorld's answer holds no ") +
+                        update.recordName + QLatin1Char('.');
+        break;
+    case LFSWConversion::Status::TooLarge:
+        result.outcome = Outcome::NotData;
+        result.detail = update.tooLargeText();
+        break;
+    case LFSWConversion::Status::ReadFailed:
+        result.outcome = Outcome::NoAnswer;
+        result.detail = refused + QStringLiteral(": the answer ") + rawPath +
+                        QStringLiteral(" cannot be read.");
+        break;
+    default:
+        result.outcome = Outcome::WriteFailed;
+        result.detail =
+            refused + QStringLiteral(": ") + iniPath + QStringLiteral(" cannot be written.");
+        break;
+    }
+    return result;
+}
+
 void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString &fileName)
 {
     log(update.downloadTag, QStringLiteral("Data download complete."));
@@ -419,37 +460,7 @@ void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString
             : KxLFSWorld::ConvertPersonalBests(rawPath, iniPath, &m_ui, m_log);
 
     if (!conversion.converted()) {
-        const QString refused = update.refusedText();
-        switch (conversion.status) {
-        case LFSWConversion::Status::NotData:
-            result.outcome = Outcome::NotData;
-            result.detail =
-                conversion.badLine == 1
-                    ? refused + QStringLiteral(". LFSWorld answered: ") + quoted(conversion.badText)
-                    : refused + QStringLiteral(". Line ") + QString::number(conversion.badLine) +
-                          QStringLiteral(" of LFSWorld's answer is not a ") + update.recordName +
-                          QStringLiteral(": ") + quoted(conversion.badText);
-            break;
-        case LFSWConversion::Status::NoRecords:
-            result.outcome = Outcome::NotData;
-            result.detail = refused + QStringLiteral(": LFSWorld's answer holds no ") +
-                            update.recordName + QLatin1Char('.');
-            break;
-        case LFSWConversion::Status::TooLarge:
-            result.outcome = Outcome::NotData;
-            result.detail = update.tooLargeText();
-            break;
-        case LFSWConversion::Status::ReadFailed:
-            result.outcome = Outcome::NoAnswer;
-            result.detail = refused + QStringLiteral(": the answer ") + rawPath +
-                            QStringLiteral(" cannot be read.");
-            break;
-        default:
-            result.outcome = Outcome::WriteFailed;
-            result.detail =
-                refused + QStringLiteral(": ") + iniPath + QStringLiteral(" cannot be written.");
-            break;
-        }
+        result = refusedResult(update, conversion, rawPath, iniPath);
         // A refused answer is of no further use; an unreadable one is left alone.
         if (conversion.status != LFSWConversion::Status::ReadFailed)
             QFile::remove(rawPath);

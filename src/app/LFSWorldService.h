@@ -132,6 +132,9 @@ private:
     QString username() const;
     void log(const QString &tag, const QString &message);
     void handleTableAnswer(const TableUpdate &update, const QString &fileName);
+    // What the user is told of an answer the conversion refused.
+    static Result refusedResult(const TableUpdate &update, const LFSWConversion &conversion,
+                                const QString &rawPath, const QString &iniPath);
     void cooldownTick(int index);
     static int timerIndex(LFSWRequest kind);
 
