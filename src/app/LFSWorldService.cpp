@@ -160,9 +160,6 @@ LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, Ini
             [this] { log(TagWR, QStringLiteral("Connected.")); });
     connect(&m_download, &HTTPDownload::error, this, &LFSWorldService::HTTPDownloadError);
     connect(&m_download, &HTTPDownload::doneFile, this, &LFSWorldService::HTTPDownloadDoneFile);
-
-    m_commands.setHandler(CommandId::ActLFSWUpdateWR, [this] { updateWorldRecords(); });
-    m_commands.setHandler(CommandId::ActLFSWUpdatePB, [this] { updatePersonalBests(); });
 }
 
 LFSWorldService::~LFSWorldService() = default;

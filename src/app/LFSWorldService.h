@@ -87,7 +87,8 @@ public:
     // The car or track filter list changed its selection.
     void ranksFilterChanged();
 
-    // The command handlers: nothing at all when the ident key (or user name) is missing.
+    // "Update World Records" and "Update Personal Bests": nothing at all when the ident key (or
+    // user name) is missing.
     void updateWorldRecords();
     void updatePersonalBests();
 

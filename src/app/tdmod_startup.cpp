@@ -1,10 +1,14 @@
 // The data module's start-up and shut-down sequences and the first-scan timer.
+#include "app/GameFolderController.h"
+#include "app/LFSWorldService.h"
+#include "app/ListRebuildController.h"
 #include "app/TDMod.h"
 #include "base/AppFolders.h"
 #include "base/DisplayTexts.h"
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
 #include "commands/CommandEnabling.h"
+#include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
 
 #include <QDir>
@@ -73,16 +77,17 @@ void TDMod::DataModuleCreate()
     m_iniExes.setFileName(m_dataFolder + QStringLiteral("LFSExes.ini"));
     m_settings = std::make_unique<Settings>(
         m_iniSettings, iniPath, Settings::cipherKeyFromInstallation(m_programDataFolder));
-    createLFSWorldService();
+    createControllers();
 
     prepareDebugLog();
     loadSettings();
     applySettings();
 
-    if (!m_gameFolder.isEmpty()) {
-        WriteDebugLog(TagInitSpaced, QStringLiteral("LFSRootPath found at: ") + m_gameFolder);
+    const QString &gameFolder = m_gameFolder->folder();
+    if (!gameFolder.isEmpty()) {
+        WriteDebugLog(TagInitSpaced, QStringLiteral("LFSRootPath found at: ") + gameFolder);
         m_ui.showProgressPanel(true, QStringLiteral("Building replay lists. Please wait..."), 100);
-        m_ui.startProgress(ReplayFolder::CountReplayFiles(m_gameFolder));
+        m_ui.startProgress(ReplayFolder::CountReplayFiles(gameFolder));
         m_timerInitScan.start();
     }
     applyStartupEnabling();
@@ -97,7 +102,7 @@ void TDMod::applyStartupEnabling()
     m_commands.setEnabled(CommandId::ActReplayRebuildMPRList, !singlePlayerPage);
     CommandEnabling::applyTabChange(m_commands, tab, m_view.activeLevel(tab),
                                     m_settings->grid.highlightObsoleteReplays);
-    m_lfsWorld->applyStartupState();
+    m_lfsWorldService->applyStartupState();
 }
 
 void TDMod::loadSettings()
@@ -204,7 +209,7 @@ void TDMod::applySettings()
     m_commands.setEnabled(CommandId::ActLFSWUpdatePB,
                           hasIdentKey && !settings.lfsWorld.username.isEmpty());
 
-    setGameFolder(settings.application.lfsRootPath);
+    m_gameFolder->setFolder(settings.application.lfsRootPath);
 }
 
 void TDMod::showUpdateTimes()
@@ -223,15 +228,7 @@ void TDMod::TimerInitScanTimer()
         return;
     m_timerInitScan.stop();
     if (m_initScanTicks == InitScanTick)
-        runFirstScan();
-}
-
-void TDMod::runFirstScan()
-{
-    if (!AppFolders::isValidGameFolder(m_gameFolder))
-        return;
-    RebuildAllLists();
-    Q_EMIT initialScanFinished();
+        m_lists->runFirstScan();
 }
 
 bool TDMod::DataModuleDestroy()

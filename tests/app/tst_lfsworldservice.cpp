@@ -1,6 +1,7 @@
 #include "FakeUserInterface.h"
 #include "FakeViewState.h"
 #include "LoopbackHttpServer.h"
+#include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "base/DisplayTexts.h"
 #include "base/IniStore.h"
@@ -50,6 +51,7 @@ struct Rig
     QList<LFSWRequest> refreshed;
     std::vector<SprRow> rows;
     std::unique_ptr<LFSWorldService> service;
+    std::unique_ptr<LFSWorldController> controller;
 
     Rig()
     {
@@ -74,6 +76,7 @@ struct Rig
         service =
             std::make_unique<LFSWorldService>(commands, settings, iniWR, iniPB, ui, view, reference,
                                               dataFolder(), path(QStringLiteral("trackinfo.ini")));
+        controller = std::make_unique<LFSWorldController>(commands, *service);
         service->setRequestPause(0ms);
         service->setLog([this](const QString &category, const QString &message) {
             log.append(category + QLatin1Char('>') + message);

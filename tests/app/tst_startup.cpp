@@ -1,8 +1,11 @@
 #include "FakeUserInterface.h"
 #include "FakeViewState.h"
 #include "ReplayBuilder.h"
+#include "app/GameFolderController.h"
+#include "app/ListRebuildController.h"
 #include "app/TDMod.h"
 #include "base/IniStore.h"
+#include "replay/ReplayCacheStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +46,14 @@ QString makeGameFolder(const QTemporaryDir &dir, bool withExe)
         .write(game + QStringLiteral("data/spr/lap.spr"));
     ReplayBuilder::mpr().version("0.7F").write(game + QStringLiteral("data/mpr/race.mpr"));
     return game;
+}
+
+// The rows of the single-player cache as the file holds them now.
+int cachedSprRows(const TDMod &dmod)
+{
+    ReplayCacheStore store(dmod.dataFolder() + QStringLiteral("DB/"));
+    store.open();
+    return store.table(CacheKind::SinglePlayer).rowCount();
 }
 
 void storeGameFolder(const QString &appData, const QString &game)
@@ -124,25 +135,25 @@ void TestStartup::firstScanRunsOnceOnTheFiftiethTick()
     const QString game = makeGameFolder(dir, true);
     storeGameFolder(dir.filePath(QStringLiteral("config")), game);
     Run run(dir.filePath(QStringLiteral("config")));
-    QCOMPARE(run.dmod.gameFolder(), game);
+    QCOMPARE(run.dmod.gameFolder().folder(), game);
     QVERIFY(run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
     QVERIFY(run.ui.panelVisible);
     QCOMPARE(run.ui.progressMaximum, 2);
     QVERIFY(run.dmod.TimerInitScan().isActive());
     QCOMPARE(run.dmod.TimerInitScan().interval(), 1);
 
-    QSignalSpy scans(&run.dmod, &TDMod::sprListRebuilt);
+    QSignalSpy scans(&run.dmod.lists(), &ListRebuildController::sprListRebuilt);
     run.dmod.TimerInitScan().stop(); // ticks are driven by hand
     for (int tick = 1; tick < 50; ++tick)
         run.dmod.TimerInitScanTimer();
     QCOMPARE(scans.count(), 0);
     run.dmod.TimerInitScanTimer();
     QCOMPARE(scans.count(), 1);
-    QCOMPARE(run.dmod.SPRFiles().size(), 1);
-    QCOMPARE(run.dmod.mprRecords().size(), 1);
-    QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
-    QCOMPARE(run.dmod.sprList().rows.front().blt, QStringLiteral("1:30.000"));
-    QCOMPARE(run.dmod.mprList().rows.size(), size_t(1)); // a race without finishers
+    QCOMPARE(run.dmod.lists().SPRFiles().size(), 1);
+    QCOMPARE(run.dmod.lists().mprRecords().size(), 1);
+    QCOMPARE(run.dmod.lists().sprList().rows.size(), size_t(1));
+    QCOMPARE(run.dmod.lists().sprList().rows.front().blt, QStringLiteral("1:30.000"));
+    QCOMPARE(run.dmod.lists().mprList().rows.size(), size_t(1)); // a race without finishers
     QCOMPARE(run.ui.statusText(StatusPanel::ReplayCounts),
              QStringLiteral("Replays: 2, (SPR: 1, MPR: 1)"));
     QVERIFY(!run.ui.panelVisible);
@@ -161,7 +172,7 @@ void TestStartup::gameFolderWithoutExeIsNotScanned()
     storeGameFolder(appData, game);
     {
         Run run(appData);
-        QVERIFY(run.dmod.gameFolder().isEmpty());
+        QVERIFY(run.dmod.gameFolder().folder().isEmpty());
         QVERIFY(!run.dmod.TimerInitScan().isActive());
         QVERIFY(run.ui.progressTexts.isEmpty());
         QVERIFY(!run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
@@ -185,13 +196,13 @@ void TestStartup::cacheSwitchDecidesWhatTheRebuildStores()
         QVERIFY(commands.isChecked(CommandId::ActReplayCacheSPRFiles));
         QVERIFY(commands.trigger(CommandId::ActReplayCacheSPRFiles));
         QVERIFY(!run.dmod.settings().application.cacheSPRFiles);
-        run.dmod.RebuildSPRList();
-        QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
-        QCOMPARE(run.dmod.caches().table(CacheKind::SinglePlayer).rowCount(), 0);
+        run.dmod.lists().RebuildSPRList();
+        QCOMPARE(run.dmod.lists().sprList().rows.size(), size_t(1));
+        QCOMPARE(cachedSprRows(run.dmod), 0);
 
         QVERIFY(commands.trigger(CommandId::ActReplayCacheSPRFiles));
         QVERIFY(commands.trigger(CommandId::ActReplayRebuildSPRList));
-        QCOMPARE(run.dmod.caches().table(CacheKind::SinglePlayer).rowCount(), 1);
+        QCOMPARE(cachedSprRows(run.dmod), 1);
         QCOMPARE(run.ui.busyDepth, 0);
         QVERIFY(run.ui.progressTexts.contains(QStringLiteral("Building SPR list. Please wait...")));
         // The multiplayer switch is kept and written back.
@@ -227,9 +238,9 @@ void TestStartup::unreadableCacheIsToldOnce()
     QCOMPARE(aside.size(), 1);
     QVERIFY2(run.ui.messages.at(0).text.contains(db + aside.first()),
              qPrintable(run.ui.messages.at(0).text));
-    run.dmod.RebuildAllLists();
+    run.dmod.lists().RebuildAllLists();
     QCOMPARE(run.ui.messages.size(), 1);
-    QCOMPARE(run.dmod.caches().table(CacheKind::SinglePlayer).rowCount(), 1);
+    QCOMPARE(cachedSprRows(run.dmod), 1);
     run.dmod.DataModuleDestroy();
 }
 
@@ -242,8 +253,8 @@ void TestStartup::skippedReplayIsNamed()
     const QString appData = dir.filePath(QStringLiteral("config"));
     storeGameFolder(appData, game);
     Run run(appData);
-    run.dmod.RebuildSPRList();
-    QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
+    run.dmod.lists().RebuildSPRList();
+    QCOMPARE(run.dmod.lists().sprList().rows.size(), size_t(1));
     // One message for the folder, naming each file.
     QCOMPARE(run.ui.messages.size(), 1);
     const QString text = run.ui.messages.first().text;
@@ -264,41 +275,41 @@ void TestStartup::chosenGameFolderMustHoldTheGame()
     QVERIFY(QDir().mkpath(appData));
     {
         Run run(appData);
-        QVERIFY(run.dmod.gameFolder().isEmpty());
-        QSignalSpy rebuilt(&run.dmod, &TDMod::sprListRebuilt);
-        QSignalSpy changed(&run.dmod, &TDMod::gameFolderChanged);
+        QVERIFY(run.dmod.gameFolder().folder().isEmpty());
+        QSignalSpy rebuilt(&run.dmod.lists(), &ListRebuildController::sprListRebuilt);
+        QSignalSpy changed(&run.dmod.gameFolder(), &GameFolderController::folderChanged);
 
         // Cancelled: nothing said, nothing changed.
-        QVERIFY(!run.dmod.chooseGameFolder());
+        QVERIFY(!run.dmod.gameFolder().chooseFolder());
         QVERIFY(run.ui.messages.isEmpty());
 
         run.ui.scriptedFileNames.enqueue(notGame);
-        QVERIFY(!run.dmod.chooseGameFolder());
+        QVERIFY(!run.dmod.gameFolder().chooseFolder());
         QCOMPARE(run.ui.messages.size(), 1);
         QCOMPARE(run.ui.messages.first().kind, MessageKind::Warning);
         QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(notGame)));
         QVERIFY(run.ui.messages.first().text.contains(QStringLiteral("LFS.exe")));
-        QVERIFY(run.dmod.gameFolder().isEmpty());
+        QVERIFY(run.dmod.gameFolder().folder().isEmpty());
         QVERIFY(run.dmod.settings().application.lfsRootPath.isEmpty());
         QCOMPARE(rebuilt.count(), 0);
         QCOMPARE(changed.count(), 0);
 
         // Picked without the closing separator, as folder dialogs give it.
         run.ui.scriptedFileNames.enqueue(game.chopped(1));
-        QVERIFY(run.dmod.chooseGameFolder());
-        QCOMPARE(run.dmod.gameFolder(), game);
+        QVERIFY(run.dmod.gameFolder().chooseFolder());
+        QCOMPARE(run.dmod.gameFolder().folder(), game);
         QCOMPARE(run.dmod.settings().application.lfsRootPath, game);
         QVERIFY(run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(rebuilt.count(), 1);
-        QCOMPARE(run.dmod.sprList().rows.size(), size_t(1));
-        QCOMPARE(run.dmod.mprList().rows.size(), size_t(1));
+        QCOMPARE(run.dmod.lists().sprList().rows.size(), size_t(1));
+        QCOMPARE(run.dmod.lists().mprList().rows.size(), size_t(1));
         QCOMPARE(run.ui.busyDepth, 0);
         run.dmod.DataModuleDestroy();
     }
     // The next run starts from it.
     Run run(appData);
-    QCOMPARE(run.dmod.gameFolder(), game);
+    QCOMPARE(run.dmod.gameFolder().folder(), game);
     QVERIFY(run.dmod.TimerInitScan().isActive());
     run.dmod.DataModuleDestroy();
 }

@@ -149,8 +149,6 @@ private:
     void applyStartSettings();
     void applyHighlights();
     void applyDriverNames();
-    void highlightObsoleteTriggered();
-    void deleteObsoleteTriggered();
     bool obsoleteHighlightActive() const;
     // The lists of the active tab that the Grid menu's column command acts on.
     QList<ListPanel *> activeLists() const;

@@ -1,11 +1,12 @@
 // The main window's part in the command rules: it reports tab, level and selection changes to
-// the core rules, applies the view options and look and feel, and runs the commands that need
-// its views and dialogs.
-#include "app/ObsoleteReplays.h"
+// the core rules, applies the view options and look and feel, runs the commands that are matters
+// of its widgets, and lends the controllers its dialogs.
+#include "app/GameFolderController.h"
+#include "app/LFSWorldController.h"
+#include "app/ListRebuildController.h"
+#include "app/ObsoleteReplaysController.h"
 #include "app/TDMod.h"
-#include "catalogue/LapCompare.h"
 #include "catalogue/MprListBuilder.h"
-#include "catalogue/ReplayVersions.h"
 #include "catalogue/SprListBuilder.h"
 #include "commands/LookAndFeel.h"
 #include "gui/dialogs/TFrmObsoleteReplays.h"
@@ -27,7 +28,6 @@
 
 namespace {
 using C = CommandId;
-const QString TagReplay = QStringLiteral(" : REPLAY");
 } // namespace
 
 void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecision &toolbars)
@@ -62,10 +62,11 @@ void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecisi
     restoreListLayouts();
     applyStartSettings();
     updateEmptyLists();
-    setReplayLists(&dmod.sprList(), &dmod.mprList());
-    connect(&dmod, &TDMod::sprListRebuilt, this, &TFrmMain::sprListChanged);
-    connect(&dmod, &TDMod::mprListRebuilt, this, &TFrmMain::mprListChanged);
-    connect(&dmod, &TDMod::sprReferenceColumnsRefreshed, m_sprModel,
+    ListRebuildController &lists = dmod.lists();
+    setReplayLists(&lists.sprList(), &lists.mprList());
+    connect(&lists, &ListRebuildController::sprListRebuilt, this, &TFrmMain::sprListChanged);
+    connect(&lists, &ListRebuildController::mprListRebuilt, this, &TFrmMain::mprListChanged);
+    connect(&lists, &ListRebuildController::sprReferenceColumnsRefreshed, m_sprModel,
             &SprTableModel::referenceColumnsChanged);
 }
 
@@ -152,22 +153,21 @@ void TFrmMain::connectHandlers()
             m_lookAndFeel.apply(LookAndFeel::appearanceFor(v));
         });
     }
-    commands.setHandler(C::ActReplayHighlightObsolete, [this] { highlightObsoleteTriggered(); });
-    commands.setHandler(C::ActReplayDeleteObsolete, [this] { deleteObsoleteTriggered(); });
-    commands.setHandler(C::ActToolsLapCompare, [this] {
-        // Only the selection is checked; there is no comparison to show.
-        if (m_sprList)
-            LapCompare(*this, m_sprList->rows, selectedRows(ListId::SinglePlayer));
-    });
+    ObsoleteReplaysController &obsolete = m_dmod->obsoleteReplays();
+    obsolete.setAskMinimumVersion(
+        [this](const QStringList &choices, const QString &current) -> std::optional<QString> {
+            TFrmObsoleteReplays dialog(choices, current, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.pickedVersion();
+        });
+    connect(&obsolete, &ObsoleteReplaysController::highlightChanged, this,
+            &TFrmMain::applyHighlights);
     commands.setHandler(C::ActChartVaryValueColours, [this, &commands, &settings] {
         settings.chartTrends.varyValueColours = commands.isChecked(C::ActChartVaryValueColours);
         for (UsageChartView *view :
              {m_chartCarsSPR, m_chartTracksSPR, m_chartCarsMPR, m_chartTracksMPR})
             view->setVaryColours(settings.chartTrends.varyValueColours);
-    });
-    commands.setHandler(C::ActChartCalculateOnlyMe, [this, &commands, &settings] {
-        settings.chartTrends.calculateOnlyMe = commands.isChecked(C::ActChartCalculateOnlyMe);
-        m_dmod->RebuildAllLists();
     });
     commands.setHandler(C::ActTrayRestore, [this] { bringToFront(); });
     commands.setHandler(C::ActGridResetColumns, [this] {
@@ -193,7 +193,7 @@ QList<ListPanel *> TFrmMain::activeLists() const
 void TFrmMain::updateEmptyLists()
 {
     // Without a game folder there is nothing to list; the list says so and offers the way out.
-    const bool noGameFolder = m_dmod && m_dmod->gameFolder().isEmpty();
+    const bool noGameFolder = m_dmod && m_dmod->gameFolder().folder().isEmpty();
     for (ListPanel *panel : {m_sprPanel, m_mprPanel}) {
         panel->view()->setEmptyText(
             noGameFolder ? tr("No game folder is set, so there are no replays to list.\n"
@@ -227,8 +227,9 @@ void TFrmMain::connectViewEvents()
         connect(combo, &QComboBox::currentIndexChanged, this, &TFrmMain::onRanksFilterPicked);
     for (ListPanel *panel : {m_sprPanel, m_mprPanel})
         connect(panel->view(), &GridView::emptyActionTriggered, this,
-                [this] { m_dmod->chooseGameFolder(); });
-    connect(m_dmod, &TDMod::gameFolderChanged, this, &TFrmMain::updateEmptyLists);
+                [this] { m_dmod->gameFolder().chooseFolder(); });
+    connect(&m_dmod->gameFolder(), &GameFolderController::folderChanged, this,
+            &TFrmMain::updateEmptyLists);
 }
 
 void TFrmMain::onTabChanged(int index)
@@ -264,7 +265,7 @@ void TFrmMain::onLevelChanged(MainTab tab, int level)
         CommandEnabling::applyMprLevelChange(commands, level, obsoleteHighlightActive());
         break;
     case MainTab::Ranks:
-        m_dmod->lfsWorld().SetLFSWActionsEnabled(true);
+        m_dmod->lfsWorld().ranksLevelChanged();
         break;
     }
 }
@@ -354,41 +355,4 @@ void TFrmMain::applyStartSettings()
     m_applyingState = false;
     // The page and levels are now the remembered ones: their commands follow them.
     m_dmod->applyStartupEnabling();
-}
-
-void TFrmMain::highlightObsoleteTriggered()
-{
-    static const std::vector<SprRow> noSpr;
-    static const std::vector<MprRow> noMpr;
-    const QStringList versions = ReplayVersions::CollectVersions(
-        m_sprList ? m_sprList->rows : noSpr, m_mprList ? m_mprList->rows : noMpr);
-    ObsoleteReplays::highlightTriggered(
-        m_dmod->commands(), m_dmod->settings().grid, versions,
-        [this](const QStringList &choices, const QString &current) -> std::optional<QString> {
-            TFrmObsoleteReplays dialog(choices, current, this);
-            if (dialog.exec() != QDialog::Accepted)
-                return std::nullopt;
-            return dialog.pickedVersion();
-        });
-    applyHighlights();
-}
-
-void TFrmMain::deleteObsoleteTriggered()
-{
-    if (!m_sprList || !m_mprList)
-        return;
-    // The rebuild that follows replaces the lists, so the rows are dropped from copies.
-    std::vector<SprRow> sprRows = m_sprList->rows;
-    std::vector<MprRow> mprRows = m_mprList->rows;
-    const ObsoleteReplays::DeleteContext context{
-        *this,
-        m_dmod->commands(),
-        m_dmod->settings().grid,
-        m_dmod->gameFolder(),
-        [this](const QString &text) { m_dmod->WriteDebugLog(TagReplay, text); },
-        {},
-        {},
-        [this] { m_dmod->RebuildAllLists(); }};
-    ObsoleteReplays::DeleteObsoleteReplays(context, sprRows, mprRows);
-    applyHighlights();
 }

@@ -1,5 +1,7 @@
 #include "FileSizeLimit.h"
 #include "ReplayBuilder.h"
+#include "app/GameFolderController.h"
+#include "app/ListRebuildController.h"
 #include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "base/ports/BusyScope.h"
@@ -314,7 +316,7 @@ void TestMainWindow::init()
 void TestMainWindow::firstScanFillsEveryViewOnce()
 {
     Run run(m_appData);
-    QSignalSpy rebuilt(&run.dmod, &TDMod::sprListRebuilt);
+    QSignalSpy rebuilt(&run.dmod.lists(), &ListRebuildController::sprListRebuilt);
     ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
     QAbstractItemModelTester tester(spr->proxy(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -884,7 +886,7 @@ void TestMainWindow::busyWindowRunsNoCommand()
 {
     Run run(m_appData);
     run.scan();
-    QSignalSpy rebuilt(&run.dmod, &TDMod::sprListRebuilt);
+    QSignalSpy rebuilt(&run.dmod.lists(), &ListRebuildController::sprListRebuilt);
     QAction *rebuild = run.frm.action(C::ActReplayRebuildList);
     QAction *cache = run.frm.action(C::ActReplayCacheSPRFiles);
     const bool cached = cache->isChecked();
@@ -963,7 +965,7 @@ void TestMainWindow::firstStartOffersTheGameFolderChoice()
     spr->emptyActionButton()->click();
     QVERIFY(choose.seen);
     QVERIFY(caption.contains(QStringLiteral("LFS.exe")));
-    QCOMPARE(run.dmod.gameFolder(), m_game);
+    QCOMPARE(run.dmod.gameFolder().folder(), m_game);
     QCOMPARE(run.dmod.settings().application.lfsRootPath, m_game);
     QCOMPARE(run.frm.listPanel(ListId::SinglePlayer)->model()->rowCount(), 3);
     QCOMPARE(run.frm.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);

@@ -1,5 +1,7 @@
 #include "LoopbackHttpServer.h"
 #include "ReplayBuilder.h"
+#include "app/LFSWorldController.h"
+#include "app/LFSWorldService.h"
 #include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "gui/mainwindow/ListPanel.h"
@@ -65,8 +67,8 @@ void TestWorldRecordUpdate::updateFromTheWindow()
                {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     dmod.DataModuleCreate();
     frm.attachDataModule(dmod, dmod.toolbarDecision());
-    dmod.lfsWorld().setRequestPause(0ms);
-    dmod.lfsWorld().setCooldownTickInterval(5ms);
+    dmod.lfsWorld().service().setRequestPause(0ms);
+    dmod.lfsWorld().service().setCooldownTickInterval(5ms);
     dmod.TimerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
         dmod.TimerInitScanTimer();
@@ -80,7 +82,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     // How the window stands once the answer has been handled.
     bool enabledAfterAnswer = true;
     bool windowEnabledAfterAnswer = false;
-    QObject::connect(&dmod.lfsWorld(), &LFSWorldService::requestFinished, &frm, [&] {
+    QObject::connect(&dmod.lfsWorld().service(), &LFSWorldService::requestFinished, &frm, [&] {
         enabledAfterAnswer = update->isEnabled();
         windowEnabledAfterAnswer = frm.isEnabled() && frm.centralWidget()->isEnabled();
     });

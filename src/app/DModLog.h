@@ -1,0 +1,12 @@
+#pragma once
+
+#include "base/DebugLog.h"
+
+#include <QString>
+
+// A debug-log entry of the data module and its controllers: the category is the module's name
+// "DMod" followed by the tag text, e.g. " : REPLAY".
+inline void writeDModLog(DebugLog &log, const QString &tag, const QString &message)
+{
+    log.write(QStringLiteral("DMod") + tag, message);
+}

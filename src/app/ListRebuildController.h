@@ -1,0 +1,87 @@
+#pragma once
+
+#include "catalogue/ListBuildOptions.h"
+#include "catalogue/MprListBuilder.h"
+#include "catalogue/SprListBuilder.h"
+#include "lfsworld/LFSWRequest.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class CommandTable;
+class DebugLog;
+class GameFolderController;
+class IniStore;
+class ReferenceData;
+class ReplayCacheStore;
+class Settings;
+class TKxMD5;
+class UserInterface;
+
+// The replay lists and everything that builds them: the rebuild commands, the cache switches a
+// scan reads, the first scan, and the scan-and-build passes over the game folder. It keeps the
+// scan results and the lists the window shows.
+class ListRebuildController final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        CommandTable &commands;
+        Settings &settings;
+        UserInterface &ui;
+        DebugLog &log;
+        ReferenceData &reference;
+        TKxMD5 &md5;
+        ReplayCacheStore &caches;
+        IniStore &iniWR;
+        IniStore &iniPB;
+        const GameFolderController &gameFolder;
+        QString carInfoPath;
+        QString trackInfoPath;
+    };
+
+    explicit ListRebuildController(Services services, QObject *parent = nullptr);
+
+    // The scan results: one single-player record per scanned file (empty for an unusable one),
+    // and the multiplayer records in scan order.
+    const QStringList &SPRFiles() const { return m_sprFiles; }
+    const QStringList &mprRecords() const { return m_mprRecords; }
+    // The lists built from them, with the usage counts of the trend charts.
+    const SprList &sprList() const { return m_sprList; }
+    const MprList &mprList() const { return m_mprList; }
+
+    // The rebuild commands; each shows the busy pattern and the progress panel while it runs.
+    void RebuildAllLists();
+    void RebuildSPRList();
+    void RebuildMPRList();
+    // The first scan of the run: both lists, when the game folder is still valid.
+    void runFirstScan();
+    // Recomputes the single-player rows' world-record (LFSWRequest::WR) or personal-best
+    // (LFSWRequest::PB) columns from the table just updated.
+    void refreshReferenceColumns(LFSWRequest kind);
+
+Q_SIGNALS:
+    // The first scan has finished (lists built).
+    void initialScanFinished();
+    void sprListRebuilt();
+    void sprReferenceColumnsRefreshed();
+    void mprListRebuilt();
+
+private:
+    ListBuildOptions listBuildOptions() const;
+    void scanAndBuildSPR();
+    void scanAndBuildMPR();
+    void updateReplayCounts();
+    // Tells the user which replays a scan had to leave out.
+    void reportSkippedFiles(const QString &folder, const QStringList &shownNames);
+    void reportCacheFailure(const QString &failure);
+
+    Services m_services;
+    QStringList m_sprFiles;
+    QStringList m_mprRecords;
+    SprList m_sprList;
+    MprList m_mprList;
+    bool m_cacheFailureShown = false;
+};

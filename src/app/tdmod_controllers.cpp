@@ -1,0 +1,34 @@
+// The data module's wiring: the LFSWorld service and the feature controllers over the services.
+#include "app/GameFolderController.h"
+#include "app/LFSWorldController.h"
+#include "app/LFSWorldService.h"
+#include "app/LapCompareController.h"
+#include "app/ListRebuildController.h"
+#include "app/ObsoleteReplaysController.h"
+#include "app/TDMod.h"
+#include "replay/ReplayCacheStore.h"
+
+void TDMod::createControllers()
+{
+    m_lfsWorldService =
+        std::make_unique<LFSWorldService>(m_commands, *m_settings, m_iniWR, m_iniPB, m_ui, m_view,
+                                          m_referenceData, m_dataFolder, trackInfoPath());
+    m_lfsWorldService->setLog([this](const QString &category, const QString &message) {
+        m_log.write(category, message);
+    });
+
+    // A chosen folder's rebuild runs only once both controllers exist.
+    m_gameFolder = std::make_unique<GameFolderController>(m_commands, *m_settings, m_ui, m_log,
+                                                          [this] { m_lists->RebuildAllLists(); });
+    m_lists = std::make_unique<ListRebuildController>(ListRebuildController::Services{
+        m_commands, *m_settings, m_ui, m_log, m_referenceData, m_md5, *m_caches, m_iniWR, m_iniPB,
+        *m_gameFolder, carInfoPath(), trackInfoPath()});
+    // An updated table refreshes only its own columns of the single-player list.
+    m_lfsWorldService->setRefreshColumns(
+        [this](LFSWRequest kind) { m_lists->refreshReferenceColumns(kind); });
+
+    m_lfsWorld = std::make_unique<LFSWorldController>(m_commands, *m_lfsWorldService);
+    m_obsoleteReplays = std::make_unique<ObsoleteReplaysController>(
+        m_commands, m_settings->grid, m_ui, m_log, *m_gameFolder, *m_lists);
+    m_lapCompare = std::make_unique<LapCompareController>(m_commands, m_ui, m_view, *m_lists);
+}
