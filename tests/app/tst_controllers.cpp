@@ -1,0 +1,129 @@
+#include "FakeUserInterface.h"
+#include "FakeViewState.h"
+#include "ReplayBuilder.h"
+#include "app/ListRebuildController.h"
+#include "app/TDMod.h"
+#include "base/IniStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A data module over a game folder of three single-player replays, two of one car and track,
+// with its lists built: the command handlers run without a window.
+struct Run
+{
+    QTemporaryDir dir;
+    FakeUserInterface ui;
+    FakeViewState view;
+    std::unique_ptr<TDMod> dmod;
+
+    Run()
+    {
+        const QString game = dir.filePath(QStringLiteral("game/"));
+        QDir().mkpath(game + QStringLiteral("data/spr"));
+        QDir().mkpath(game + QStringLiteral("data/mpr"));
+        QFile exe(game + QStringLiteral("LFS.exe"));
+        exe.open(QIODevice::WriteOnly);
+        for (const char *name : {"one", "two", "other"}) {
+            const bool other = qstrcmp(name, "other") == 0;
+            ReplayBuilder::spr()
+                .version("0.7F")
+                .track("Blackwood")
+                .car(other ? "XR GT" : "XF GTI")
+                .bestLap(1)
+                .split(1, 1, 30, 0, 0)
+                .write(game + QStringLiteral("data/spr/%1.spr").arg(QLatin1String(name)));
+        }
+        const QString appData = dir.filePath(QStringLiteral("config"));
+        QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
+        IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+        ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
+        ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
+        ini.save();
+
+        dmod = std::make_unique<TDMod>(ui, view,
+                                       TDMod::StartOptions{{QStringLiteral("tarvane")},
+                                                           QStringLiteral(TARVANE_BINARY_DIR),
+                                                           appData});
+        dmod->DataModuleCreate();
+        dmod->TimerInitScan().stop();
+        dmod->lists().RebuildAllLists();
+    }
+    ~Run() { dmod->DataModuleDestroy(); }
+
+    int rowOf(const QString &file) const
+    {
+        const std::vector<SprRow> &rows = dmod->lists().sprList().rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].file == file)
+                return int(i);
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+class TestControllers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void lapCompareChecksTheViewSelection_data();
+    void lapCompareChecksTheViewSelection();
+    void calculateOnlyMeRebuildsTheLists();
+};
+
+void TestControllers::lapCompareChecksTheViewSelection_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("message"); // empty: nothing said
+
+    const QString tooFew = QStringLiteral("Please select at least 2 replays to compare.");
+    QTest::newRow("nothing selected") << QStringList() << tooFew;
+    QTest::newRow("one replay") << QStringList{"one.spr"} << tooFew;
+    QTest::newRow("same car and track") << QStringList{"two.spr", "one.spr"} << QString();
+    QTest::newRow("another car")
+        << QStringList{"one.spr", "other.spr"}
+        << QStringLiteral("Please select replays with the same car and track for comparison.");
+}
+
+void TestControllers::lapCompareChecksTheViewSelection()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(QString, message);
+    Run run;
+    QCOMPARE(run.dmod->lists().sprList().rows.size(), size_t(3));
+    QList<int> rows;
+    for (const QString &file : selected)
+        rows.append(run.rowOf(file));
+    run.view.selections.insert(int(ListId::SinglePlayer), rows);
+    run.ui.messages.clear();
+
+    // The command starts disabled; what its handler does is tested all the same.
+    run.dmod->commands().setEnabled(CommandId::ActToolsLapCompare, true);
+    QVERIFY(run.dmod->commands().trigger(CommandId::ActToolsLapCompare));
+    QCOMPARE(run.ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestControllers::calculateOnlyMeRebuildsTheLists()
+{
+    Run run;
+    CommandTable &commands = run.dmod->commands();
+    QSignalSpy spr(&run.dmod->lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy mpr(&run.dmod->lists(), &ListRebuildController::mprListRebuilt);
+    const bool before = run.dmod->settings().chartTrends.calculateOnlyMe;
+    QVERIFY(commands.trigger(CommandId::ActChartCalculateOnlyMe));
+    QCOMPARE(run.dmod->settings().chartTrends.calculateOnlyMe, !before);
+    QCOMPARE(commands.isChecked(CommandId::ActChartCalculateOnlyMe), !before);
+    QCOMPARE(spr.count(), 1);
+    QCOMPARE(mpr.count(), 1);
+    QCOMPARE(run.ui.busyDepth, 0);
+}
+
+QTEST_GUILESS_MAIN(TestControllers)
+#include "tst_controllers.moc"
