@@ -150,12 +150,13 @@ void TestLayers::reportsForbiddenIncludes()
     QFETCH(QStringList, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const LayerTable table = parseTable(QStringLiteral("# comment\n"
-                                                       "base\n"
-                                                       "replay    base\n"
-                                                       "lfsworld  base replay\n"
-                                                       "catalogue base replay lfsworld\n"
-                                                       "app       base replay lfsworld catalogue\n"));
+    const LayerTable table =
+        parseTable(QStringLiteral("# comment\n"
+                                  "base\n"
+                                  "replay    base\n"
+                                  "lfsworld  base replay\n"
+                                  "catalogue base replay lfsworld\n"
+                                  "app       base replay lfsworld catalogue\n"));
     writeFile(dir.path() + QStringLiteral("/") + file, content);
     writeFile(dir.path() + QStringLiteral("/base/Log.h"), "#pragma once\n");
     QCOMPARE(violations(dir.path(), table), expected);
