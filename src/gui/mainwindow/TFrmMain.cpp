@@ -6,32 +6,28 @@
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/KxQGridCustomiser.h"
 #include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/MainWindowUserInterface.h"
+#include "gui/mainwindow/MainWindowViewState.h"
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
 #include "gui/mainwindow/ProgressPanel.h"
 #include "gui/mainwindow/RanksTableModel.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
-#include "gui/mainwindow/TaskDialogBox.h"
 #include "gui/mainwindow/UsageChartView.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,69 +46,11 @@ constexpr StatusPanelDesign StatusPanels[] = {
     {210, "Replays: 0 (SPR: 0, MPR: 0)"},
 };
 
-QMessageBox::StandardButton toStandardButton(MessageButton button)
-{
-    switch (button) {
-    case MessageButton::Ok:
-        return QMessageBox::Ok;
-    case MessageButton::Cancel:
-        return QMessageBox::Cancel;
-    case MessageButton::Yes:
-        return QMessageBox::Yes;
-    case MessageButton::No:
-        return QMessageBox::No;
-    case MessageButton::Abort:
-        return QMessageBox::Abort;
-    case MessageButton::Retry:
-        return QMessageBox::Retry;
-    case MessageButton::Ignore:
-        return QMessageBox::Ignore;
-    case MessageButton::None:
-        break;
-    }
-    return QMessageBox::NoButton;
-}
-
-MessageButton fromStandardButton(int button)
-{
-    switch (button) {
-    case QMessageBox::Ok:
-        return MessageButton::Ok;
-    case QMessageBox::Cancel:
-        return MessageButton::Cancel;
-    case QMessageBox::Yes:
-        return MessageButton::Yes;
-    case QMessageBox::No:
-        return MessageButton::No;
-    case QMessageBox::Abort:
-        return MessageButton::Abort;
-    case QMessageBox::Retry:
-        return MessageButton::Retry;
-    case QMessageBox::Ignore:
-        return MessageButton::Ignore;
-    default:
-        return MessageButton::None;
-    }
-}
-
-QMessageBox::Icon iconFor(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Error:
-        return QMessageBox::Critical;
-    case MessageKind::Warning:
-        return QMessageBox::Warning;
-    case MessageKind::Information:
-        return QMessageBox::Information;
-    case MessageKind::Confirmation:
-        return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
 } // namespace
 
-TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
+TFrmMain::TFrmMain(QWidget *parent)
+    : QMainWindow(parent), m_userInterface(std::make_unique<MainWindowUserInterface>(*this)),
+      m_viewState(std::make_unique<MainWindowViewState>(*this))
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QApplication::applicationName());
@@ -193,8 +131,8 @@ QWidget *TFrmMain::createSinglePlayerPage()
 
     m_replayInfo = new ReplayInfoDock(
         [this] {
-            showMessage(MessageKind::Information, tr("You cannot close this window."),
-                        {MessageButton::Ok});
+            m_userInterface->showMessage(MessageKind::Information,
+                                         tr("You cannot close this window."), {MessageButton::Ok});
         },
         m_dockSiteSPR);
     m_dockSiteSPR->addDockWidget(Qt::RightDockWidgetArea, m_replayInfo);
@@ -366,159 +304,22 @@ void TFrmMain::bringToFront()
     }
 }
 
-MessageButton TFrmMain::showMessage(MessageKind kind, const QString &text,
-                                    const MessageButtons &buttons)
+UserInterface &TFrmMain::userInterface()
 {
-    QMessageBox box(iconFor(kind), QApplication::applicationName(), text, QMessageBox::NoButton,
-                    isVisible() ? this : nullptr);
-    for (MessageButton button : buttons)
-        box.addButton(toStandardButton(button));
-    if (buttons.isEmpty())
-        box.addButton(QMessageBox::Ok);
-    return fromStandardButton(box.exec());
+    return *m_userInterface;
 }
 
-int TFrmMain::showTaskDialog(MessageKind kind, const TaskDialog &dialog)
+ViewState &TFrmMain::viewState() const
 {
-    TaskDialogBox box(kind, dialog, isVisible() ? this : nullptr);
-    box.exec();
-    return box.choice();
-}
-
-QString TFrmMain::askSaveFileName(const FileDialogRequest &request)
-{
-    QFileDialog dialog(this, request.caption, request.fileName, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-QString TFrmMain::askOpenFileName(const FileDialogRequest &request)
-{
-    return QFileDialog::getOpenFileName(this, request.caption, request.fileName, request.filter);
-}
-
-QString TFrmMain::askFolder(const FileDialogRequest &request)
-{
-    return QFileDialog::getExistingDirectory(this, request.caption, request.fileName);
-}
-
-void TFrmMain::openWithDesktop(const QString &pathOrUrl)
-{
-    QDesktopServices::openUrl(QUrl::fromUserInput(pathOrUrl));
-}
-
-void TFrmMain::showProgressPanel(bool show, const QString &text, int maximum)
-{
-    if (show) {
-        m_pnlProgress->setText(text);
-        startProgress(maximum);
-        if (m_pnlProgress->isHidden()) {
-            m_pnlProgress->placeCentred();
-            m_pnlProgress->show();
-        }
-        m_pnlProgress->raise();
-        m_pnlProgress->repaint();
-    } else if (!m_pnlProgress->isHidden()) {
-        m_pnlProgress->hide();
-        hideProgress();
-    }
-}
-
-void TFrmMain::startProgress(int maximum)
-{
-    m_progressBar->setMaximum(qMax(maximum, 0));
-    m_progressBar->setValue(0);
-    m_progressBar->show();
-}
-
-int TFrmMain::stepProgress(int step)
-{
-    // setValue repaints by itself whenever the bar visibly moves; a repaint per file would
-    // cost more than the scan of a cached file.
-    m_progressBar->setValue(qMin(m_progressBar->value() + step, m_progressBar->maximum()));
-    return m_progressBar->value();
-}
-
-void TFrmMain::hideProgress()
-{
-    m_progressBar->hide();
-    m_progressBar->setValue(0);
-}
-
-void TFrmMain::setStatusText(int panel, const QString &text)
-{
-    if (QLabel *label = statusPanel(panel))
-        label->setText(text);
-}
-
-void TFrmMain::beginBusy()
-{
-    if (m_busyDepth++ > 0)
-        return;
-    // Shortcuts reach the commands past the disabled bars.
-    if (m_dmod)
-        m_dmod->commands().setBusy(true);
-    centralWidget()->setEnabled(false);
-    menuBar()->setEnabled(false);
-    for (QToolBar *bar : findChildren<QToolBar *>())
-        bar->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void TFrmMain::endBusy()
-{
-    if (m_busyDepth == 0 || --m_busyDepth > 0)
-        return;
-    if (m_dmod)
-        m_dmod->commands().setBusy(false);
-    centralWidget()->setEnabled(true);
-    menuBar()->setEnabled(true);
-    for (QToolBar *bar : findChildren<QToolBar *>())
-        bar->setEnabled(true);
-    QApplication::restoreOverrideCursor();
-}
-
-void TFrmMain::processEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-MainTab TFrmMain::activeTab() const
-{
-    return static_cast<MainTab>(qBound(0, m_pgMain->currentIndex(), 2));
-}
-
-int TFrmMain::activeLevel(MainTab tab) const
-{
-    return qMax(0, levels(tab)->currentIndex());
-}
-
-QList<int> TFrmMain::selectedRows(ListId list) const
-{
-    return listPanel(list)->selectedRows();
-}
-
-int TFrmMain::focusedRow(ListId list) const
-{
-    return listPanel(list)->focusedRow();
-}
-
-QString TFrmMain::ranksCarFilter() const
-{
-    return m_cboCar && m_cboCar->currentIndex() >= 0 ? m_cboCar->currentText() : QString();
-}
-
-QString TFrmMain::ranksTrackFilter() const
-{
-    return m_cboTrack && m_cboTrack->currentIndex() >= 0 ? m_cboTrack->currentText() : QString();
+    return *m_viewState;
 }
 
 bool TFrmMain::event(QEvent *event)
 {
     // Hints go to the first status panel; the others stay in place.
     if (event->type() == QEvent::StatusTip) {
-        setStatusText(StatusPanel::Hint, static_cast<QStatusTipEvent *>(event)->tip());
+        m_userInterface->setStatusText(StatusPanel::Hint,
+                                       static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
@@ -535,6 +336,6 @@ void TFrmMain::changeEvent(QEvent *event)
 {
     // The hint panel is emptied while the window is not the active one.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        setStatusText(StatusPanel::Hint, QString());
+        m_userInterface->setStatusText(StatusPanel::Hint, QString());
     QMainWindow::changeEvent(event);
 }

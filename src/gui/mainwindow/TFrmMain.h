@@ -18,6 +18,8 @@
 class CommandActions;
 class KxQGridCustomiser;
 class ListPanel;
+class MainWindowUserInterface;
+class MainWindowViewState;
 class MprResultsModel;
 class MprTableModel;
 class ProgressPanel;
@@ -37,8 +39,9 @@ struct SprList;
 
 // The program's main window: three tabs of lists and charts, the menus and toolbars of the data
 // module's commands, the status bar and the progress panel. It presents what the data module
-// and the core rules decide and answers the data module's questions to the user.
-class TFrmMain final : public QMainWindow, public UserInterface, public ViewState
+// and the core rules decide; its two adapters answer the data module's questions to the user and
+// about the views.
+class TFrmMain final : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -83,30 +86,9 @@ public:
     QComboBox *ranksFilter(bool car) const { return car ? m_cboCar : m_cboTrack; }
     const Pictures &pictures() const { return m_pictures; }
 
-    // UserInterface
-    MessageButton showMessage(MessageKind kind, const QString &text,
-                              const MessageButtons &buttons) override;
-    int showTaskDialog(MessageKind kind, const TaskDialog &dialog) override;
-    QString askSaveFileName(const FileDialogRequest &request) override;
-    QString askOpenFileName(const FileDialogRequest &request) override;
-    QString askFolder(const FileDialogRequest &request) override;
-    void openWithDesktop(const QString &pathOrUrl) override;
-    void showProgressPanel(bool show, const QString &text, int maximum) override;
-    void startProgress(int maximum) override;
-    int stepProgress(int step) override;
-    void hideProgress() override;
-    void setStatusText(int panel, const QString &text) override;
-    void beginBusy() override;
-    void endBusy() override;
-    void processEvents() override;
-
-    // ViewState
-    MainTab activeTab() const override;
-    int activeLevel(MainTab tab) const override;
-    QList<int> selectedRows(ListId list) const override;
-    int focusedRow(ListId list) const override;
-    QString ranksCarFilter() const override;
-    QString ranksTrackFilter() const override;
+    // The ports the data module is built with; they live as long as the window.
+    UserInterface &userInterface();
+    ViewState &viewState() const;
 
 Q_SIGNALS:
     // A single-player row was double-clicked: its details belong in the "Replay Info" panel.
@@ -162,6 +144,8 @@ private:
     QString dataFolder() const;
 
     Pictures m_pictures;
+    std::unique_ptr<MainWindowUserInterface> m_userInterface;
+    std::unique_ptr<MainWindowViewState> m_viewState;
     LookAndFeelApplier m_lookAndFeel;
     TDMod *m_dmod = nullptr;
     CommandActions *m_actions = nullptr;
@@ -204,7 +188,6 @@ private:
     QList<QLabel *> m_statusPanels;
     QProgressBar *m_progressBar = nullptr;
     ProgressPanel *m_pnlProgress = nullptr;
-    int m_busyDepth = 0;
     bool m_shownOnce = false;
     bool m_applyingState = false;
 };

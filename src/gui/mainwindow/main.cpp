@@ -36,7 +36,7 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
     QObject::connect(&instance, &SingleInstance::activationRequested, &frmMain,
                      &TFrmMain::bringToFront);
 
-    TDMod dmod(frmMain, frmMain,
+    TDMod dmod(frmMain.userInterface(), frmMain.viewState(),
                {QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), {}});
     dmod.DataModuleCreate();
     frmMain.attachDataModule(dmod, dmod.toolbarDecision());

@@ -14,6 +14,8 @@
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/KxQGridCustomiser.h"
 #include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/MainWindowUserInterface.h"
+#include "gui/mainwindow/MainWindowViewState.h"
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
@@ -34,6 +36,7 @@ void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecisi
 {
     Q_ASSERT(!m_dmod);
     m_dmod = &dmod;
+    m_userInterface->setCommands(&dmod.commands());
     m_actions = new CommandActions(dmod.commands(), m_pictures, this);
     createBars();
     applyToolbarDecision(toolbars);
@@ -105,7 +108,7 @@ void TFrmMain::UpdateReplayCounts()
 {
     const int spr = m_sprModel->rowCount();
     const int mpr = m_mprModel->rowCount();
-    setStatusText(
+    m_userInterface->setStatusText(
         StatusPanel::ReplayCounts,
         QStringLiteral("Replays: %1, (SPR: %2, MPR: %3)").arg(spr + mpr).arg(spr).arg(mpr));
 }
@@ -178,7 +181,7 @@ void TFrmMain::connectHandlers()
 
 QList<ListPanel *> TFrmMain::activeLists() const
 {
-    switch (activeTab()) {
+    switch (m_viewState->activeTab()) {
     case MainTab::SinglePlayer:
         return {m_sprPanel};
     case MainTab::Multiplayer:
@@ -186,8 +189,9 @@ QList<ListPanel *> TFrmMain::activeLists() const
     case MainTab::Ranks:
         break;
     }
-    return {activeLevel(MainTab::Ranks) == CommandEnabling::RanksMyHotlaps ? m_myHotlapsPanel
-                                                                           : m_hotlapChartPanel};
+    return {m_viewState->activeLevel(MainTab::Ranks) == CommandEnabling::RanksMyHotlaps
+                ? m_myHotlapsPanel
+                : m_hotlapChartPanel};
 }
 
 void TFrmMain::updateEmptyLists()
@@ -237,7 +241,7 @@ void TFrmMain::onTabChanged(int index)
     if (m_applyingState || !m_dmod)
         return;
     const auto tab = MainTab(index);
-    CommandEnabling::applyTabChange(m_dmod->commands(), tab, activeLevel(tab),
+    CommandEnabling::applyTabChange(m_dmod->commands(), tab, m_viewState->activeLevel(tab),
                                     obsoleteHighlightActive());
     if (tab != MainTab::Ranks)
         return;
@@ -254,7 +258,7 @@ void TFrmMain::onLevelChanged(MainTab tab, int level)
     if (m_applyingState || !m_dmod || level < 0)
         return;
     RememberedViews::levelChanged(m_dmod->settings(), tab, level, levels(tab)->tabText(level));
-    if (tab != activeTab())
+    if (tab != m_viewState->activeTab())
         return;
     CommandTable &commands = m_dmod->commands();
     switch (tab) {

@@ -125,7 +125,8 @@ struct Run
 
     explicit Run(const QString &appData, QList<LayoutVersions::Toolbar> reset = {},
                  bool newRow = false)
-        : dmod(frm, frm, {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData})
+        : dmod(frm.userInterface(), frm.viewState(),
+               {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData})
     {
         dmod.DataModuleCreate();
         LayoutVersions::ToolbarDecision toolbars;
@@ -366,7 +367,7 @@ void TestMainWindow::raceResultsFollowTheFocusedRace()
     QAbstractItemModelTester tester(results->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     // The first race is focused after the build, so its result shows at once.
-    QCOMPARE(run.frm.focusedRow(ListId::Multiplayer), 0);
+    QCOMPARE(run.frm.viewState().focusedRow(ListId::Multiplayer), 0);
     QCOMPARE(results->model()->rowCount(), 3);
     const auto cell = [results](int position, int column) {
         return results->model()->index(results->rowAt(position), column).data().toString();
@@ -503,7 +504,7 @@ void TestMainWindow::tabsAndLevelsSwitchCommands()
     QVERIFY(!chartMenu->isEnabled());
 
     spr->setCurrentIndex(1);
-    QCOMPARE(run.frm.activeLevel(MainTab::SinglePlayer), 1);
+    QCOMPARE(run.frm.viewState().activeLevel(MainTab::SinglePlayer), 1);
     QVERIFY(!commands.isEnabledByRules(C::ActReplayRename));
     QVERIFY(!commands.isEnabledByRules(C::ActReplayNotes));
     QVERIFY(chartMenu->isEnabled());
@@ -666,21 +667,21 @@ void TestMainWindow::progressPanelAndBar()
     run.frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
     TFrmMain &frm = run.frm;
-    frm.showProgressPanel(true, QStringLiteral("Working. Please wait..."), 100);
+    frm.userInterface().showProgressPanel(true, QStringLiteral("Working. Please wait..."), 100);
     ProgressPanel *panel = frm.progressPanel();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->text(), QStringLiteral("Working. Please wait..."));
     QCOMPARE(panel->pos(),
              QPoint(frm.width() / 2 - panel->width() / 2, frm.height() / 2 - panel->height() / 2));
     QVERIFY(frm.progressBar()->isVisibleTo(&frm));
-    frm.startProgress(3);
-    QCOMPARE(frm.stepProgress(2), 2);
-    QCOMPARE(frm.stepProgress(5), 3); // beyond the end stays full
-    frm.showProgressPanel(false, QString(), 0);
+    frm.userInterface().startProgress(3);
+    QCOMPARE(frm.userInterface().stepProgress(2), 2);
+    QCOMPARE(frm.userInterface().stepProgress(5), 3); // beyond the end stays full
+    frm.userInterface().showProgressPanel(false, QString(), 0);
     QVERIFY(!panel->isVisible());
     QVERIFY(!frm.progressBar()->isVisibleTo(&frm));
     QCOMPARE(frm.progressBar()->value(), 0);
-    frm.showProgressPanel(false, QString(), 0); // already hidden: nothing happens
+    frm.userInterface().showProgressPanel(false, QString(), 0); // already hidden: nothing happens
     QVERIFY(!panel->isVisible());
 }
 
@@ -708,8 +709,8 @@ void TestMainWindow::layoutsAndLevelsSurviveARestart()
     // The single-player chart file serves both car charts.
     QCOMPARE(run.frm.chart(MainTab::SinglePlayer, 1)->diagram(), UsageChartView::Diagram::Columns);
     QCOMPARE(run.frm.chart(MainTab::Multiplayer, 1)->diagram(), UsageChartView::Diagram::Columns);
-    QCOMPARE(run.frm.activeTab(), MainTab::Multiplayer);
-    QCOMPARE(run.frm.activeLevel(MainTab::Multiplayer), 2);
+    QCOMPARE(run.frm.viewState().activeTab(), MainTab::Multiplayer);
+    QCOMPARE(run.frm.viewState().activeLevel(MainTab::Multiplayer), 2);
     // A chart level of the remembered tab rules the commands from the start.
     QVERIFY(!run.commands().isEnabledByRules(C::ActReplayRename));
     QVERIFY(run.commands().isMenuEnabled(MenuId::MenuChart));
@@ -892,7 +893,7 @@ void TestMainWindow::busyWindowRunsNoCommand()
     const bool cached = cache->isChecked();
     {
         // As a statistics request holds it while the answer is on its way.
-        BusyScope busy(run.frm);
+        BusyScope busy(run.frm.userInterface());
         QVERIFY(!run.frm.menuBar()->isEnabled());
         // The entries keep their look; their shortcuts fire into a refusal.
         QVERIFY(rebuild->isEnabled());
@@ -919,8 +920,8 @@ void TestMainWindow::rememberedRanksLevelRulesTheCommands()
     writeSettings(m_appData, QStringLiteral("LFSWorld"), QStringLiteral("IDKey"),
                   QStringLiteral("0123456789abcdef"));
     Run run(m_appData);
-    QCOMPARE(run.frm.activeTab(), MainTab::Ranks);
-    QCOMPARE(run.frm.activeLevel(MainTab::Ranks), CommandEnabling::RanksMyHotlaps);
+    QCOMPARE(run.frm.viewState().activeTab(), MainTab::Ranks);
+    QCOMPARE(run.frm.viewState().activeLevel(MainTab::Ranks), CommandEnabling::RanksMyHotlaps);
     CommandTable &commands = run.commands();
     // "My Hotlaps": its two commands on, the chart's filter command off.
     QVERIFY(commands.isEnabledByRules(C::ActLFSWUpdateHL));
@@ -1146,8 +1147,9 @@ void TestMainWindow::statusPanelsElideInsteadOfOverlapping()
     Run run(m_appData);
     run.frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    run.frm.setStatusText(StatusPanel::Hint, QStringLiteral("Rebuild all replay lists from the "
-                                                            "game folder"));
+    run.frm.userInterface().setStatusText(StatusPanel::Hint,
+                                          QStringLiteral("Rebuild all replay lists from the "
+                                                         "game folder"));
     run.frm.resize(480, 500);
     QTRY_VERIFY(run.frm.statusBar()->width() <= 480);
     run.frm.statusBar()->layout()->activate();

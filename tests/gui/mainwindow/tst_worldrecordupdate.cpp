@@ -63,7 +63,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     QVERIFY(ini.save());
 
     TFrmMain frm;
-    TDMod dmod(frm, frm,
+    TDMod dmod(frm.userInterface(), frm.viewState(),
                {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     dmod.DataModuleCreate();
     frm.attachDataModule(dmod, dmod.toolbarDecision());

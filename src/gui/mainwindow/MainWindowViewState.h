@@ -1,0 +1,25 @@
+#pragma once
+
+#include "base/ports/ViewState.h"
+
+class TFrmMain;
+
+// What the core reads of the main window: its page, the level of each grid, the rows picked in
+// each list and the ranks filter.
+class MainWindowViewState final : public ViewState
+{
+public:
+    explicit MainWindowViewState(const TFrmMain &window) : m_window(window) {}
+
+    MainTab activeTab() const override;
+    int activeLevel(MainTab tab) const override;
+    QList<int> selectedRows(ListId list) const override;
+    int focusedRow(ListId list) const override;
+    QString ranksCarFilter() const override;
+    QString ranksTrackFilter() const override;
+
+private:
+    QString pickedFilter(bool car) const;
+
+    const TFrmMain &m_window;
+};
