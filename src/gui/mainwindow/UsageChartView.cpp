@@ -240,25 +240,39 @@ void UsageChartView::connectSet(QBarSet *set, int fixedCategory)
 
 void UsageChartView::rebuild()
 {
-    m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
-        m_chart->removeAxis(axis);
-    qDeleteAll(m_labels);
-    m_labels.clear();
-
-    const bool bars = m_diagram == Diagram::Bars;
+    clearChart();
     const int first = firstOnPage();
     const int last = lastOnPage();
     // Bars list their categories from the top down; the axis counts from the bottom up.
     m_axisOrder.clear();
     for (int c = first; c < last; ++c)
         m_axisOrder.append(c);
-    if (bars)
+    if (m_diagram == Diagram::Bars)
         std::reverse(m_axisOrder.begin(), m_axisOrder.end());
-    QStringList categories;
-    for (int c : std::as_const(m_axisOrder))
-        categories.append(m_usage.categories.at(c));
 
+    QAbstractBarSeries *series = createSeries();
+    m_chart->addSeries(series);
+    int maximum = 0;
+    for (int c = first; c < last; ++c)
+        maximum = qMax(maximum, m_usage.values.value(c));
+    addAxes(series, maximum);
+    addValueLabels();
+    updatePager();
+    placeLabels();
+}
+
+void UsageChartView::clearChart()
+{
+    m_chart->removeAllSeries();
+    for (QAbstractAxis *axis : m_chart->axes())
+        m_chart->removeAxis(axis);
+    qDeleteAll(m_labels);
+    m_labels.clear();
+}
+
+QAbstractBarSeries *UsageChartView::createSeries()
+{
+    const bool bars = m_diagram == Diagram::Bars;
     QAbstractBarSeries *series =
         bars ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries)
              : new QStackedBarSeries;
@@ -273,7 +287,6 @@ void UsageChartView::rebuild()
         gradient.setColorAt(1, end);
         return QBrush(gradient);
     };
-    int maximum = 0;
     if (m_varyColours) {
         for (int c : std::as_const(m_axisOrder)) {
             auto *set = new QBarSet(m_usage.categories.at(c));
@@ -294,10 +307,14 @@ void UsageChartView::rebuild()
         connectSet(set, -1);
         series->append(set);
     }
-    for (int c = first; c < last; ++c)
-        maximum = qMax(maximum, m_usage.values.value(c));
-    m_chart->addSeries(series);
+    return series;
+}
 
+void UsageChartView::addAxes(QAbstractBarSeries *series, int maximum)
+{
+    QStringList categories;
+    for (int c : std::as_const(m_axisOrder))
+        categories.append(m_usage.categories.at(c));
     auto *categoryAxis = new QBarCategoryAxis;
     categoryAxis->append(categories.isEmpty() ? QStringList{QString()} : categories);
     categoryAxis->setTitleText(m_subject == Subject::Cars ? QStringLiteral("Cars")
@@ -312,7 +329,7 @@ void UsageChartView::rebuild()
     valueAxis->setTickType(QValueAxis::TicksDynamic);
     valueAxis->setTickAnchor(0);
     valueAxis->setTickInterval(step);
-    if (bars) {
+    if (m_diagram == Diagram::Bars) {
         m_chart->addAxis(categoryAxis, Qt::AlignLeft);
         m_chart->addAxis(valueAxis, Qt::AlignBottom);
     } else {
@@ -322,15 +339,16 @@ void UsageChartView::rebuild()
     }
     series->attachAxis(categoryAxis);
     series->attachAxis(valueAxis);
+}
 
+void UsageChartView::addValueLabels()
+{
     for (int c : std::as_const(m_axisOrder)) {
         auto *label = new QGraphicsSimpleTextItem(valueLabel(c), m_chart);
         label->setBrush(QColor(40, 40, 40));
         label->setZValue(10);
         m_labels.append(label);
     }
-    updatePager();
-    placeLabels();
 }
 
 void UsageChartView::placeLabels()

@@ -10,6 +10,7 @@
 
 class IniStore;
 class Pictures;
+class QAbstractBarSeries;
 class QBarSet;
 class QGraphicsSimpleTextItem;
 class QLabel;
@@ -77,6 +78,10 @@ protected:
 
 private:
     void rebuild();
+    void clearChart();
+    QAbstractBarSeries *createSeries();
+    void addAxes(QAbstractBarSeries *series, int maximum);
+    void addValueLabels();
     void placeLabels();
     void updatePager();
     QColor categoryColour(int category) const;
