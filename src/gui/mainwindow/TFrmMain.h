@@ -112,7 +112,13 @@ private:
     // Bars and pop-up menus (tfrmmain_bars.cpp)
     void createBars();
     void createMenuBar();
+    QMenu *viewMenu();
+    QMenu *replayMenu();
+    QMenu *helpMenu();
+    QToolBar *createToolbar(LayoutVersions::Toolbar which);
     void createToolbars();
+    void createMainToolbar();
+    void createRanksToolbar();
     void createPopupMenus();
     QMenu *commandMenu(const QString &name, const QString &caption,
                        const QList<std::optional<CommandId>> &entries);

@@ -120,7 +120,15 @@ void TFrmMain::createMenuBar()
     bar->addMenu(commandMenu(QStringLiteral("MnuFile"), tr("&File"),
                              {C::ActFileLaunchLFS, Line, C::ActFileExit}));
     bar->addMenu(commandMenu(QStringLiteral("MnuEdit"), tr("&Edit"), {C::ActPrefs}));
+    bar->addMenu(viewMenu());
+    bar->addMenu(replayMenu());
+    bar->addMenu(commandMenu(QStringLiteral("MnuLFSWorld"), tr("&LFSWorld"),
+                             {C::ActLFSWUpdateWR, C::ActLFSWUpdatePB}));
+    bar->addMenu(helpMenu());
+}
 
+QMenu *TFrmMain::viewMenu()
+{
     QMenu *grid = m_actions->switchedMenu(MenuId::MenuGrid, this);
     grid->setObjectName(QStringLiteral("MnuGrid"));
     addEntries(grid,
@@ -152,8 +160,11 @@ void TFrmMain::createMenuBar()
     view->addMenu(chart);
     view->addSeparator();
     view->addMenu(look);
-    bar->addMenu(view);
+    return view;
+}
 
+QMenu *TFrmMain::replayMenu()
+{
     QMenu *replay = m_actions->switchedMenu(MenuId::MenuReplay, this);
     replay->setObjectName(QStringLiteral("MnuReplay"));
     replay->addMenu(rebuildMenu());
@@ -161,11 +172,11 @@ void TFrmMain::createMenuBar()
                QList<Entry>{C::ActReplayCacheSPRFiles, C::ActReplayCacheMPRFiles, Line} +
                    replayOperationEntries(),
                *m_actions);
-    bar->addMenu(replay);
+    return replay;
+}
 
-    bar->addMenu(commandMenu(QStringLiteral("MnuLFSWorld"), tr("&LFSWorld"),
-                             {C::ActLFSWUpdateWR, C::ActLFSWUpdatePB}));
-
+QMenu *TFrmMain::helpMenu()
+{
     QMenu *links =
         commandMenu(QStringLiteral("MnuLinks"), tr("Links"),
                     {C::ActLinksVNK, C::ActLinksKXRC, Line, C::ActLinksLFS, C::ActLinksLFSWorld,
@@ -181,20 +192,38 @@ void TFrmMain::createMenuBar()
     help->addAction(action(C::ActHelpChkUpdate));
     help->addSeparator();
     help->addAction(action(C::ActHelpAbout));
-    bar->addMenu(help);
+    return help;
+}
+
+QToolBar *TFrmMain::createToolbar(LayoutVersions::Toolbar which)
+{
+    const LayoutVersions::ToolbarInfo &info = LayoutVersions::info(which);
+    auto *bar = new QToolBar(info.caption, this);
+    bar->setObjectName(info.objectName);
+    bar->setIconSize(QSize(20, 20));
+    return bar;
 }
 
 void TFrmMain::createToolbars()
 {
-    const auto makeBar = [this](LayoutVersions::Toolbar which) {
-        const LayoutVersions::ToolbarInfo &info = LayoutVersions::info(which);
-        auto *bar = new QToolBar(info.caption, this);
-        bar->setObjectName(info.objectName);
-        bar->setIconSize(QSize(20, 20));
-        return bar;
-    };
+    createMainToolbar();
+    m_barLFSWorld = createToolbar(LayoutVersions::Toolbar::LFSWorld);
+    m_barLFSWorld->addAction(action(C::ActLFSWUpdateWR));
+    m_barLFSWorld->addAction(action(C::ActLFSWUpdatePB));
+    createRanksToolbar();
+    for (QToolBar *bar : {m_barMain, m_barLFSWorld, m_barRanks}) {
+        for (QAction *entry : bar->actions()) {
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(entry));
+                button && entry->icon().isNull())
+                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+    }
+    placeToolbars();
+}
 
-    m_barMain = makeBar(LayoutVersions::Toolbar::Main);
+void TFrmMain::createMainToolbar()
+{
+    m_barMain = createToolbar(LayoutVersions::Toolbar::Main);
     m_barMain->addAction(action(C::ActReplayRebuildList));
     if (auto *rebuild = qobject_cast<QToolButton *>(
             m_barMain->widgetForAction(action(C::ActReplayRebuildList)))) {
@@ -211,12 +240,11 @@ void TFrmMain::createToolbars()
                             C::ActReplayHighlightObsolete, C::ActReplayDeleteObsolete, Line,
                             C::ActGridExport, Line, C::ActFileLaunchLFS, Line, C::ActHelp},
                *m_actions);
+}
 
-    m_barLFSWorld = makeBar(LayoutVersions::Toolbar::LFSWorld);
-    m_barLFSWorld->addAction(action(C::ActLFSWUpdateWR));
-    m_barLFSWorld->addAction(action(C::ActLFSWUpdatePB));
-
-    m_barRanks = makeBar(LayoutVersions::Toolbar::Ranks);
+void TFrmMain::createRanksToolbar()
+{
+    m_barRanks = createToolbar(LayoutVersions::Toolbar::Ranks);
     m_barRanks->setParent(m_dockSiteRanks);
     const auto pickList = [this](const QString &name, const QString &caption, const QString &hint) {
         auto *label = new QLabel(caption, m_barRanks);
@@ -238,14 +266,6 @@ void TFrmMain::createToolbars()
     m_barRanks->addSeparator();
     m_barRanks->addAction(action(C::ActLFSWUpdateHL));
     m_barRanks->addAction(action(C::ActDownloadMyHL));
-    for (QToolBar *bar : {m_barMain, m_barLFSWorld, m_barRanks}) {
-        for (QAction *entry : bar->actions()) {
-            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(entry));
-                button && entry->icon().isNull())
-                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        }
-    }
-    placeToolbars();
 }
 
 void TFrmMain::placeToolbars()
