@@ -6,9 +6,9 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program's own pictures, painted at start so they stay sharp at any size and share one
-// style: the grid images the lists show in their cells, and the icons of tabs, levels and
-// commands.
+// The program's pictures: the grid images the lists show in their cells, and the icons of tabs,
+// levels and commands. Icons come from the desktop's icon theme where a standard icon name fits,
+// else from the drawings bundled in the resources (icons/), which stay sharp at any size.
 class Pictures final
 {
 public:
