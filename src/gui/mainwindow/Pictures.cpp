@@ -115,85 +115,64 @@ Source iconSource(Pictures::Icon icon)
     return {};
 }
 
+struct CommandPicture
+{
+    CommandId command;
+    Source source;
+};
+
+// Commands without an entry are shown by caption only.
+const CommandPicture CommandPictures[] = {
+    {CommandId::ActFileLaunchLFS, {"system-run", "launch-game"}},
+    {CommandId::ActFileExit, {"application-exit", "exit"}},
+    {CommandId::ActPrefs, {"preferences-system", "preferences"}},
+    {CommandId::ActChartExportHTML, {"document-save-as", "export"}},
+    {CommandId::ActGridExport, {"document-save-as", "export"}},
+    {CommandId::ActGridExportCSV, {"document-save-as", "export"}},
+    {CommandId::ActGridExportHTML, {"document-save-as", "export"}},
+    {CommandId::ActGridExportXML, {"document-save-as", "export"}},
+    {CommandId::ActReplayInfoExportHTML, {"document-save-as", "export"}},
+    {CommandId::ActReplayRebuildList, {"view-refresh", "rebuild"}},
+    {CommandId::ActReplayRebuildSPRList, {"view-refresh", "rebuild"}},
+    {CommandId::ActReplayRebuildMPRList, {"view-refresh", "rebuild"}},
+    {CommandId::ActReplayCacheSPRFiles, {nullptr, "cache-single-player"}},
+    {CommandId::ActReplayCacheMPRFiles, {nullptr, "cache-multiplayer"}},
+    {CommandId::ActReplayNotes, {nullptr, "note"}},
+    {CommandId::ActRemoveReplayNotes, {nullptr, "note-remove"}},
+    {CommandId::ActReplayWatch, {"media-playback-start", "watch"}},
+    {CommandId::ActReplayDownloadWRReplay, {nullptr, "world-record-download"}},
+    {CommandId::ActReplayCarInfo, {nullptr, "car"}},
+    {CommandId::ActReplayTrackInfo, {nullptr, "chequered-flag"}},
+    {CommandId::ActReplayRename, {nullptr, "rename"}},
+    {CommandId::ActReplayDelete, {"edit-delete", "delete"}},
+    {CommandId::ActReplayCreateArchive, {nullptr, "archive"}},
+    {CommandId::ActReplayHighlightLaptimeDifferences, {nullptr, "highlight-lap-times"}},
+    {CommandId::ActReplayHighlightObsolete, {nullptr, "highlight-obsolete"}},
+    {CommandId::ActReplayDeleteObsolete, {nullptr, "delete-obsolete"}},
+    {CommandId::ActLFSWUpdateWR, {nullptr, "update-world-records"}},
+    {CommandId::ActLFSWUpdatePB, {nullptr, "update-personal-bests"}},
+    {CommandId::ActLFSWUpdateHL, {nullptr, "update-hotlaps"}},
+    {CommandId::ActRanksFilterGo, {nullptr, "filter-go"}},
+    {CommandId::ActDownloadMyHL, {nullptr, "download-hotlaps"}},
+    {CommandId::ActReplayInfoCopyCell, {"edit-copy", "copy"}},
+    {CommandId::ActToolsLapCompare, {nullptr, "lap-compare"}},
+    {CommandId::ActHelp, {"help-contents", "help"}},
+    {CommandId::ActHelpAbout, {"help-about", "about"}},
+    {CommandId::ActHelpChkUpdate, {"system-software-update", "check-update"}},
+    {CommandId::ActLinksVNK, {"internet-web-browser", "web-link"}},
+    {CommandId::ActLinksKXRC, {"internet-web-browser", "web-link"}},
+    {CommandId::ActLinksLFS, {"internet-web-browser", "web-link"}},
+    {CommandId::ActLinksLFSWorld, {"internet-web-browser", "web-link"}},
+    {CommandId::ActLinksLFSForums, {"internet-web-browser", "web-link"}},
+    {CommandId::ActLinksLFSManual, {"internet-web-browser", "web-link"}},
+    {CommandId::ActLinksLFSShop, {"internet-web-browser", "web-link"}},
+};
+
 Source commandSource(CommandId command)
 {
-    using C = CommandId;
-    switch (command) {
-    case C::ActFileLaunchLFS:
-        return {"system-run", "launch-game"};
-    case C::ActFileExit:
-        return {"application-exit", "exit"};
-    case C::ActPrefs:
-        return {"preferences-system", "preferences"};
-    case C::ActChartExportHTML:
-    case C::ActGridExport:
-    case C::ActGridExportCSV:
-    case C::ActGridExportHTML:
-    case C::ActGridExportXML:
-    case C::ActReplayInfoExportHTML:
-        return {"document-save-as", "export"};
-    case C::ActReplayRebuildList:
-    case C::ActReplayRebuildSPRList:
-    case C::ActReplayRebuildMPRList:
-        return {"view-refresh", "rebuild"};
-    case C::ActReplayCacheSPRFiles:
-        return {nullptr, "cache-single-player"};
-    case C::ActReplayCacheMPRFiles:
-        return {nullptr, "cache-multiplayer"};
-    case C::ActReplayNotes:
-        return {nullptr, "note"};
-    case C::ActRemoveReplayNotes:
-        return {nullptr, "note-remove"};
-    case C::ActReplayWatch:
-        return {"media-playback-start", "watch"};
-    case C::ActReplayDownloadWRReplay:
-        return {nullptr, "world-record-download"};
-    case C::ActReplayCarInfo:
-        return {nullptr, "car"};
-    case C::ActReplayTrackInfo:
-        return {nullptr, "chequered-flag"};
-    case C::ActReplayRename:
-        return {nullptr, "rename"};
-    case C::ActReplayDelete:
-        return {"edit-delete", "delete"};
-    case C::ActReplayCreateArchive:
-        return {nullptr, "archive"};
-    case C::ActReplayHighlightLaptimeDifferences:
-        return {nullptr, "highlight-lap-times"};
-    case C::ActReplayHighlightObsolete:
-        return {nullptr, "highlight-obsolete"};
-    case C::ActReplayDeleteObsolete:
-        return {nullptr, "delete-obsolete"};
-    case C::ActLFSWUpdateWR:
-        return {nullptr, "update-world-records"};
-    case C::ActLFSWUpdatePB:
-        return {nullptr, "update-personal-bests"};
-    case C::ActLFSWUpdateHL:
-        return {nullptr, "update-hotlaps"};
-    case C::ActRanksFilterGo:
-        return {nullptr, "filter-go"};
-    case C::ActDownloadMyHL:
-        return {nullptr, "download-hotlaps"};
-    case C::ActReplayInfoCopyCell:
-        return {"edit-copy", "copy"};
-    case C::ActToolsLapCompare:
-        return {nullptr, "lap-compare"};
-    case C::ActHelp:
-        return {"help-contents", "help"};
-    case C::ActHelpAbout:
-        return {"help-about", "about"};
-    case C::ActHelpChkUpdate:
-        return {"system-software-update", "check-update"};
-    case C::ActLinksVNK:
-    case C::ActLinksKXRC:
-    case C::ActLinksLFS:
-    case C::ActLinksLFSWorld:
-    case C::ActLinksLFSForums:
-    case C::ActLinksLFSManual:
-    case C::ActLinksLFSShop:
-        return {"internet-web-browser", "web-link"};
-    default:
-        break;
+    for (const CommandPicture &entry : CommandPictures) {
+        if (entry.command == command)
+            return entry.source;
     }
     return {};
 }

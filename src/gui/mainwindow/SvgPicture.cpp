@@ -49,6 +49,77 @@ int arity(QChar command)
     return 0;
 }
 
+// Draws path commands one segment at a time, keeping what the next segment continues from.
+class PathWriter
+{
+public:
+    // values holds the segment's numbers, as many as the command's arity.
+    void add(QChar op, const qreal *values)
+    {
+        const bool relative = op.isLower();
+        const QChar kind = op.toUpper();
+        const QPointF current = m_path.currentPosition();
+        const auto point = [&](int n) {
+            const QPointF p(values[n], values[n + 1]);
+            return relative ? current + p : p;
+        };
+        // S continues a cubic curve smoothly, T a quadratic one; otherwise the control point is
+        // the current point.
+        const bool smooth = kind == u'S' ? (m_previous == u'C' || m_previous == u'S')
+                                         : (m_previous == u'Q' || m_previous == u'T');
+        const QPointF reflected = smooth ? 2 * current - m_lastControl : current;
+        switch (kind.unicode()) {
+        case u'M':
+            // Further pairs after a move are lines.
+            if (m_previous == u'M' && m_moveHasPairs)
+                m_path.lineTo(point(0));
+            else
+                m_path.moveTo(point(0));
+            break;
+        case u'L':
+            m_path.lineTo(point(0));
+            break;
+        case u'H':
+            m_path.lineTo((relative ? current.x() : 0) + values[0], current.y());
+            break;
+        case u'V':
+            m_path.lineTo(current.x(), (relative ? current.y() : 0) + values[0]);
+            break;
+        case u'C':
+            m_lastControl = point(2);
+            m_path.cubicTo(point(0), m_lastControl, point(4));
+            break;
+        case u'S':
+            m_lastControl = point(0);
+            m_path.cubicTo(reflected, m_lastControl, point(2));
+            break;
+        case u'Q':
+            m_lastControl = point(0);
+            m_path.quadTo(m_lastControl, point(2));
+            break;
+        case u'T':
+            m_lastControl = reflected;
+            m_path.quadTo(m_lastControl, point(0));
+            break;
+        case u'Z':
+            m_path.closeSubpath();
+            break;
+        }
+        m_previous = kind;
+    }
+    // A new command letter: a following M pair starts a new subpath.
+    void startCommand() { m_moveHasPairs = false; }
+    void pairDone() { m_moveHasPairs = true; }
+
+    QPainterPath path() const { return m_path; }
+
+private:
+    QPainterPath m_path;
+    QPointF m_lastControl; // reflected by S and T
+    QChar m_previous;
+    bool m_moveHasPairs = false;
+};
+
 // Path data of the commands M L H V C S Q T Z, absolute and relative; nullopt on any other.
 std::optional<QPainterPath> pathData(const QString &data)
 {
@@ -57,79 +128,23 @@ std::optional<QPainterPath> pathData(const QString &data)
         QStringLiteral(R"(^[MmLlHhVvCcSsQqTtZz0-9eE.,+\-\s]*$)"));
     if (!allowed.match(data).hasMatch())
         return std::nullopt;
-    QPainterPath path;
-    QPointF current;
-    QPointF lastControl; // reflected by S and T
-    QChar previous;
+    PathWriter writer;
     for (const QRegularExpressionMatch &match : command.globalMatch(data)) {
         const QChar op = match.captured(1).at(0);
         const std::optional<QList<qreal>> values = numbers(match.captured(2));
-        if (!values)
+        const int count = arity(op.toUpper());
+        if (!values ||
+            (count == 0 ? !values->isEmpty() : values->isEmpty() || values->size() % count != 0))
             return std::nullopt;
-        const bool relative = op.isLower();
-        const QChar kind = op.toUpper();
-        const int count = arity(kind);
-        if (count == 0) {
-            if (!values->isEmpty())
-                return std::nullopt;
-            path.closeSubpath();
-            current = path.currentPosition();
-            previous = kind;
-            continue;
-        }
-        if (values->isEmpty() || values->size() % count != 0)
-            return std::nullopt;
+        writer.startCommand();
+        if (count == 0)
+            writer.add(op, nullptr);
         for (qsizetype i = 0; i < values->size(); i += count) {
-            const auto point = [&](int n) {
-                const QPointF p(values->at(i + n), values->at(i + n + 1));
-                return relative ? current + p : p;
-            };
-            // S continues a cubic curve smoothly, T a quadratic one; otherwise the control point is
-            // the current point.
-            const bool smooth = kind == u'S' ? (previous == u'C' || previous == u'S')
-                                             : (previous == u'Q' || previous == u'T');
-            const QPointF reflected = smooth ? 2 * current - lastControl : current;
-            QChar done = kind;
-            switch (kind.unicode()) {
-            case u'M':
-                // Further pairs after a move are lines.
-                if (i == 0)
-                    path.moveTo(point(0));
-                else
-                    path.lineTo(point(0));
-                done = i == 0 ? QChar(u'M') : QChar(u'L');
-                break;
-            case u'L':
-                path.lineTo(point(0));
-                break;
-            case u'H':
-                path.lineTo((relative ? current.x() : 0) + values->at(i), current.y());
-                break;
-            case u'V':
-                path.lineTo(current.x(), (relative ? current.y() : 0) + values->at(i));
-                break;
-            case u'C':
-                lastControl = point(2);
-                path.cubicTo(point(0), lastControl, point(4));
-                break;
-            case u'S':
-                lastControl = point(0);
-                path.cubicTo(reflected, lastControl, point(2));
-                break;
-            case u'Q':
-                lastControl = point(0);
-                path.quadTo(lastControl, point(2));
-                break;
-            case u'T':
-                lastControl = reflected;
-                path.quadTo(lastControl, point(0));
-                break;
-            }
-            current = path.currentPosition();
-            previous = done;
+            writer.add(op, values->constData() + i);
+            writer.pairDone();
         }
     }
-    return path;
+    return writer.path();
 }
 
 std::optional<QPolygonF> points(const QString &text)
