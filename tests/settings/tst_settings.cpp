@@ -91,6 +91,7 @@ class TestSettings : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void freshStartWritesEveryKeyInOrder();
+    void loadedFileWrittenBack();
     void identKeyRoundTrip_data();
     void identKeyRoundTrip();
     void plainIdentKeyReadThenEnciphered_data();
@@ -200,6 +201,98 @@ void TestSettings::freshStartWritesEveryKeyInOrder()
     QCOMPARE(next.settings.data.version, 2);
     QCOMPARE(next.settings.data.gridVersion, 20);
     QCOMPARE(next.settings.data.toolbarVersionMain, -1);
+}
+
+void TestSettings::loadedFileWrittenBack()
+{
+    // Keys in an order of their own, some missing, values the reading rules change, an entry the
+    // program does not know, and values changed during the run.
+    const QByteArray sample = "[Data]\nVersion=2\nGridVersion=20\nToolbarVersion.Main=14\n"
+                              "[LFSWorld]\nIKE=0\nUsername= racer \nIDKey= plain-key \nIDKeyVC=0\n"
+                              "Extra=kept\n"
+                              "[Application]\nWindowsRunner=wine64\nLookAndFeel=2\n"
+                              "CacheSPRFiles=0\nWRLastUpdated=500\nLFSRootPath=/nowhere\n"
+                              "[Grid]\nObsoleteReplayMinVersion=0.6B\nShowLines=0\n"
+                              "[FrmMain]\nLeft=10\nTop=20\nWidth=800\nHeight=600\nWindowState=2\n"
+                              "[ChartTrends]\nCalculateOnlyMe=1\n"
+                              "[DEBUG]\nNoLaunch=1\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tarvane.ini");
+    QVERIFY(writeAll(path, sample));
+    Session run(path, QString());
+    run.start();
+    QVERIFY(!run.wasReset);
+    QVERIFY(run.settings.debug.noLaunch);
+    run.settings.application.zipCompressionLevel = 9;
+    run.settings.display.useLocalPlrName = true;
+    run.settings.ranks.carFilter = QStringLiteral("XFG");
+    run.settings.formState.activePage = 2;
+    QVERIFY(run.settings.writeAll(
+        [&] { run.store.writeString("Launchers", "Runner", QStringLiteral("table")); }));
+
+    const QByteArray expected = "[Data]\n"
+                                "Version=2\n"
+                                "GridVersion=20\n"
+                                "ToolbarVersion.Main=14\n\n\n"
+                                "[LFSWorld]\n"
+                                "IKE=0\n"
+                                "Username=racer\n"
+                                "IDKey=plain-key\n"
+                                "IDKeyVC=0\n"
+                                "Extra=kept\n"
+                                "UsePremiumStats=0\n"
+                                "ServiceURL=https://www.lfsworld.net\n\n\n"
+                                "[Application]\n"
+                                "WindowsRunner=wine64\n"
+                                "LookAndFeel=0\n"
+                                "CacheSPRFiles=0\n"
+                                "WRLastUpdated=500\n"
+                                "LFSRootPath=\n"
+                                "RememberFormState=1\n"
+                                "ZipCompressionLevel=9\n"
+                                "ZipInMemory=0\n"
+                                "CloseOnLaunch=1\n"
+                                "ActiveSPRTab=0\n"
+                                "ActiveMPRTab=0\n"
+                                "ActiveRanksTab=0\n"
+                                "CacheMPRFiles=1\n"
+                                "PBLastUpdated=0\n\n\n"
+                                "[Grid]\n"
+                                "ObsoleteReplayMinVersion=\n"
+                                "ShowLines=0\n"
+                                "ActiveView=\n"
+                                "AllowGrouping=0\n"
+                                "ShowNavigator=1\n"
+                                "FitInWindow=0\n"
+                                "ShowFooterSummaries=1\n"
+                                "HighlightBenchmarkComparison=1\n"
+                                "HighlightObsoleteReplays=0\n\n\n"
+                                "[FrmMain]\n"
+                                "Left=10\n"
+                                "Top=20\n"
+                                "Width=800\n"
+                                "Height=600\n"
+                                "WindowState=2\n\n\n"
+                                "[ChartTrends]\n"
+                                "CalculateOnlyMe=1\n"
+                                "VaryValueColours=1\n\n\n"
+                                "[DEBUG]\n"
+                                "NoLaunch=1\n\n\n"
+                                "[Application/PrefsWin]\n"
+                                "LastPage=0\n\n\n"
+                                "[Launchers]\n"
+                                "Runner=table\n\n\n"
+                                "[Display]\n"
+                                "UseLocalPlrName=1\n"
+                                "StripPlrColourCodes=1\n\n\n"
+                                "[Ranks]\n"
+                                "CarFilter=XFG\n"
+                                "TrackFilter=\n\n\n"
+                                "[Update]\n"
+                                "ServiceURL=\n\n\n"
+                                "[FrmMain.PgMain]\n"
+                                "ActivePage=2\n";
+    QCOMPARE(readAll(path), expected);
 }
 
 void TestSettings::identKeyRoundTrip_data()
