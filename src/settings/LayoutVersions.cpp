@@ -2,6 +2,7 @@
 
 #include "base/IniStore.h"
 #include "base/ports/UserInterface.h"
+#include "settings/SettingRow.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,7 @@ namespace LayoutVersions {
 
 namespace {
 
-const QString DataSection = QStringLiteral("Data");
-const QString GlobalKey = QStringLiteral("ToolbarVersion.Global");
+const QString &DataSection = SettingRows::Data;
 const QString TagInit = QStringLiteral(": INIT");
 const QString TagInitSpaced = QStringLiteral(" : INIT");
 
@@ -103,14 +103,14 @@ ToolbarDecision checkToolbars(const Settings::DataSection &stored, IniStore &set
             tellBarsReset(ui, applicationTitle, taskDialogs);
             QFile::remove(barsPath);
         }
-        settingsStore.writeInteger(DataSection, GlobalKey, CurrentGlobal);
+        settingsStore.writeInteger(DataSection, GlobalVersionKey, CurrentGlobal);
     }
 
     if (!QFileInfo::exists(barsPath)) {
         writeLog(log, TagInit, QStringLiteral("Saving default toolbar data versions..."));
         for (const ToolbarInfo &bar : toolbars())
             settingsStore.writeInteger(DataSection, bar.versionKey, bar.current);
-        settingsStore.writeInteger(DataSection, GlobalKey, CurrentGlobal);
+        settingsStore.writeInteger(DataSection, GlobalVersionKey, CurrentGlobal);
         writeLog(log, TagInit, QStringLiteral("Toolbar default data versions saved."));
         return decision;
     }

@@ -34,7 +34,11 @@ struct ToolbarInfo
 };
 
 constexpr int CurrentGlobal = 1;
+// The design of the three list layouts; the settings store the version their layouts were made
+// for.
 constexpr int CurrentGrid = 20;
+// In section "Data": the version the toolbars as a whole were stored for.
+inline const QString GlobalVersionKey = QStringLiteral("ToolbarVersion.Global");
 
 // In the order the update question lists them.
 const QList<ToolbarInfo> &toolbars();

@@ -3,6 +3,8 @@
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
 #include "base/VigenereCipher.h"
+#include "settings/LayoutVersions.h"
+#include "settings/SettingRow.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -10,26 +12,22 @@
 
 #include <algorithm>
 
+using namespace SettingRows;
+
 namespace {
 
-const QString Data = QStringLiteral("Data");
-const QString Grid = QStringLiteral("Grid");
-const QString Application = QStringLiteral("Application");
-const QString PrefsWin = QStringLiteral("Application/PrefsWin");
-const QString Display = QStringLiteral("Display");
-const QString LFSWorld = QStringLiteral("LFSWorld");
-const QString ChartTrends = QStringLiteral("ChartTrends");
-const QString Ranks = QStringLiteral("Ranks");
-const QString Update = QStringLiteral("Update");
-const QString Debug = QStringLiteral("DEBUG");
-
-const QString IdentKey = QStringLiteral("IDKey");
 const QString IdentKeyEnciphered = QStringLiteral("IDKeyVC");
 const QString IdentKeyUpgraded = QStringLiteral("IKE");
-const QString WRLastUpdated = QStringLiteral("WRLastUpdated");
-const QString PBLastUpdated = QStringLiteral("PBLastUpdated");
+
+// The main window's place: a rectangle of four keys, written only while it is remembered.
 const QString FormSection = QStringLiteral("FrmMain");
+const QString FormLeft = QStringLiteral("Left");
+const QString FormTop = QStringLiteral("Top");
+const QString FormWidth = QStringLiteral("Width");
+const QString FormHeight = QStringLiteral("Height");
+const QString FormWindowState = QStringLiteral("WindowState");
 const QString PagesSection = QStringLiteral("FrmMain.PgMain");
+const QString PagesActivePage = QStringLiteral("ActivePage");
 constexpr int WindowStateMaximized = 2;
 
 bool isSeparator(QChar c)
@@ -217,17 +215,7 @@ void Settings::moveAside()
 
 bool Settings::applyDataVersion(bool fileExistedBefore)
 {
-    data.version = m_store.readInteger(Data, QStringLiteral("Version"), -1);
-    data.gridVersion = m_store.readInteger(Data, QStringLiteral("GridVersion"), -1);
-    data.toolbarVersionMainMenu =
-        m_store.readInteger(Data, QStringLiteral("ToolbarVersion.MainMenu"), -1);
-    data.toolbarVersionMain = m_store.readInteger(Data, QStringLiteral("ToolbarVersion.Main"), -1);
-    data.toolbarVersionLFSWorld =
-        m_store.readInteger(Data, QStringLiteral("ToolbarVersion.LFSWorld"), -1);
-    data.toolbarVersionRanks =
-        m_store.readInteger(Data, QStringLiteral("ToolbarVersion.Ranks"), -1);
-    data.toolbarVersionGlobal =
-        m_store.readInteger(Data, QStringLiteral("ToolbarVersion.Global"), -1);
+    readSection(Data);
 
     // A file that could not be read had nothing to reset, and is kept as it is.
     const bool reset = data.version < CurrentVersion && !m_fileUnreadable;
@@ -236,8 +224,8 @@ bool Settings::applyDataVersion(bool fileExistedBefore)
             moveAside();
         m_store.clear();
     }
-    m_store.writeInteger(Data, QStringLiteral("Version"), CurrentVersion);
-    m_store.writeInteger(Data, QStringLiteral("GridVersion"), CurrentGridVersion);
+    m_store.writeInteger(Data, VersionKey, CurrentVersion);
+    m_store.writeInteger(Data, GridVersionKey, LayoutVersions::CurrentGrid);
     return reset;
 }
 
@@ -267,64 +255,23 @@ void Settings::readAll()
     readDebug();
 }
 
+void Settings::readSection(const QString &section)
+{
+    for (const SettingRow &row : rows()) {
+        if (row.section == section)
+            row.read(*this, m_store);
+    }
+}
+
 void Settings::readGrid()
 {
-    const GridSection defaults;
-    grid.activeView = m_store.readString(Grid, QStringLiteral("ActiveView"), defaults.activeView);
-    grid.showLines = m_store.readBool(Grid, QStringLiteral("ShowLines"), defaults.showLines);
-    grid.showNavigator =
-        m_store.readBool(Grid, QStringLiteral("ShowNavigator"), defaults.showNavigator);
-    grid.fitInWindow = m_store.readBool(Grid, QStringLiteral("FitInWindow"), defaults.fitInWindow);
-    grid.showFooterSummaries =
-        m_store.readBool(Grid, QStringLiteral("ShowFooterSummaries"), defaults.showFooterSummaries);
-    grid.highlightBenchmarkComparison =
-        m_store.readBool(Grid, QStringLiteral("HighlightBenchmarkComparison"),
-                         defaults.highlightBenchmarkComparison);
-    grid.highlightObsoleteReplays = m_store.readBool(
-        Grid, QStringLiteral("HighlightObsoleteReplays"), defaults.highlightObsoleteReplays);
-    grid.obsoleteReplayMinVersion =
-        grid.highlightObsoleteReplays
-            ? m_store.readString(Grid, QStringLiteral("ObsoleteReplayMinVersion"))
-            : QString();
-    grid.allowGrouping =
-        m_store.readBool(Grid, QStringLiteral("AllowGrouping"), defaults.allowGrouping);
+    readSection(Grid);
 }
 
 void Settings::readApplication()
 {
-    const ApplicationSection defaults;
-    auto &app = application;
-    app.rememberFormState = m_store.readBool(Application, QStringLiteral("RememberFormState"),
-                                             defaults.rememberFormState);
-    app.lookAndFeel =
-        m_store.readInteger(Application, QStringLiteral("LookAndFeel"), defaults.lookAndFeel);
-    // 0, 1 and 2 all mean the native look; only 0 is kept.
-    if (app.lookAndFeel == 1 || app.lookAndFeel == 2)
-        app.lookAndFeel = 0;
-    app.zipCompressionLevel = m_store.readInteger(
-        Application, QStringLiteral("ZipCompressionLevel"), defaults.zipCompressionLevel);
-    app.zipInMemory =
-        m_store.readBool(Application, QStringLiteral("ZipInMemory"), defaults.zipInMemory);
-    app.closeOnLaunch =
-        m_store.readBool(Application, QStringLiteral("CloseOnLaunch"), defaults.closeOnLaunch);
-    app.cacheSPRFiles =
-        m_store.readBool(Application, QStringLiteral("CacheSPRFiles"), defaults.cacheSPRFiles);
-    app.cacheMPRFiles =
-        m_store.readBool(Application, QStringLiteral("CacheMPRFiles"), defaults.cacheMPRFiles);
-    app.wrLastUpdated = m_store.readInteger64(Application, WRLastUpdated, defaults.wrLastUpdated);
-    app.pbLastUpdated = m_store.readInteger64(Application, PBLastUpdated, defaults.pbLastUpdated);
-    app.activeSPRTab =
-        m_store.readInteger(Application, QStringLiteral("ActiveSPRTab"), defaults.activeSPRTab);
-    app.activeMPRTab =
-        m_store.readInteger(Application, QStringLiteral("ActiveMPRTab"), defaults.activeMPRTab);
-    app.activeRanksTab =
-        m_store.readInteger(Application, QStringLiteral("ActiveRanksTab"), defaults.activeRanksTab);
-    app.lfsRootPath =
-        gameFolderFromStored(m_store.readString(Application, QStringLiteral("LFSRootPath")));
-    app.windowsRunner =
-        m_store.readString(Application, QStringLiteral("WindowsRunner"), defaults.windowsRunner);
-    prefsWin.lastPage =
-        m_store.readInteger(PrefsWin, QStringLiteral("LastPage"), PrefsWinSection().lastPage);
+    readSection(Application);
+    readSection(PrefsWin);
     readFormState();
 }
 
@@ -333,16 +280,15 @@ void Settings::readFormState()
     formState = FormStateSection();
     if (!m_store.hasSection(FormSection))
         return;
-    const int left = m_store.readInteger(FormSection, QStringLiteral("Left"), 0);
-    const int top = m_store.readInteger(FormSection, QStringLiteral("Top"), 0);
-    const int width = m_store.readInteger(FormSection, QStringLiteral("Width"), 0);
-    const int height = m_store.readInteger(FormSection, QStringLiteral("Height"), 0);
+    const int left = m_store.readInteger(FormSection, FormLeft, 0);
+    const int top = m_store.readInteger(FormSection, FormTop, 0);
+    const int width = m_store.readInteger(FormSection, FormWidth, 0);
+    const int height = m_store.readInteger(FormSection, FormHeight, 0);
     if (width > 0 && height > 0)
         formState.geometry = QRect(left, top, width, height);
     formState.maximized =
-        m_store.readInteger(FormSection, QStringLiteral("WindowState"), 0) == WindowStateMaximized;
-    formState.activePage =
-        qBound(0, m_store.readInteger(PagesSection, QStringLiteral("ActivePage"), 0), 2);
+        m_store.readInteger(FormSection, FormWindowState, 0) == WindowStateMaximized;
+    formState.activePage = qBound(0, m_store.readInteger(PagesSection, PagesActivePage, 0), 2);
 }
 
 void Settings::writeFormState()
@@ -350,30 +296,30 @@ void Settings::writeFormState()
     if (!application.rememberFormState || !formState.geometry.isValid())
         return;
     const QRect &geometry = formState.geometry;
-    m_store.writeInteger(FormSection, QStringLiteral("Height"), geometry.height());
-    m_store.writeInteger(FormSection, QStringLiteral("Left"), geometry.left());
-    m_store.writeInteger(FormSection, QStringLiteral("Top"), geometry.top());
-    m_store.writeInteger(FormSection, QStringLiteral("Width"), geometry.width());
-    m_store.writeInteger(FormSection, QStringLiteral("WindowState"),
+    m_store.writeInteger(FormSection, FormHeight, geometry.height());
+    m_store.writeInteger(FormSection, FormLeft, geometry.left());
+    m_store.writeInteger(FormSection, FormTop, geometry.top());
+    m_store.writeInteger(FormSection, FormWidth, geometry.width());
+    m_store.writeInteger(FormSection, FormWindowState,
                          formState.maximized ? WindowStateMaximized : 0);
-    m_store.writeInteger(PagesSection, QStringLiteral("ActivePage"), formState.activePage);
+    m_store.writeInteger(PagesSection, PagesActivePage, formState.activePage);
 }
 
 void Settings::readDisplay()
 {
-    const DisplaySection defaults;
-    display.useLocalPlrName =
-        m_store.readBool(Display, QStringLiteral("UseLocalPlrName"), defaults.useLocalPlrName);
-    display.stripPlrColourCodes = m_store.readBool(Display, QStringLiteral("StripPlrColourCodes"),
-                                                   defaults.stripPlrColourCodes);
+    readSection(Display);
 }
 
 void Settings::readLFSWorld()
 {
-    const LFSWorldSection defaults;
+    readSection(LFSWorld);
+}
+
+void Settings::readIdentKey(const IniStore &store)
+{
     m_unreadableIdentKey.clear();
-    const QString stored = m_store.readString(LFSWorld, IdentKey).trimmed();
-    if (m_store.readBool(LFSWorld, IdentKeyEnciphered, false)) {
+    const QString stored = store.readString(LFSWorld, IdentKey).trimmed();
+    if (store.readBool(LFSWorld, IdentKeyEnciphered, false)) {
         if (identKeyEnciphered()) {
             const QByteArray plain =
                 VigenereCipher(m_cipherKey).decipher(cipherBytesFromStored(stored));
@@ -385,39 +331,26 @@ void Settings::readLFSWorld()
     } else {
         lfsWorld.identKey = stored;
     }
-    lfsWorld.usePremiumStats =
-        m_store.readBool(LFSWorld, QStringLiteral("UsePremiumStats"), defaults.usePremiumStats);
-    lfsWorld.username = m_store.readString(LFSWorld, QStringLiteral("Username")).trimmed();
-    lfsWorld.serviceURL =
-        m_store.readString(LFSWorld, QStringLiteral("ServiceURL"), defaults.serviceURL);
 }
 
 void Settings::readChartTrends()
 {
-    const ChartTrendsSection defaults;
-    chartTrends.varyValueColours = m_store.readBool(ChartTrends, QStringLiteral("VaryValueColours"),
-                                                    defaults.varyValueColours);
-    chartTrends.calculateOnlyMe =
-        m_store.readBool(ChartTrends, QStringLiteral("CalculateOnlyMe"), defaults.calculateOnlyMe);
-    if (lfsWorld.username.trimmed().isEmpty())
-        chartTrends.calculateOnlyMe = false;
+    readSection(ChartTrends);
 }
 
 void Settings::readRanks()
 {
-    ranks.carFilter = m_store.readString(Ranks, QStringLiteral("CarFilter"));
-    ranks.trackFilter = m_store.readString(Ranks, QStringLiteral("TrackFilter"));
+    readSection(Ranks);
 }
 
 void Settings::readUpdate()
 {
-    update.serviceURL =
-        m_store.readString(Update, QStringLiteral("ServiceURL"), UpdateSection().serviceURL);
+    readSection(Update);
 }
 
 void Settings::readDebug()
 {
-    debug.noLaunch = m_store.readBool(Debug, QStringLiteral("NoLaunch"), DebugSection().noLaunch);
+    readSection(Debug);
 }
 
 void Settings::eraseTrendLayoutSections()
@@ -426,87 +359,42 @@ void Settings::eraseTrendLayoutSections()
     m_store.eraseSection(QStringLiteral("ChartTrendsTracks"));
 }
 
-void Settings::writeIdentKey()
+void Settings::writeIdentKey(IniStore &store) const
 {
     const QString &key = lfsWorld.identKey;
     if (key.isEmpty() && !m_unreadableIdentKey.isEmpty()) {
-        m_store.writeBool(LFSWorld, IdentKeyEnciphered, true);
-        m_store.writeString(LFSWorld, IdentKey, m_unreadableIdentKey);
+        store.writeBool(LFSWorld, IdentKeyEnciphered, true);
+        store.writeString(LFSWorld, IdentKey, m_unreadableIdentKey);
         return;
     }
     // Without a valid installation key, or for characters outside the 8-bit form, plain text
     // keeps the key rather than losing it.
     if (!identKeyEnciphered() || !fitsLatin1(key)) {
-        m_store.writeBool(LFSWorld, IdentKeyEnciphered, false);
-        m_store.writeString(LFSWorld, IdentKey, key);
+        store.writeBool(LFSWorld, IdentKeyEnciphered, false);
+        store.writeString(LFSWorld, IdentKey, key);
         return;
     }
     const QByteArray enciphered = VigenereCipher(m_cipherKey).encipher(key.toLatin1());
-    m_store.writeBool(LFSWorld, IdentKeyEnciphered, true);
-    m_store.writeString(LFSWorld, IdentKey, storedCipherText(enciphered));
+    store.writeBool(LFSWorld, IdentKeyEnciphered, true);
+    store.writeString(LFSWorld, IdentKey, storedCipherText(enciphered));
 }
 
 bool Settings::writeAll(const std::function<void()> &saveExecutableTable)
 {
-    auto &s = m_store;
-    s.writeString(Grid, QStringLiteral("ActiveView"), grid.activeView);
-    s.writeBool(Grid, QStringLiteral("ShowLines"), grid.showLines);
-    s.writeBool(Grid, QStringLiteral("AllowGrouping"), grid.allowGrouping);
-    s.writeBool(Grid, QStringLiteral("ShowNavigator"), grid.showNavigator);
-    s.writeBool(Grid, QStringLiteral("FitInWindow"), grid.fitInWindow);
-    s.writeBool(Grid, QStringLiteral("ShowFooterSummaries"), grid.showFooterSummaries);
-    s.writeBool(Grid, QStringLiteral("HighlightBenchmarkComparison"),
-                grid.highlightBenchmarkComparison);
-    s.writeBool(Grid, QStringLiteral("HighlightObsoleteReplays"), grid.highlightObsoleteReplays);
-    s.writeString(Grid, QStringLiteral("ObsoleteReplayMinVersion"), grid.obsoleteReplayMinVersion);
-
-    const auto &app = application;
-    s.writeBool(Application, QStringLiteral("RememberFormState"), app.rememberFormState);
-    s.writeString(Application, QStringLiteral("LFSRootPath"), app.lfsRootPath);
-    s.writeInteger(Application, QStringLiteral("LookAndFeel"), app.lookAndFeel);
-    s.writeInteger(Application, QStringLiteral("ZipCompressionLevel"), app.zipCompressionLevel);
-    s.writeBool(Application, QStringLiteral("ZipInMemory"), app.zipInMemory);
-    s.writeBool(Application, QStringLiteral("CloseOnLaunch"), app.closeOnLaunch);
-    s.writeInteger(Application, QStringLiteral("ActiveSPRTab"), app.activeSPRTab);
-    s.writeInteger(Application, QStringLiteral("ActiveMPRTab"), app.activeMPRTab);
-    s.writeInteger(Application, QStringLiteral("ActiveRanksTab"), app.activeRanksTab);
-    s.writeBool(Application, QStringLiteral("CacheSPRFiles"), app.cacheSPRFiles);
-    s.writeBool(Application, QStringLiteral("CacheMPRFiles"), app.cacheMPRFiles);
-    // The command-line tool may have stored a later update while this run was going on.
-    qint64 wrLastUpdated = app.wrLastUpdated;
-    qint64 pbLastUpdated = app.pbLastUpdated;
     IniStore onDisk(m_iniPath);
-    if (!m_fileUnreadable && onDisk.load()) {
-        wrLastUpdated =
-            std::max(wrLastUpdated, onDisk.readInteger64(Application, WRLastUpdated, 0));
-        pbLastUpdated =
-            std::max(pbLastUpdated, onDisk.readInteger64(Application, PBLastUpdated, 0));
+    const bool onDiskRead = !m_fileUnreadable && onDisk.load();
+    bool tableSaved = false;
+    for (const SettingRow &row : rows()) {
+        if (!row.writtenAtExit)
+            continue;
+        // The executable table's sections go between "Application/PrefsWin" and "Display".
+        if (row.section == Display && !tableSaved) {
+            tableSaved = true;
+            if (saveExecutableTable)
+                saveExecutableTable();
+        }
+        row.write(*this, m_store, onDiskRead ? &onDisk : nullptr);
     }
-    s.writeInteger(Application, WRLastUpdated, wrLastUpdated);
-    s.writeInteger(Application, PBLastUpdated, pbLastUpdated);
-    s.writeString(Application, QStringLiteral("WindowsRunner"), app.windowsRunner);
-
-    s.writeInteger(PrefsWin, QStringLiteral("LastPage"), prefsWin.lastPage);
-
-    if (saveExecutableTable)
-        saveExecutableTable();
-
-    s.writeBool(Display, QStringLiteral("UseLocalPlrName"), display.useLocalPlrName);
-    s.writeBool(Display, QStringLiteral("StripPlrColourCodes"), display.stripPlrColourCodes);
-
-    writeIdentKey();
-    s.writeBool(LFSWorld, QStringLiteral("UsePremiumStats"), lfsWorld.usePremiumStats);
-    s.writeString(LFSWorld, QStringLiteral("Username"), lfsWorld.username.trimmed());
-    s.writeString(LFSWorld, QStringLiteral("ServiceURL"), lfsWorld.serviceURL);
-
-    s.writeBool(ChartTrends, QStringLiteral("VaryValueColours"), chartTrends.varyValueColours);
-    s.writeBool(ChartTrends, QStringLiteral("CalculateOnlyMe"), chartTrends.calculateOnlyMe);
-
-    s.writeString(Ranks, QStringLiteral("CarFilter"), ranks.carFilter);
-    s.writeString(Ranks, QStringLiteral("TrackFilter"), ranks.trackFilter);
-
-    s.writeString(Update, QStringLiteral("ServiceURL"), update.serviceURL);
-
     writeFormState();
     return saveStore();
 }

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class IniStore;
+struct SettingRow;
 
 // The user's settings from "Tarvane.ini": read once during start-up into these members, worked on
 // by the rest of the program, written back once at exit. Each start-up step is its own call so
@@ -109,7 +111,6 @@ public:
     };
 
     static constexpr int CurrentVersion = 2;
-    static constexpr int CurrentGridVersion = 20;
 
     // cipherKey: the installation's key (see cipherKeyFromInstallation); when empty or not valid
     // the ident key is kept in plain text.
@@ -179,12 +180,17 @@ public:
     FormStateSection formState;
 
 private:
+    // Every stored setting but the window's place, in the file's write order.
+    static const std::vector<SettingRow> &rows();
+    void readSection(const QString &section);
+
     bool fileExists() const;
     bool saveStore();
     void moveAside();
     void readFormState();
     void writeFormState();
-    void writeIdentKey();
+    void readIdentKey(const IniStore &store);
+    void writeIdentKey(IniStore &store) const;
 
     IniStore &m_store;
     QString m_iniPath;

@@ -2,6 +2,7 @@
 #include "Unprivileged.h"
 #include "base/IniStore.h"
 #include "base/VigenereCipher.h"
+#include "settings/LayoutVersions.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -81,7 +82,8 @@ QString valueIn(const QString &path, const QString &section, const QString &key)
 // A current file holding the given lines, so no reset or upgrade interferes.
 QByteArray currentFile(const QByteArray &lines)
 {
-    return "[Data]\nVersion=2\nGridVersion=20\n[LFSWorld]\nIKE=0\n" + lines;
+    return "[Data]\nVersion=2\nGridVersion=" + QByteArray::number(LayoutVersions::CurrentGrid) +
+           "\n[LFSWorld]\nIKE=0\n" + lines;
 }
 
 } // namespace
