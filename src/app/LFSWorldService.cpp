@@ -2,6 +2,7 @@
 
 #include "base/DisplayTexts.h"
 #include "base/IniStore.h"
+#include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
 #include "commands/CommandTable.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString TagWR = QStringLiteral(": WRDOWNLOAD");
+const QString &TagWR = LogCategory::WRDownload;
 const QString TarpitText = QStringLiteral("can't reload this page that quickly after another");
 const QString TarpitMessage = QStringLiteral("LFSWorld tarpit hit");
 constexpr int QuotedAnswerLength = 200;
@@ -35,21 +36,20 @@ KindTexts kindTexts(LFSWRequest kind)
         return {TagWR, QStringLiteral("Downloading WR..."),
                 QStringLiteral("Downloading World Record data. Please wait...")};
     case LFSWRequest::PB:
-        return {QStringLiteral(": PBDATADOWNLOAD"), QStringLiteral("Downloading PB data..."),
+        return {LogCategory::PBDataDownload, QStringLiteral("Downloading PB data..."),
                 QStringLiteral("Downloading Personal Bests data. Please wait...")};
     case LFSWRequest::WRReplay:
-        return {QStringLiteral(": SPRDOWNLOAD"), QStringLiteral("Downloading SPR file..."),
+        return {LogCategory::SPRDownload, QStringLiteral("Downloading SPR file..."),
                 QStringLiteral("Downloading World Record replay. Please wait...")};
     case LFSWRequest::HotlapChart:
-        return {QStringLiteral(": HLRANKDATADOWNLOAD"),
+        return {LogCategory::HotlapRankDataDownload,
                 QStringLiteral("Downloading Hotlap chart data..."),
                 QStringLiteral("Downloading Hotlap chart data. Please wait...")};
     case LFSWRequest::MyHotlaps:
-        return {QStringLiteral(": MYHLDATADOWNLOAD"),
-                QStringLiteral("Downloading My Hotlaps data..."),
+        return {LogCategory::MyHotlapDataDownload, QStringLiteral("Downloading My Hotlaps data..."),
                 QStringLiteral("Downloading your hotlaps data. Please wait...")};
     case LFSWRequest::HotlapReplay:
-        return {QStringLiteral(": MYHLDOWNLOAD"), QStringLiteral("Downloading hotlap file..."),
+        return {LogCategory::MyHotlapDownload, QStringLiteral("Downloading hotlap file..."),
                 QStringLiteral("Downloading hotlap replay. Please wait...")};
     case LFSWRequest::None:
         break;
@@ -113,8 +113,8 @@ struct LFSWorldService::TableUpdate
                     StatusPanel::WorldRecords,
                     QStringLiteral("WR Updated: ")};
         return {LFSWRequest::PB,
-                QStringLiteral(": PBDATADOWNLOAD"),
-                QStringLiteral(": PBDATACONVERT"),
+                LogCategory::PBDataDownload,
+                LogCategory::PBDataConvert,
                 QStringLiteral("pb.tmp"),
                 QStringLiteral("pb.ini"),
                 QStringLiteral("Converting Personal Bests data. Please wait..."),
@@ -189,7 +189,7 @@ QString LFSWorldService::username() const
 void LFSWorldService::log(const QString &tag, const QString &message)
 {
     if (m_log)
-        m_log(QStringLiteral("DMod") + tag, message);
+        m_log(LogCategory::DataModule + tag, message);
 }
 
 void LFSWorldService::applyStartupState()

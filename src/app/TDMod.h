@@ -61,7 +61,7 @@ public:
     QTimer &TimerInitScan() { return m_timerInitScan; }
     void TimerInitScanTimer();
 
-    // Category = the module name "DMod" + the tag text, e.g. " : REPLAY".
+    // Category = LogCategory::DataModule + the tag, e.g. LogCategory::Replay.
     void WriteDebugLog(const QString &tag, const QString &message);
 
     // What the window builds itself from: its layout files, the full names its charts show, the

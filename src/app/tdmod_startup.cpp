@@ -5,6 +5,7 @@
 #include "app/TDMod.h"
 #include "base/AppFolders.h"
 #include "base/DisplayTexts.h"
+#include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
 #include "commands/CommandEnabling.h"
@@ -16,10 +17,10 @@
 #include <QFileInfo>
 
 namespace {
-const QString TagInit = QStringLiteral(": INIT");
-const QString TagInitSpaced = QStringLiteral(" : INIT");
-const QString TagDeinit = QStringLiteral(": DEINIT");
-const QString TagDeinitSpaced = QStringLiteral(" : DEINIT");
+const QString &TagInit = LogCategory::Init;
+const QString &TagInitSpaced = LogCategory::InitSpaced;
+const QString &TagDeinit = LogCategory::Deinit;
+const QString &TagDeinitSpaced = LogCategory::DeinitSpaced;
 constexpr int InitScanTick = 50;
 
 void makeFolder(const QString &path)

@@ -21,7 +21,7 @@ public:
     QString fileName() const { return m_fileName; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
-    // Category is the module name followed by a tag text, e.g. "DMod" + " : REPLAY".
+    // Category: a module name followed by a tag (base/LogCategories.h).
     void write(const QString &category, const QString &message);
 
     // One log line without its line end.

@@ -1,6 +1,7 @@
 #include "catalogue/MprListBuilder.h"
 
 #include "base/DebugLog.h"
+#include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/ReplayVersions.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString LogCategory = QStringLiteral("DMod : REPLAY");
+const QString Category = LogCategory::DataModule + LogCategory::Replay;
 const QString NoTime = QStringLiteral("-");
 
 // What a result line's driver, car and times show; the same for the winner and every finisher.
@@ -211,5 +212,5 @@ MprList MprListBuilder::BuildMPRList(const QStringList &records)
 void MprListBuilder::log(const QString &message)
 {
     if (m_log)
-        m_log->write(LogCategory, message);
+        m_log->write(Category, message);
 }

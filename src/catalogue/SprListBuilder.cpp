@@ -1,6 +1,7 @@
 #include "catalogue/SprListBuilder.h"
 
 #include "base/DebugLog.h"
+#include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/SprReferenceColumns.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString LogCategory = QStringLiteral("DMod : REPLAY");
+const QString Category = LogCategory::DataModule + LogCategory::Replay;
 
 } // namespace
 
@@ -91,5 +92,5 @@ SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore 
 void SprListBuilder::log(const QString &message)
 {
     if (m_log)
-        m_log->write(LogCategory, message);
+        m_log->write(Category, message);
 }

@@ -1,5 +1,6 @@
 // Conversion of the world-record and personal-best answers into wr.ini and pb.ini.
 #include "base/IniStore.h"
+#include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "lfsworld/KxLFSWorld.h"
 #include "replay/ReferenceData.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-const QString CategoryWR = QStringLiteral("KxLFSWorld: WRDOWNLOAD");
-const QString CategoryPB = QStringLiteral("KxLFSWorld: PBDATACONVERT");
+const QString CategoryWR = LogCategory::LFSWorldModule + LogCategory::WRDownload;
+const QString CategoryPB = LogCategory::LFSWorldModule + LogCategory::PBDataConvert;
 
 // A time of at most 18 digits: always fits the benchmark arithmetic.
 bool isDecimal(const QString &text)

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// Writes one debug-log entry: the full category (e.g. "KxLFSWorld: WRDOWNLOAD") and the message.
+// Writes one debug-log entry: the full category (module and tag, see base/LogCategories.h) and the
+// message.
 using LFSWLog = std::function<void(const QString &category, const QString &message)>;
 
 // How converting one statistics answer into its INI table ended. Only Converted writes the

@@ -1,6 +1,7 @@
 #include "settings/LayoutVersions.h"
 
 #include "base/IniStore.h"
+#include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "settings/SettingRow.h"
 
@@ -12,8 +13,8 @@ namespace LayoutVersions {
 namespace {
 
 const QString &DataSection = SettingRows::Data;
-const QString TagInit = QStringLiteral(": INIT");
-const QString TagInitSpaced = QStringLiteral(" : INIT");
+const QString &TagInit = LogCategory::Init;
+const QString &TagInitSpaced = LogCategory::InitSpaced;
 
 int storedVersion(const Settings::DataSection &stored, Toolbar toolbar)
 {
