@@ -2,6 +2,7 @@
 // texts, so a build that goes back to the reference files or walks the notes per record shows
 // up as a large ratio.
 
+#include "FixtureFiles.h"
 #include "base/IniStore.h"
 #include "catalogue/SprListBuilder.h"
 #include "replay/ReferenceData.h"
@@ -9,9 +10,7 @@
 #include "replay/ReplayRecords.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -34,12 +33,6 @@ QString carName(int i)
 QString trackName(int i)
 {
     return QStringLiteral("Venue %1 Layout %2").arg(i / 4).arg(i % 4);
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // Reference files and statistics of the size the program ships and downloads.
@@ -65,10 +58,10 @@ bool writeReferenceData(const QString &folder)
             pb += section + "Time=" + QByteArray::number(time + 1500) + "\n";
         }
     }
-    return writeFile(folder + QStringLiteral("/carinfo.ini"), cars) &&
-           writeFile(folder + QStringLiteral("/trackinfo.ini"), tracks) &&
-           writeFile(folder + QStringLiteral("/wr.ini"), wr) &&
-           writeFile(folder + QStringLiteral("/pb.ini"), pb);
+    return FixtureFiles::write(folder + QStringLiteral("/carinfo.ini"), cars) &&
+           FixtureFiles::write(folder + QStringLiteral("/trackinfo.ini"), tracks) &&
+           FixtureFiles::write(folder + QStringLiteral("/wr.ini"), wr) &&
+           FixtureFiles::write(folder + QStringLiteral("/pb.ini"), pb);
 }
 
 } // namespace
@@ -81,7 +74,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString gameFolder = dir.filePath(QStringLiteral("game")) + QLatin1Char('/');
     if (!dir.isValid() || !writeReferenceData(dir.path()) ||
-        !QDir().mkpath(ReplayFolder::sprFolder(gameFolder))) {
+        FixtureFiles::makeGameFolder(gameFolder, std::nullopt).isEmpty()) {
         out << "cannot prepare the benchmark folder\n";
         return 1;
     }
@@ -109,7 +102,7 @@ int main(int argc, char *argv[])
             notes.insert(r.md5);
         texts.append(r.toText());
         // Every row looks up its file's size and date, as a real build does.
-        if (!writeFile(r.fileName, QByteArray(64 + i % 512, 'x'))) {
+        if (!FixtureFiles::write(r.fileName, QByteArray(64 + i % 512, 'x'))) {
             out << "cannot write " << r.fileName << "\n";
             return 1;
         }

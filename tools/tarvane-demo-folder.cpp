@@ -2,6 +2,7 @@
 // single-player replays across cars, tracks, versions and lap times, and multiplayer replays
 // with their race results. The output depends only on the options (fixed random seed).
 #include "DemoRecordTimes.h"
+#include "FixtureFiles.h"
 #include "ReplayBuilder.h"
 #include "base/IniStore.h"
 
@@ -128,9 +129,7 @@ void spreadDate(const QString &path, int index, int count, QRandomGenerator &ran
     const QDateTime lastDay(QDate(2026, 11, 30), QTime(21, 0), Qt::UTC);
     const qint64 span = 730LL * 24 * 3600;
     const qint64 back = span - span * (index + 1) / qMax(1, count) + random.bounded(3600 * 6);
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(lastDay.addSecs(-back), QFileDevice::FileModificationTime);
+    FixtureFiles::setModified(path, lastDay.addSecs(-back));
 }
 
 bool writeWithStream(const QString &path, const QByteArray &header, int streamBytes,
@@ -187,18 +186,10 @@ int main(int argc, char *argv[])
         err << "No reference data in " << data << "\n";
         return 1;
     }
-    if (!QDir().mkpath(game + QStringLiteral("data/spr")) ||
-        !QDir().mkpath(game + QStringLiteral("data/mpr"))) {
+    if (FixtureFiles::makeGameFolder(game, QByteArray("demo placeholder\n")).isEmpty()) {
         err << "Cannot create " << game << "\n";
         return 1;
     }
-    QFile exe(game + QStringLiteral("LFS.exe"));
-    if (!exe.open(QIODevice::WriteOnly)) {
-        err << "Cannot write " << exe.fileName() << "\n";
-        return 1;
-    }
-    exe.write("demo placeholder\n");
-    exe.close();
 
     QRandomGenerator random(20261215);
     const int minBytes = parser.value(minKb).toInt() * 1024;
