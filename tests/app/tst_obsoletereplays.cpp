@@ -1,4 +1,5 @@
 #include "FakeUserInterface.h"
+#include "TestFiles.h"
 #include "app/ObsoleteReplays.h"
 #include "catalogue/MprRow.h"
 #include "catalogue/SprRow.h"
@@ -32,11 +33,7 @@ struct GameFolder
     QTemporaryDir dir;
     QString game = dir.path() + QLatin1Char('/');
 
-    GameFolder()
-    {
-        QDir().mkpath(game + QStringLiteral("data/spr"));
-        QDir().mkpath(game + QStringLiteral("data/mpr"));
-    }
+    GameFolder() { createGameFolder(game, false); }
     QString put(const QString &relative)
     {
         QFile file(game + relative);

@@ -1,6 +1,7 @@
 #include "FakeUserInterface.h"
 #include "FakeViewState.h"
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "app/TDMod.h"
@@ -30,13 +31,7 @@ struct Run
 
 QString makeGameFolder(const QTemporaryDir &dir, bool withExe)
 {
-    const QString game = dir.filePath(QStringLiteral("game/"));
-    QDir().mkpath(game + QStringLiteral("data/spr"));
-    QDir().mkpath(game + QStringLiteral("data/mpr"));
-    if (withExe) {
-        QFile exe(game + QStringLiteral("LFS.exe"));
-        exe.open(QIODevice::WriteOnly);
-    }
+    const QString game = createGameFolder(dir.filePath(QStringLiteral("game")), withExe);
     ReplayBuilder::spr()
         .version("0.7F")
         .track("Blackwood")
@@ -318,14 +313,7 @@ namespace {
 
 QString logOf(const QString &appData)
 {
-    QFile log(appData + QStringLiteral("/.vnk/Tarvane/LOG/debug.log"));
-    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QString::fromLocal8Bit(readAll(appData + QStringLiteral("/.vnk/Tarvane/LOG/debug.log")));
 }
 
 const QStringList DebugRun = {QStringLiteral("tarvane"), QStringLiteral("--debug")};
@@ -361,10 +349,10 @@ void TestStartup::resetSettingsMovedAsideAndTold()
         QVERIFY(!moved.isEmpty());
         QCOMPARE(run.ui.messages.first().kind, MessageKind::Information);
         QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(moved)));
-        QCOMPARE(contentOf(moved), old);
+        QCOMPARE(readAll(moved), old);
         QVERIFY(run.dmod.settings().lfsWorld.username.isEmpty());
         QVERIFY(run.dmod.DataModuleDestroy());
-        QCOMPARE(contentOf(moved), old);
+        QCOMPARE(readAll(moved), old);
     }
     Run next(appData.path());
     QVERIFY(next.ui.messages.isEmpty());

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "Unprivileged.h"
 #include "base/IniStore.h"
 
@@ -35,24 +36,6 @@ private Q_SLOTS:
     void saveFailingMidWriteKeepsOldFile();
     void deleteKeyAndEraseSection();
 };
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-} // namespace
 
 void TestIniStore::fileOrderAfterLoad()
 {
@@ -202,7 +185,7 @@ void TestIniStore::eightBitFileReadAsLatin1()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.ini");
-    QVERIFY(writeAll(path, QByteArray("[Caf\xe9]\nName=J\xfcrgen \xa7\x80\n")));
+    QVERIFY(writeFile(path, QByteArray("[Caf\xe9]\nName=J\xfcrgen \xa7\x80\n")));
     IniStore store(path);
     QVERIFY(store.load());
     QCOMPARE(store.sections(), QStringList({QString::fromLatin1("Caf\xe9")}));
@@ -295,7 +278,7 @@ void TestIniStore::unreadableFileToldFromMissing()
     if (kind == "folder")
         QVERIFY(QDir().mkdir(path));
     if (kind == "permission" || kind == "readable")
-        QVERIFY(writeAll(path, "[S]\nK=v\n"));
+        QVERIFY(writeFile(path, "[S]\nK=v\n"));
     if (kind == "permission")
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
     const IniStore::LoadStatus expected = kind == "missing"    ? IniStore::LoadStatus::Missing
@@ -339,7 +322,7 @@ void TestIniStore::saveIntoReadOnlyFolderKeepsOldFile()
     const QString folder = dir.filePath("ro");
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "/a.ini";
-    QVERIFY(writeAll(path, "[S]\nK=old\n"));
+    QVERIFY(writeFile(path, "[S]\nK=old\n"));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     const auto restore = qScopeGuard([&] {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -376,7 +359,7 @@ void TestIniStore::saveFailingMidWriteKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
     const QByteArray old("[S]\nK=old\n");
-    QVERIFY(writeAll(path, old));
+    QVERIFY(writeFile(path, old));
     IniStore store(path);
     QVERIFY(store.load());
     for (int i = 0; i < keys; ++i)

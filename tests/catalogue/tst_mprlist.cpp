@@ -1,5 +1,6 @@
 #include "FakeUserInterface.h"
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 
 #include "catalogue/MprListBuilder.h"
 #include "replay/KxLFS.h"
@@ -20,13 +21,6 @@ const char *const carInfo = "[XFG]\nFullName=XF GTI\nCarCode=XFG\n"
                             "[FZR]\nFullName=FZ50 GTR\nCarCode=FZR\n";
 const char *const trackInfo = "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\nLFSWCode=000\n"
                               "[SO1]\nFullName=South City Classic\nTrackCode=SO1\n";
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 ResultLine line(const QString &player, const QString &car, int laps, const QString &username = {})
 {

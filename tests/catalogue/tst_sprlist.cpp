@@ -1,4 +1,5 @@
 #include "FakeUserInterface.h"
+#include "TestFiles.h"
 
 #include "base/IniStore.h"
 #include "catalogue/SprListBuilder.h"
@@ -55,13 +56,6 @@ Time=66000
 [001.XFG]
 Time=0
 )";
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 } // namespace
 

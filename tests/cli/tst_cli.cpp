@@ -1,4 +1,5 @@
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 #include "base/AppFolders.h"
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
@@ -10,9 +11,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -238,12 +236,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(int, exitCode);
         QFETCH(QByteArray, expected);
-        const QByteArray file = QFile::encodeName(m_dir.path()) + '/' + name;
-        const QByteArray lap = ReplayBuilder::spr().version("0.6B").bestLap(1).data();
-        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, lap.constData(), size_t(lap.size())), ssize_t(lap.size()));
-        ::close(fd);
+        writeRawName(m_dir.path(), name, ReplayBuilder::spr().version("0.6B").bestLap(1).data());
 
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,4 +1,5 @@
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,9 +8,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,14 +19,6 @@ struct Run
 };
 
 using Entry = ReplayBuilder::MprEntry;
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 } // namespace
 
@@ -94,8 +84,7 @@ private slots:
             QSKIP("TARVANE_CLI is not set; run through ctest");
         QVERIFY(m_dir.isValid());
         m_game = m_dir.filePath(QStringLiteral("game"));
-        QVERIFY(QDir().mkpath(m_game + QStringLiteral("/data/spr")));
-        QVERIFY(QDir().mkpath(m_game + QStringLiteral("/data/mpr")));
+        createGameFolder(m_game, false);
 
         ReplayBuilder::spr()
             .version("0.6B")
@@ -298,15 +287,10 @@ private slots:
     {
         QFETCH(QStringList, options);
         const QString game = m_dir.filePath(QStringLiteral("bytes-game"));
-        const QByteArray folder = QFile::encodeName(game) + "/data/spr/";
         QVERIFY(QDir().mkpath(game + QStringLiteral("/data/spr")));
         const QByteArray lap = ReplayBuilder::spr().version("0.6B").bestLap(1).data();
-        for (const QByteArray &name : {QByteArray("caf\xE9.spr"), QByteArray("two\nlines.spr")}) {
-            const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            QVERIFY(fd >= 0);
-            QCOMPARE(::write(fd, lap.constData(), size_t(lap.size())), ssize_t(lap.size()));
-            ::close(fd);
-        }
+        for (const QByteArray &name : {QByteArray("caf\xE9.spr"), QByteArray("two\nlines.spr")})
+            writeRawName(game + QStringLiteral("/data/spr"), name, lap);
         const QString config = makeConfig(QStringLiteral("bytes"), "[Data]\nVersion=2\n");
         const Run r =
             run(QStringList{"list", "spr", "--game-folder", game} + options, config, false);

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -26,14 +28,6 @@ LayerTable parseTable(const QString &text)
     return table;
 }
 
-QString readText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 // "<file>:<line>: ..." for every include of a project header that the table does not allow,
 // and for every source file in a folder the table does not name.
 QStringList violations(const QString &srcRoot, const LayerTable &table)
@@ -51,7 +45,7 @@ QStringList violations(const QString &srcRoot, const LayerTable &table)
             found << QStringLiteral("src/%1: folder %2 is not a layer").arg(relative, folder);
             continue;
         }
-        const QStringList lines = readText(path).split(QLatin1Char('\n'));
+        const QStringList lines = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             const QRegularExpressionMatch match = include.match(lines.at(i));
             if (!match.hasMatch())
@@ -71,14 +65,6 @@ QStringList violations(const QString &srcRoot, const LayerTable &table)
     return found;
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 } // namespace
 
 class TestLayers : public QObject
@@ -95,7 +81,8 @@ private slots:
 void TestLayers::sourceTreeKeepsItsLayers()
 {
     const QString src = QStringLiteral(TARVANE_SOURCE_DIR "/src");
-    const LayerTable table = parseTable(readText(src + QStringLiteral("/layers.txt")));
+    const LayerTable table =
+        parseTable(QString::fromUtf8(readAll(src + QStringLiteral("/layers.txt"))));
     QVERIFY(table.contains(QStringLiteral("base")));
     const QStringList found = violations(src, table);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
@@ -104,7 +91,8 @@ void TestLayers::sourceTreeKeepsItsLayers()
 // A folder may only name folders listed above it, so the table cannot hold a cycle.
 void TestLayers::tableIsOrderedLowestFirst()
 {
-    const QString text = readText(QStringLiteral(TARVANE_SOURCE_DIR "/src/layers.txt"));
+    const QString text =
+        QString::fromUtf8(readAll(QStringLiteral(TARVANE_SOURCE_DIR "/src/layers.txt")));
     QStringList seen;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();

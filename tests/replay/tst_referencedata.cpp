@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "replay/ReferenceData.h"
 
 #include <QDir>
@@ -90,20 +91,6 @@ CarCode=XFX
 [NOC]
 FullName=No Code
 )";
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(content), content.size());
-}
-
-void setModified(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
 
 const QString shippedCarFile = QStringLiteral(TARVANE_SOURCE_DIR "/data/carinfo.ini");
 const QString shippedTrackFile = QStringLiteral(TARVANE_SOURCE_DIR "/data/trackinfo.ini");

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "replay/FileAccess.h"
 #include "replay/ReplayCacheStore.h"
 
@@ -9,13 +10,6 @@
 #include <QTest>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 FileAccess::FileStamp stamp(const QString &path)
 {

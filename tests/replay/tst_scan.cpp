@@ -1,6 +1,7 @@
 #include "FakeUserInterface.h"
 #include "FileSizeLimit.h"
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 #include "base/ports/QuietUserInterface.h"
 #include "replay/FileAccess.h"
 #include "replay/KxLFS.h"
@@ -14,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 // A game folder with its two replay folders.
@@ -26,11 +24,7 @@ struct GameFolder
     QString path() const { return dir.path() + QLatin1Char('/'); }
     QString spr(const QString &name) const { return path() + QStringLiteral("data/spr/") + name; }
     QString mpr(const QString &name) const { return path() + QStringLiteral("data/mpr/") + name; }
-    GameFolder()
-    {
-        QDir().mkpath(path() + QStringLiteral("data/spr"));
-        QDir().mkpath(path() + QStringLiteral("data/mpr"));
-    }
+    GameFolder() { createGameFolder(path(), false); }
 };
 
 QString writeLap(const QString &path, int seconds)
@@ -44,27 +38,10 @@ QString writeLap(const QString &path, int seconds)
         .write(path);
 }
 
-void setWriteTime(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
 QString bestLapOf(const QString &record)
 {
     const auto parsed = SprRecord::fromText(record);
     return parsed ? parsed->bestLapTime : QString();
-}
-
-// A file whose name holds exactly these bytes, written past Qt's own name handling.
-void writeRawName(const QString &folder, const QByteArray &name, const QByteArray &data)
-{
-    const QByteArray path = QFile::encodeName(folder) + '/' + name;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, data.constData(), size_t(data.size())), ssize_t(data.size()));
-    ::close(fd);
 }
 
 QByteArray lapBytes(int seconds)
@@ -264,7 +241,7 @@ void TestScan::replacementWithSameSizeAndTimeIsReadAgain()
     const QString path = game.spr(QStringLiteral("hotlap.spr"));
     const QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-3600);
     writeLap(path, 40);
-    setWriteTime(path, time);
+    setModified(path, time);
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList files;
@@ -274,7 +251,7 @@ void TestScan::replacementWithSameSizeAndTimeIsReadAgain()
     // Another lap of the same size and time put in its place, as cp -p or an archive does.
     const QString incoming = game.path() + QStringLiteral("incoming.tmp");
     writeLap(incoming, 38);
-    setWriteTime(incoming, time);
+    setModified(incoming, time);
     QVERIFY(QFile::remove(path));
     QVERIFY(QFile::rename(incoming, path));
     QCOMPARE(QFileInfo(path).size(),
@@ -293,8 +270,8 @@ void TestScan::caseSpellingsAreListedOnceEach()
     const QString lower = game.spr(QStringLiteral("race.spr"));
     writeLap(upper, 41);
     writeLap(lower, 42);
-    setWriteTime(upper, time);
-    setWriteTime(lower, time);
+    setModified(upper, time);
+    setModified(lower, time);
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
     for (int scan = 0; scan < 2; ++scan) {

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "Unprivileged.h"
 #include "base/IniStore.h"
 #include "base/VigenereCipher.h"
@@ -43,20 +44,6 @@ struct Session
     Settings settings;
     bool wasReset = false;
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 // Every entry of the file as "Section/Key=value", in file order.
 QStringList entries(const QString &path)
@@ -220,7 +207,7 @@ void TestSettings::loadedFileWrittenBack()
                               "[DEBUG]\nNoLaunch=1\n";
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, sample));
+    QVERIFY(writeFile(path, sample));
     Session run(path, QString());
     run.start();
     QVERIFY(!run.wasReset);
@@ -367,7 +354,7 @@ void TestSettings::plainIdentKeyReadThenEnciphered()
     QFETCH(QString, identKey);
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, currentFile(stored)));
+    QVERIFY(writeFile(path, currentFile(stored)));
     {
         Session run(path);
         run.start();
@@ -449,7 +436,7 @@ void TestSettings::cipherKeyFromInstallation()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     if (!content.isEmpty())
-        QVERIFY(writeAll(dir.filePath("installation.ini"), content));
+        QVERIFY(writeFile(dir.filePath("installation.ini"), content));
     QCOMPARE(Settings::cipherKeyFromInstallation(dir.path() + '/'), expected);
     QCOMPARE(Settings::cipherKeyFromInstallation(dir.path()), expected);
 }
@@ -483,7 +470,7 @@ void TestSettings::identKeyWithoutIkeIsRewrittenPlain()
     QFETCH(bool, keyWritten);
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, "[Data]\nVersion=2\n[LFSWorld]\n" + lfsWorld));
+    QVERIFY(writeFile(path, "[Data]\nVersion=2\n[LFSWorld]\n" + lfsWorld));
     Session run(path);
     const bool existed = QFileInfo::exists(path);
     run.settings.load();
@@ -522,9 +509,9 @@ void TestSettings::dataVersion()
     QFETCH(bool, reset);
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, "[Data]\n" + versionLine +
-                               "\nGridVersion=7\nToolbarVersion.Global=4\n[Grid]\nShowLines=0\n"
-                               "[Application]\nLookAndFeel=7\n[Custom]\nKept=1\n"));
+    QVERIFY(writeFile(path, "[Data]\n" + versionLine +
+                                "\nGridVersion=7\nToolbarVersion.Global=4\n[Grid]\nShowLines=0\n"
+                                "[Application]\nLookAndFeel=7\n[Custom]\nKept=1\n"));
     Session run(path);
     run.settings.load();
     QCOMPARE(run.settings.applyDataVersion(existedBefore), reset);
@@ -575,12 +562,12 @@ void TestSettings::gameFolder()
     QVERIFY(QDir(dir.path()).mkpath("game"));
     QVERIFY(QDir(dir.path()).mkpath("empty"));
     QVERIFY(QDir(dir.path()).mkpath("fake/LFS.exe"));
-    QVERIFY(writeAll(dir.filePath("game/LFS.exe"), "MZ"));
+    QVERIFY(writeFile(dir.filePath("game/LFS.exe"), "MZ"));
     stored.replace('@', dir.path());
     held.replace('@', dir.path());
 
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, currentFile("[Application]\nLFSRootPath=" + stored.toUtf8() + "\n")));
+    QVERIFY(writeFile(path, currentFile("[Application]\nLFSRootPath=" + stored.toUtf8() + "\n")));
     Session run(path);
     run.start();
     QCOMPARE(run.settings.application.lfsRootPath, held);
@@ -609,7 +596,7 @@ void TestSettings::lookAndFeel()
     QFETCH(int, held);
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, currentFile("[Application]\nLookAndFeel=" + stored + "\n")));
+    QVERIFY(writeFile(path, currentFile("[Application]\nLookAndFeel=" + stored + "\n")));
     Session run(path);
     run.start();
     QCOMPARE(run.settings.application.lookAndFeel, held);
@@ -639,8 +626,8 @@ void TestSettings::calculateOnlyMe()
     QFETCH(QString, heldName);
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, currentFile("Username=" + username +
-                                       "\n[ChartTrends]\nCalculateOnlyMe=" + onlyMe + "\n")));
+    QVERIFY(writeFile(path, currentFile("Username=" + username +
+                                        "\n[ChartTrends]\nCalculateOnlyMe=" + onlyMe + "\n")));
     Session run(path);
     run.start();
     QCOMPARE(run.settings.chartTrends.calculateOnlyMe, held);
@@ -655,9 +642,9 @@ void TestSettings::obsoleteReplayMinVersionNeedsHighlight()
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
     for (const bool highlight : {false, true}) {
-        QVERIFY(writeAll(path, currentFile(QByteArray("[Grid]\nHighlightObsoleteReplays=") +
-                                           (highlight ? "1" : "0") +
-                                           "\nObsoleteReplayMinVersion=0.5Z\n")));
+        QVERIFY(writeFile(path, currentFile(QByteArray("[Grid]\nHighlightObsoleteReplays=") +
+                                            (highlight ? "1" : "0") +
+                                            "\nObsoleteReplayMinVersion=0.5Z\n")));
         Session run(path);
         run.start();
         QCOMPARE(run.settings.grid.obsoleteReplayMinVersion,
@@ -669,11 +656,11 @@ void TestSettings::obsoleteEntriesRemoved()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, "[Application]\nUseMRUMenus=1\nKeep1=a\nMinOnLaunch=0\n"
-                           "[FrmMain.BarMgr.Bar0]\nx=1\n[Grid]\nStyleSheet=s\nKeep2=b\n"
-                           "[frmmain.barmgr.Bar1]\ny=2\n[FrmMain.BarMgrX]\nz=3\n"
-                           "[Data]\nToolbarVersion.Stylesheet=4\nToolbarVersion.Main=5\n"
-                           "[ChartTrendsCars]\nw=1\n[ChartTrendsTracks]\nw=2\n"));
+    QVERIFY(writeFile(path, "[Application]\nUseMRUMenus=1\nKeep1=a\nMinOnLaunch=0\n"
+                            "[FrmMain.BarMgr.Bar0]\nx=1\n[Grid]\nStyleSheet=s\nKeep2=b\n"
+                            "[frmmain.barmgr.Bar1]\ny=2\n[FrmMain.BarMgrX]\nz=3\n"
+                            "[Data]\nToolbarVersion.Stylesheet=4\nToolbarVersion.Main=5\n"
+                            "[ChartTrendsCars]\nw=1\n[ChartTrendsTracks]\nw=2\n"));
     IniStore store;
     Settings settings(store, path, TestKey);
     settings.removeObsoleteEntries();
@@ -693,7 +680,7 @@ void TestSettings::obsoleteEntriesRemoved()
 
     // A file with nothing to remove is not rewritten: its 8-bit bytes stay as they are.
     const QByteArray untouched("[Application]\nName=Caf\xe9\n[Grid]\nKeep=1\n");
-    QVERIFY(writeAll(path, untouched));
+    QVERIFY(writeFile(path, untouched));
     Settings again(store, path, TestKey);
     again.removeObsoleteEntries();
     QCOMPARE(readAll(path), untouched);
@@ -724,10 +711,10 @@ void TestSettings::extraSettings()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, currentFile("ServiceURL=http://127.0.0.1:8080\n"
-                                       "[Update]\nServiceURL=http://127.0.0.1:9090/update\n"
-                                       "[Application]\nWindowsRunner=/opt/wine/bin/wine64\n"
-                                       "[DEBUG]\nNoLaunch=1\n")));
+    QVERIFY(writeFile(path, currentFile("ServiceURL=http://127.0.0.1:8080\n"
+                                        "[Update]\nServiceURL=http://127.0.0.1:9090/update\n"
+                                        "[Application]\nWindowsRunner=/opt/wine/bin/wine64\n"
+                                        "[DEBUG]\nNoLaunch=1\n")));
     {
         Session run(path);
         run.start();
@@ -777,7 +764,7 @@ void TestSettings::nonNumberGivesDefault()
     QFETCH(QString, written);
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(
+    QVERIFY(writeFile(
         path, currentFile("[" + section.toUtf8() + "]\n" + key.toUtf8() + "=" + stored + "\n")));
     Session run(path);
     run.start();
@@ -792,7 +779,7 @@ void TestSettings::interruptedSaveKeepsPreviousFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
     const QByteArray previous = currentFile("[Ranks]\nCarFilter=XFG\n");
-    QVERIFY(writeAll(path, previous));
+    QVERIFY(writeFile(path, previous));
     Session run(path);
     run.start();
     QCOMPARE(readAll(path), previous);
@@ -843,7 +830,7 @@ void TestSettings::unreadableFileIsLeftAlone()
     if (folder) {
         QVERIFY(QDir().mkdir(path));
     } else {
-        QVERIFY(writeAll(path, original));
+        QVERIFY(writeFile(path, original));
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner | QFileDevice::WriteGroup |
                                                 QFileDevice::WriteOther));
     }
@@ -898,7 +885,7 @@ void TestSettings::resetMovesFileAside()
     QStringList aside;
     // Twice, so that a second reset within the same second keeps the first one's file too.
     for (int round = 0; round < 2; ++round) {
-        QVERIFY(writeAll(path, content));
+        QVERIFY(writeFile(path, content));
         Session run(path);
         run.start();
         QVERIFY(run.wasReset);
@@ -947,7 +934,7 @@ void TestSettings::laterUpdateTimeKept()
     QFETCH(qint64, kept);
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeAll(path, currentFile("[Application]\nWRLastUpdated=100\nPBLastUpdated=100\n")));
+    QVERIFY(writeFile(path, currentFile("[Application]\nWRLastUpdated=100\nPBLastUpdated=100\n")));
     Session run(path);
     run.start();
     for (const char *key : {"WRLastUpdated", "PBLastUpdated"}) {

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "app/TDMod.h"
@@ -57,21 +58,10 @@ using C = CommandId;
 const QDateTime Older(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
 const QDateTime Newer(QDate(2024, 5, 9), QTime(12, 0), Qt::UTC);
 
-void stamp(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
 // A game folder of three single-player replays and one race of three drivers.
 QString makeGameFolder(const QString &root)
 {
-    const QString game = root + QStringLiteral("/game/");
-    QDir().mkpath(game + QStringLiteral("data/spr"));
-    QDir().mkpath(game + QStringLiteral("data/mpr"));
-    QFile exe(game + QStringLiteral("LFS.exe"));
-    exe.open(QIODevice::WriteOnly);
+    const QString game = createGameFolder(root + QStringLiteral("/game"));
 
     const auto lap = [&game](const char *file, const char *version, const char *car, int seconds,
                              const QDateTime &time) {
@@ -85,7 +75,7 @@ QString makeGameFolder(const QString &root)
                                  .bestLap(1)
                                  .split(1, 1, seconds, 0, 0)
                                  .write(game + QStringLiteral("data/spr/") + QLatin1String(file));
-        stamp(path, time);
+        setModified(path, time);
     };
     lap("old.spr", "0.5Z", "XF GTI", 31, Older);
     lap("fast.spr", "0.6B", "XF GTI", 29, Newer);
@@ -112,7 +102,7 @@ QString makeGameFolder(const QString &root)
                              .addEntry(entry("Blue", "blue", 1))
                              .addEntry(entry("Green", "green", 2))
                              .write(game + QStringLiteral("data/mpr/race.mpr"));
-    stamp(race, Newer);
+    setModified(race, Newer);
     return game;
 }
 

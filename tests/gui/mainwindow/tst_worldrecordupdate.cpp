@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 #include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/TDMod.h"
@@ -33,12 +34,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     service.defaultAnswer.body = "2397 000 XFG 30100 66480 0 92900 1 manolixsvouros\n";
 
     QTemporaryDir dir;
-    const QString game = dir.filePath(QStringLiteral("game/"));
-    QDir().mkpath(game + QStringLiteral("data/spr"));
-    QDir().mkpath(game + QStringLiteral("data/mpr"));
-    QFile exe(game + QStringLiteral("LFS.exe"));
-    QVERIFY(exe.open(QIODevice::WriteOnly));
-    exe.close();
+    const QString game = createGameFolder(dir.filePath(QStringLiteral("game")));
     ReplayBuilder::spr()
         .version("0.7F")
         .track("Blackwood")
