@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/DebugLog.h"
+#include "base/LogCategories.h"
 
 #include <QString>
 
@@ -8,5 +9,5 @@
 // "DMod" followed by the tag text, e.g. " : REPLAY".
 inline void writeDModLog(DebugLog &log, const QString &tag, const QString &message)
 {
-    log.write(QStringLiteral("DMod") + tag, message);
+    log.write(LogCategory::DataModule + tag, message);
 }

@@ -2,6 +2,7 @@
 
 #include "app/DModLog.h"
 #include "base/AppFolders.h"
+#include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "commands/CommandTable.h"
 #include "settings/Settings.h"
@@ -43,8 +44,7 @@ bool GameFolderController::chooseFolder()
         return false;
     }
     setFolder(folder);
-    writeDModLog(m_log, QStringLiteral(" : REPLAY"),
-                 QStringLiteral("LFSRootPath set to: ") + m_folder);
+    writeDModLog(m_log, LogCategory::Replay, QStringLiteral("LFSRootPath set to: ") + m_folder);
     Q_EMIT folderChanged();
     if (m_rebuildAllLists)
         m_rebuildAllLists();

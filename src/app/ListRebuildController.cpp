@@ -4,6 +4,7 @@
 #include "app/GameFolderController.h"
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
+#include "base/LogCategories.h"
 #include "base/ports/BusyScope.h"
 #include "base/ports/UserInterface.h"
 #include "catalogue/SprReferenceColumns.h"
@@ -16,7 +17,7 @@
 #include <QDir>
 
 namespace {
-const QString TagReplay = QStringLiteral(" : REPLAY");
+const QString &TagReplay = LogCategory::Replay;
 } // namespace
 
 ListRebuildController::ListRebuildController(Services services, QObject *parent)

@@ -3,6 +3,7 @@
 #include "app/DModLog.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
+#include "base/LogCategories.h"
 #include "catalogue/ReplayVersions.h"
 #include "commands/CommandTable.h"
 
@@ -37,7 +38,7 @@ void ObsoleteReplaysController::deleteTriggered()
         m_commands,
         m_grid,
         m_gameFolder.folder(),
-        [this](const QString &text) { writeDModLog(m_log, QStringLiteral(" : REPLAY"), text); },
+        [this](const QString &text) { writeDModLog(m_log, LogCategory::Replay, text); },
         {},
         {},
         [this] { m_lists.RebuildAllLists(); }};
