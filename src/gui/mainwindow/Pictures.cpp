@@ -1,9 +1,10 @@
 #include "gui/mainwindow/Pictures.h"
 
-#include "gui/mainwindow/SvgPicture.h"
-
 #include <QIconEngine>
 #include <QPainter>
+#include <QSvgRenderer>
+
+#include <memory>
 
 // Outside any namespace, as the resource's initialiser must be; the library is static, so its
 // resources are linked only when something calls it.
@@ -22,17 +23,23 @@ struct Source
     const char *file;
 };
 
+// Paints through Qt's own SVG renderer rather than the image plugins, so the static library needs
+// no plugin deployed beside the program.
 class SvgIconEngine final : public QIconEngine
 {
 public:
-    explicit SvgIconEngine(SvgPicture picture) : m_picture(std::move(picture)) {}
+    explicit SvgIconEngine(std::shared_ptr<QSvgRenderer> renderer) : m_renderer(std::move(renderer))
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
+        if (!m_renderer->isValid())
+            return;
         painter->save();
         if (mode == QIcon::Disabled)
             painter->setOpacity(0.35);
-        m_picture.paint(*painter, rect);
+        m_renderer->render(painter, rect);
         painter->restore();
     }
 
@@ -54,20 +61,21 @@ public:
         return pixmap;
     }
 
-    bool isNull() override { return !m_picture.isValid(); }
-    QIconEngine *clone() const override { return new SvgIconEngine(m_picture); }
+    bool isNull() override { return !m_renderer->isValid(); }
+    // The drawing never changes once read, so copies share it.
+    QIconEngine *clone() const override { return new SvgIconEngine(m_renderer); }
 
 private:
-    SvgPicture m_picture;
+    std::shared_ptr<QSvgRenderer> m_renderer;
 };
 
 QIcon bundled(const char *file)
 {
-    SvgPicture picture =
-        SvgPicture::fromFile(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file)));
-    if (!picture.isValid())
-        qWarning("%s", qPrintable(picture.error()));
-    return QIcon(new SvgIconEngine(std::move(picture)));
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file));
+    auto renderer = std::make_shared<QSvgRenderer>(path);
+    if (!renderer->isValid())
+        qWarning("Cannot read the picture %s", qPrintable(path));
+    return QIcon(new SvgIconEngine(std::move(renderer)));
 }
 
 QIcon fromSource(const Source &source)

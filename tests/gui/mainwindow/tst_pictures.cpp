@@ -1,46 +1,73 @@
 #include "gui/mainwindow/Pictures.h"
-#include "gui/mainwindow/SvgPicture.h"
 
 #include <QDirIterator>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTest>
 
 class TestPictures : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void everyBundledFileRenders_data();
+    void everyBundledFileRenders();
     void everyPictureDraws_data();
     void everyPictureDraws();
-    void shapesLandWhereTheViewBoxPutsThem();
-    void unsupportedDrawingIsRefused_data();
-    void unsupportedDrawingIsRefused();
+    void disabledIconsAreFainter();
 };
 
 namespace {
 
-QImage render(const SvgPicture &picture, int size = 32)
+int strongestAlpha(const QImage &image)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    picture.paint(painter, QRectF(0, 0, size, size));
-    return image;
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            strongest = qMax(strongest, qAlpha(image.pixel(x, y)));
+    }
+    return strongest;
 }
 
 bool hasInk(const QImage &image)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return true;
-        }
-    }
-    return false;
+    return strongestAlpha(image) > 0;
 }
 
 } // namespace
+
+void TestPictures::everyBundledFileRenders_data()
+{
+    QTest::addColumn<QString>("path");
+    const Pictures pictures; // loads the resources
+    QDirIterator bundled(QStringLiteral(":/icons"), {QStringLiteral("*.svg")});
+    QVERIFY(bundled.hasNext());
+    while (bundled.hasNext()) {
+        const QString path = bundled.next();
+        QTest::newRow(qPrintable(bundled.fileName())) << path;
+    }
+}
+
+void TestPictures::everyBundledFileRenders()
+{
+    QFETCH(QString, path);
+    // The renderer skips what it cannot draw with only a warning; a picture must not lose parts.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QSvgRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    // Icons are drawn into square boxes, and the renderer stretches a view box to fit.
+    QCOMPARE(renderer.viewBoxF().width(), renderer.viewBoxF().height());
+
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter);
+    }
+    QVERIFY(hasInk(image));
+}
 
 void TestPictures::everyPictureDraws_data()
 {
@@ -48,14 +75,7 @@ void TestPictures::everyPictureDraws_data()
     QTest::addColumn<QImage>("image");
 
     // Without a desktop theme (offscreen) every icon comes from the bundled drawings.
-    const Pictures pictures; // loads the resources
-    QDirIterator bundled(QStringLiteral(":/icons"), {QStringLiteral("*.svg")});
-    QVERIFY(bundled.hasNext());
-    while (bundled.hasNext()) {
-        const SvgPicture picture = SvgPicture::fromFile(bundled.next());
-        QTest::newRow(qPrintable(bundled.fileName())) << picture.error() << render(picture);
-    }
-
+    const Pictures pictures;
     const auto addIcon = [](const char *name, const QIcon &icon) {
         QTest::newRow(name) << (icon.isNull() ? QStringLiteral("no icon") : QString())
                             << icon.pixmap(QSize(32, 32)).toImage();
@@ -147,47 +167,13 @@ void TestPictures::everyPictureDraws()
     QVERIFY(hasInk(image));
 }
 
-void TestPictures::shapesLandWhereTheViewBoxPutsThem()
+void TestPictures::disabledIconsAreFainter()
 {
-    // A square with a hole, written with relative commands, in the right half of an 8 by 4 box.
-    const SvgPicture picture = SvgPicture::fromData(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 4">
-             <g fill="#ff0000">
-               <path d="M4 0 h4 v4 h-4 Z m1 1 h2 v2 h-2 Z" fill-rule="evenodd"/>
-             </g>
-           </svg>)");
-    QCOMPARE(picture.error(), QString());
-    const QImage image = render(picture, 32);      // 4 pixels per unit across, 8 down
-    QCOMPARE(qAlpha(image.pixel(8, 16)), 0);       // left half: nothing
-    QCOMPARE(image.pixel(18, 2), qRgb(255, 0, 0)); // the frame, filled as its group says
-    QCOMPARE(qAlpha(image.pixel(24, 16)), 0);      // the hole
-    QCOMPARE(image.pixel(30, 30), qRgb(255, 0, 0));
-}
-
-void TestPictures::unsupportedDrawingIsRefused_data()
-{
-    QTest::addColumn<QByteArray>("svg");
-    const auto in = [](const char *body) {
-        return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)") +
-               body + "</svg>";
-    };
-    QTest::newRow("arc") << in(R"(<path d="M1 1 A 5 5 0 0 1 9 9"/>)");
-    QTest::newRow("gradient") << in(R"svg(<rect width="4" height="4" fill="url(#g)"/>)svg");
-    QTest::newRow("text") << in("<text>1</text>");
-    QTest::newRow("odd points") << in(R"(<polygon points="1,1 2,2 3"/>)");
-    QTest::newRow("path numbers short") << in(R"(<path d="M1 1 C2 2 3 3"/>)");
-    QTest::newRow("no view box") << QByteArray(R"(<svg><rect width="4" height="4"/></svg>)");
-    QTest::newRow("cut off") << QByteArray(R"(<svg viewBox="0 0 16 16"><rect width="4")");
-    QTest::newRow("empty") << QByteArray();
-}
-
-void TestPictures::unsupportedDrawingIsRefused()
-{
-    QFETCH(QByteArray, svg);
-    const SvgPicture picture = SvgPicture::fromData(svg);
-    QVERIFY(!picture.isValid());
-    QVERIFY(!picture.error().isEmpty());
-    QVERIFY(!hasInk(render(picture)));
+    const QIcon icon = Pictures().commandIcon(CommandId::ActReplayDelete);
+    const int normal = strongestAlpha(icon.pixmap(QSize(32, 32)).toImage());
+    const int disabled = strongestAlpha(icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage());
+    QVERIFY(disabled > 0);
+    QVERIFY2(disabled < normal, qPrintable(QStringLiteral("%1 vs %2").arg(disabled).arg(normal)));
 }
 
 QTEST_MAIN(TestPictures)
