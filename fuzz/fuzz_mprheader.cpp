@@ -1,6 +1,7 @@
 // Multiplayer replay headers and their result entries.
 #include "FuzzInput.h"
-#include "replay/KxLFS.h"
+#include "replay/MprHeaderReader.h"
+#include "replay/MprResultsReader.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayRecords.h"
 
@@ -9,10 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static ReferenceData reference;
     static const QString trackInfo = FuzzInput::referenceFile("trackinfo.ini");
     const QString &path = FuzzInput::writeFile(data, size);
-    const MprFileRead read = KxLFS::readMprFile(path, reference, trackInfo);
+    const MprFileRead read = MprHeaderReader(reference, trackInfo).read(path);
     if (read.status == ReplayReadStatus::Ok && !MprRecord::fromText(read.record))
         __builtin_trap();
-    const QString results = KxLFS::readMprResults(path);
+    const QString results = MprResultsReader::read(path);
     for (const QString &line : ResultLine::splitText(results))
         ResultLine::fromText(line);
     return 0;

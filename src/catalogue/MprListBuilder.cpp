@@ -5,7 +5,7 @@
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/ReplayVersions.h"
-#include "replay/KxLFS.h"
+#include "replay/MprResultsReader.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
@@ -37,7 +37,7 @@ struct Finisher
 MprListBuilder::MprListBuilder(ReferenceData &reference, ListBuildOptions options,
                                UserInterface *ui, DebugLog *log, ResultsReader readResults)
     : m_reference(reference), m_options(std::move(options)), m_ui(ui), m_log(log),
-      m_readResults(readResults ? std::move(readResults) : ResultsReader(KxLFS::readMprResults))
+      m_readResults(readResults ? std::move(readResults) : ResultsReader(MprResultsReader::read))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
-#include "replay/KxLFS.h"
+#include "replay/MprHeaderReader.h"
+#include "replay/SprHeaderReader.h"
 
 namespace {
 
@@ -12,17 +13,17 @@ int runRecord(const CliCommand &command, const QStringList &arguments, CliContex
     const QString path = replayPath(argument);
 
     QString record;
-    switch (KxLFS::replayKind(path)) {
+    switch (ReplayFile::kind(path)) {
     case ReplayKind::SinglePlayer: {
         const SprFileRead read =
-            KxLFS::readSprFile(path, context.reference(), context.trackInfoPath());
+            SprHeaderReader(context.reference(), context.trackInfoPath()).read(path);
         if (!read.fingerprintError.isEmpty())
             context.error(read.fingerprintError);
         record = read.record;
         break;
     }
     case ReplayKind::Multiplayer:
-        record = KxLFS::readMprFile(path, context.reference(), context.trackInfoPath()).record;
+        record = MprHeaderReader(context.reference(), context.trackInfoPath()).read(path).record;
         break;
     case ReplayKind::None:
         break;

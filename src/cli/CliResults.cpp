@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
-#include "replay/KxLFS.h"
+#include "replay/MprResultsReader.h"
+#include "replay/ReplayFile.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ int runResults(const CliCommand &command, const QStringList &arguments, CliConte
         return CliExit::Usage;
     const QString path = replayPath(argument);
 
-    switch (KxLFS::replayKind(path)) {
+    switch (ReplayFile::kind(path)) {
     case ReplayKind::Multiplayer:
-        context.print(KxLFS::readMprResults(path));
+        context.print(MprResultsReader::read(path));
         return CliExit::Ok;
     case ReplayKind::SinglePlayer:
         context.error(path + QStringLiteral(": a single-player replay has no race results"));

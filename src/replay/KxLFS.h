@@ -1,7 +1,9 @@
 #pragma once
 
-#include "replay/FileAccess.h"
+#include "replay/MprHeaderReader.h"
+#include "replay/MprResultsReader.h"
 #include "replay/ReplayRecords.h"
+#include "replay/SprHeaderReader.h"
 #include "replay/ValueTexts.h"
 
 #include <QString>
@@ -12,43 +14,9 @@ class ReplayCache;
 class TKxMD5;
 class UserInterface;
 
-enum class ReplayReadStatus
-{
-    Ok,
-    Missing,    // no regular file at the path (a folder named like a replay included)
-    Unreadable, // the file cannot be opened
-    WrongMagic, // not a replay of the kind asked for
-};
-
-enum class ReplayKind
-{
-    None,
-    SinglePlayer,
-    Multiplayer
-};
-
-// One single-player file read without cache or UI.
-struct SprFileRead
-{
-    ReplayReadStatus status = ReplayReadStatus::Missing;
-    QString record;              // the record text; empty unless status is Ok
-    QStringList lines;           // the same record as lines, for a cache row
-    QString fingerprintError;    // the message of a failed fingerprint, to be shown by the caller
-    FileAccess::FileStamp stamp; // of the bytes read; unset when the read may not be cached
-};
-
-// One multiplayer header read without cache.
-struct MprFileRead
-{
-    ReplayReadStatus status = ReplayReadStatus::Missing;
-    QString record;
-    QStringList lines;
-    FileAccess::FileStamp stamp;
-};
-
-// The reader of one scan-and-build pass: replay readers, value texts, reference look-ups and the
-// lists the pass fills. Not shared between threads; the static file readers are, for scans that
-// parse files on a pool and do the cache and UI work afterwards on the UI thread.
+// The reader of one scan-and-build pass: the cache and fingerprint reports around the file
+// readers (SprHeaderReader, MprHeaderReader, MprResultsReader), the folder scans, and the lists
+// the pass fills. Not shared between threads.
 class KxLFS final
 {
 public:
@@ -78,17 +46,6 @@ public:
     // "<cache file>: <reason>" when the last single-player scan could not store its cache rows.
     QString cacheFailure() const { return m_cacheFailure; }
 
-    // Thread-safe: touch no cache and no UI.
-    static SprFileRead readSprFile(const QString &path, ReferenceData &reference,
-                                   const QString &trackInfoPath);
-    static MprFileRead readMprFile(const QString &path, ReferenceData &reference,
-                                   const QString &trackInfoPath);
-    static QString readMprResults(const QString &path);
-    // The kind named by the file's magic; None when it names neither or cannot be read.
-    static ReplayKind replayKind(const QString &path);
-    // Whether a multiplayer file of this game version stores result times as milliseconds.
-    static bool usesMillisecondTimes(const QString &gameVersion);
-
     // The multiplayer records of the last scan, in scan order.
     QStringList &mprRecordList() { return m_mprRecords; }
 
@@ -97,6 +54,8 @@ private:
     TKxMD5 &m_md5;
     ReplayCache &m_cache;
     QString m_trackInfoPath;
+    SprHeaderReader m_sprReader;
+    MprHeaderReader m_mprReader;
     int m_filesParsed = 0;
     QStringList m_skipped;
     QString m_cacheFailure;

@@ -1,7 +1,6 @@
 #include "replay/ReplayScanner.h"
 
 #include "base/ports/UserInterface.h"
-#include "replay/KxLFS.h"
 #include "replay/ReplayCache.h"
 #include "replay/ReplayFolder.h"
 #include "replay/TKxMD5.h"
@@ -43,7 +42,8 @@ QList<Result> mapInOrder(const QStringList &items, Work work, UserInterface *pro
 
 ReplayScanner::ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache,
                              QString trackInfoPath)
-    : m_reference(reference), m_md5(md5), m_cache(cache), m_trackInfoPath(std::move(trackInfoPath))
+    : m_sprReader(reference, trackInfoPath), m_mprReader(reference, std::move(trackInfoPath)),
+      m_md5(md5), m_cache(cache)
 {
 }
 
@@ -74,14 +74,9 @@ QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCach
     if (toParse.isEmpty())
         return records;
 
-    ReferenceData &reference = m_reference;
-    const QString trackInfoPath = m_trackInfoPath;
+    const SprHeaderReader &reader = m_sprReader;
     const QList<SprFileRead> parsed = mapInOrder<SprFileRead>(
-        toParse,
-        [&reference, trackInfoPath](const QString &path) {
-            return KxLFS::readSprFile(path, reference, trackInfoPath);
-        },
-        progress);
+        toParse, [&reader](const QString &path) { return reader.read(path); }, progress);
 
     m_cacheFailure.clear();
     bool stored = true;
@@ -115,15 +110,10 @@ QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, UserInterfac
          ReplayFolder::listEntries(folder, QStringLiteral(".MPR"), &m_skipped))
         paths.append(folder + name);
 
-    ReferenceData &reference = m_reference;
-    const QString trackInfoPath = m_trackInfoPath;
+    const MprHeaderReader &reader = m_mprReader;
     // The multiplayer scan does not advance the bar; the list builder does.
     const QList<MprFileRead> parsed = mapInOrder<MprFileRead>(
-        paths,
-        [&reference, trackInfoPath](const QString &path) {
-            return KxLFS::readMprFile(path, reference, trackInfoPath);
-        },
-        nullptr);
+        paths, [&reader](const QString &path) { return reader.read(path); }, nullptr);
     Q_UNUSED(progress);
 
     QStringList records;

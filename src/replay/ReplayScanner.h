@@ -1,5 +1,8 @@
 #pragma once
 
+#include "replay/MprHeaderReader.h"
+#include "replay/SprHeaderReader.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,10 +35,10 @@ public:
     QString cacheFailure() const { return m_cacheFailure; }
 
 private:
-    ReferenceData &m_reference;
+    SprHeaderReader m_sprReader;
+    MprHeaderReader m_mprReader;
     TKxMD5 &m_md5;
     ReplayCache &m_cache;
-    QString m_trackInfoPath;
     int m_filesParsed = 0;
     QStringList m_skipped;
     QString m_cacheFailure;

@@ -3,7 +3,7 @@
 #include "TestFiles.h"
 
 #include "catalogue/MprListBuilder.h"
-#include "replay/KxLFS.h"
+#include "replay/MprHeaderReader.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
@@ -341,7 +341,7 @@ private slots:
                 .addEntry(winner)
                 .addEntry(second)
                 .write(ReplayFolder::mprFolder(m_gameFolder) + QStringLiteral("file.mpr"));
-        const MprFileRead read = KxLFS::readMprFile(path, m_reference, options().trackInfoPath);
+        const MprFileRead read = MprHeaderReader(m_reference, options().trackInfoPath).read(path);
         QCOMPARE(read.status, ReplayReadStatus::Ok);
 
         MprListBuilder builder(m_reference, options());

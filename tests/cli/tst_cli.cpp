@@ -1,8 +1,9 @@
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "base/AppFolders.h"
-#include "replay/KxLFS.h"
+#include "replay/MprHeaderReader.h"
 #include "replay/ReferenceData.h"
+#include "replay/SprHeaderReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -141,7 +142,7 @@ private slots:
                      QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex()));
         // What the reader itself builds with the program's reference data.
         QCOMPARE(QString::fromUtf8(r.out),
-                 KxLFS::readSprFile(file, m_reference, trackInfoPath()).record + '\n');
+                 SprHeaderReader(m_reference, trackInfoPath()).read(file).record + '\n');
     }
 
     void multiplayerRecord()
@@ -164,7 +165,7 @@ private slots:
                  (QStringList{file, "1", "5", "0", "0", "8", "0.7F", "Blackwood"}));
         QCOMPARE(lines.at(11), QStringLiteral("1"));
         QCOMPARE(QString::fromUtf8(r.out),
-                 KxLFS::readMprFile(file, m_reference, trackInfoPath()).record + '\n');
+                 MprHeaderReader(m_reference, trackInfoPath()).read(file).record + '\n');
     }
 
     void relativePathBecomesAbsolute()

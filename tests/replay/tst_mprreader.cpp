@@ -77,7 +77,7 @@ private:
     QStringList results(const ReplayBuilder &builder)
     {
         return ResultLine::splitText(
-            KxLFS::readMprResults(builder.write(path(QStringLiteral("r.mpr")))));
+            MprResultsReader::read(builder.write(path(QStringLiteral("r.mpr")))));
     }
 
 private slots:
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(cache.written.size(), 1);
         QCOMPARE(lfs.mprRecordList(), (QStringList{fresh, cache.cachedText}));
 
-        const MprFileRead read = KxLFS::readMprFile(file, m_reference, m_trackInfo);
+        const MprFileRead read = MprHeaderReader(m_reference, m_trackInfo).read(file);
         QCOMPARE(read.status, ReplayReadStatus::Ok);
         QCOMPARE(read.record, fresh);
     }
@@ -394,7 +394,7 @@ private slots:
         QFETCH(int, value);
         const QString file =
             ReplayBuilder::mpr().midRaceJoin(value).write(path(QStringLiteral("join.mpr")));
-        const MprFileRead read = KxLFS::readMprFile(file, m_reference, m_trackInfo);
+        const MprFileRead read = MprHeaderReader(m_reference, m_trackInfo).read(file);
         QCOMPARE(read.lines.at(1), QString::number(value));
     }
 };

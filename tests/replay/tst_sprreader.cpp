@@ -322,7 +322,7 @@ private slots:
         QVERIFY(r.cache.written.isEmpty());
         QVERIFY(r.ui.messages.isEmpty());
 
-        const SprFileRead read = KxLFS::readSprFile(file, m_reference, m_trackInfo);
+        const SprFileRead read = SprHeaderReader(m_reference, m_trackInfo).read(file);
         QCOMPARE(int(read.status), status);
         QCOMPARE(read.record, QString());
         QVERIFY(read.lines.isEmpty());
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(r.lfs.ReadSPRHeader(folder, true), QString());
         QVERIFY(r.cache.written.isEmpty());
         QVERIFY(r.ui.messages.isEmpty());
-        QCOMPARE(KxLFS::readSprFile(folder, m_reference, m_trackInfo).status,
+        QCOMPARE(SprHeaderReader(m_reference, m_trackInfo).read(folder).status,
                  ReplayReadStatus::Missing);
     }
 
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(uncached.cache.lookups, 0);
 
         // The thread-safe reader gives the same record and lines.
-        const SprFileRead read = KxLFS::readSprFile(file, m_reference, m_trackInfo);
+        const SprFileRead read = SprHeaderReader(m_reference, m_trackInfo).read(file);
         QCOMPARE(read.status, ReplayReadStatus::Ok);
         QCOMPARE(read.record, text);
         QCOMPARE(read.lines, r.cache.written.at(0).second);
