@@ -1,28 +1,27 @@
 #include "replay/ReplayCacheStore.h"
 
+#include "replay/ReplayRecords.h"
+
 namespace {
 
-const QList<CacheTableFile::Field> SprFields = {
-    {"FileName", false},    {"IsHLVC", true},       {"Username", false},   {"Car", false},
-    {"GameVersion", false}, {"Track", false},       {"TrackConfig", true}, {"TrackReversed", true},
-    {"Weather", true},      {"BestLap", true},      {"NumSplits", true},   {"TrackFullName", false},
-    {"BestLapTime", false}, {"SplitTimes", false},  {"Wind", true},        {"NumCars", true},
-    {"SkillLevel", true},   {"NumLapsHours", true}, {"PlayerName", false}, {"MD5", false},
-};
-
-const QList<CacheTableFile::Field> MprFields = {
-    {"FileName", false},      {"MidRaceJoin", true}, {"NumLapsHours", true},
-    {"SkillLevel", true},     {"Wind", true},        {"NumRaceStarters", true},
-    {"GameVersion", false},   {"Track", false},      {"TrackConfig", true},
-    {"TrackReversed", true},  {"Weather", true},     {"NumRaceFinishers", true},
-    {"TrackFullName", false},
-};
+// A record kind's cache columns are its fields, under their names and in line order.
+template <typename Record, std::size_t N>
+QList<CacheTableFile::Field> cacheColumns(const std::array<RecordField<Record>, N> &fields)
+{
+    QList<CacheTableFile::Field> columns;
+    columns.reserve(qsizetype(N));
+    for (const RecordField<Record> &field : fields)
+        columns.append({field.name, field.isNumber()});
+    return columns;
+}
 
 } // namespace
 
 ReplayCacheStore::ReplayCacheStore(const QString &dbFolder)
-    : m_spr(dbFolder + QStringLiteral("SPRCache.dat"), QStringLiteral("SPRCache"), SprFields),
-      m_mpr(dbFolder + QStringLiteral("MPRCache.dat"), QStringLiteral("MPRCache"), MprFields),
+    : m_spr(dbFolder + QStringLiteral("SPRCache.dat"), QStringLiteral("SPRCache"),
+            cacheColumns(SprRecord::fields())),
+      m_mpr(dbFolder + QStringLiteral("MPRCache.dat"), QStringLiteral("MPRCache"),
+            cacheColumns(MprRecord::fields())),
       m_results(dbFolder + QStringLiteral("MPRResultsCache.dat"), QStringLiteral("MPRResultsCache"),
                 {})
 {

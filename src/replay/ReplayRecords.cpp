@@ -46,33 +46,92 @@ private:
     bool m_ok = true;
 };
 
+// The texts of a record's fields, in table order.
+template <typename Record, std::size_t N>
+QStringList fieldTexts(const Record &record, const std::array<RecordField<Record>, N> &fields,
+                       qsizetype extra = 0)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(N) + extra);
+    for (const RecordField<Record> &field : fields)
+        texts.append(field.isNumber() ? QString::number(record.*field.number) : record.*field.text);
+    return texts;
+}
+
+// Fills the fields from the first N texts; one bad number spoils the whole record.
+template <typename Record, std::size_t N>
+void readFields(const QStringList &texts, const std::array<RecordField<Record>, N> &fields,
+                Record &record, NumberReader &numbers)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const RecordField<Record> &field = fields[i];
+        if (field.isNumber())
+            record.*field.number = numbers.toInt(texts.at(qsizetype(i)));
+        else
+            record.*field.text = texts.at(qsizetype(i));
+    }
+}
+
+// The line form of a replay record: its fields, then size and date when it came from the cache.
+template <typename Record> QStringList recordToLines(const Record &record)
+{
+    QStringList lines = fieldTexts(record, Record::fields(), 2);
+    if (record.fromCache)
+        lines << QString::number(record.fileSize) << record.date;
+    return lines;
+}
+
+template <typename Record> std::optional<Record> recordFromText(const QString &text)
+{
+    const QStringList lines = recordLines(text, Record::FreshLineCount, Record::CachedLineCount);
+    if (lines.size() != Record::FreshLineCount && lines.size() != Record::CachedLineCount)
+        return std::nullopt;
+
+    NumberReader numbers;
+    Record record;
+    readFields(lines, Record::fields(), record, numbers);
+    if (lines.size() == Record::CachedLineCount) {
+        record.fromCache = true;
+        record.fileSize = numbers.toInt64(lines.at(Record::FreshLineCount));
+        record.date = lines.at(Record::FreshLineCount + 1);
+    }
+    if (!numbers.ok())
+        return std::nullopt;
+    return record;
+}
+
 } // namespace
+
+const std::array<RecordField<SprRecord>, SprRecord::FreshLineCount> &SprRecord::fields()
+{
+    static constexpr std::array<RecordField<SprRecord>, FreshLineCount> table{{
+        {"FileName", &SprRecord::fileName},
+        {"IsHLVC", &SprRecord::isHLVC},
+        {"Username", &SprRecord::username},
+        {"Car", &SprRecord::car},
+        {"GameVersion", &SprRecord::gameVersion},
+        {"Track", &SprRecord::track},
+        {"TrackConfig", &SprRecord::trackConfig},
+        {"TrackReversed", &SprRecord::trackReversed},
+        {"Weather", &SprRecord::weather},
+        {"BestLap", &SprRecord::bestLap},
+        {"NumSplits", &SprRecord::numSplits},
+        {"TrackFullName", &SprRecord::trackFullName},
+        {"BestLapTime", &SprRecord::bestLapTime},
+        {"SplitTimes", &SprRecord::splitTimes},
+        {"Wind", &SprRecord::wind},
+        {"NumCars", &SprRecord::numCars},
+        {"SkillLevel", &SprRecord::skillLevel},
+        {"NumLapsHours", &SprRecord::numLapsHours},
+        {"PlayerName", &SprRecord::playerName},
+        {"MD5", &SprRecord::md5},
+    }};
+    return table;
+}
 
 QStringList SprRecord::toLines() const
 {
-    QStringList lines{fileName,
-                      QString::number(isHLVC),
-                      username,
-                      car,
-                      gameVersion,
-                      track,
-                      QString::number(trackConfig),
-                      QString::number(trackReversed),
-                      QString::number(weather),
-                      QString::number(bestLap),
-                      QString::number(numSplits),
-                      trackFullName,
-                      bestLapTime,
-                      splitTimes,
-                      QString::number(wind),
-                      QString::number(numCars),
-                      QString::number(skillLevel),
-                      QString::number(numLapsHours),
-                      playerName,
-                      md5};
-    if (fromCache)
-        lines << QString::number(fileSize) << date;
-    return lines;
+    return recordToLines(*this);
 }
 
 QString SprRecord::toText() const
@@ -82,60 +141,32 @@ QString SprRecord::toText() const
 
 std::optional<SprRecord> SprRecord::fromText(const QString &text)
 {
-    const QStringList lines = recordLines(text, FreshLineCount, CachedLineCount);
-    if (lines.size() != FreshLineCount && lines.size() != CachedLineCount)
-        return std::nullopt;
+    return recordFromText<SprRecord>(text);
+}
 
-    NumberReader n;
-    SprRecord r;
-    r.fileName = lines.at(0);
-    r.isHLVC = n.toInt(lines.at(1));
-    r.username = lines.at(2);
-    r.car = lines.at(3);
-    r.gameVersion = lines.at(4);
-    r.track = lines.at(5);
-    r.trackConfig = n.toInt(lines.at(6));
-    r.trackReversed = n.toInt(lines.at(7));
-    r.weather = n.toInt(lines.at(8));
-    r.bestLap = n.toInt(lines.at(9));
-    r.numSplits = n.toInt(lines.at(10));
-    r.trackFullName = lines.at(11);
-    r.bestLapTime = lines.at(12);
-    r.splitTimes = lines.at(13);
-    r.wind = n.toInt(lines.at(14));
-    r.numCars = n.toInt(lines.at(15));
-    r.skillLevel = n.toInt(lines.at(16));
-    r.numLapsHours = n.toInt(lines.at(17));
-    r.playerName = lines.at(18);
-    r.md5 = lines.at(19);
-    if (lines.size() == CachedLineCount) {
-        r.fromCache = true;
-        r.fileSize = n.toInt64(lines.at(20));
-        r.date = lines.at(21);
-    }
-    if (!n.ok())
-        return std::nullopt;
-    return r;
+const std::array<RecordField<MprRecord>, MprRecord::FreshLineCount> &MprRecord::fields()
+{
+    static constexpr std::array<RecordField<MprRecord>, FreshLineCount> table{{
+        {"FileName", &MprRecord::fileName},
+        {"MidRaceJoin", &MprRecord::midRaceJoin},
+        {"NumLapsHours", &MprRecord::numLapsHours},
+        {"SkillLevel", &MprRecord::skillLevel},
+        {"Wind", &MprRecord::wind},
+        {"NumRaceStarters", &MprRecord::numRaceStarters},
+        {"GameVersion", &MprRecord::gameVersion},
+        {"Track", &MprRecord::track},
+        {"TrackConfig", &MprRecord::trackConfig},
+        {"TrackReversed", &MprRecord::trackReversed},
+        {"Weather", &MprRecord::weather},
+        {"NumRaceFinishers", &MprRecord::numRaceFinishers},
+        {"TrackFullName", &MprRecord::trackFullName},
+    }};
+    return table;
 }
 
 QStringList MprRecord::toLines() const
 {
-    QStringList lines{fileName,
-                      QString::number(midRaceJoin),
-                      QString::number(numLapsHours),
-                      QString::number(skillLevel),
-                      QString::number(wind),
-                      QString::number(numRaceStarters),
-                      gameVersion,
-                      track,
-                      QString::number(trackConfig),
-                      QString::number(trackReversed),
-                      QString::number(weather),
-                      QString::number(numRaceFinishers),
-                      trackFullName};
-    if (fromCache)
-        lines << QString::number(fileSize) << date;
-    return lines;
+    return recordToLines(*this);
 }
 
 QString MprRecord::toText() const
@@ -145,77 +176,46 @@ QString MprRecord::toText() const
 
 std::optional<MprRecord> MprRecord::fromText(const QString &text)
 {
-    const QStringList lines = recordLines(text, FreshLineCount, CachedLineCount);
-    if (lines.size() != FreshLineCount && lines.size() != CachedLineCount)
-        return std::nullopt;
+    return recordFromText<MprRecord>(text);
+}
 
-    NumberReader n;
-    MprRecord r;
-    r.fileName = lines.at(0);
-    r.midRaceJoin = n.toInt(lines.at(1));
-    r.numLapsHours = n.toInt(lines.at(2));
-    r.skillLevel = n.toInt(lines.at(3));
-    r.wind = n.toInt(lines.at(4));
-    r.numRaceStarters = n.toInt(lines.at(5));
-    r.gameVersion = lines.at(6);
-    r.track = lines.at(7);
-    r.trackConfig = n.toInt(lines.at(8));
-    r.trackReversed = n.toInt(lines.at(9));
-    r.weather = n.toInt(lines.at(10));
-    r.numRaceFinishers = n.toInt(lines.at(11));
-    r.trackFullName = lines.at(12);
-    if (lines.size() == CachedLineCount) {
-        r.fromCache = true;
-        r.fileSize = n.toInt64(lines.at(13));
-        r.date = lines.at(14);
-    }
-    if (!n.ok())
-        return std::nullopt;
-    return r;
+// No cache table holds result lines; the names only label the fields.
+const std::array<RecordField<ResultLine>, ResultLine::FieldCount> &ResultLine::fields()
+{
+    static constexpr std::array<RecordField<ResultLine>, FieldCount> table{{
+        {"PlayerName", &ResultLine::playerName},
+        {"Text8", &ResultLine::text8},
+        {"Car", &ResultLine::car},
+        {"LapsCompleted", &ResultLine::lapsCompleted},
+        {"Value62", &ResultLine::value62},
+        {"Value64", &ResultLine::value64},
+        {"PitStops", &ResultLine::pitStops},
+        {"OverallTime", &ResultLine::overallTime},
+        {"BestLapTime", &ResultLine::bestLapTime},
+        {"Username", &ResultLine::username},
+        {"StartPosition", &ResultLine::startPosition},
+        {"HandicapMass", &ResultLine::handicapMass},
+        {"IntakeRestriction", &ResultLine::intakeRestriction},
+        {"Difference", &ResultLine::difference},
+    }};
+    return table;
 }
 
 QString ResultLine::toText() const
 {
-    const QStringList fields{playerName,
-                             text8,
-                             car,
-                             QString::number(lapsCompleted),
-                             QString::number(value62),
-                             QString::number(value64),
-                             QString::number(pitStops),
-                             overallTime,
-                             bestLapTime,
-                             username,
-                             QString::number(startPosition),
-                             QString::number(handicapMass),
-                             QString::number(intakeRestriction),
-                             difference};
-    return fields.join(Tab);
+    return fieldTexts(*this, fields()).join(Tab);
 }
 
 std::optional<ResultLine> ResultLine::fromText(const QString &line)
 {
-    const QStringList f = line.split(Tab);
-    if (f.size() != FieldCount)
+    const QStringList texts = line.split(Tab);
+    if (texts.size() != FieldCount)
         return std::nullopt;
 
-    NumberReader n;
+    NumberReader numbers;
     ResultLine r;
-    r.playerName = f.at(0);
-    r.text8 = f.at(1);
-    r.car = f.at(2);
-    r.lapsCompleted = n.toInt(f.at(3));
-    r.value62 = n.toInt(f.at(4));
-    r.value64 = n.toInt(f.at(5));
-    r.pitStops = n.toInt(f.at(6));
-    r.overallTime = f.at(7);
-    r.bestLapTime = f.at(8);
-    r.username = f.at(9);
-    r.startPosition = n.toInt(f.at(10));
-    r.handicapMass = n.toInt(f.at(11));
-    r.intakeRestriction = n.toInt(f.at(12));
-    r.difference = f.at(13);
-    if (!n.ok())
+    readFields(texts, fields(), r, numbers);
+    if (!numbers.ok())
         return std::nullopt;
     return r;
 }

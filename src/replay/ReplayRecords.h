@@ -1,9 +1,12 @@
 #pragma once
 
+#include "replay/RecordField.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 // The records every part of the program passes around. Their text forms are the contract
@@ -42,6 +45,9 @@ struct SprRecord
     qint64 fileSize = 0;
     QString date;
 
+    // The fields of the fresh form, in line order.
+    static const std::array<RecordField<SprRecord>, FreshLineCount> &fields();
+
     QStringList toLines() const;
     QString toText() const;
     // Accepts both forms, with or without a final LF; nothing on any other text.
@@ -73,6 +79,8 @@ struct MprRecord
     qint64 fileSize = 0;
     QString date;
 
+    static const std::array<RecordField<MprRecord>, FreshLineCount> &fields();
+
     QStringList toLines() const;
     QString toText() const;
     static std::optional<MprRecord> fromText(const QString &text);
@@ -98,6 +106,8 @@ struct ResultLine
     int handicapMass = 0;
     int intakeRestriction = 0;
     QString difference;
+
+    static const std::array<RecordField<ResultLine>, FieldCount> &fields();
 
     // The line without its line end.
     QString toText() const;

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "replay/FileAccess.h"
 #include "replay/ReplayCacheStore.h"
+#include "replay/ReplayRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void damagedPageIsMovedAside();
     void olderSchemaIsRebuilt();
     void batchReachesTheFile();
+    void columnsAndRecordTextsShareTheFieldTable_data();
+    void columnsAndRecordTextsShareTheFieldTable();
 };
 
 void TestReplayCache::rowRoundTripsWithSizeAndDate()
@@ -325,6 +328,116 @@ void TestReplayCache::batchReachesTheFile()
     ReplayCacheStore reopened(dir.path() + QLatin1Char('/'));
     reopened.open();
     QCOMPARE(reopened.table(CacheKind::SinglePlayer).rowCount(), 50);
+}
+
+void TestReplayCache::columnsAndRecordTextsShareTheFieldTable_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("fieldsAfterPath");
+
+    // The schema caches in users' data folders already have: a changed name, type or order
+    // would make them unreadable.
+    const QStringList stamp = {"FileSize INTEGER",     "Date TEXT",
+                               "PathKey BLOB",         "WriteTimeNs INTEGER",
+                               "ChangeTimeNs INTEGER", "Inode INTEGER"};
+    QTest::newRow("single-player") << int(CacheKind::SinglePlayer) << "SPRCache"
+                                   << QStringList{"Id INTEGER",
+                                                  "FileName TEXT",
+                                                  "IsHLVC INTEGER",
+                                                  "Username TEXT",
+                                                  "Car TEXT",
+                                                  "GameVersion TEXT",
+                                                  "Track TEXT",
+                                                  "TrackConfig INTEGER",
+                                                  "TrackReversed INTEGER",
+                                                  "Weather INTEGER",
+                                                  "BestLap INTEGER",
+                                                  "NumSplits INTEGER",
+                                                  "TrackFullName TEXT",
+                                                  "BestLapTime TEXT",
+                                                  "SplitTimes TEXT",
+                                                  "Wind INTEGER",
+                                                  "NumCars INTEGER",
+                                                  "SkillLevel INTEGER",
+                                                  "NumLapsHours INTEGER",
+                                                  "PlayerName TEXT",
+                                                  "MD5 TEXT"} +
+                                          stamp
+                                   << sprLines(QString()).mid(1);
+    QTest::newRow("multiplayer") << int(CacheKind::Multiplayer) << "MPRCache"
+                                 << QStringList{"Id INTEGER",
+                                                "FileName TEXT",
+                                                "MidRaceJoin INTEGER",
+                                                "NumLapsHours INTEGER",
+                                                "SkillLevel INTEGER",
+                                                "Wind INTEGER",
+                                                "NumRaceStarters INTEGER",
+                                                "GameVersion TEXT",
+                                                "Track TEXT",
+                                                "TrackConfig INTEGER",
+                                                "TrackReversed INTEGER",
+                                                "Weather INTEGER",
+                                                "NumRaceFinishers INTEGER",
+                                                "TrackFullName TEXT"} +
+                                        stamp
+                                 << QStringList{"0",  "5",  "2",
+                                                "1",  "12", "0.7F",
+                                                "SO", "2",  "1",
+                                                "0",  "10", "South City Sprint Track 1 Reversed"};
+}
+
+void TestReplayCache::columnsAndRecordTextsShareTheFieldTable()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, fieldsAfterPath);
+    const CacheKind cacheKind = CacheKind(kind);
+
+    QTemporaryDir dir;
+    const QString replay = dir.filePath(QStringLiteral("race.rpl"));
+    writeFile(replay, QByteArray(40, 'x'));
+    const QStringList lines = QStringList{replay} + fieldsAfterPath;
+    ReplayCacheStore store(dir.path() + QLatin1Char('/'));
+    QVERIFY(store.open().isEmpty());
+    QVERIFY(store.writeCacheRow(cacheKind, lines, stamp(replay)));
+
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("schema"));
+        db.setDatabaseName(dir.filePath(table + QStringLiteral(".dat")));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)));
+        QStringList stored;
+        while (query.next())
+            stored.append(query.value(1).toString() + QLatin1Char(' ') + query.value(2).toString());
+        QCOMPARE(stored, columns);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 2);
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("schema"));
+
+    // What the cache answers is a record text that the codec reads back field for field and
+    // writes again unchanged.
+    const QString cached = store.readCachedRow(cacheKind, replay);
+    if (cacheKind == CacheKind::SinglePlayer) {
+        const std::optional<SprRecord> record = SprRecord::fromText(cached);
+        QVERIFY(record);
+        QVERIFY(record->fromCache);
+        QCOMPARE(record->toLines().mid(0, lines.size()), lines);
+        QCOMPARE(record->toText(), cached);
+    } else {
+        const std::optional<MprRecord> record = MprRecord::fromText(cached);
+        QVERIFY(record);
+        QVERIFY(record->fromCache);
+        QCOMPARE(record->toLines().mid(0, lines.size()), lines);
+        QCOMPARE(record->toText(), cached);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReplayCache)
