@@ -67,7 +67,7 @@ QString percentText(double value)
 
 CellStyle differenceStyle(bool highlight, const QString &lap, const QString &reference)
 {
-    if (!highlight || lap == NoTime || reference == NoTime)
+    if (!highlight || lap == ValueTexts::NoTime || reference == ValueTexts::NoTime)
         return CellStyle::Normal;
     return lapTimeMs(lap) <= lapTimeMs(reference) ? CellStyle::LessThanBenchmark
                                                   : CellStyle::MoreThanBenchmark;

@@ -9,9 +9,6 @@
 // single-player list builder and the refreshes after a statistics update all go through here.
 namespace LapTimeComparison {
 
-// The text that stands for a missing time.
-inline constexpr QLatin1String NoTime("-");
-
 // Minutes, seconds and the digits after "." as thousandths, whatever their count; a part that is
 // missing or not a number counts as 0.
 qint64 lapTimeMs(const QString &text);

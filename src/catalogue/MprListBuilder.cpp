@@ -20,7 +20,6 @@
 namespace {
 
 const QString Category = LogCategory::DataModule + LogCategory::Replay;
-const QString NoTime = QStringLiteral("-");
 
 // What a result line's driver, car and times show; the same for the winner and every finisher.
 struct Finisher
@@ -28,8 +27,8 @@ struct Finisher
     QString user;
     QString car;
     QString completed;
-    QString blt = NoTime;
-    QString ot = NoTime;
+    QString blt = ValueTexts::NoTime;
+    QString ot = ValueTexts::NoTime;
 };
 
 } // namespace
@@ -72,7 +71,7 @@ MprList MprListBuilder::BuildMPRList(const QStringList &records)
             DriverNames::mprDriverName(line.username.trimmed(), line.playerName, m_options.names);
         f.car = carFullName(line.car);
         if (f.car.isEmpty())
-            f.car = NoTime;
+            f.car = ValueTexts::NoTime;
         if (line.lapsCompleted >= 2) {
             f.blt = line.bestLapTime;
             f.ot = line.overallTime;
@@ -149,10 +148,10 @@ MprList MprListBuilder::BuildMPRList(const QStringList &records)
                 j == 0 ? first : ResultLine::fromText(lines.at(j));
             if (!line) {
                 // A damaged later line still holds its place in the order.
-                result.user = NoTime;
-                result.car = NoTime;
-                result.completed = NoTime;
-                result.diff = NoTime;
+                result.user = ValueTexts::NoTime;
+                result.car = ValueTexts::NoTime;
+                result.completed = ValueTexts::NoTime;
+                result.diff = ValueTexts::NoTime;
                 row.results.push_back(std::move(result));
                 continue;
             }
@@ -176,8 +175,8 @@ MprList MprListBuilder::BuildMPRList(const QStringList &records)
                 }
             } else {
                 result.user = QStringLiteral("No finishers");
-                result.car = NoTime;
-                result.completed = NoTime;
+                result.car = ValueTexts::NoTime;
+                result.completed = ValueTexts::NoTime;
             }
             if (extended) {
                 result.startPos = line->startPosition;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ListBuildOptions.h"
+#include "replay/ValueTexts.h"
 
 #include <QDate>
 #include <QString>
@@ -20,8 +21,8 @@ struct MprResultRow
     int pitStops = 0;
     int handicapMass = 0;
     int intakeRestriction = 0;
-    QString blt = QStringLiteral("-");
-    QString ot = QStringLiteral("-");
+    QString blt = ValueTexts::NoTime;
+    QString ot = ValueTexts::NoTime;
     QString diff;
     QString playerName;
     QString username;
@@ -39,15 +40,15 @@ struct MprRow
     QDate date;
     QString user; // stored winner text: the driver-name rule at build, "No winner", "No finishers"
     QString version;
-    QString car = QStringLiteral("-");
+    QString car = ValueTexts::NoTime;
     QString track;
     QString wind;
     int starters = 0;
     int finishers = 0;
     QString duration;
-    QString completed = QStringLiteral("-");
-    QString blt = QStringLiteral("-");
-    QString ot = QStringLiteral("-");
+    QString completed = ValueTexts::NoTime;
+    QString blt = ValueTexts::NoTime;
+    QString ot = ValueTexts::NoTime;
     QString playerName;
     QString username;
     bool hasWinner = false;

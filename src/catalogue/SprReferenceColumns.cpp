@@ -12,22 +12,21 @@
 
 namespace {
 
-const QString NoTime = QStringLiteral("-");
 const QString EqualLap = QStringLiteral("+0:00.000");
 
 // The millisecond form of a stored time; "-" for none and for a value that is no whole number.
 QString storedTimeText(const QString &stored)
 {
-    if (stored == NoTime)
-        return NoTime;
+    if (stored == ValueTexts::NoTime)
+        return ValueTexts::NoTime;
     bool ok = false;
     const qint64 ms = stored.trimmed().toLongLong(&ok);
-    return ok ? ValueTexts::FormatMilliseconds(ms) : NoTime;
+    return ok ? ValueTexts::FormatMilliseconds(ms) : ValueTexts::NoTime;
 }
 
 QString withPercentSign(const QString &percentage)
 {
-    return percentage == NoTime ? percentage : percentage + QLatin1Char('%');
+    return percentage == ValueTexts::NoTime ? percentage : percentage + QLatin1Char('%');
 }
 
 template <typename Lookup>
@@ -88,9 +87,9 @@ void SprReferenceColumns::applyWorldRecord(SprRow &row, const QString &wrTime,
 {
     row.wr = storedTimeText(wrTime);
     row.wrIcon = false;
-    if (row.wr == NoTime || row.blt == NoTime) {
-        row.wrDiff = NoTime;
-        row.wrDiffPC = NoTime;
+    if (row.wr == ValueTexts::NoTime || row.blt == ValueTexts::NoTime) {
+        row.wrDiff = ValueTexts::NoTime;
+        row.wrDiffPC = ValueTexts::NoTime;
     } else if (row.blt == row.wr) {
         row.wrIcon = true;
         row.wrDiff = EqualLap;
@@ -101,10 +100,10 @@ void SprReferenceColumns::applyWorldRecord(SprRow &row, const QString &wrTime,
         row.wrDiffPC = withPercentSign(result.percentage);
     }
 
-    row.benchmark = benchmark.isEmpty() ? NoTime : benchmark;
-    if (row.benchmark == NoTime || row.blt == NoTime) {
-        row.benchmarkDiff = NoTime;
-        row.benchmarkDiffPC = NoTime;
+    row.benchmark = benchmark.isEmpty() ? ValueTexts::NoTime : benchmark;
+    if (row.benchmark == ValueTexts::NoTime || row.blt == ValueTexts::NoTime) {
+        row.benchmarkDiff = ValueTexts::NoTime;
+        row.benchmarkDiffPC = ValueTexts::NoTime;
     } else {
         const LapTimeComparison::Result result = LapTimeComparison::compare(row.blt, row.benchmark);
         row.benchmarkDiff = result.difference;
@@ -114,9 +113,9 @@ void SprReferenceColumns::applyWorldRecord(SprRow &row, const QString &wrTime,
 
 void SprReferenceColumns::applyPersonalBest(SprRow &row, const QString &pbTime)
 {
-    row.onlinePB = pbTime == QLatin1String("0") ? NoTime : storedTimeText(pbTime);
-    row.onlinePBDiff = row.onlinePB == NoTime || row.blt == NoTime
-                           ? NoTime
+    row.onlinePB = pbTime == QLatin1String("0") ? ValueTexts::NoTime : storedTimeText(pbTime);
+    row.onlinePBDiff = row.onlinePB == ValueTexts::NoTime || row.blt == ValueTexts::NoTime
+                           ? ValueTexts::NoTime
                            : LapTimeComparison::compare(row.blt, row.onlinePB).difference;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CellStyle.h"
+#include "replay/ValueTexts.h"
 
 #include <QDate>
 #include <QString>
@@ -23,14 +24,14 @@ struct SprRow
     QString car;
     QString track;
     QString blt;
-    QString wr = QStringLiteral("-");
-    QString wrDiff = QStringLiteral("-");
-    QString wrDiffPC = QStringLiteral("-");
-    QString benchmark = QStringLiteral("-");
-    QString benchmarkDiff = QStringLiteral("-");
-    QString benchmarkDiffPC = QStringLiteral("-");
-    QString onlinePB = QStringLiteral("-");
-    QString onlinePBDiff = QStringLiteral("-");
+    QString wr = ValueTexts::NoTime;
+    QString wrDiff = ValueTexts::NoTime;
+    QString wrDiffPC = ValueTexts::NoTime;
+    QString benchmark = ValueTexts::NoTime;
+    QString benchmarkDiff = ValueTexts::NoTime;
+    QString benchmarkDiffPC = ValueTexts::NoTime;
+    QString onlinePB = ValueTexts::NoTime;
+    QString onlinePBDiff = ValueTexts::NoTime;
 };
 
 // The highlighted difference columns.

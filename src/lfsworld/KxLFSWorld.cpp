@@ -4,12 +4,6 @@
 #include "replay/ReferenceData.h"
 #include "replay/ValueTexts.h"
 
-namespace {
-
-const QString NoTime = QStringLiteral("-");
-
-} // namespace
-
 qint64 KxLFSWorld::BenchmarkTime(qint64 ms)
 {
     return ms + 3 * (ms / 100);
@@ -36,8 +30,8 @@ KxLFSWorld::WorldRecord KxLFSWorld::worldRecord(const IniStore &wrIni, const QSt
     WorldRecord record;
     if (section.isEmpty())
         return record;
-    record.time = wrIni.readString(section, QStringLiteral("Time"), NoTime);
-    record.benchmark = wrIni.readString(section, QStringLiteral("Benchmark"), NoTime);
+    record.time = wrIni.readString(section, QStringLiteral("Time"), ValueTexts::NoTime);
+    record.benchmark = wrIni.readString(section, QStringLiteral("Benchmark"), ValueTexts::NoTime);
     record.id = wrIni.readString(section, QStringLiteral("ID"));
     record.username = wrIni.readString(section, QStringLiteral("Username"));
     return record;
@@ -46,7 +40,7 @@ KxLFSWorld::WorldRecord KxLFSWorld::worldRecord(const IniStore &wrIni, const QSt
 QString KxLFSWorld::personalBest(const IniStore &pbIni, const QString &section)
 {
     if (section.isEmpty())
-        return NoTime;
-    const QString time = pbIni.readString(section, QStringLiteral("Time"), NoTime);
-    return time == QLatin1String("0") ? NoTime : time;
+        return ValueTexts::NoTime;
+    const QString time = pbIni.readString(section, QStringLiteral("Time"), ValueTexts::NoTime);
+    return time == QLatin1String("0") ? ValueTexts::NoTime : time;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lfsworld/LFSWConversion.h"
+#include "replay/ValueTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,8 @@ public:
     // What wr.ini holds for one car and track; "-" (times) or empty text when absent.
     struct WorldRecord
     {
-        QString time = QStringLiteral("-"); // milliseconds as stored
-        QString benchmark = QStringLiteral("-");
+        QString time = ValueTexts::NoTime; // milliseconds as stored
+        QString benchmark = ValueTexts::NoTime;
         QString id;
         QString username;
     };

@@ -29,7 +29,7 @@ ResultLine lineFromEntry(const HeaderBytes &e, bool millisecondTimes)
     } else {
         r.overallTime = e.splitTime(68);
         r.bestLapTime = e.splitTime(72);
-        r.difference = QStringLiteral("-");
+        r.difference = ValueTexts::NoTime;
     }
     r.startPosition = e.byte(77);
     r.handicapMass = e.byte(78);

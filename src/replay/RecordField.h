@@ -5,8 +5,7 @@
 // One field of a record kind: the name its cache column carries and where the record keeps the
 // value, as text or as a decimal number. A kind's table lists them in line order; the record
 // codec, the cache schema and everything else that walks the fields read the same table.
-template <typename Record>
-struct RecordField
+template <typename Record> struct RecordField
 {
     constexpr RecordField(const char *fieldName, QString Record::*textMember)
         : name(fieldName), text(textMember)

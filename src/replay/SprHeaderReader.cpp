@@ -38,7 +38,7 @@ SprRecord recordFromHeader(const QString &path, const HeaderBytes &h, ReferenceD
 
     const std::array<QString, 4> splits{h.splitTime(136), h.splitTime(140), h.splitTime(144),
                                         h.splitTime(148)};
-    r.bestLapTime = QStringLiteral("-");
+    r.bestLapTime = ValueTexts::NoTime;
     for (auto it = splits.rbegin(); it != splits.rend(); ++it) {
         if (*it != ValueTexts::NoSplit) {
             r.bestLapTime = *it;

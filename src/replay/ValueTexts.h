@@ -18,6 +18,9 @@ QString RaceLengthText(int numLapsHours);
 // Removes each "^" + digit pair; any other caret stays.
 QString StripColourCodes(const QString &name);
 
+// The text of a time that is not there, and of any other shown value that is missing.
+inline const QString NoTime = QStringLiteral("-");
+
 // The split form of four zero bytes: no split recorded. Also the gap of the first result.
 inline constexpr QLatin1String NoSplit("0:00.000");
 
