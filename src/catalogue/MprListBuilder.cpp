@@ -31,6 +31,198 @@ struct Finisher
     QString ot = ValueTexts::NoTime;
 };
 
+// What every result line of one race is read against.
+struct Race
+{
+    QString unit;               // "lap(s)" or "hour(s)" after the completed count
+    bool extended = false;      // grid position, handicap mass and intake restriction recorded
+    bool withFinishers = false; // a race without finishers names no driver
+};
+
+// The rows of one build. The car and track look-ups repeat across races, so they are asked of
+// the reference data once per code and build.
+class MprRowMaker final
+{
+public:
+    using Log = std::function<void(const QString &)>;
+
+    MprRowMaker(ReferenceData &reference, const ListBuildOptions &options, UsageCounter &usage,
+                const MprListBuilder::ResultsReader &readResults, Log log)
+        : m_reference(reference), m_options(options), m_usage(usage), m_readResults(readResults),
+          m_log(std::move(log)), m_folder(ReplayFolder::mprFolder(options.gameFolder)),
+          m_ownName(options.lfswUsername.toUpper())
+    {
+    }
+
+    // The row of one record; none for a text that is no record or a damaged first result line.
+    std::optional<MprRow> row(const QString &text);
+
+private:
+    void fillWinner(MprRow &row, const ResultLine &first, const Race &race);
+    // One line of the result table; counts the finisher's car. carCounted turns true once a
+    // car was counted, so that the race's track is counted too.
+    MprResultRow resultRow(qsizetype index, const std::optional<ResultLine> &line, const Race &race,
+                           bool &carCounted);
+    Finisher finisher(const ResultLine &line, const QString &unit);
+    QString carFullName(const QString &code);
+    QString trackCode(const QString &fullName);
+
+    ReferenceData &m_reference;
+    const ListBuildOptions &m_options;
+    UsageCounter &m_usage;
+    const MprListBuilder::ResultsReader &m_readResults;
+    Log m_log;
+    const QString m_folder;
+    const QString m_ownName;
+    QHash<QString, QString> m_carNames;
+    QHash<QString, QString> m_trackCodes;
+};
+
+std::optional<MprRow> MprRowMaker::row(const QString &text)
+{
+    const std::optional<MprRecord> record = MprRecord::fromText(text);
+    if (!record)
+        return std::nullopt;
+
+    MprRow row;
+    row.file = QFileInfo(record->fileName).fileName();
+    const QString path = m_folder + row.file;
+    const QStringList lines = ResultLine::splitText(m_readResults(path));
+    Race race;
+    race.unit = MprListBuilder::unitWord(record->numLapsHours);
+    race.extended = ReplayVersions::hasExtendedResults(record->gameVersion);
+    race.withFinishers = record->numRaceFinishers >= 1;
+    m_log(QStringLiteral("Populating main grid"));
+
+    row.user = QStringLiteral("No winner");
+    std::optional<ResultLine> first;
+    if (!lines.isEmpty()) {
+        first = ResultLine::fromText(lines.first());
+        if (!first)
+            return std::nullopt;
+        fillWinner(row, *first, race);
+    }
+
+    // One look at the file gives both size and date.
+    const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);
+    row.filesize = facts.size;
+    if (facts.utc.isValid())
+        row.date = facts.utc.date();
+    row.version = record->gameVersion;
+    row.track = record->trackFullName;
+    row.wind = ValueTexts::WindText(record->wind);
+    row.starters = record->numRaceStarters;
+    row.finishers = record->numRaceFinishers;
+    row.duration = ValueTexts::RaceLengthText(record->numLapsHours);
+
+    m_log(QStringLiteral("Populating MPR results grid"));
+    bool carCounted = false;
+    row.results.reserve(size_t(lines.size()));
+    for (qsizetype j = 0; j < lines.size(); ++j) {
+        const std::optional<ResultLine> line = j == 0 ? first : ResultLine::fromText(lines.at(j));
+        row.results.push_back(resultRow(j, line, race, carCounted));
+    }
+    if (carCounted)
+        m_usage.CountTrackUsage(UsageKind::Multiplayer, trackCode(row.track));
+    return row;
+}
+
+void MprRowMaker::fillWinner(MprRow &row, const ResultLine &first, const Race &race)
+{
+    if (!race.withFinishers) {
+        row.user = QStringLiteral("No finishers");
+        row.completed.clear();
+        return;
+    }
+    const Finisher winner = finisher(first, race.unit);
+    row.hasWinner = true;
+    row.playerName = first.playerName;
+    row.username = first.username.trimmed();
+    row.user = winner.user;
+    row.car = winner.car;
+    row.completed = winner.completed;
+    row.blt = winner.blt;
+    row.ot = winner.ot;
+}
+
+MprResultRow MprRowMaker::resultRow(qsizetype index, const std::optional<ResultLine> &line,
+                                    const Race &race, bool &carCounted)
+{
+    MprResultRow result;
+    result.position = int(index) + 1;
+    if (!line) {
+        // A damaged later line still holds its place in the order.
+        result.user = ValueTexts::NoTime;
+        result.car = ValueTexts::NoTime;
+        result.completed = ValueTexts::NoTime;
+        result.diff = ValueTexts::NoTime;
+        return result;
+    }
+    result.playerName = line->playerName;
+    result.username = line->username.trimmed();
+    if (race.withFinishers) {
+        const Finisher f = finisher(*line, race.unit);
+        result.hasDriver = true;
+        result.user = f.user;
+        result.car = f.car.trimmed();
+        result.completed = f.completed.trimmed();
+        result.blt = f.blt.trimmed();
+        result.ot = f.ot.trimmed();
+        result.pitStops = line->pitStops;
+        result.award = index < 3 ? int(index) + 1 : 0;
+        // Counting only the user's races counts only the user's own car in them.
+        if (!m_options.calculateOnlyMe || f.user.toUpper() == m_ownName) {
+            const QString code = line->car.trimmed();
+            m_usage.CountCarUsage(UsageKind::Multiplayer, code);
+            carCounted = carCounted || !code.isEmpty();
+        }
+    } else {
+        result.user = QStringLiteral("No finishers");
+        result.car = ValueTexts::NoTime;
+        result.completed = ValueTexts::NoTime;
+    }
+    if (race.extended) {
+        result.startPos = line->startPosition;
+        result.handicapMass = line->handicapMass;
+        result.intakeRestriction = line->intakeRestriction;
+        result.moved = result.startPos >= 1 ? result.startPos - result.position : 0;
+    }
+    result.diff = line->difference.trimmed();
+    return result;
+}
+
+Finisher MprRowMaker::finisher(const ResultLine &line, const QString &unit)
+{
+    Finisher f;
+    f.user = DriverNames::mprDriverName(line.username.trimmed(), line.playerName, m_options.names);
+    f.car = carFullName(line.car);
+    if (f.car.isEmpty())
+        f.car = ValueTexts::NoTime;
+    if (line.lapsCompleted >= 2) {
+        f.blt = line.bestLapTime;
+        f.ot = line.overallTime;
+    }
+    f.completed = QString::number(line.lapsCompleted) + QLatin1Char(' ') + unit;
+    return f;
+}
+
+QString MprRowMaker::carFullName(const QString &code)
+{
+    auto it = m_carNames.constFind(code);
+    if (it == m_carNames.constEnd())
+        it = m_carNames.insert(code, m_reference.GetCarFullName(m_options.carInfoPath, code));
+    return *it;
+}
+
+QString MprRowMaker::trackCode(const QString &fullName)
+{
+    auto it = m_trackCodes.constFind(fullName);
+    if (it == m_trackCodes.constEnd())
+        it = m_trackCodes.insert(fullName,
+                                 m_reference.GetTrackCode(m_options.trackInfoPath, fullName));
+    return *it;
+}
+
 } // namespace
 
 MprListBuilder::MprListBuilder(ReferenceData &reference, ListBuildOptions options,
@@ -56,149 +248,15 @@ MprList MprListBuilder::BuildMPRList(const QStringList &records)
     log(QStringLiteral("Reading track codes"));
     log(QStringLiteral("Reading MPR files"));
 
-    const QString folder = ReplayFolder::mprFolder(m_options.gameFolder);
-    const QString ownName = m_options.lfswUsername.toUpper();
-    QHash<QString, QString> carNames;
-    const auto carFullName = [&](const QString &code) {
-        auto it = carNames.constFind(code);
-        if (it == carNames.constEnd())
-            it = carNames.insert(code, m_reference.GetCarFullName(m_options.carInfoPath, code));
-        return *it;
-    };
-    const auto finisher = [&](const ResultLine &line, const QString &unit) {
-        Finisher f;
-        f.user =
-            DriverNames::mprDriverName(line.username.trimmed(), line.playerName, m_options.names);
-        f.car = carFullName(line.car);
-        if (f.car.isEmpty())
-            f.car = ValueTexts::NoTime;
-        if (line.lapsCompleted >= 2) {
-            f.blt = line.bestLapTime;
-            f.ot = line.overallTime;
-        }
-        f.completed = QString::number(line.lapsCompleted) + QLatin1Char(' ') + unit;
-        return f;
-    };
-
-    QHash<QString, QString> trackCodes;
-    const auto trackCode = [&](const QString &fullName) {
-        auto it = trackCodes.constFind(fullName);
-        if (it == trackCodes.constEnd())
-            it = trackCodes.insert(fullName,
-                                   m_reference.GetTrackCode(m_options.trackInfoPath, fullName));
-        return *it;
-    };
-
-    // The row of one record; none for a text that is no record or a damaged first result line.
-    const auto buildRow = [&](const QString &text) -> std::optional<MprRow> {
-        const std::optional<MprRecord> record = MprRecord::fromText(text);
-        if (!record)
-            return std::nullopt;
-
-        MprRow row;
-        row.file = QFileInfo(record->fileName).fileName();
-        const QString path = folder + row.file;
-        const QStringList lines = ResultLine::splitText(m_readResults(path));
-        const QString unit = unitWord(record->numLapsHours);
-        const bool extended = ReplayVersions::hasExtendedResults(record->gameVersion);
-        const bool withFinishers = record->numRaceFinishers >= 1;
-        log(QStringLiteral("Populating main grid"));
-
-        row.user = QStringLiteral("No winner");
-        std::optional<ResultLine> first;
-        if (!lines.isEmpty()) {
-            first = ResultLine::fromText(lines.first());
-            if (!first)
-                return std::nullopt;
-            if (withFinishers) {
-                const Finisher winner = finisher(*first, unit);
-                row.hasWinner = true;
-                row.playerName = first->playerName;
-                row.username = first->username.trimmed();
-                row.user = winner.user;
-                row.car = winner.car;
-                row.completed = winner.completed;
-                row.blt = winner.blt;
-                row.ot = winner.ot;
-            } else {
-                row.user = QStringLiteral("No finishers");
-                row.completed.clear();
-            }
-        }
-
-        // One look at the file gives both size and date.
-        const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);
-        row.filesize = facts.size;
-        if (facts.utc.isValid())
-            row.date = facts.utc.date();
-        row.version = record->gameVersion;
-        row.track = record->trackFullName;
-        row.wind = ValueTexts::WindText(record->wind);
-        row.starters = record->numRaceStarters;
-        row.finishers = record->numRaceFinishers;
-        row.duration = ValueTexts::RaceLengthText(record->numLapsHours);
-
-        log(QStringLiteral("Populating MPR results grid"));
-        bool carCounted = false;
-        row.results.reserve(size_t(lines.size()));
-        for (qsizetype j = 0; j < lines.size(); ++j) {
-            MprResultRow result;
-            result.position = int(j) + 1;
-            const std::optional<ResultLine> line =
-                j == 0 ? first : ResultLine::fromText(lines.at(j));
-            if (!line) {
-                // A damaged later line still holds its place in the order.
-                result.user = ValueTexts::NoTime;
-                result.car = ValueTexts::NoTime;
-                result.completed = ValueTexts::NoTime;
-                result.diff = ValueTexts::NoTime;
-                row.results.push_back(std::move(result));
-                continue;
-            }
-            result.playerName = line->playerName;
-            result.username = line->username.trimmed();
-            if (withFinishers) {
-                const Finisher f = finisher(*line, unit);
-                result.hasDriver = true;
-                result.user = f.user;
-                result.car = f.car.trimmed();
-                result.completed = f.completed.trimmed();
-                result.blt = f.blt.trimmed();
-                result.ot = f.ot.trimmed();
-                result.pitStops = line->pitStops;
-                result.award = j < 3 ? int(j) + 1 : 0;
-                // Counting only the user's races counts only the user's own car in them.
-                if (!m_options.calculateOnlyMe || f.user.toUpper() == ownName) {
-                    const QString code = line->car.trimmed();
-                    usage.CountCarUsage(UsageKind::Multiplayer, code);
-                    carCounted = carCounted || !code.isEmpty();
-                }
-            } else {
-                result.user = QStringLiteral("No finishers");
-                result.car = ValueTexts::NoTime;
-                result.completed = ValueTexts::NoTime;
-            }
-            if (extended) {
-                result.startPos = line->startPosition;
-                result.handicapMass = line->handicapMass;
-                result.intakeRestriction = line->intakeRestriction;
-                result.moved = result.startPos >= 1 ? result.startPos - result.position : 0;
-            }
-            result.diff = line->difference.trimmed();
-            row.results.push_back(std::move(result));
-        }
-        if (carCounted)
-            usage.CountTrackUsage(UsageKind::Multiplayer, trackCode(row.track));
-        return row;
-    };
-
+    MprRowMaker rows(m_reference, m_options, usage, m_readResults,
+                     [this](const QString &message) { log(message); });
     MprList list;
     list.rows.reserve(size_t(records.size()));
     for (const QString &text : records) {
         if (m_log && m_log->isEnabled())
             log(QStringLiteral("Loading MPR bits: ") +
                 QString(text).replace(QLatin1Char('\n'), QLatin1Char('|')));
-        if (std::optional<MprRow> row = buildRow(text))
+        if (std::optional<MprRow> row = rows.row(text))
             list.rows.push_back(std::move(*row));
         if (m_ui)
             m_ui->stepProgress(1);
