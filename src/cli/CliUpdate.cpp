@@ -31,42 +31,25 @@ public:
     QString ranksTrackFilter() const override { return {}; }
 };
 
-int runUpdate(const QStringList &arguments, CliContext &context)
+// Reports what the request needs and the settings lack: the ident key, and for personal bests
+// the user name.
+bool hasAccount(const Settings &settings, bool worldRecords, CliContext &context)
 {
-    if (arguments.size() != 1 ||
-        (arguments.first() != QLatin1String("wr") && arguments.first() != QLatin1String("pb"))) {
-        context.error(QStringLiteral("expected \"wr\" or \"pb\"; see tarvane-cli update --help"));
-        return CliExit::Usage;
-    }
-    const bool worldRecords = arguments.first() == QLatin1String("wr");
-
-    const QString dataFolder = AppFolders::createDataFolder(
-        TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData")));
-    IniStore settingsStore;
-    Settings settings(settingsStore, dataFolder + QStringLiteral("Tarvane.ini"),
-                      Settings::cipherKeyFromInstallation(context.programDataFolder()));
-    const bool settingsCurrent = context.loadSettings(settings, settingsStore);
-    if (qEnvironmentVariableIsSet("TARVANE_IDENT_KEY"))
-        settings.lfsWorld.identKey = qEnvironmentVariable("TARVANE_IDENT_KEY").trimmed();
-
     if (settings.lfsWorld.identKey.trimmed().isEmpty()) {
         context.error(QStringLiteral("no LFSWorld ident key: set it in the program's "
                                      "preferences or in TARVANE_IDENT_KEY"));
-        return CliExit::Usage;
+        return false;
     }
     if (!worldRecords && settings.lfsWorld.username.trimmed().isEmpty()) {
         context.error(QStringLiteral("no LFSWorld user name: set it in the program's preferences"));
-        return CliExit::Usage;
+        return false;
     }
+    return true;
+}
 
-    CommandTable commands;
-    IniStore iniWR(dataFolder + QStringLiteral("wr.ini"));
-    IniStore iniPB(dataFolder + QStringLiteral("pb.ini"));
-    CliUserInterface ui(context);
-    NoViewState view;
-    LFSWorldService service(commands, settings, iniWR, iniPB, ui, view, context.reference(),
-                            dataFolder, context.trackInfoPath());
-
+// Runs the request as the LFSWorld menu does and waits for its answer.
+LFSWorldService::Result fetch(LFSWorldService &service, bool worldRecords)
+{
     LFSWorldService::Result result;
     bool finished = false;
     QEventLoop loop;
@@ -82,11 +65,16 @@ int runUpdate(const QStringList &arguments, CliContext &context)
         service.updatePersonalBests();
     if (!finished)
         loop.exec();
+    return result;
+}
 
+// The exit status of an answer that stored nothing; Ok for one that was stored.
+int failureStatus(const LFSWorldService::Result &result, CliContext &context)
+{
     // The service has already shown its message for every outcome but a missing answer file.
     switch (result.outcome) {
     case LFSWorldService::Outcome::Updated:
-        break;
+        return CliExit::Ok;
     case LFSWorldService::Outcome::Tarpit:
         return CliExit::Tarpit;
     case LFSWorldService::Outcome::NotData:
@@ -96,8 +84,14 @@ int runUpdate(const QStringList &arguments, CliContext &context)
             context.error(QStringLiteral("LFSWorld sent no answer"));
         return CliExit::Failure;
     }
+}
 
-    // The program shows this time in its status bar.
+// Says where the records went and keeps the update time, which the program shows in its status
+// bar; settings of a data version the program would reset are left as they are.
+int reportStored(const LFSWorldService::Result &result, bool worldRecords,
+                 const QString &dataFolder, Settings &settings, IniStore &settingsStore,
+                 bool settingsCurrent, CliContext &context)
+{
     bool timeSaved = true;
     if (settingsCurrent) {
         settingsStore.writeInteger(
@@ -120,6 +114,41 @@ int runUpdate(const QStringList &arguments, CliContext &context)
         return CliExit::Failure;
     }
     return CliExit::Ok;
+}
+
+int runUpdate(const QStringList &arguments, CliContext &context)
+{
+    if (arguments.size() != 1 ||
+        (arguments.first() != QLatin1String("wr") && arguments.first() != QLatin1String("pb"))) {
+        context.error(QStringLiteral("expected \"wr\" or \"pb\"; see tarvane-cli update --help"));
+        return CliExit::Usage;
+    }
+    const bool worldRecords = arguments.first() == QLatin1String("wr");
+
+    const QString dataFolder = AppFolders::createDataFolder(
+        TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData")));
+    IniStore settingsStore;
+    Settings settings(settingsStore, dataFolder + QStringLiteral("Tarvane.ini"),
+                      Settings::cipherKeyFromInstallation(context.programDataFolder()));
+    const bool settingsCurrent = context.loadSettings(settings, settingsStore);
+    if (qEnvironmentVariableIsSet("TARVANE_IDENT_KEY"))
+        settings.lfsWorld.identKey = qEnvironmentVariable("TARVANE_IDENT_KEY").trimmed();
+    if (!hasAccount(settings, worldRecords, context))
+        return CliExit::Usage;
+
+    CommandTable commands;
+    IniStore iniWR(dataFolder + QStringLiteral("wr.ini"));
+    IniStore iniPB(dataFolder + QStringLiteral("pb.ini"));
+    CliUserInterface ui(context);
+    NoViewState view;
+    LFSWorldService service(commands, settings, iniWR, iniPB, ui, view, context.reference(),
+                            dataFolder, context.trackInfoPath());
+    const LFSWorldService::Result result = fetch(service, worldRecords);
+    const int status = failureStatus(result, context);
+    if (status != CliExit::Ok)
+        return status;
+    return reportStored(result, worldRecords, dataFolder, settings, settingsStore, settingsCurrent,
+                        context);
 }
 
 } // namespace
