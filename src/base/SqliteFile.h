@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What every table kept in an SQLite file of the data folder needs when it opens: a connection
+// of its own, a check that the file reads whole, and a way to keep a file it cannot use.
+namespace SqliteFile {
+
+// A connection name no other table of this process uses.
+QString newConnectionName(const QString &prefix);
+// PRAGMA quick_check found nothing wrong; a damaged page would otherwise end a read early.
+bool isIntact(const QSqlDatabase &db);
+// PRAGMA user_version, or -1 when it cannot be read.
+int userVersion(const QSqlDatabase &db);
+// The names of the file's own tables.
+QStringList tableNames(const QSqlDatabase &db);
+// Renames the file to "<file>.unreadable-<UTC time>" so that a fresh one can take its place;
+// the new name, or empty text when it could not be moved.
+QString moveAside(const QString &filePath);
+
+} // namespace SqliteFile

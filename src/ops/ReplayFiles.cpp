@@ -1,0 +1,199 @@
+#include "ops/ReplayFiles.h"
+
+#include "base/ports/UserInterface.h"
+#include "ops/NotesTable.h"
+#include "replay/FileAccess.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ReplayFiles {
+
+namespace {
+
+const QString CouldNotRename = QStringLiteral("Could not rename replay.");
+
+QByteArray nativePath(const QString &path)
+{
+    return FileAccess::encodeName(path);
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool isTrimmed(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+// A bare file name: nothing that could reach outside the replay folder.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(nativePath(a).constData(), &first) == 0 &&
+           ::stat(nativePath(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool exists(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(nativePath(path).constData(), &info) == 0;
+}
+
+// A rename that never replaces: a file that appeared under the new name meanwhile stays.
+bool renameNoReplace(const QString &from, const QString &to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, nativePath(from).constData(), AT_FDCWD, nativePath(to).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // A file system without the flag: the look before leaves only a short window.
+    return !exists(to) && ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+}
+
+bool renameReplacing(const QString &from, const QString &to)
+{
+    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+}
+
+// Only the letter case changes, so the file system sees one file: the rename goes through a
+// free temporary name, and back when the second step fails.
+bool renameCaseOnly(const QString &from, const QString &to)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temporary =
+            from + QStringLiteral(".rename-%1-%2").arg(QCoreApplication::applicationPid()).arg(attempt);
+        if (!renameNoReplace(from, temporary)) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (renameNoReplace(temporary, to))
+            return true;
+        renameReplacing(temporary, from);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+QList<DeleteResult> deleteFiles(const QString &folder, const QStringList &names,
+                                const std::function<void(const QString &)> &log)
+{
+    QList<DeleteResult> results;
+    results.reserve(names.size());
+    for (const QString &name : names) {
+        DeleteResult result;
+        result.name = name;
+        const QString path = folder + name;
+        if (!isPlainName(name)) {
+            result.reason = QStringLiteral("not a file name");
+        } else if (!exists(path)) {
+            result.state = DeleteState::Missing;
+        } else {
+            if (log)
+                log(path);
+            if (::unlink(nativePath(path).constData()) == 0)
+                result.state = DeleteState::Deleted;
+            else
+                result.reason = errnoText(errno);
+        }
+        results.append(result);
+    }
+    return results;
+}
+
+QList<int> deleteReplays(UserInterface &ui, const DeleteRequest &request)
+{
+    if (request.names.isEmpty()) {
+        ui.showMessage(MessageKind::Error,
+                       QStringLiteral("Please select at least 1 replay to delete."));
+        return {};
+    }
+    if (ui.showMessage(MessageKind::Warning, QStringLiteral("Really delete the selected files?"),
+                       {MessageButton::Yes, MessageButton::No}) != MessageButton::Yes)
+        return {};
+
+    const QList<DeleteResult> results = deleteFiles(request.folder, request.names, request.log);
+    QList<int> removedRows;
+    QStringList failures;
+    for (int i = 0; i < results.size(); ++i) {
+        const DeleteResult &result = results.at(i);
+        if (result.state == DeleteState::Failed) {
+            failures.append(FileAccess::displayName(request.folder + result.name) +
+                            QStringLiteral(": ") + result.reason);
+            continue;
+        }
+        removedRows.append(i);
+        if (result.state == DeleteState::Deleted && request.notes && i < request.md5s.size() &&
+            !request.notes->removeNote(request.md5s.at(i)))
+            failures.append(request.notes->errorString());
+    }
+    if (!failures.isEmpty())
+        ui.showMessage(MessageKind::Error,
+                       QStringLiteral("These replays could not be deleted:\n") +
+                           failures.join(QLatin1Char('\n')));
+    return removedRows;
+}
+
+QString trimmedName(const QString &name)
+{
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && isTrimmed(name.at(begin)))
+        ++begin;
+    while (end > begin && isTrimmed(name.at(end - 1)))
+        --end;
+    return name.mid(begin, end - begin);
+}
+
+bool canRename(const QString &oldName, const QString &newName)
+{
+    const QString trimmed = trimmedName(newName);
+    return !trimmed.isEmpty() && trimmed != trimmedName(oldName);
+}
+
+bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldName,
+                  const QString &newName)
+{
+    const QString from = folder + trimmedName(oldName);
+    const QString to = folder + trimmedName(newName);
+    bool renamed = false;
+    if (!isPlainName(trimmedName(newName)) || !isPlainName(trimmedName(oldName))) {
+        renamed = false;
+    } else if (!exists(to)) {
+        renamed = renameNoReplace(from, to);
+    } else if (from.compare(to, Qt::CaseInsensitive) == 0 && sameFile(from, to)) {
+        renamed = renameCaseOnly(from, to);
+    } else if (ui.showMessage(MessageKind::Confirmation,
+                              QStringLiteral("Filename already exists. Overwrite?"),
+                              {MessageButton::Yes, MessageButton::No}) == MessageButton::Yes) {
+        renamed = renameReplacing(from, to);
+    }
+    if (!renamed)
+        ui.showMessage(MessageKind::Error, CouldNotRename);
+    return renamed;
+}
+
+} // namespace ReplayFiles

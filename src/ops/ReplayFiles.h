@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class NotesTable;
+class UserInterface;
+
+// Deleting and renaming replay files in a replay folder (data/spr or data/mpr of the game
+// folder) with the questions and messages the user sees.
+namespace ReplayFiles {
+
+enum class DeleteState
+{
+    Deleted,
+    Missing, // already gone: its row goes, its note stays
+    Failed   // still there: its row and its note stay
+};
+
+struct DeleteResult
+{
+    QString name;
+    DeleteState state = DeleteState::Failed;
+    QString reason; // why a delete failed
+};
+
+// Deletes folder + name for each name, in order; log gets each full path before its delete.
+QList<DeleteResult> deleteFiles(const QString &folder, const QStringList &names,
+                                const std::function<void(const QString &)> &log);
+
+struct DeleteRequest
+{
+    QString folder;       // ends with a separator
+    QStringList names;    // the selected rows' files, in selection order
+    QStringList md5s;     // their fingerprints; used only with notes
+    NotesTable *notes{};  // single-player replays: the notes of deleted files go too
+    std::function<void(const QString &)> log; // "Deleting replay: " + path
+};
+
+// "Delete": asks first; only Yes deletes. Returns the indexes (into names) of the rows to remove:
+// the deleted files and those already missing. Files that could not be deleted, and notes that
+// could not be removed, are named to the user with the reason.
+QList<int> deleteReplays(UserInterface &ui, const DeleteRequest &request);
+
+// A name as the rename compares and uses it: without spaces and control characters around it.
+QString trimmedName(const QString &name);
+// "Rename" is possible when the trimmed new name is not empty and differs from the old one
+// (letter case counts).
+bool canRename(const QString &oldName, const QString &newName);
+
+// Renames folder + oldName to folder + newName, asking "Filename already exists. Overwrite?"
+// when another file has that name; Yes replaces it in one step, so a failed rename never loses
+// it. A name that differs only in letter case from the file's own is renamed without the
+// question. A name holding a path separator, or one the file system refuses, gets "Could not
+// rename replay.". Returns whether the file now has the new name.
+bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldName,
+                  const QString &newName);
+
+} // namespace ReplayFiles

@@ -1,0 +1,129 @@
+#include "ops/ReplayInfo.h"
+
+#include "base/IniStore.h"
+#include "lfsworld/KxLFSWorld.h"
+#include "replay/ReferenceData.h"
+#include "replay/ReplayRecords.h"
+#include "replay/ValueTexts.h"
+
+#include <QHash>
+
+namespace ReplayInfo {
+
+namespace {
+
+constexpr int SplitRows = 4;
+const QString NoTime = QStringLiteral("-");
+
+Row category(const char *name, const char *caption)
+{
+    return {QLatin1String(name), QLatin1String(caption), {}, true, true};
+}
+
+Row field(const char *name, const char *caption, const QString &value = {})
+{
+    return {QLatin1String(name), QLatin1String(caption), value, false, true};
+}
+
+// The milliseconds wr.ini holds for the car and track, found under a section of exactly that
+// name; negative when there is none or it is no number.
+qint64 worldRecordMs(const SprRecord &record, Sources &sources)
+{
+    const QString carCode = sources.reference.GetCarCode(sources.carInfoPath, record.car);
+    const QString trackCode =
+        sources.reference.GetTrackCode(sources.trackInfoPath, record.trackFullName);
+    const QString section = KxLFSWorld::GetLFSWSection(sources.reference, sources.trackInfoPath,
+                                                       trackCode, carCode);
+    if (section.isEmpty() || !sources.worldRecords.sections().contains(section))
+        return -1;
+    bool ok = false;
+    const qint64 ms =
+        sources.worldRecords.readString(section, QStringLiteral("Time"), NoTime).toLongLong(&ok);
+    return ok ? ms : -1;
+}
+
+} // namespace
+
+QList<Row> emptyRows()
+{
+    QList<Row> result{
+        category("VGridReplayInfoCatGeneralData", "General Data"),
+        field("VGridReplayInfoFile", "File"),
+        field("VGridReplayInfoVersion", "Game Version"),
+        field("VGridReplayInfoUsername", "Username"),
+        field("VGridReplayInfoPlr", "Player Name"),
+        field("VGridReplayInfoHLVC", "HLVC Valid"),
+        field("VGridReplayInfoTrack", "Track Location and Configuration"),
+        field("VGridReplayInfoCar", "Car"),
+        field("VGridReplayInfoWeather", "Weather"),
+        field("VGridReplayInfoWind", "Wind"),
+        field("VGridReplayInfoSkill", "Skill Level"),
+        category("VGridReplayInfoCatSessionData", "Session Data"),
+        field("VGridReplayInfoTotalLaps", "Total Laps"),
+        field("VGridReplayInfoBLT", "Best Lap Time"),
+        field("VGridReplayInfoWR", "World Record Lap Time"),
+        field("VGridReplayInfoBenchmark", "Benchmark Lap Time"),
+        field("VGridReplayInfoBestLap", "Best Time on Lap"),
+        field("VGridReplayInfoNumSplits", "Number of Splits"),
+    };
+    for (int n = 1; n <= SplitRows; ++n)
+        result.append({QStringLiteral("VGridReplayInfoSplit%1").arg(n),
+                       QStringLiteral("Split %1").arg(n),
+                       {},
+                       false,
+                       true});
+    result.append(category("VGridReplayInfoCategoryRow1", "Extra Data"));
+    result.append(field("VGridReplayInfoReplayNotes", "Notes"));
+    return result;
+}
+
+QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &note,
+                Sources &sources)
+{
+    const qint64 wr = worldRecordMs(record, sources);
+    // A leading blank is an empty first piece: split 1 was not recorded.
+    const QStringList splits = record.splitTimes.split(QLatin1Char(' '));
+    const QHash<QString, QString> values{
+        {QStringLiteral("VGridReplayInfoFile"), record.fileName},
+        {QStringLiteral("VGridReplayInfoVersion"), record.gameVersion},
+        {QStringLiteral("VGridReplayInfoUsername"), record.username},
+        {QStringLiteral("VGridReplayInfoPlr"), sources.stripColourCodes
+                                                   ? ValueTexts::StripColourCodes(record.playerName)
+                                                   : record.playerName},
+        {QStringLiteral("VGridReplayInfoHLVC"), hlvc.toUpper() == QLatin1String("YES")
+                                                    ? QStringLiteral("Yes")
+                                                    : QStringLiteral("No")},
+        {QStringLiteral("VGridReplayInfoTrack"), record.trackFullName},
+        {QStringLiteral("VGridReplayInfoCar"), record.car},
+        {QStringLiteral("VGridReplayInfoWeather"),
+         sources.reference.GetWeatherText(sources.trackInfoPath, record.track, record.weather)},
+        {QStringLiteral("VGridReplayInfoWind"), ValueTexts::WindText(record.wind)},
+        {QStringLiteral("VGridReplayInfoSkill"), ValueTexts::SkillText(record.skillLevel)},
+        {QStringLiteral("VGridReplayInfoTotalLaps"),
+         ValueTexts::RaceLengthText(record.numLapsHours)},
+        {QStringLiteral("VGridReplayInfoBLT"), record.bestLapTime},
+        {QStringLiteral("VGridReplayInfoWR"),
+         wr < 0 ? NoTime : ValueTexts::FormatMilliseconds(wr)},
+        {QStringLiteral("VGridReplayInfoBenchmark"),
+         wr < 0 ? NoTime : KxLFSWorld::FormatTimeMs(KxLFSWorld::BenchmarkTime(wr))},
+        {QStringLiteral("VGridReplayInfoBestLap"), QString::number(record.bestLap)},
+        {QStringLiteral("VGridReplayInfoNumSplits"), QString::number(record.numSplits)},
+        {QStringLiteral("VGridReplayInfoReplayNotes"), note},
+    };
+    QList<Row> result = emptyRows();
+    int split = 0;
+    for (Row &row : result) {
+        if (row.category)
+            continue;
+        if (row.name.startsWith(QLatin1String("VGridReplayInfoSplit"))) {
+            row.visible = split < splits.size() && !record.splitTimes.isEmpty();
+            row.value = row.visible ? splits.at(split) : QString();
+            ++split;
+            continue;
+        }
+        row.value = values.value(row.name);
+    }
+    return result;
+}
+
+} // namespace ReplayInfo

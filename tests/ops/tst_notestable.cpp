@@ -1,0 +1,158 @@
+#include "ops/NotesTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Md5A = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString Md5B = QStringLiteral("fedcba9876543210fedcba9876543210");
+
+int rowsFor(const QString &file, const QString &md5)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT COUNT(*) FROM Notes WHERE Md5 = ?"));
+            query.addBindValue(md5);
+            if (query.exec() && query.next())
+                count = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return count;
+}
+
+} // namespace
+
+class TestNotesTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void trimRule_data();
+    void trimRule();
+    void editsKeepOneRowPerFingerprintAcrossReopen();
+    void refusesWhatCannotBeANote();
+    void removeLeavesOtherNotes();
+    void unreadableFileIsMovedAside_data();
+    void unreadableFileIsMovedAside();
+};
+
+void TestNotesTable::trimRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("spaces and breaks only") << " \n\t \r\n " << "";
+    QTest::newRow("inner breaks kept") << "\n  first line\n\nsecond\t \n" << "first line\n\nsecond";
+    QTest::newRow("control characters") << QStringLiteral("\x01note\x7f") << "note";
+}
+
+void TestNotesTable::trimRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QCOMPARE(NotesTable::trimmedNote(text), stored);
+    QCOMPARE(NotesTable::canSave(text), !stored.isEmpty());
+}
+
+void TestNotesTable::editsKeepOneRowPerFingerprintAcrossReopen()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
+    {
+        NotesTable notes(file);
+        QVERIFY(notes.open());
+        QVERIFY(notes.setNote(Md5A, QStringLiteral("  first  ")));
+        QVERIFY(notes.setNote(Md5B, QStringLiteral("other")));
+        QVERIFY(notes.setNote(Md5A, QStringLiteral("second\nline\n")));
+        QCOMPARE(notes.note(Md5A), QStringLiteral("second\nline"));
+        // Letter case counts in the fingerprint.
+        QVERIFY(!notes.hasNote(Md5A.toUpper()));
+        // No close: a killed program has written every change already.
+        QCOMPARE(rowsFor(file, Md5A), 1);
+    }
+    NotesTable reopened(file);
+    QVERIFY(reopened.open());
+    QCOMPARE(reopened.count(), 2);
+    QCOMPARE(reopened.note(Md5A), QStringLiteral("second\nline"));
+    QCOMPARE(reopened.fingerprintsWithNotes(), (QSet<QString>{Md5A, Md5B}));
+}
+
+void TestNotesTable::refusesWhatCannotBeANote()
+{
+    QTemporaryDir dir;
+    NotesTable notes(dir.filePath(QStringLiteral("SPRNotes.dat")));
+    QVERIFY(notes.open());
+    QVERIFY(notes.setNote(Md5A, QString(NotesTable::MaximumLength, QLatin1Char('x'))));
+    QVERIFY(!notes.setNote(Md5A, QString(NotesTable::MaximumLength + 1, QLatin1Char('y'))));
+    QVERIFY(!notes.setNote(Md5B, QStringLiteral(" \n ")));
+    QVERIFY(!notes.setNote(QString(), QStringLiteral("no fingerprint")));
+    QVERIFY(!notes.errorString().isEmpty());
+    QCOMPARE(notes.count(), 1);
+    QCOMPARE(notes.note(Md5A).size(), NotesTable::MaximumLength);
+}
+
+void TestNotesTable::removeLeavesOtherNotes()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
+    NotesTable notes(file);
+    QVERIFY(notes.open());
+    QVERIFY(notes.setNote(Md5A, QStringLiteral("a")));
+    QVERIFY(notes.setNote(Md5B, QStringLiteral("b")));
+    QVERIFY(notes.removeNote(Md5A));
+    QVERIFY(notes.removeNote(Md5A)); // nothing left to remove is no failure
+    QCOMPARE(rowsFor(file, Md5A), 0);
+    QCOMPARE(notes.note(Md5B), QStringLiteral("b"));
+}
+
+void TestNotesTable::unreadableFileIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not a database") << QByteArray("my own notes, not a table\n");
+    QTest::newRow("a database of something else") << QByteArray();
+}
+
+void TestNotesTable::unreadableFileIsMovedAside()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
+    if (content.isEmpty()) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Laps (Time INTEGER)"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    QFile original(file);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    NotesTable notes(file);
+    QString aside;
+    QVERIFY(notes.open(&aside));
+    QVERIFY(!aside.isEmpty());
+    QFile kept(aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QVERIFY(notes.setNote(Md5A, QStringLiteral("fresh")));
+}
+
+QTEST_GUILESS_MAIN(TestNotesTable)
+#include "tst_notestable.moc"
