@@ -3,6 +3,7 @@
 #include "cli/CliContext.h"
 
 #include "replay/FileAccess.h"
+#include "replay/KxLFS.h"
 
 #include <QDir>
 
@@ -52,4 +53,21 @@ QString whyNotAReplay(const QString &path)
         return path + QStringLiteral(": cannot open: ") +
                QString::fromLocal8Bit(std::strerror(content.error));
     return path + QStringLiteral(": not a Live for Speed replay");
+}
+
+QString singlePlayerReplay(const QString &argument, CliContext &context)
+{
+    const QString path = replayPath(argument);
+    switch (KxLFS::replayKind(path)) {
+    case ReplayKind::SinglePlayer:
+        return path;
+    case ReplayKind::Multiplayer:
+        context.error(path + QStringLiteral(": a multiplayer replay; only single-player replays "
+                                            "have this"));
+        return {};
+    case ReplayKind::None:
+        break;
+    }
+    context.error(whyNotAReplay(path));
+    return {};
 }

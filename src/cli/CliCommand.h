@@ -6,6 +6,7 @@
 #include <functional>
 
 class CliContext;
+class NotesTable;
 
 namespace CliExit {
 constexpr int Ok = 0;
@@ -28,6 +29,8 @@ CliCommand resultsCommand();
 CliCommand listCommand();
 CliCommand usageCommand();
 CliCommand updateCommand();
+CliCommand infoCommand();
+CliCommand noteCommand();
 
 // Shared by the commands that take one replay file.
 
@@ -39,3 +42,7 @@ QString singleFileArgument(const CliCommand &command, const QStringList &argumen
 QString replayPath(const QString &argument);
 // Why a path is no replay of either kind, for the error line.
 QString whyNotAReplay(const QString &path);
+// The path of a single-player replay argument, or empty text after the reason was reported.
+QString singlePlayerReplay(const QString &argument, CliContext &context);
+// Opens the notes table of the data folder; says on stderr what went wrong or was moved aside.
+bool openNotesTable(NotesTable &notes, CliContext &context);

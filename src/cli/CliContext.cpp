@@ -1,6 +1,8 @@
 #include "cli/CliContext.h"
 
+#include "base/AppFolders.h"
 #include "base/IniStore.h"
+#include "base/TKxShellFoldersEx.h"
 #include "replay/FileAccess.h"
 #include "settings/Settings.h"
 
@@ -46,6 +48,12 @@ QString CliContext::carInfoPath() const
 void CliContext::print(const QString &text)
 {
     writeUtf8(stdout, text);
+}
+
+QString CliContext::dataFolder() const
+{
+    return AppFolders::createDataFolder(
+        TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData")));
 }
 
 bool CliContext::loadSettings(Settings &settings, IniStore &store)

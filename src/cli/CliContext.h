@@ -27,6 +27,8 @@ public:
     // that cannot be read is said on stderr, and one of a data version the program would reset
     // counts as no settings; both leave the defaults. True when the file's values are in use.
     bool loadSettings(Settings &settings, IniStore &store);
+    // The per-user data folder (created when missing), ending with a separator.
+    QString dataFolder() const;
 
 private:
     QString m_programDataFolder;

@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QList<CliCommand> commands{recordCommand(), resultsCommand(), listCommand(),
-                                     usageCommand(), updateCommand()};
+                                     usageCommand(),  updateCommand(),  infoCommand(),
+                                     noteCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

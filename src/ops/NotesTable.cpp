@@ -63,13 +63,13 @@ bool NotesTable::createSchema()
     QSqlDatabase db = QSqlDatabase::database(m_connectionName);
     QSqlQuery query(db);
     return db.transaction() &&
-           query.exec(QStringLiteral(
-               "CREATE TABLE Notes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Md5 TEXT NOT NULL, "
-               "Notes TEXT NOT NULL CHECK (length(Notes) <= %1))")
-                          .arg(MaximumLength)) &&
+           query.exec(
+               QStringLiteral(
+                   "CREATE TABLE Notes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Md5 TEXT NOT NULL, "
+                   "Notes TEXT NOT NULL CHECK (length(Notes) <= %1))")
+                   .arg(MaximumLength)) &&
            query.exec(QStringLiteral("CREATE UNIQUE INDEX NotesMd5 ON Notes (Md5)")) &&
-           query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) &&
-           db.commit();
+           query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) && db.commit();
 }
 
 bool NotesTable::loadNotes()

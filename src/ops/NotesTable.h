@@ -11,6 +11,8 @@ class NotesTable final
 {
 public:
     static constexpr int MaximumLength = 5000;
+    // The table's file in the data folder's "DB" folder.
+    static constexpr QLatin1String FileName{"SPRNotes.dat"};
 
     explicit NotesTable(QString filePath);
     ~NotesTable();

@@ -82,7 +82,8 @@ bool renameCaseOnly(const QString &from, const QString &to)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temporary =
-            from + QStringLiteral(".rename-%1-%2").arg(QCoreApplication::applicationPid()).arg(attempt);
+            from +
+            QStringLiteral(".rename-%1-%2").arg(QCoreApplication::applicationPid()).arg(attempt);
         if (!renameNoReplace(from, temporary)) {
             if (errno == EEXIST)
                 continue;
@@ -151,9 +152,8 @@ QList<int> deleteReplays(UserInterface &ui, const DeleteRequest &request)
             failures.append(request.notes->errorString());
     }
     if (!failures.isEmpty())
-        ui.showMessage(MessageKind::Error,
-                       QStringLiteral("These replays could not be deleted:\n") +
-                           failures.join(QLatin1Char('\n')));
+        ui.showMessage(MessageKind::Error, QStringLiteral("These replays could not be deleted:\n") +
+                                               failures.join(QLatin1Char('\n')));
     return removedRows;
 }
 

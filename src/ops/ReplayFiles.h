@@ -33,10 +33,10 @@ QList<DeleteResult> deleteFiles(const QString &folder, const QStringList &names,
 
 struct DeleteRequest
 {
-    QString folder;       // ends with a separator
-    QStringList names;    // the selected rows' files, in selection order
-    QStringList md5s;     // their fingerprints; used only with notes
-    NotesTable *notes{};  // single-player replays: the notes of deleted files go too
+    QString folder;      // ends with a separator
+    QStringList names;   // the selected rows' files, in selection order
+    QStringList md5s;    // their fingerprints; used only with notes
+    NotesTable *notes{}; // single-player replays: the notes of deleted files go too
     std::function<void(const QString &)> log; // "Deleting replay: " + path
 };
 

@@ -32,8 +32,8 @@ qint64 worldRecordMs(const SprRecord &record, Sources &sources)
     const QString carCode = sources.reference.GetCarCode(sources.carInfoPath, record.car);
     const QString trackCode =
         sources.reference.GetTrackCode(sources.trackInfoPath, record.trackFullName);
-    const QString section = KxLFSWorld::GetLFSWSection(sources.reference, sources.trackInfoPath,
-                                                       trackCode, carCode);
+    const QString section =
+        KxLFSWorld::GetLFSWSection(sources.reference, sources.trackInfoPath, trackCode, carCode);
     if (section.isEmpty() || !sources.worldRecords.sections().contains(section))
         return -1;
     bool ok = false;
@@ -77,8 +77,7 @@ QList<Row> emptyRows()
     return result;
 }
 
-QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &note,
-                Sources &sources)
+QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &note, Sources &sources)
 {
     const qint64 wr = worldRecordMs(record, sources);
     // A leading blank is an empty first piece: split 1 was not recorded.
@@ -90,9 +89,8 @@ QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &not
         {QStringLiteral("VGridReplayInfoPlr"), sources.stripColourCodes
                                                    ? ValueTexts::StripColourCodes(record.playerName)
                                                    : record.playerName},
-        {QStringLiteral("VGridReplayInfoHLVC"), hlvc.toUpper() == QLatin1String("YES")
-                                                    ? QStringLiteral("Yes")
-                                                    : QStringLiteral("No")},
+        {QStringLiteral("VGridReplayInfoHLVC"),
+         hlvc.toUpper() == QLatin1String("YES") ? QStringLiteral("Yes") : QStringLiteral("No")},
         {QStringLiteral("VGridReplayInfoTrack"), record.trackFullName},
         {QStringLiteral("VGridReplayInfoCar"), record.car},
         {QStringLiteral("VGridReplayInfoWeather"),
@@ -102,8 +100,7 @@ QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &not
         {QStringLiteral("VGridReplayInfoTotalLaps"),
          ValueTexts::RaceLengthText(record.numLapsHours)},
         {QStringLiteral("VGridReplayInfoBLT"), record.bestLapTime},
-        {QStringLiteral("VGridReplayInfoWR"),
-         wr < 0 ? NoTime : ValueTexts::FormatMilliseconds(wr)},
+        {QStringLiteral("VGridReplayInfoWR"), wr < 0 ? NoTime : ValueTexts::FormatMilliseconds(wr)},
         {QStringLiteral("VGridReplayInfoBenchmark"),
          wr < 0 ? NoTime : KxLFSWorld::FormatTimeMs(KxLFSWorld::BenchmarkTime(wr))},
         {QStringLiteral("VGridReplayInfoBestLap"), QString::number(record.bestLap)},

@@ -16,7 +16,8 @@ int rowsFor(const QString &file, const QString &md5)
 {
     int count = -1;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
         db.setDatabaseName(file);
         if (db.open()) {
             QSqlQuery query(db);
@@ -50,8 +51,10 @@ void TestNotesTable::trimRule_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("spaces and breaks only") << " \n\t \r\n " << "";
-    QTest::newRow("inner breaks kept") << "\n  first line\n\nsecond\t \n" << "first line\n\nsecond";
+    QTest::newRow("spaces and breaks only") << " \n\t \r\n "
+                                            << "";
+    QTest::newRow("inner breaks kept") << "\n  first line\n\nsecond\t \n"
+                                       << "first line\n\nsecond";
     QTest::newRow("control characters") << QStringLiteral("\x01note\x7f") << "note";
 }
 
@@ -128,7 +131,8 @@ void TestNotesTable::unreadableFileIsMovedAside()
     const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
     if (content.isEmpty()) {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
             db.setDatabaseName(file);
             QVERIFY(db.open());
             QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Laps (Time INTEGER)"));

@@ -75,12 +75,11 @@ void TestReplayFiles::deleteRemovesRowsAndNotesOfDeletedFiles()
     FakeUserInterface ui;
     ui.scriptedAnswers.enqueue(MessageButton::Yes);
     QStringList logged;
-    ReplayFiles::DeleteRequest request{
-        m_folder,
-        {"e.spr", "missing.spr", "stuck.spr", "a.spr", "c.spr"},
-        {md5(5), md5(1), md5(2), md5(0), md5(3)},
-        &notes,
-        [&logged](const QString &path) { logged << path; }};
+    ReplayFiles::DeleteRequest request{m_folder,
+                                       {"e.spr", "missing.spr", "stuck.spr", "a.spr", "c.spr"},
+                                       {md5(5), md5(1), md5(2), md5(0), md5(3)},
+                                       &notes,
+                                       [&logged](const QString &path) { logged << path; }};
 
     const QList<int> removed = ReplayFiles::deleteReplays(ui, request);
 
@@ -143,10 +142,14 @@ void TestReplayFiles::renameEnabling_data()
     QTest::addColumn<QString>("oldName");
     QTest::addColumn<QString>("newName");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("new name") << "a.spr" << "b.spr" << true;
-    QTest::newRow("blank") << "a.spr" << " \t " << false;
-    QTest::newRow("same but for spaces") << "a.spr" << "  a.spr " << false;
-    QTest::newRow("letter case differs") << "a.spr" << "A.spr" << true;
+    QTest::newRow("new name") << "a.spr"
+                              << "b.spr" << true;
+    QTest::newRow("blank") << "a.spr"
+                           << " \t " << false;
+    QTest::newRow("same but for spaces") << "a.spr"
+                                         << "  a.spr " << false;
+    QTest::newRow("letter case differs") << "a.spr"
+                                         << "A.spr" << true;
 }
 
 void TestReplayFiles::renameEnabling()
@@ -184,9 +187,9 @@ void TestReplayFiles::renameOntoExistingFile()
     writeFile(m_folder + QStringLiteral("b.spr"), "other");
     FakeUserInterface ui;
     ui.scriptedAnswers.enqueue(answer);
-    QCOMPARE(ReplayFiles::renameReplay(ui, m_folder, QStringLiteral("a.spr"),
-                                       QStringLiteral("b.spr")),
-             renamed);
+    QCOMPARE(
+        ReplayFiles::renameReplay(ui, m_folder, QStringLiteral("a.spr"), QStringLiteral("b.spr")),
+        renamed);
     QCOMPARE(ui.messages.first().text, QStringLiteral("Filename already exists. Overwrite?"));
     if (renamed) {
         QCOMPARE(ui.messages.size(), 1);
@@ -206,8 +209,8 @@ void TestReplayFiles::failedReplaceKeepsTarget()
     QVERIFY(QDir().mkpath(m_folder + QStringLiteral("b.spr/inner")));
     FakeUserInterface ui;
     ui.scriptedAnswers.enqueue(MessageButton::Yes);
-    QVERIFY(!ReplayFiles::renameReplay(ui, m_folder, QStringLiteral("a.spr"),
-                                       QStringLiteral("b.spr")));
+    QVERIFY(
+        !ReplayFiles::renameReplay(ui, m_folder, QStringLiteral("a.spr"), QStringLiteral("b.spr")));
     QCOMPARE(ui.messages.last().text, QStringLiteral("Could not rename replay."));
     QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("b.spr/inner")));
     QCOMPARE(readAll(m_folder + QStringLiteral("a.spr")), QByteArray("mine"));

@@ -89,13 +89,30 @@ void TestReplayInfo::rowsInPanelOrder()
     QStringList captions;
     for (const ReplayInfo::Row &row : rows)
         captions << row.caption;
-    QCOMPARE(captions,
-             (QStringList{"General Data", "File", "Game Version", "Username", "Player Name",
-                          "HLVC Valid", "Track Location and Configuration", "Car", "Weather",
-                          "Wind", "Skill Level", "Session Data", "Total Laps", "Best Lap Time",
-                          "World Record Lap Time", "Benchmark Lap Time", "Best Time on Lap",
-                          "Number of Splits", "Split 1", "Split 2", "Split 3", "Split 4",
-                          "Extra Data", "Notes"}));
+    QCOMPARE(captions, (QStringList{"General Data",
+                                    "File",
+                                    "Game Version",
+                                    "Username",
+                                    "Player Name",
+                                    "HLVC Valid",
+                                    "Track Location and Configuration",
+                                    "Car",
+                                    "Weather",
+                                    "Wind",
+                                    "Skill Level",
+                                    "Session Data",
+                                    "Total Laps",
+                                    "Best Lap Time",
+                                    "World Record Lap Time",
+                                    "Benchmark Lap Time",
+                                    "Best Time on Lap",
+                                    "Number of Splits",
+                                    "Split 1",
+                                    "Split 2",
+                                    "Split 3",
+                                    "Split 4",
+                                    "Extra Data",
+                                    "Notes"}));
     QCOMPARE(captions.size(), ReplayInfo::emptyRows().size());
     const auto rowsByName = byName(rows);
     QVERIFY(rowsByName.value(QStringLiteral("VGridReplayInfoCatSessionData")).category);
@@ -144,11 +161,23 @@ void TestReplayInfo::worldRecordAndBenchmark_data()
     QTest::addColumn<QString>("track");
     QTest::addColumn<QString>("wr");
     QTest::addColumn<QString>("benchmark");
-    QTest::newRow("83456 ms") << "XF GTI" << "Blackwood GP Track" << "1:23.456" << "1:25.958";
-    QTest::newRow("no identifier") << "XF GTI" << "Autocross Lot" << "-" << "-";
-    QTest::newRow("no record") << "Unknown Car" << "Blackwood GP Track" << "-" << "-";
+    QTest::newRow("83456 ms") << "XF GTI"
+                              << "Blackwood GP Track"
+                              << "1:23.456"
+                              << "1:25.958";
+    QTest::newRow("no identifier") << "XF GTI"
+                                   << "Autocross Lot"
+                                   << "-"
+                                   << "-";
+    QTest::newRow("no record") << "Unknown Car"
+                               << "Blackwood GP Track"
+                               << "-"
+                               << "-";
     // Sections are matched with their letter case.
-    QTest::newRow("section of other case") << "FXO Turbo" << "Blackwood GP Track" << "-" << "-";
+    QTest::newRow("section of other case") << "FXO Turbo"
+                                           << "Blackwood GP Track"
+                                           << "-"
+                                           << "-";
 }
 
 void TestReplayInfo::worldRecordAndBenchmark()

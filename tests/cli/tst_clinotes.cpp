@@ -1,0 +1,134 @@
+#include "ReplayBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The info and note commands, run as a process against a data folder of their own.
+class TestCliNotes final : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    QString m_cli;
+    QTemporaryDir m_dir;
+    QString m_replay;
+
+    Run run(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        process.setProcessEnvironment(env);
+        process.start(m_cli, arguments);
+        Run result;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private slots:
+    void initTestCase();
+    void infoPrintsThePanel();
+    void noteFollowsTheContents();
+    void refusals_data();
+    void refusals();
+};
+
+void TestCliNotes::initTestCase()
+{
+    m_cli = qEnvironmentVariable("TARVANE_CLI");
+    QVERIFY2(QFileInfo(m_cli).isExecutable(), "TARVANE_CLI must name tarvane-cli");
+    const QString data = m_dir.filePath(QStringLiteral("config/.vnk/Tarvane/"));
+    QVERIFY(QDir().mkpath(data));
+    QFile wr(data + QStringLiteral("wr.ini"));
+    QVERIFY(wr.open(QIODevice::WriteOnly));
+    wr.write("[000.XFG]\nTime=83456\n");
+    wr.close();
+    m_replay = ReplayBuilder::spr()
+                   .version("0.7F")
+                   .track("Blackwood")
+                   .config(1)
+                   .car("XF GTI")
+                   .username("racer")
+                   .playerName("^1Racer")
+                   .numSplits(2)
+                   .split(2, 0, 41, 10, 0)
+                   .write(m_dir.filePath(QStringLiteral("lap.spr")));
+}
+
+void TestCliNotes::infoPrintsThePanel()
+{
+    const Run result = run({QStringLiteral("info"), m_replay});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = result.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QStringLiteral("General Data\t"));
+    QVERIFY(lines.contains(QStringLiteral("File\t") + QDir::toNativeSeparators(m_replay)));
+    QVERIFY(lines.contains(QStringLiteral("World Record Lap Time\t1:23.456")));
+    QVERIFY(lines.contains(QStringLiteral("Benchmark Lap Time\t1:25.958")));
+    // Split 1 was not recorded: an empty value; splits 3 and 4 do not exist.
+    QVERIFY(lines.contains(QStringLiteral("Split 1\t")));
+    QVERIFY(!result.out.contains(QStringLiteral("Split 3")));
+    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("Notes\t"));
+}
+
+void TestCliNotes::noteFollowsTheContents()
+{
+    QCOMPARE(run({QStringLiteral("note"), m_replay}).out, QString());
+    QCOMPARE(run({QStringLiteral("note"), m_replay, QStringLiteral("--set"),
+                  QStringLiteral("  late apex\nbrake earlier \n")})
+                 .exitCode,
+             0);
+    // A copy under another name has the same contents, so the same note.
+    const QString copy = m_dir.filePath(QStringLiteral("renamed.spr"));
+    QVERIFY(QFile::copy(m_replay, copy));
+    QCOMPARE(run({QStringLiteral("note"), copy}).out,
+             QStringLiteral("late apex\nbrake earlier\n"));
+    QVERIFY(run({QStringLiteral("info"), copy})
+                .out.endsWith(QStringLiteral("Notes\tlate apex\n\tbrake earlier\n")));
+    QCOMPARE(run({QStringLiteral("note"), copy, QStringLiteral("--remove")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("note"), m_replay}).out, QString());
+}
+
+void TestCliNotes::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QString missing = m_dir.filePath(QStringLiteral("missing.spr"));
+    QTest::newRow("empty note") << QStringList{"note", m_replay, "--set", " \n "} << 2
+                                << "a note cannot be empty";
+    QTest::newRow("missing file") << QStringList{"note", missing} << 1 << "no such file";
+    QTest::newRow("info of a missing file") << QStringList{"info", missing} << 1 << "no such file";
+    QTest::newRow("unknown option") << QStringList{"note", m_replay, "--drop"} << 2 << "note takes";
+}
+
+void TestCliNotes::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QCOMPARE(result.out, QString());
+}
+
+QTEST_GUILESS_MAIN(TestCliNotes)
+#include "tst_clinotes.moc"
