@@ -36,13 +36,12 @@ int runInfo(const CliCommand &command, const QStringList &arguments, CliContext 
     if (!openNotesTable(notes, context))
         return CliExit::Failure;
 
-    ReplayInfo::Sources sources{context.reference(), context.carInfoPath(),
-                                context.trackInfoPath(), worldRecords,
-                                settings.display.stripPlrColourCodes};
+    ReplayInfo::Sources sources{context.reference(), context.carInfoPath(), context.trackInfoPath(),
+                                worldRecords, settings.display.stripPlrColourCodes};
     const QString hlvc = record->isHLVC == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
     QString text;
-    for (const ReplayInfo::Row &row : ReplayInfo::rows(*record, hlvc, notes.note(record->md5),
-                                                       sources)) {
+    for (const ReplayInfo::Row &row :
+         ReplayInfo::rows(*record, hlvc, notes.note(record->md5), sources)) {
         if (!row.visible)
             continue;
         // A value's further lines (a note's) follow on lines that begin with a TAB.

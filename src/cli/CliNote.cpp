@@ -32,8 +32,10 @@ int runNote(const CliCommand &command, const QStringList &arguments, CliContext 
         context.error(QStringLiteral("a note cannot be empty"));
         return CliExit::Usage;
     }
-    if (action == NoteAction::Set && NotesTable::trimmedNote(text).size() > NotesTable::MaximumLength) {
-        context.error(QStringLiteral("a note holds at most %1 characters").arg(NotesTable::MaximumLength));
+    if (action == NoteAction::Set &&
+        NotesTable::trimmedNote(text).size() > NotesTable::MaximumLength) {
+        context.error(
+            QStringLiteral("a note holds at most %1 characters").arg(NotesTable::MaximumLength));
         return CliExit::Usage;
     }
     const QString path = singlePlayerReplay(arguments.first(), context);

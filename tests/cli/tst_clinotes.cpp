@@ -98,8 +98,7 @@ void TestCliNotes::noteFollowsTheContents()
     // A copy under another name has the same contents, so the same note.
     const QString copy = m_dir.filePath(QStringLiteral("renamed.spr"));
     QVERIFY(QFile::copy(m_replay, copy));
-    QCOMPARE(run({QStringLiteral("note"), copy}).out,
-             QStringLiteral("late apex\nbrake earlier\n"));
+    QCOMPARE(run({QStringLiteral("note"), copy}).out, QStringLiteral("late apex\nbrake earlier\n"));
     QVERIFY(run({QStringLiteral("info"), copy})
                 .out.endsWith(QStringLiteral("Notes\tlate apex\n\tbrake earlier\n")));
     QCOMPARE(run({QStringLiteral("note"), copy, QStringLiteral("--remove")}).exitCode, 0);

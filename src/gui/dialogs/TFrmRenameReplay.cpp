@@ -1,0 +1,107 @@
+#include "gui/dialogs/TFrmRenameReplay.h"
+
+#include "ops/ReplayFiles.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFrmRenameReplay::TFrmRenameReplay(const QString &fileName, int index, Rename rename,
+                                   QWidget *parent)
+    : QDialog(parent, Qt::Tool), m_index(index), m_rename(std::move(rename)),
+      m_editOldName(new QLineEdit(fileName, this)), m_editNewName(new QLineEdit(fileName, this)),
+      m_btnRename(new QPushButton(tr("Rename"), this)),
+      m_btnSkip(new QPushButton(tr("Skip"), this)), m_btnAbort(new QPushButton(tr("Abort"), this))
+{
+    setObjectName(QStringLiteral("FrmRenameReplay"));
+    setWindowTitle(tr("Rename Replay"));
+
+    auto *image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(QIcon::fromTheme(QStringLiteral("document-edit"),
+                                      style()->standardIcon(QStyle::SP_FileIcon))
+                         .pixmap(32, 32));
+    auto *heading = new QLabel(tr("Enter a new filename"), this);
+
+    m_editOldName->setObjectName(QStringLiteral("EditOldName"));
+    m_editOldName->setReadOnly(true);
+    m_editNewName->setObjectName(QStringLiteral("EditNewName"));
+    m_btnRename->setObjectName(QStringLiteral("BtnRename"));
+    m_btnRename->setDefault(true);
+    m_btnRename->setEnabled(false);
+    m_btnSkip->setObjectName(QStringLiteral("BtnSkip"));
+    m_btnSkip->setAutoDefault(false);
+    m_btnAbort->setObjectName(QStringLiteral("BtnAbort"));
+    m_btnAbort->setAutoDefault(false);
+
+    connect(m_editNewName, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_btnRename->setEnabled(ReplayFiles::canRename(m_editOldName->text(), text));
+    });
+    connect(m_btnRename, &QPushButton::clicked, this, &TFrmRenameReplay::rename);
+    // Escape rejects the dialog, as Skip does.
+    connect(m_btnSkip, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnAbort, &QPushButton::clicked, this, [this] {
+        m_outcome = Outcome::Aborted;
+        reject();
+    });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(image);
+    top->addWidget(heading, 1);
+    auto *fields = new QFormLayout;
+    fields->addRow(tr("Old Name:"), m_editOldName);
+    fields->addRow(tr("New Name:"), m_editNewName);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnRename);
+    buttons->addWidget(m_btnSkip);
+    buttons->addWidget(m_btnAbort);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_editNewName->setMinimumWidth(320);
+    selectNamePart();
+
+    if (parent) {
+        const QRect host = parent->window()->frameGeometry();
+        move(host.center() - QRect(QPoint(), sizeHint()).center());
+    }
+}
+
+void TFrmRenameReplay::selectNamePart()
+{
+    // Typing replaces the name and keeps the extension.
+    const QString name = m_editNewName->text();
+    const QString suffix = QFileInfo(name).suffix();
+    const int length = suffix.isEmpty() ? int(name.size()) : int(name.size() - suffix.size() - 1);
+    m_editNewName->setSelection(0, length);
+}
+
+void TFrmRenameReplay::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_editNewName->setFocus();
+    selectNamePart();
+}
+
+void TFrmRenameReplay::rename()
+{
+    if (!ReplayFiles::canRename(m_editOldName->text(), m_editNewName->text()))
+        return;
+    const QString oldName = ReplayFiles::trimmedName(m_editOldName->text());
+    const QString newName = ReplayFiles::trimmedName(m_editNewName->text());
+    // Success or not, the walk goes on with the next replay.
+    if (m_rename(oldName, newName)) {
+        m_outcome = Outcome::Renamed;
+        m_newName = newName;
+    }
+    accept();
+}
