@@ -31,6 +31,7 @@ CliCommand usageCommand();
 CliCommand updateCommand();
 CliCommand infoCommand();
 CliCommand noteCommand();
+CliCommand archiveCommand();
 
 // Shared by the commands that take one replay file.
 

@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QList<CliCommand> commands{recordCommand(), resultsCommand(), listCommand(),
                                      usageCommand(),  updateCommand(),  infoCommand(),
-                                     noteCommand()};
+                                     noteCommand(),   archiveCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

@@ -10,8 +10,7 @@
 
 TFrmReplayNotes::TFrmReplayNotes(const QString &note, SaveNote save, QWidget *parent)
     : QDialog(parent), m_saveNote(std::move(save)), m_memoNotes(new QPlainTextEdit(this)),
-      m_btnSave(new QPushButton(tr("Save"), this)),
-      m_btnCancel(new QPushButton(tr("Cancel"), this))
+      m_btnSave(new QPushButton(tr("Save"), this)), m_btnCancel(new QPushButton(tr("Cancel"), this))
 {
     setObjectName(QStringLiteral("FrmReplayNotes"));
     setWindowTitle(tr("Replay Notes"));

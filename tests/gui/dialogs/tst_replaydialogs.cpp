@@ -65,9 +65,12 @@ void TestReplayDialogs::renameSelectsTheNamePart_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("replay") << "best_BL1_XFG.spr" << "best_BL1_XFG";
-    QTest::newRow("dots in the name") << "lap 1.2.mpr" << "lap 1.2";
-    QTest::newRow("no extension") << "replay" << "replay";
+    QTest::newRow("replay") << "best_BL1_XFG.spr"
+                            << "best_BL1_XFG";
+    QTest::newRow("dots in the name") << "lap 1.2.mpr"
+                                      << "lap 1.2";
+    QTest::newRow("no extension") << "replay"
+                                  << "replay";
 }
 
 void TestReplayDialogs::renameSelectsTheNamePart()
@@ -93,12 +96,16 @@ void TestReplayDialogs::renameButtons_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("renamedTo");
     using O = TFrmRenameReplay::Outcome;
-    QTest::newRow("rename") << " b.spr " << "BtnRename" << true << int(O::Renamed) << "b.spr";
-    QTest::newRow("rename fails") << "b.spr" << "BtnRename" << false << int(O::NotRenamed)
-                                  << "b.spr";
-    QTest::newRow("skip") << "b.spr" << "BtnSkip" << true << int(O::NotRenamed) << "";
-    QTest::newRow("abort") << "b.spr" << "BtnAbort" << true << int(O::Aborted) << "";
-    QTest::newRow("escape") << "b.spr" << "Escape" << true << int(O::NotRenamed) << "";
+    QTest::newRow("rename") << " b.spr "
+                            << "BtnRename" << true << int(O::Renamed) << "b.spr";
+    QTest::newRow("rename fails") << "b.spr"
+                                  << "BtnRename" << false << int(O::NotRenamed) << "b.spr";
+    QTest::newRow("skip") << "b.spr"
+                          << "BtnSkip" << true << int(O::NotRenamed) << "";
+    QTest::newRow("abort") << "b.spr"
+                           << "BtnAbort" << true << int(O::Aborted) << "";
+    QTest::newRow("escape") << "b.spr"
+                            << "Escape" << true << int(O::NotRenamed) << "";
 }
 
 void TestReplayDialogs::renameButtons()
@@ -130,8 +137,8 @@ void TestReplayDialogs::renameButtons()
     QCOMPARE(frm.index(), 2);
     QCOMPARE(calls, renamedTo.isEmpty() ? QStringList()
                                         : QStringList{QStringLiteral("a.spr -> ") + renamedTo});
-    QCOMPARE(frm.newName(), outcome == int(TFrmRenameReplay::Outcome::Renamed) ? renamedTo
-                                                                                 : QString());
+    QCOMPARE(frm.newName(),
+             outcome == int(TFrmRenameReplay::Outcome::Renamed) ? renamedTo : QString());
 }
 
 QTEST_MAIN(TestReplayDialogs)

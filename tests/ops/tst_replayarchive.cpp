@@ -1,0 +1,212 @@
+#include "FileSizeLimit.h"
+#include "ops/ReplayArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+struct Entry
+{
+    QByteArray name;
+    quint16 method = 0;
+    QByteArray content;
+};
+
+// What libzip reads back: the raw names, each entry's method and its bytes.
+QList<Entry> readBack(const QString &path)
+{
+    QList<Entry> entries;
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat);
+        Entry entry;
+        entry.name = stat.name;
+        entry.method = stat.comp_method;
+        entry.content.resize(qsizetype(stat.size));
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (file) {
+            zip_fread(file, entry.content.data(), stat.size);
+            zip_fclose(file);
+        }
+        entries.append(entry);
+    }
+    zip_discard(archive);
+    return entries;
+}
+
+QByteArray replayBytes(char seed)
+{
+    QByteArray bytes("LFSSPR");
+    for (int i = 0; i < 20000; ++i)
+        bytes.append(char(seed + (i % 7)));
+    return bytes;
+}
+
+} // namespace
+
+class TestReplayArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void levelsReadBack_data();
+    void levelsReadBack();
+    void entryNames_data();
+    void entryNames();
+    void failureKeepsExistingTarget_data();
+    void failureKeepsExistingTarget();
+
+private:
+    QStringList paths(const QStringList &names) const
+    {
+        QStringList result;
+        for (const QString &name : names)
+            result << m_folder + name;
+        return result;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+};
+
+void TestReplayArchive::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folder = m_dir->path() + QStringLiteral("/spr/");
+    QVERIFY(QDir().mkpath(m_folder));
+    writeFile(m_folder + QStringLiteral("b.spr"), replayBytes('b'));
+    writeFile(m_folder + QStringLiteral("a.spr"), replayBytes('a'));
+}
+
+void TestReplayArchive::levelsReadBack_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("inMemory");
+    QTest::addColumn<int>("method");
+    QTest::newRow("0 stores") << 0 << false << int(ZIP_CM_STORE);
+    QTest::newRow("9 deflates") << 9 << false << int(ZIP_CM_DEFLATE);
+    QTest::newRow("1 in memory") << 1 << true << int(ZIP_CM_DEFLATE);
+}
+
+void TestReplayArchive::levelsReadBack()
+{
+    QFETCH(int, level);
+    QFETCH(bool, inMemory);
+    QFETCH(int, method);
+    const QString target = m_dir->filePath(QStringLiteral("out.zip"));
+    // An existing file of that name is replaced whole.
+    writeFile(target, "an older archive");
+    QList<int> steps;
+    ReplayArchive archive;
+    QVERIFY2(archive.create(target, paths({"b.spr", "a.spr"}), {level, inMemory},
+                            [&steps](int index, int count) { steps << index * 10 + count; }),
+             qPrintable(archive.errorString()));
+    QCOMPARE(steps, (QList<int>{2, 12}));
+    const QList<Entry> entries = readBack(target);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).name, QByteArray("b.spr"));
+    QCOMPARE(entries.at(1).name, QByteArray("a.spr"));
+    for (const Entry &entry : entries) {
+        QCOMPARE(int(entry.method), method);
+        QCOMPARE(entry.content, readAll(m_folder + QString::fromLatin1(entry.name)));
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"out.zip"});
+}
+
+void TestReplayArchive::entryNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("ascii") << "lap_BL1.spr" << QByteArray("lap_BL1.spr") << false;
+    QTest::newRow("code page 437") << QStringLiteral("M\u00fcller_\u00c5.spr")
+                                   << QByteArray("M\x81ller_\x8f.spr") << false;
+    QTest::newRow("not in code page 437") << QStringLiteral("\u0141ukasz.spr")
+                                          << QByteArray("\xc5\x81ukasz.spr") << true;
+}
+
+void TestReplayArchive::entryNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, utf8);
+    bool markedUtf8 = !utf8;
+    QCOMPARE(ReplayArchive::entryName(name, &markedUtf8), stored);
+    QCOMPARE(markedUtf8, utf8);
+
+    writeFile(m_folder + name, "replay");
+    const QString target = m_dir->filePath(QStringLiteral("names.zip"));
+    ReplayArchive archive;
+    QVERIFY2(archive.create(target, paths({name}), {}), qPrintable(archive.errorString()));
+    const QList<Entry> entries = readBack(target);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().name, stored);
+    // The name reads back as the same text: CP437 without the Unicode mark, or UTF-8 with it.
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY, &error);
+    QVERIFY(zip);
+    QCOMPARE(QString::fromUtf8(zip_get_name(zip, 0, ZIP_FL_ENC_GUESS)), name);
+    zip_discard(zip);
+}
+
+void TestReplayArchive::failureKeepsExistingTarget_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("replay missing midway") << "missing";
+    QTest::newRow("disk full") << "full";
+    QTest::newRow("two replays of one name") << "twice";
+}
+
+void TestReplayArchive::failureKeepsExistingTarget()
+{
+    QFETCH(QString, failure);
+    const QString target = m_dir->filePath(QStringLiteral("out.zip"));
+    writeFile(target, "the user's own file");
+    ReplayArchive archive;
+    QStringList names{"a.spr", "b.spr"};
+    bool created = true;
+    if (failure == QLatin1String("missing")) {
+        names.insert(1, QStringLiteral("gone.spr"));
+        created = archive.create(target, paths(names), {9, false});
+        QVERIFY(archive.errorString().startsWith(m_folder + QStringLiteral("gone.spr: ")));
+    } else if (failure == QLatin1String("twice")) {
+        QVERIFY(QDir().mkpath(m_folder + QStringLiteral("other")));
+        writeFile(m_folder + QStringLiteral("other/a.spr"), "another a");
+        names.append(QStringLiteral("other/a.spr"));
+        created = archive.create(target, paths(names), {9, false});
+        QVERIFY(archive.errorString().startsWith(m_folder + QStringLiteral("other/a.spr: ")));
+    } else {
+        const FileSizeLimit limit(4096);
+        created = archive.create(target, paths(names), {0, false});
+        QVERIFY(archive.errorString().startsWith(target + QStringLiteral(": ")));
+    }
+    QVERIFY(!created);
+    QCOMPARE(readAll(target), QByteArray("the user's own file"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"out.zip"});
+}
+
+QTEST_GUILESS_MAIN(TestReplayArchive)
+#include "tst_replayarchive.moc"
