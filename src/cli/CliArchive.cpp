@@ -41,8 +41,7 @@ int runArchive(const CliCommand &command, const QStringList &arguments, CliConte
 
     ReplayArchive archive;
     if (!archive.create(replayPath(target), replays, options)) {
-        context.error(QStringLiteral("the archive could not be created: ") +
-                      archive.errorString());
+        context.error(QStringLiteral("the archive could not be created: ") + archive.errorString());
         return CliExit::Failure;
     }
     return CliExit::Ok;

@@ -142,10 +142,10 @@ void TestReplayArchive::entryNames_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<bool>("utf8");
     QTest::newRow("ascii") << "lap_BL1.spr" << QByteArray("lap_BL1.spr") << false;
-    QTest::newRow("code page 437") << QStringLiteral("M\u00fcller_\u00c5.spr")
-                                   << QByteArray("M\x81ller_\x8f.spr") << false;
-    QTest::newRow("not in code page 437") << QStringLiteral("\u0141ukasz.spr")
-                                          << QByteArray("\xc5\x81ukasz.spr") << true;
+    QTest::newRow("code page 437")
+        << QStringLiteral("M\u00fcller_\u00c5.spr") << QByteArray("M\x81ller_\x8f.spr") << false;
+    QTest::newRow("not in code page 437")
+        << QStringLiteral("\u0141ukasz.spr") << QByteArray("\xc5\x81ukasz.spr") << true;
 }
 
 void TestReplayArchive::entryNames()
