@@ -9,12 +9,16 @@
 #include "base/ports/UserInterface.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "commands/CommandTable.h"
+#include "ops/NotesTable.h"
 #include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
 #include "settings/Settings.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 const QString &TagReplay = LogCategory::Replay;
@@ -104,7 +108,8 @@ void ListRebuildController::scanAndBuildSPR()
     SprListBuilder builder(m_services.reference, listBuildOptions(), &m_services.ui,
                            &m_services.log);
     // No notes table yet, so no row carries the notes picture.
-    m_sprList = builder.BuildSPRList(m_sprFiles, m_services.iniWR, m_services.iniPB, {});
+    m_sprList = builder.BuildSPRList(m_sprFiles, m_services.iniWR, m_services.iniPB,
+                                     m_services.notes.fingerprintsWithNotes());
     updateReplayCounts();
     Q_EMIT sprListRebuilt();
 }
@@ -180,4 +185,60 @@ void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)
     else
         columns.RefreshPBColumns(m_sprList.rows, m_services.iniPB);
     Q_EMIT sprReferenceColumnsRefreshed();
+}
+
+namespace {
+
+template <typename Row> bool inRange(const std::vector<Row> &rows, int row)
+{
+    return row >= 0 && size_t(row) < rows.size();
+}
+
+template <typename Row> void removeRows(std::vector<Row> &rows, QList<int> indexes)
+{
+    // From the back, so that the indexes still to come keep pointing at their rows.
+    std::sort(indexes.begin(), indexes.end(), std::greater<int>());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    for (int index : std::as_const(indexes)) {
+        if (inRange(rows, index))
+            rows.erase(rows.begin() + index);
+    }
+}
+
+} // namespace
+
+void ListRebuildController::setSprFile(int row, const QString &file)
+{
+    if (!inRange(m_sprList.rows, row))
+        return;
+    m_sprList.rows[size_t(row)].file = file;
+    Q_EMIT sprRowChanged(row);
+}
+
+void ListRebuildController::setMprFile(int row, const QString &file)
+{
+    if (!inRange(m_mprList.rows, row))
+        return;
+    m_mprList.rows[size_t(row)].file = file;
+    Q_EMIT mprRowChanged(row);
+}
+
+void ListRebuildController::setSprNotes(int row, bool notes)
+{
+    if (!inRange(m_sprList.rows, row))
+        return;
+    m_sprList.rows[size_t(row)].notes = notes;
+    Q_EMIT sprRowChanged(row);
+}
+
+void ListRebuildController::removeSprRows(const QList<int> &rows)
+{
+    removeRows(m_sprList.rows, rows);
+    Q_EMIT sprListRebuilt();
+}
+
+void ListRebuildController::removeMprRows(const QList<int> &rows)
+{
+    removeRows(m_mprList.rows, rows);
+    Q_EMIT mprListRebuilt();
 }

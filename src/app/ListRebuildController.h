@@ -13,6 +13,7 @@ class CommandTable;
 class DebugLog;
 class GameFolderController;
 class IniStore;
+class NotesTable;
 class ReferenceData;
 class ReplayCacheStore;
 class Settings;
@@ -38,6 +39,7 @@ public:
         IniStore &iniWR;
         IniStore &iniPB;
         const GameFolderController &gameFolder;
+        const NotesTable &notes;
         QString carInfoPath;
         QString trackInfoPath;
     };
@@ -58,6 +60,14 @@ public:
     void RebuildMPRList();
     // The first scan of the run: both lists, when the game folder is still valid.
     void runFirstScan();
+    // Edits of the shown rows by the replay operations, without a rescan; each tells the window.
+    void setSprFile(int row, const QString &file);
+    void setMprFile(int row, const QString &file);
+    void setSprNotes(int row, bool notes);
+    // Rows by index; an index out of range is passed over.
+    void removeSprRows(const QList<int> &rows);
+    void removeMprRows(const QList<int> &rows);
+
     // Recomputes the single-player rows' world-record (LFSWRequest::WR) or personal-best
     // (LFSWRequest::PB) columns from the table just updated.
     void refreshReferenceColumns(LFSWRequest kind);
@@ -68,6 +78,9 @@ Q_SIGNALS:
     void sprListRebuilt();
     void sprReferenceColumnsRefreshed();
     void mprListRebuilt();
+    // One row's cells changed in place.
+    void sprRowChanged(int row);
+    void mprRowChanged(int row);
 
 private:
     ListBuildOptions listBuildOptions() const;

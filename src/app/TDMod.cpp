@@ -7,6 +7,10 @@
 #include "app/LapCompareController.h"
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
+#include "app/ReplayFilesController.h"
+#include "app/ReplayInfoController.h"
+#include "app/ReplayNotesController.h"
+#include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
 
 #include <QCoreApplication>

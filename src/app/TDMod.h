@@ -21,7 +21,11 @@ class LapCompareController;
 class LFSWorldController;
 class LFSWorldService;
 class ListRebuildController;
+class NotesTable;
 class ObsoleteReplaysController;
+class ReplayFilesController;
+class ReplayInfoController;
+class ReplayNotesController;
 class ReplayCacheStore;
 class UserInterface;
 class ViewState;
@@ -80,6 +84,9 @@ public:
     GameFolderController &gameFolder() { return *m_gameFolder; }
     LFSWorldController &lfsWorld() { return *m_lfsWorld; }
     ObsoleteReplaysController &obsoleteReplays() { return *m_obsoleteReplays; }
+    ReplayInfoController &replayInfo() { return *m_replayInfo; }
+    ReplayNotesController &replayNotes() { return *m_replayNotes; }
+    ReplayFilesController &replayFiles() { return *m_replayFiles; }
 
 private:
     void resolveFolders();
@@ -87,6 +94,7 @@ private:
     void openTables();
     void prepareDebugLog();
     void loadSettings();
+    void tellNotesTableState();
     void applySettings();
     void createControllers();
     void showUpdateTimes();
@@ -106,6 +114,7 @@ private:
     IniStore m_iniExes;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<ReplayCacheStore> m_caches;
+    std::unique_ptr<NotesTable> m_notes;
     std::unique_ptr<LFSWorldService> m_lfsWorldService;
     // Declared after the services they use, so they go first.
     std::unique_ptr<GameFolderController> m_gameFolder;
@@ -113,7 +122,12 @@ private:
     std::unique_ptr<LFSWorldController> m_lfsWorld;
     std::unique_ptr<ObsoleteReplaysController> m_obsoleteReplays;
     std::unique_ptr<LapCompareController> m_lapCompare;
+    std::unique_ptr<ReplayInfoController> m_replayInfo;
+    std::unique_ptr<ReplayNotesController> m_replayNotes;
+    std::unique_ptr<ReplayFilesController> m_replayFiles;
     QStringList m_movedAsideTables;
+    QString m_movedAsideNotes;
+    QString m_notesFailure;
     SaveReport m_saveReport;
     QTimer m_timerInitScan;
     int m_initScanTicks = 0;

@@ -5,7 +5,11 @@
 #include "app/LapCompareController.h"
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
+#include "app/ReplayFilesController.h"
+#include "app/ReplayInfoController.h"
+#include "app/ReplayNotesController.h"
 #include "app/TDMod.h"
+#include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
 
 void TDMod::createControllers()
@@ -22,7 +26,7 @@ void TDMod::createControllers()
                                                           [this] { m_lists->RebuildAllLists(); });
     m_lists = std::make_unique<ListRebuildController>(ListRebuildController::Services{
         m_commands, *m_settings, m_ui, m_log, m_referenceData, m_md5, *m_caches, m_iniWR, m_iniPB,
-        *m_gameFolder, carInfoPath(), trackInfoPath()});
+        *m_gameFolder, *m_notes, carInfoPath(), trackInfoPath()});
     // An updated table refreshes only its own columns of the single-player list.
     m_lfsWorldService->setRefreshColumns(
         [this](LFSWRequest kind) { m_lists->refreshReferenceColumns(kind); });
@@ -31,4 +35,11 @@ void TDMod::createControllers()
     m_obsoleteReplays = std::make_unique<ObsoleteReplaysController>(
         m_commands, m_settings->grid, m_ui, m_log, *m_gameFolder, *m_lists);
     m_lapCompare = std::make_unique<LapCompareController>(m_commands, m_ui, m_view, *m_lists);
+    m_replayInfo = std::make_unique<ReplayInfoController>(ReplayInfoController::Services{
+        m_ui, m_log, *m_settings, m_referenceData, m_md5, *m_caches, m_iniWR, *m_notes, *m_lists,
+        *m_gameFolder, carInfoPath(), trackInfoPath()});
+    m_replayNotes = std::make_unique<ReplayNotesController>(ReplayNotesController::Services{
+        m_commands, m_ui, m_view, m_md5, *m_notes, *m_lists, *m_gameFolder});
+    m_replayFiles = std::make_unique<ReplayFilesController>(ReplayFilesController::Services{
+        m_commands, m_ui, m_view, m_log, *m_notes, *m_lists, *m_gameFolder});
 }

@@ -9,6 +9,7 @@
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
 #include "commands/CommandEnabling.h"
+#include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
 
@@ -50,6 +51,10 @@ void TDMod::openTables()
     makeFolder(m_dataFolder + QStringLiteral("DB"));
     m_caches = std::make_unique<ReplayCacheStore>(m_dataFolder + QStringLiteral("DB/"));
     m_movedAsideTables = m_caches->open();
+    m_notes =
+        std::make_unique<NotesTable>(m_dataFolder + QStringLiteral("DB/") + NotesTable::FileName);
+    if (!m_notes->open(&m_movedAsideNotes))
+        m_notesFailure = m_notes->errorString();
 }
 
 void TDMod::prepareDebugLog()
@@ -106,6 +111,23 @@ void TDMod::applyStartupEnabling()
     m_lfsWorldService->applyStartupState();
 }
 
+void TDMod::tellNotesTableState()
+{
+    if (!m_movedAsideNotes.isEmpty()) {
+        WriteDebugLog(TagInit,
+                      QStringLiteral("Unreadable table moved aside: ") + m_movedAsideNotes);
+        m_ui.showMessage(MessageKind::Warning,
+                         QStringLiteral("The replay notes could not be read and were moved "
+                                        "aside; new notes start empty. Kept as:\n") +
+                             m_movedAsideNotes);
+    }
+    if (!m_notesFailure.isEmpty())
+        m_ui.showMessage(MessageKind::Error,
+                         QStringLiteral("The replay notes cannot be opened; notes cannot be "
+                                        "shown or saved in this run.\n") +
+                             m_notesFailure);
+}
+
 void TDMod::loadSettings()
 {
     Settings &settings = *m_settings;
@@ -122,6 +144,7 @@ void TDMod::loadSettings()
                          QStringLiteral("A replay cache could not be read and was moved aside; "
                                         "a new one is built from the replay files. Kept as:\n") +
                              m_movedAsideTables.join(QLatin1Char('\n')));
+    tellNotesTableState();
     if (QFileInfo::exists(m_iniWR.fileName()))
         m_iniWR.load();
     if (QFileInfo::exists(m_iniPB.fileName()))

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ops/ReplayInfo.h"
+
+#include <QObject>
+
+class DebugLog;
+class GameFolderController;
+class IniStore;
+class ListRebuildController;
+class NotesTable;
+class ReferenceData;
+class ReplayCacheStore;
+class Settings;
+class TKxMD5;
+class UserInterface;
+
+// The "Replay Info" panel's content: a single-player replay read afresh (through the cache when
+// caching is on), with its world record, benchmark and note.
+class ReplayInfoController final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        UserInterface &ui;
+        DebugLog &log;
+        Settings &settings;
+        ReferenceData &reference;
+        TKxMD5 &md5;
+        ReplayCacheStore &caches;
+        const IniStore &iniWR;
+        const NotesTable &notes;
+        const ListRebuildController &lists;
+        const GameFolderController &gameFolder;
+        QString carInfoPath;
+        QString trackInfoPath;
+    };
+
+    explicit ReplayInfoController(Services services, QObject *parent = nullptr);
+
+    // Fills the panel from the replay of a single-player list row; with show, the panel is
+    // shown and active. An unreadable replay leaves the panel as it was and tells the user.
+    void ShowReplayInfo(int row, bool show);
+
+Q_SIGNALS:
+    void replayInfoReady(const QList<ReplayInfo::Row> &rows, bool show);
+
+private:
+    Services m_services;
+};

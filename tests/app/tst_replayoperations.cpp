@@ -1,0 +1,273 @@
+#include "FakeUserInterface.h"
+#include "FakeViewState.h"
+#include "ReplayBuilder.h"
+#include "app/ListRebuildController.h"
+#include "app/ReplayFilesController.h"
+#include "app/ReplayInfoController.h"
+#include "app/ReplayNotesController.h"
+#include "app/TDMod.h"
+#include "base/IniStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A data module over a game folder of three single-player replays with their lists built: the
+// replay commands run without a window, the notes and rename windows answered from a script.
+struct Run
+{
+    QTemporaryDir dir;
+    QString spr;
+    FakeUserInterface ui;
+    FakeViewState view;
+    std::unique_ptr<TDMod> dmod;
+    QStringList notesShown;   // the note each notes window opened with
+    QStringList notesToWrite; // what each window saves; empty: Cancel
+    QStringList renameOffered;
+    QList<QPair<ReplayFilesController::RenameStep, QString>> renameAnswers;
+
+    Run()
+    {
+        const QString game = dir.filePath(QStringLiteral("game/"));
+        spr = game + QStringLiteral("data/spr/");
+        QDir().mkpath(spr);
+        QDir().mkpath(game + QStringLiteral("data/mpr"));
+        QFile exe(game + QStringLiteral("LFS.exe"));
+        exe.open(QIODevice::WriteOnly);
+        int lap = 0;
+        for (const char *name : {"one", "two", "three"}) {
+            ReplayBuilder::spr()
+                .version("0.7F")
+                .track("Blackwood")
+                .car("XF GTI")
+                .bestLap(++lap)
+                .split(1, 1, 30, 0, 0)
+                .write(spr + QStringLiteral("%1.spr").arg(QLatin1String(name)));
+        }
+        const QString appData = dir.filePath(QStringLiteral("config"));
+        QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
+        IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+        ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
+        ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
+        ini.save();
+
+        dmod = std::make_unique<TDMod>(ui, view,
+                                       TDMod::StartOptions{{QStringLiteral("tarvane")},
+                                                           QStringLiteral(TARVANE_BINARY_DIR),
+                                                           appData});
+        dmod->DataModuleCreate();
+        dmod->TimerInitScan().stop();
+        dmod->replayNotes().setEditNote(
+            [this](const QString &note, const ReplayNotesController::SaveNote &save) {
+                notesShown << note;
+                const QString text = notesToWrite.isEmpty() ? QString() : notesToWrite.takeFirst();
+                return !text.isEmpty() && save(text);
+            });
+        dmod->replayFiles().setAskRename(
+            [this](const QString &file, int, const ReplayFilesController::Rename &rename,
+                   QString *newName) {
+                renameOffered << file;
+                const auto answer = renameAnswers.takeFirst();
+                if (answer.first != ReplayFilesController::RenameStep::Renamed)
+                    return answer.first;
+                if (!rename(file, answer.second))
+                    return ReplayFilesController::RenameStep::NotRenamed;
+                *newName = answer.second;
+                return ReplayFilesController::RenameStep::Renamed;
+            });
+        dmod->lists().RebuildAllLists();
+        ui.messages.clear();
+    }
+    ~Run() { dmod->DataModuleDestroy(); }
+
+    const std::vector<SprRow> &rows() const { return dmod->lists().sprList().rows; }
+    int rowOf(const QString &file) const
+    {
+        for (size_t i = 0; i < rows().size(); ++i) {
+            if (rows()[i].file == file)
+                return int(i);
+        }
+        return -1;
+    }
+    void select(const QStringList &files)
+    {
+        QList<int> indexes;
+        for (const QString &file : files)
+            indexes << rowOf(file);
+        view.selections.insert(int(ListId::SinglePlayer), indexes);
+        view.focused.insert(int(ListId::SinglePlayer), indexes.isEmpty() ? -1 : indexes.first());
+    }
+    bool trigger(CommandId id) { return dmod->commands().trigger(id); }
+    bool hasNote(const QString &file) const { return rows()[size_t(rowOf(file))].notes; }
+};
+
+} // namespace
+
+class TestReplayOperations : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void notesRefuseAnUnclearSelection_data();
+    void notesRefuseAnUnclearSelection();
+    void noteIsWrittenShownAndRemoved();
+    void deleteRemovesRowsAndTheirNotes();
+    void renameWalk_data();
+    void renameWalk();
+    void replayInfo();
+};
+
+void TestReplayOperations::notesRefuseAnUnclearSelection_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<bool>("removeFile");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << QStringList() << false << "Please select a replay.";
+    QTest::newRow("two") << QStringList{"one.spr", "two.spr"} << false
+                         << "Please select only one replay.";
+    QTest::newRow("file gone") << QStringList{"one.spr"} << true << "Replay file not found.";
+}
+
+void TestReplayOperations::notesRefuseAnUnclearSelection()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(bool, removeFile);
+    QFETCH(QString, message);
+    Run run;
+    run.select(selected);
+    if (removeFile)
+        QVERIFY(QFile::remove(run.spr + QStringLiteral("one.spr")));
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    QCOMPARE(run.ui.messageTexts(), QStringList{message});
+    QVERIFY(run.notesShown.isEmpty());
+}
+
+void TestReplayOperations::noteIsWrittenShownAndRemoved()
+{
+    Run run;
+    CommandTable &commands = run.dmod->commands();
+    run.select({QStringLiteral("two.spr")});
+    run.notesToWrite = {QStringLiteral("  brake later \n"), QString()};
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    QVERIFY(run.hasNote(QStringLiteral("two.spr")));
+    QVERIFY(commands.isEnabled(CommandId::ActRemoveReplayNotes));
+    // The next window opens with the stored text; Cancel changes nothing.
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    QCOMPARE(run.notesShown, (QStringList{QString(), QStringLiteral("brake later")}));
+
+    // A rebuild finds the note again by the file's contents.
+    run.dmod->lists().RebuildAllLists();
+    QVERIFY(run.hasNote(QStringLiteral("two.spr")));
+    QVERIFY(!run.hasNote(QStringLiteral("one.spr")));
+
+    run.select({QStringLiteral("two.spr")});
+    run.ui.scriptedTaskAnswers.enqueue(1); // No
+    QVERIFY(run.trigger(CommandId::ActRemoveReplayNotes));
+    QVERIFY(run.hasNote(QStringLiteral("two.spr")));
+    QCOMPARE(run.ui.taskDialogs.last().text,
+             QStringLiteral("Really delete the notes for this replay?"));
+    run.ui.scriptedTaskAnswers.enqueue(0); // Yes
+    QVERIFY(run.trigger(CommandId::ActRemoveReplayNotes));
+    QVERIFY(!run.hasNote(QStringLiteral("two.spr")));
+    run.dmod->lists().RebuildAllLists();
+    QVERIFY(!run.hasNote(QStringLiteral("two.spr")));
+}
+
+void TestReplayOperations::deleteRemovesRowsAndTheirNotes()
+{
+    Run run;
+    for (const char *file : {"one.spr", "three.spr"}) {
+        run.select({QLatin1String(file)});
+        run.notesToWrite = {QStringLiteral("note")};
+        QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    }
+    run.select({QStringLiteral("three.spr"), QStringLiteral("one.spr")});
+    run.ui.scriptedAnswers.enqueue(MessageButton::Yes);
+    QSignalSpy rebuilt(&run.dmod->lists(), &ListRebuildController::sprListRebuilt);
+    QVERIFY(run.trigger(CommandId::ActReplayDelete));
+    QCOMPARE(run.rows().size(), size_t(1));
+    QCOMPARE(run.rows().front().file, QStringLiteral("two.spr"));
+    QCOMPARE(rebuilt.count(), 1);
+    QCOMPARE(QDir(run.spr).entryList(QDir::Files), QStringList{"two.spr"});
+
+    // Copies of the deleted replays come back without their notes.
+    ReplayBuilder::spr()
+        .version("0.7F")
+        .track("Blackwood")
+        .car("XF GTI")
+        .bestLap(1)
+        .split(1, 1, 30, 0, 0)
+        .write(run.spr + QStringLiteral("one again.spr"));
+    run.dmod->lists().RebuildAllLists();
+    QVERIFY(!run.hasNote(QStringLiteral("one again.spr")));
+}
+
+void TestReplayOperations::renameWalk_data()
+{
+    using S = ReplayFilesController::RenameStep;
+    QTest::addColumn<QList<int>>("steps"); // per offered replay
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("skip the second")
+        << QList<int>{int(S::Renamed), int(S::NotRenamed), int(S::Renamed)}
+        << QStringList{"one.spr", "two.spr", "three.spr"}
+        << QStringList{"new one.spr", "two.spr", "new three.spr"};
+    QTest::newRow("abort on the second")
+        << QList<int>{int(S::Renamed), int(S::Aborted)} << QStringList{"one.spr", "two.spr"}
+        << QStringList{"new one.spr", "two.spr", "three.spr"};
+}
+
+void TestReplayOperations::renameWalk()
+{
+    QFETCH(QList<int>, steps);
+    QFETCH(QStringList, offered);
+    QFETCH(QStringList, files);
+    Run run;
+    run.select({QStringLiteral("one.spr")});
+    run.notesToWrite = {QStringLiteral("kept through the rename")};
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+
+    run.dmod->commands().setEnabled(CommandId::ActReplayRename, true);
+    run.select({QStringLiteral("one.spr"), QStringLiteral("two.spr"), QStringLiteral("three.spr")});
+    for (int i = 0; i < steps.size(); ++i)
+        run.renameAnswers.append(
+            {ReplayFilesController::RenameStep(steps.at(i)), QStringLiteral("new ") + offered.at(i)});
+    QVERIFY(run.trigger(CommandId::ActReplayRename));
+    QCOMPARE(run.renameOffered, offered);
+    QStringList shown;
+    for (const SprRow &row : run.rows())
+        shown << row.file;
+    shown.sort();
+    files.sort();
+    QCOMPARE(shown, files);
+    QCOMPARE(QDir(run.spr).entryList(QDir::Files), files);
+    QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
+    run.dmod->lists().RebuildAllLists();
+    QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
+}
+
+void TestReplayOperations::replayInfo()
+{
+    Run run;
+    QSignalSpy ready(&run.dmod->replayInfo(), &ReplayInfoController::replayInfoReady);
+    run.select({QStringLiteral("two.spr")});
+    run.notesToWrite = {QStringLiteral("a note")};
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
+    QCOMPARE(ready.count(), 1);
+    const auto rows = ready.first().at(0).value<QList<ReplayInfo::Row>>();
+    QCOMPARE(rows.at(1).value, run.spr + QStringLiteral("two.spr"));
+    QCOMPARE(rows.last().value, QStringLiteral("a note"));
+    QCOMPARE(ready.first().at(1).toBool(), true);
+
+    QVERIFY(QFile::remove(run.spr + QStringLiteral("one.spr")));
+    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(run.ui.messageTexts().last(), QStringLiteral("Could not obtain replay information."));
+}
+
+QTEST_GUILESS_MAIN(TestReplayOperations)
+#include "tst_replayoperations.moc"
