@@ -24,12 +24,12 @@ void ReplayFilesController::setAskRename(AskRename askRename)
 void ReplayFilesController::ActReplayDelete()
 {
     const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
-    const QList<int> selected = m_services.view.selectedRows(
-        singlePlayer ? ListId::SinglePlayer : ListId::Multiplayer);
+    const QList<int> selected =
+        m_services.view.selectedRows(singlePlayer ? ListId::SinglePlayer : ListId::Multiplayer);
     const QString gameFolder = m_services.gameFolder.folder();
     ReplayFiles::DeleteRequest request;
-    request.folder = singlePlayer ? ReplayFolder::sprFolder(gameFolder)
-                                  : ReplayFolder::mprFolder(gameFolder);
+    request.folder =
+        singlePlayer ? ReplayFolder::sprFolder(gameFolder) : ReplayFolder::mprFolder(gameFolder);
     const auto &sprRows = m_services.lists.sprList().rows;
     const auto &mprRows = m_services.lists.mprList().rows;
     QList<int> rowOfName;
@@ -64,8 +64,8 @@ void ReplayFilesController::ActReplayDelete()
 void ReplayFilesController::ActReplayRename()
 {
     const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
-    const QList<int> selected = m_services.view.selectedRows(
-        singlePlayer ? ListId::SinglePlayer : ListId::Multiplayer);
+    const QList<int> selected =
+        m_services.view.selectedRows(singlePlayer ? ListId::SinglePlayer : ListId::Multiplayer);
     if (selected.isEmpty()) {
         m_services.ui.showMessage(MessageKind::Error,
                                   QStringLiteral("Please select at least 1 replay to rename."));
@@ -83,7 +83,8 @@ void ReplayFilesController::ActReplayRename()
         const size_t count = singlePlayer ? sprRows.size() : mprRows.size();
         if (index < 0 || size_t(index) >= count)
             continue;
-        const QString file = singlePlayer ? sprRows[size_t(index)].file : mprRows[size_t(index)].file;
+        const QString file =
+            singlePlayer ? sprRows[size_t(index)].file : mprRows[size_t(index)].file;
         QString newName;
         const RenameStep step = m_askRename(file, index, rename, &newName);
         if (step == RenameStep::Renamed) {

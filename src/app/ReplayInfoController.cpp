@@ -29,8 +29,7 @@ void ReplayInfoController::ShowReplayInfo(int row, bool show)
         return;
     const SprRow &listRow = rows[size_t(row)];
     const QString path = ReplayFolder::sprFolder(m_services.gameFolder.folder()) + listRow.file;
-    KxLFS reader(m_services.reference, m_services.md5, m_services.caches,
-                 m_services.trackInfoPath);
+    KxLFS reader(m_services.reference, m_services.md5, m_services.caches, m_services.trackInfoPath);
     const std::optional<SprRecord> record = SprRecord::fromText(
         reader.ReadSPRHeader(path, m_services.settings.application.cacheSPRFiles));
     if (!record) {
@@ -44,6 +43,5 @@ void ReplayInfoController::ShowReplayInfo(int row, bool show)
                                 m_services.trackInfoPath, m_services.iniWR,
                                 m_services.settings.display.stripPlrColourCodes};
     Q_EMIT replayInfoReady(
-        ReplayInfo::rows(*record, listRow.hlvc, m_services.notes.note(listRow.md5), sources),
-        show);
+        ReplayInfo::rows(*record, listRow.hlvc, m_services.notes.note(listRow.md5), sources), show);
 }

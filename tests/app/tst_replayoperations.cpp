@@ -67,18 +67,18 @@ struct Run
                 const QString text = notesToWrite.isEmpty() ? QString() : notesToWrite.takeFirst();
                 return !text.isEmpty() && save(text);
             });
-        dmod->replayFiles().setAskRename(
-            [this](const QString &file, int, const ReplayFilesController::Rename &rename,
-                   QString *newName) {
-                renameOffered << file;
-                const auto answer = renameAnswers.takeFirst();
-                if (answer.first != ReplayFilesController::RenameStep::Renamed)
-                    return answer.first;
-                if (!rename(file, answer.second))
-                    return ReplayFilesController::RenameStep::NotRenamed;
-                *newName = answer.second;
-                return ReplayFilesController::RenameStep::Renamed;
-            });
+        dmod->replayFiles().setAskRename([this](const QString &file, int,
+                                                const ReplayFilesController::Rename &rename,
+                                                QString *newName) {
+            renameOffered << file;
+            const auto answer = renameAnswers.takeFirst();
+            if (answer.first != ReplayFilesController::RenameStep::Renamed)
+                return answer.first;
+            if (!rename(file, answer.second))
+                return ReplayFilesController::RenameStep::NotRenamed;
+            *newName = answer.second;
+            return ReplayFilesController::RenameStep::Renamed;
+        });
         dmod->lists().RebuildAllLists();
         ui.messages.clear();
     }
@@ -233,8 +233,8 @@ void TestReplayOperations::renameWalk()
     run.dmod->commands().setEnabled(CommandId::ActReplayRename, true);
     run.select({QStringLiteral("one.spr"), QStringLiteral("two.spr"), QStringLiteral("three.spr")});
     for (int i = 0; i < steps.size(); ++i)
-        run.renameAnswers.append(
-            {ReplayFilesController::RenameStep(steps.at(i)), QStringLiteral("new ") + offered.at(i)});
+        run.renameAnswers.append({ReplayFilesController::RenameStep(steps.at(i)),
+                                  QStringLiteral("new ") + offered.at(i)});
     QVERIFY(run.trigger(CommandId::ActReplayRename));
     QCOMPARE(run.renameOffered, offered);
     QStringList shown;

@@ -1,0 +1,102 @@
+#include "ops/GameLaunch.h"
+
+#include "base/IniStore.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace GameLaunch {
+
+QString executableFor(const IniStore &executables, const QString &gameFolder,
+                      const QString &version)
+{
+    const QString key = version.toUpper();
+    if (!executables.hasKey(ExecutablesSection, key))
+        return gameFolder + QStringLiteral("LFS.exe");
+    const QString path = executables.readString(ExecutablesSection, key);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+QString winePrefixOf(const QString &path)
+{
+    const qsizetype at = path.indexOf(QLatin1String("/drive_c/"));
+    return at > 0 ? path.left(at) : QString();
+}
+
+QString windowsPathOf(const QString &path)
+{
+    const QString prefix = winePrefixOf(path);
+    QString windows = prefix.isEmpty()
+                          ? QStringLiteral("Z:") + path
+                          : QStringLiteral("C:") + path.mid(prefix.size() + int(qstrlen("/drive_c")));
+    windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return windows;
+}
+
+bool needsRunner(const QString &executable)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(executable);
+    return false;
+#else
+    return executable.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+#endif
+}
+
+QString findRunner(const QString &runner)
+{
+    if (runner.contains(QLatin1Char('/')))
+        return QFileInfo(runner).isExecutable() && QFileInfo(runner).isFile() ? runner : QString();
+    return QStandardPaths::findExecutable(runner);
+}
+
+QString askWinepath(const QString &path, const QString &prefix)
+{
+    const QString winepath = QStandardPaths::findExecutable(QStringLiteral("winepath"));
+    if (winepath.isEmpty())
+        return {};
+    QProcess process;
+    if (!prefix.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WINEPREFIX"), prefix);
+        process.setProcessEnvironment(environment);
+    }
+    process.start(winepath, {QStringLiteral("-w"), path});
+    // A first run in a fresh prefix sets it up, which takes a while; the mapping is then known.
+    if (!process.waitForFinished(15000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+LaunchRequest request(const QString &executable, const QString &replayPath,
+                      const QString &workingFolder, const Runner &runner)
+{
+    LaunchRequest result;
+    result.workingFolder = workingFolder;
+    if (runner.program.isEmpty()) {
+        result.program = executable;
+        if (!replayPath.isEmpty())
+            result.arguments << replayPath;
+        return result;
+    }
+    // A game installed in its own prefix opens only in that prefix.
+    const QString prefix = winePrefixOf(executable);
+    if (!prefix.isEmpty())
+        result.environment.append({QStringLiteral("WINEPREFIX"), prefix});
+    result.program = runner.program;
+    result.arguments << executable;
+    if (!replayPath.isEmpty()) {
+        QString windows = runner.winepath ? runner.winepath(replayPath, prefix) : QString();
+        result.arguments << (windows.isEmpty() ? windowsPathOf(replayPath) : windows);
+    }
+    return result;
+}
+
+} // namespace GameLaunch
