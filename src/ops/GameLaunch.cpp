@@ -28,9 +28,9 @@ QString winePrefixOf(const QString &path)
 QString windowsPathOf(const QString &path)
 {
     const QString prefix = winePrefixOf(path);
-    QString windows = prefix.isEmpty()
-                          ? QStringLiteral("Z:") + path
-                          : QStringLiteral("C:") + path.mid(prefix.size() + int(qstrlen("/drive_c")));
+    QString windows = prefix.isEmpty() ? QStringLiteral("Z:") + path
+                                       : QStringLiteral("C:") +
+                                             path.mid(prefix.size() + int(qstrlen("/drive_c")));
     windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return windows;
 }

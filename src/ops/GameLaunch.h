@@ -32,7 +32,7 @@ using WindowsPathQuery = std::function<QString(const QString &path, const QStrin
 
 struct Runner
 {
-    QString program;          // the setting's runner, e.g. "wine"; empty: start directly
+    QString program;           // the setting's runner, e.g. "wine"; empty: start directly
     WindowsPathQuery winepath; // may be empty: windowsPathOf is used
 };
 

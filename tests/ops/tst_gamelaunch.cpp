@@ -22,10 +22,14 @@ void TestGameLaunch::executableChoice_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("expected"); // "<game>" and "<z>" stand for the folders
-    QTest::newRow("lower-case key") << "0.6b" << "<z>/LFS_Z.exe";
-    QTest::newRow("no key: default, not checked") << "0.7F" << "<game>LFS.exe";
-    QTest::newRow("entry of a missing file") << "0.5X" << "";
-    QTest::newRow("empty entry") << "0.6E" << "";
+    QTest::newRow("lower-case key") << "0.6b"
+                                    << "<z>/LFS_Z.exe";
+    QTest::newRow("no key: default, not checked") << "0.7F"
+                                                  << "<game>LFS.exe";
+    QTest::newRow("entry of a missing file") << "0.5X"
+                                             << "";
+    QTest::newRow("empty entry") << "0.6E"
+                                 << "";
 }
 
 void TestGameLaunch::executableChoice()
@@ -51,10 +55,12 @@ void TestGameLaunch::windowsPaths_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("windows");
-    QTest::newRow("own folder") << "/home/me/LFS/data/spr/a b.spr" << ""
+    QTest::newRow("own folder") << "/home/me/LFS/data/spr/a b.spr"
+                                << ""
                                 << "Z:\\home\\me\\LFS\\data\\spr\\a b.spr";
     QTest::newRow("inside a prefix") << "/home/me/Games/lfs/drive_c/LFS/data/mpr/r.mpr"
-                                     << "/home/me/Games/lfs" << "C:\\LFS\\data\\mpr\\r.mpr";
+                                     << "/home/me/Games/lfs"
+                                     << "C:\\LFS\\data\\mpr\\r.mpr";
 }
 
 void TestGameLaunch::windowsPaths()
@@ -77,19 +83,30 @@ void TestGameLaunch::requests_data()
     QTest::addColumn<QString>("prefix");
 
     QTest::newRow("direct, path with spaces unquoted")
-        << "C:\\LFS\\LFS.exe" << "C:\\LFS\\data\\spr\\my lap.spr" << "" << ""
+        << "C:\\LFS\\LFS.exe"
+        << "C:\\LFS\\data\\spr\\my lap.spr"
+        << ""
+        << ""
         << "C:\\LFS\\LFS.exe" << QStringList{"C:\\LFS\\data\\spr\\my lap.spr"} << "";
     QTest::newRow("runner, default prefix, winepath answers")
-        << "/home/me/LFS/LFS.exe" << "/home/me/LFS/data/spr/a.spr" << "wine" << "Z:\\asked"
+        << "/home/me/LFS/LFS.exe"
+        << "/home/me/LFS/data/spr/a.spr"
+        << "wine"
+        << "Z:\\asked"
         << "wine" << QStringList{"/home/me/LFS/LFS.exe", "Z:\\asked"} << "";
     QTest::newRow("runner in the game's prefix, no winepath")
         << "/home/me/.local/share/bottles/lfs/drive_c/LFS/LFS.exe"
-        << "/home/me/.local/share/bottles/lfs/drive_c/LFS/data/mpr/r.mpr" << "/usr/bin/wine" << ""
+        << "/home/me/.local/share/bottles/lfs/drive_c/LFS/data/mpr/r.mpr"
+        << "/usr/bin/wine"
+        << ""
         << "/usr/bin/wine"
         << QStringList{"/home/me/.local/share/bottles/lfs/drive_c/LFS/LFS.exe",
                        "C:\\LFS\\data\\mpr\\r.mpr"}
         << "/home/me/.local/share/bottles/lfs";
-    QTest::newRow("runner, no replay") << "/home/me/LFS/LFS.exe" << "" << "wine" << ""
+    QTest::newRow("runner, no replay") << "/home/me/LFS/LFS.exe"
+                                       << ""
+                                       << "wine"
+                                       << ""
                                        << "wine" << QStringList{"/home/me/LFS/LFS.exe"} << "";
 }
 

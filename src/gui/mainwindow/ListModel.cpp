@@ -57,3 +57,10 @@ QVariant ListModel::alignment(int column) const
 {
     return QVariant::fromValue(m_columns.at(column).alignment);
 }
+
+void ListModel::rowChanged(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}

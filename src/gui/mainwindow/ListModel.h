@@ -40,6 +40,9 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // Every cell of one row changed in place.
+    void rowChanged(int row);
+
     // <0, 0 or >0 as row a sorts before, with or after row b by the column, ascending.
     virtual int compareRows(int a, int b, int column) const = 0;
     virtual QString footerText(int column) const;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHeaderView>
+#include <QStandardItem>
 #include <QStandardItemModel>
 
 namespace {
@@ -50,4 +51,36 @@ void ReplayInfoDock::closeEvent(QCloseEvent *event)
     event->ignore();
     if (m_refuseClose)
         m_refuseClose();
+}
+
+void ReplayInfoDock::showRows(const QList<ReplayInfo::Row> &rows)
+{
+    auto *model = static_cast<QStandardItemModel *>(m_sheet->model());
+    model->setRowCount(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        const ReplayInfo::Row &row = rows.at(i);
+        auto *caption = new QStandardItem(row.caption);
+        auto *value = new QStandardItem(row.value);
+        for (QStandardItem *item : {caption, value}) {
+            item->setEditable(false);
+            item->setData(row.name, Qt::UserRole);
+        }
+        if (row.category) {
+            QFont bold = caption->font();
+            bold.setBold(true);
+            caption->setFont(bold);
+            for (QStandardItem *item : {caption, value})
+                item->setBackground(palette().alternateBase());
+        }
+        model->appendRow({caption, value});
+        m_sheet->setRowHidden(i, QModelIndex(), !row.visible);
+    }
+}
+
+QString ReplayInfoDock::focusedValue() const
+{
+    const QModelIndex current = m_sheet->currentIndex();
+    if (!current.isValid())
+        return {};
+    return current.sibling(current.row(), 1).data().toString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ops/ReplayInfo.h"
+
 #include <QDockWidget>
 
 #include <functional>
@@ -18,6 +20,11 @@ public:
 
     // The property sheet the panel shows.
     GridView *sheet() const { return m_sheet; }
+
+    // Shows the rows of one replay, replacing every value and every row's visibility.
+    void showRows(const QList<ReplayInfo::Row> &rows);
+    // The value of the focused row as text; empty when no row is focused.
+    QString focusedValue() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

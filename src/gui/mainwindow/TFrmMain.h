@@ -90,10 +90,6 @@ public:
     UserInterface &userInterface();
     ViewState &viewState() const;
 
-Q_SIGNALS:
-    // A single-player row was double-clicked: its details belong in the "Replay Info" panel.
-    void replayInfoRequested(int row);
-
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -128,6 +124,8 @@ private:
 
     // Rules and handlers (tfrmmain_rules.cpp)
     void connectHandlers();
+    // Notes, rename, delete and the info panel: the controllers get the windows they show.
+    void connectReplayOperations();
     void connectViewEvents();
     void onTabChanged(int index);
     void onLevelChanged(MainTab tab, int level);

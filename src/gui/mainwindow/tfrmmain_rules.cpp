@@ -5,6 +5,7 @@
 #include "app/LFSWorldController.h"
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
+#include "app/ReplayInfoController.h"
 #include "app/TDMod.h"
 #include "catalogue/MprListBuilder.h"
 #include "catalogue/SprListBuilder.h"
@@ -177,6 +178,7 @@ void TFrmMain::connectHandlers()
         for (ListPanel *panel : activeLists())
             panel->resetColumns();
     });
+    connectReplayOperations();
 }
 
 QList<ListPanel *> TFrmMain::activeLists() const
@@ -218,9 +220,7 @@ void TFrmMain::connectViewEvents()
     connect(m_sprPanel, &ListPanel::selectionChanged, this, &TFrmMain::onSprSelectionChanged);
     connect(m_sprPanel, &ListPanel::rowActivated, this, [this](int row) {
         m_gridSPR->setFocus();
-        m_replayInfo->show();
-        m_replayInfo->raise();
-        Q_EMIT replayInfoRequested(row);
+        m_dmod->replayInfo().ShowReplayInfo(row, true);
     });
     connect(m_mprPanel, &ListPanel::currentRowChanged, this, [this](int row) {
         const MprRow *race = m_mprModel->row(row);

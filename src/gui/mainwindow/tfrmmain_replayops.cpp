@@ -1,0 +1,59 @@
+// The main window's part in the replay operations: the notes and rename windows the controllers
+// show, the info panel they fill, and the rows they edit.
+#include "app/ListRebuildController.h"
+#include "app/ReplayFilesController.h"
+#include "app/ReplayInfoController.h"
+#include "app/ReplayNotesController.h"
+#include "app/TDMod.h"
+#include "gui/dialogs/TFrmRenameReplay.h"
+#include "gui/dialogs/TFrmReplayNotes.h"
+#include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/ReplayInfoDock.h"
+#include "gui/mainwindow/SprTableModel.h"
+#include "gui/mainwindow/TFrmMain.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+void TFrmMain::connectReplayOperations()
+{
+    using Step = ReplayFilesController::RenameStep;
+    m_dmod->replayNotes().setEditNote(
+        [this](const QString &note, const ReplayNotesController::SaveNote &save) {
+            TFrmReplayNotes window(note, save, this);
+            return window.exec() == QDialog::Accepted;
+        });
+    m_dmod->replayFiles().setAskRename([this](const QString &file, int index,
+                                              const ReplayFilesController::Rename &rename,
+                                              QString *newName) {
+        TFrmRenameReplay window(file, index, rename, this);
+        window.exec();
+        switch (window.outcome()) {
+        case TFrmRenameReplay::Outcome::Renamed:
+            *newName = window.newName();
+            return Step::Renamed;
+        case TFrmRenameReplay::Outcome::Aborted:
+            return Step::Aborted;
+        case TFrmRenameReplay::Outcome::NotRenamed:
+            break;
+        }
+        return Step::NotRenamed;
+    });
+
+    ListRebuildController &lists = m_dmod->lists();
+    connect(&lists, &ListRebuildController::sprRowChanged, m_sprModel, &ListModel::rowChanged);
+    connect(&lists, &ListRebuildController::mprRowChanged, m_mprModel, &ListModel::rowChanged);
+    // The notes picture of a row changed: "Remove Notes" follows it.
+    connect(&lists, &ListRebuildController::sprRowChanged, this, &TFrmMain::onSprSelectionChanged);
+
+    connect(&m_dmod->replayInfo(), &ReplayInfoController::replayInfoReady, this,
+            [this](const QList<ReplayInfo::Row> &rows, bool show) {
+                m_replayInfo->showRows(rows);
+                m_replayInfo->setVisible(show);
+                if (show)
+                    m_replayInfo->raise();
+            });
+    m_dmod->commands().setHandler(CommandId::ActReplayInfoCopyCell, [this] {
+        QGuiApplication::clipboard()->setText(m_replayInfo->focusedValue());
+    });
+}
