@@ -1,6 +1,7 @@
 #include "FakeUserInterface.h"
 #include "FakeViewState.h"
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 #include "app/ListRebuildController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
@@ -32,12 +33,8 @@ struct Run
 
     Run()
     {
-        const QString game = dir.filePath(QStringLiteral("game/"));
+        const QString game = createGameFolder(dir.filePath(QStringLiteral("game")));
         spr = game + QStringLiteral("data/spr/");
-        QDir().mkpath(spr);
-        QDir().mkpath(game + QStringLiteral("data/mpr"));
-        QFile exe(game + QStringLiteral("LFS.exe"));
-        exe.open(QIODevice::WriteOnly);
         int lap = 0;
         for (const char *name : {"one", "two", "three"}) {
             ReplayBuilder::spr()

@@ -1,4 +1,5 @@
 #include "FakeUserInterface.h"
+#include "TestFiles.h"
 #include "ops/NotesTable.h"
 #include "ops/ReplayFiles.h"
 
@@ -8,19 +9,6 @@
 #include <QTest>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QString md5(int n)
 {

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "base/IniStore.h"
 #include "ops/ReplayInfo.h"
 #include "replay/ReferenceData.h"
@@ -8,13 +9,6 @@
 #include <QTest>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 SprRecord record(const QString &car, const QString &track, const QString &splits)
 {

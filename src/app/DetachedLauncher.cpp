@@ -1,4 +1,4 @@
-#include "base/DetachedLauncher.h"
+#include "app/DetachedLauncher.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
