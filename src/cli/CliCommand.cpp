@@ -3,7 +3,7 @@
 #include "cli/CliContext.h"
 
 #include "replay/FileAccess.h"
-#include "replay/KxLFS.h"
+#include "replay/ReplayFile.h"
 
 #include <QDir>
 
@@ -58,7 +58,7 @@ QString whyNotAReplay(const QString &path)
 QString singlePlayerReplay(const QString &argument, CliContext &context)
 {
     const QString path = replayPath(argument);
-    switch (KxLFS::replayKind(path)) {
+    switch (ReplayFile::kind(path)) {
     case ReplayKind::SinglePlayer:
         return path;
     case ReplayKind::Multiplayer:

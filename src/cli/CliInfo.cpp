@@ -3,8 +3,8 @@
 #include "cli/CliContext.h"
 #include "ops/NotesTable.h"
 #include "ops/ReplayInfo.h"
-#include "replay/KxLFS.h"
 #include "replay/ReplayRecords.h"
+#include "replay/SprHeaderReader.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -17,7 +17,8 @@ int runInfo(const CliCommand &command, const QStringList &arguments, CliContext 
     const QString path = singlePlayerReplay(argument, context);
     if (path.isEmpty())
         return CliExit::Failure;
-    const SprFileRead read = KxLFS::readSprFile(path, context.reference(), context.trackInfoPath());
+    const SprFileRead read =
+        SprHeaderReader(context.reference(), context.trackInfoPath()).read(path);
     const std::optional<SprRecord> record = SprRecord::fromText(read.record);
     if (!record) {
         context.error(read.fingerprintError.isEmpty() ? whyNotAReplay(path)
