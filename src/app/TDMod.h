@@ -14,9 +14,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class GameFolderController;
+class GameLaunchController;
+class DetachedLauncher;
+class ProgramLauncher;
+class ReplayArchiveController;
 class LapCompareController;
 class LFSWorldController;
 class LFSWorldService;
@@ -40,9 +45,11 @@ class TDMod final : public QObject
 public:
     struct StartOptions
     {
-        QStringList arguments; // the command line, program first
-        QString executableDir; // where the program data folder is looked for
-        QString appDataPath;   // empty: the per-user configuration location
+        QStringList arguments;               // the command line, program first
+        QString executableDir;               // where the program data folder is looked for
+        QString appDataPath;                 // empty: the per-user configuration location
+        ProgramLauncher *launcher = nullptr; // starts the game; null: a detached process
+        std::function<void()> quit;          // ends the run; null: the application's quit
     };
 
     TDMod(UserInterface &ui, ViewState &view, StartOptions options, QObject *parent = nullptr);
@@ -125,6 +132,9 @@ private:
     std::unique_ptr<ReplayInfoController> m_replayInfo;
     std::unique_ptr<ReplayNotesController> m_replayNotes;
     std::unique_ptr<ReplayFilesController> m_replayFiles;
+    std::unique_ptr<DetachedLauncher> m_launcher;
+    std::unique_ptr<GameLaunchController> m_gameLaunch;
+    std::unique_ptr<ReplayArchiveController> m_archive;
     QStringList m_movedAsideTables;
     QString m_movedAsideNotes;
     QString m_notesFailure;

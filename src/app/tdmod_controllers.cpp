@@ -1,16 +1,21 @@
 // The data module's wiring: the LFSWorld service and the feature controllers over the services.
+#include "app/DetachedLauncher.h"
 #include "app/GameFolderController.h"
+#include "app/GameLaunchController.h"
 #include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/LapCompareController.h"
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
+#include "app/ReplayArchiveController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/TDMod.h"
 #include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
+
+#include <QCoreApplication>
 
 void TDMod::createControllers()
 {
@@ -42,4 +47,12 @@ void TDMod::createControllers()
         m_commands, m_ui, m_view, m_md5, *m_notes, *m_lists, *m_gameFolder});
     m_replayFiles = std::make_unique<ReplayFilesController>(ReplayFilesController::Services{
         m_commands, m_ui, m_view, m_log, *m_notes, *m_lists, *m_gameFolder});
+    if (!m_options.launcher)
+        m_launcher = std::make_unique<DetachedLauncher>();
+    ProgramLauncher &launcher = m_options.launcher ? *m_options.launcher : *m_launcher;
+    m_gameLaunch = std::make_unique<GameLaunchController>(GameLaunchController::Services{
+        m_commands, m_ui, m_view, *m_settings, m_iniExes, m_log, *m_lists, *m_gameFolder, launcher,
+        m_options.quit ? m_options.quit : [] { QCoreApplication::quit(); }});
+    m_archive = std::make_unique<ReplayArchiveController>(ReplayArchiveController::Services{
+        m_commands, m_ui, m_view, *m_settings, *m_lists, *m_gameFolder});
 }

@@ -1,5 +1,4 @@
-#include "FakeUserInterface.h"
-#include "FakeViewState.h"
+#include "DataModuleRun.h"
 #include "ReplayBuilder.h"
 #include "app/ListRebuildController.h"
 #include "app/TDMod.h"
@@ -15,56 +14,26 @@ namespace {
 
 // A data module over a game folder of three single-player replays, two of one car and track,
 // with its lists built: the command handlers run without a window.
-struct Run
+struct Run : DataModuleRun
 {
-    QTemporaryDir dir;
-    FakeUserInterface ui;
-    FakeViewState view;
-    std::unique_ptr<TDMod> dmod;
-
     Run()
+        : DataModuleRun([](const QString &game) {
+              for (const char *name : {"one", "two", "other"}) {
+                  const bool other = qstrcmp(name, "other") == 0;
+                  ReplayBuilder::spr()
+                      .version("0.7F")
+                      .track("Blackwood")
+                      .car(other ? "XR GT" : "XF GTI")
+                      .bestLap(1)
+                      .split(1, 1, 30, 0, 0)
+                      .write(game + QStringLiteral("data/spr/%1.spr").arg(QLatin1String(name)));
+              }
+          })
     {
-        const QString game = dir.filePath(QStringLiteral("game/"));
-        QDir().mkpath(game + QStringLiteral("data/spr"));
-        QDir().mkpath(game + QStringLiteral("data/mpr"));
-        QFile exe(game + QStringLiteral("LFS.exe"));
-        exe.open(QIODevice::WriteOnly);
-        for (const char *name : {"one", "two", "other"}) {
-            const bool other = qstrcmp(name, "other") == 0;
-            ReplayBuilder::spr()
-                .version("0.7F")
-                .track("Blackwood")
-                .car(other ? "XR GT" : "XF GTI")
-                .bestLap(1)
-                .split(1, 1, 30, 0, 0)
-                .write(game + QStringLiteral("data/spr/%1.spr").arg(QLatin1String(name)));
-        }
-        const QString appData = dir.filePath(QStringLiteral("config"));
-        QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
-        IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
-        ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
-        ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
-        ini.save();
-
-        dmod = std::make_unique<TDMod>(ui, view,
-                                       TDMod::StartOptions{{QStringLiteral("tarvane")},
-                                                           QStringLiteral(TARVANE_BINARY_DIR),
-                                                           appData});
-        dmod->DataModuleCreate();
-        dmod->TimerInitScan().stop();
         dmod->lists().RebuildAllLists();
     }
-    ~Run() { dmod->DataModuleDestroy(); }
 
-    int rowOf(const QString &file) const
-    {
-        const std::vector<SprRow> &rows = dmod->lists().sprList().rows;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].file == file)
-                return int(i);
-        }
-        return -1;
-    }
+    int rowOf(const QString &file) const { return sprRowOf(file); }
 };
 
 } // namespace

@@ -1,5 +1,4 @@
-#include "FakeUserInterface.h"
-#include "FakeViewState.h"
+#include "DataModuleRun.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "app/ListRebuildController.h"
@@ -19,45 +18,29 @@ namespace {
 
 // A data module over a game folder of three single-player replays with their lists built: the
 // replay commands run without a window, the notes and rename windows answered from a script.
-struct Run
+struct Run : DataModuleRun
 {
-    QTemporaryDir dir;
     QString spr;
-    FakeUserInterface ui;
-    FakeViewState view;
-    std::unique_ptr<TDMod> dmod;
     QStringList notesShown;   // the note each notes window opened with
     QStringList notesToWrite; // what each window saves; empty: Cancel
     QStringList renameOffered;
     QList<QPair<ReplayFilesController::RenameStep, QString>> renameAnswers;
 
     Run()
+        : DataModuleRun([](const QString &game) {
+              int lap = 0;
+              for (const char *name : {"one", "two", "three"}) {
+                  ReplayBuilder::spr()
+                      .version("0.7F")
+                      .track("Blackwood")
+                      .car("XF GTI")
+                      .bestLap(++lap)
+                      .split(1, 1, 30, 0, 0)
+                      .write(game + QStringLiteral("data/spr/%1.spr").arg(QLatin1String(name)));
+              }
+          })
     {
-        const QString game = createGameFolder(dir.filePath(QStringLiteral("game")));
         spr = game + QStringLiteral("data/spr/");
-        int lap = 0;
-        for (const char *name : {"one", "two", "three"}) {
-            ReplayBuilder::spr()
-                .version("0.7F")
-                .track("Blackwood")
-                .car("XF GTI")
-                .bestLap(++lap)
-                .split(1, 1, 30, 0, 0)
-                .write(spr + QStringLiteral("%1.spr").arg(QLatin1String(name)));
-        }
-        const QString appData = dir.filePath(QStringLiteral("config"));
-        QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
-        IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
-        ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
-        ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
-        ini.save();
-
-        dmod = std::make_unique<TDMod>(ui, view,
-                                       TDMod::StartOptions{{QStringLiteral("tarvane")},
-                                                           QStringLiteral(TARVANE_BINARY_DIR),
-                                                           appData});
-        dmod->DataModuleCreate();
-        dmod->TimerInitScan().stop();
         dmod->replayNotes().setEditNote(
             [this](const QString &note, const ReplayNotesController::SaveNote &save) {
                 notesShown << note;
@@ -76,20 +59,11 @@ struct Run
             *newName = answer.second;
             return ReplayFilesController::RenameStep::Renamed;
         });
-        dmod->lists().RebuildAllLists();
-        ui.messages.clear();
+        buildLists();
     }
-    ~Run() { dmod->DataModuleDestroy(); }
 
     const std::vector<SprRow> &rows() const { return dmod->lists().sprList().rows; }
-    int rowOf(const QString &file) const
-    {
-        for (size_t i = 0; i < rows().size(); ++i) {
-            if (rows()[i].file == file)
-                return int(i);
-        }
-        return -1;
-    }
+    int rowOf(const QString &file) const { return sprRowOf(file); }
     void select(const QStringList &files)
     {
         QList<int> indexes;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "FakeUserInterface.h"
+#include "FakeViewState.h"
+#include "TestFiles.h"
+#include "app/ListRebuildController.h"
+#include "app/TDMod.h"
+#include "base/IniStore.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// A data module over a game folder of its own with its lists built, so that command handlers
+// run without a window. fillGame writes the replays into the game folder (ending with a
+// separator) before the data module starts.
+struct DataModuleRun
+{
+    QTemporaryDir dir;
+    QString game;
+    FakeUserInterface ui;
+    FakeViewState view;
+    std::unique_ptr<TDMod> dmod;
+
+    explicit DataModuleRun(const std::function<void(const QString &game)> &fillGame,
+                           TDMod::StartOptions options = {})
+    {
+        game = createGameFolder(dir.filePath(QStringLiteral("game")));
+        fillGame(game);
+        const QString appData = dir.filePath(QStringLiteral("config"));
+        QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
+        IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+        ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
+        ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
+        ini.save();
+
+        options.arguments = {QStringLiteral("tarvane")};
+        options.executableDir = QStringLiteral(TARVANE_BINARY_DIR);
+        options.appDataPath = appData;
+        dmod = std::make_unique<TDMod>(ui, view, std::move(options));
+        dmod->DataModuleCreate();
+        dmod->TimerInitScan().stop();
+    }
+    ~DataModuleRun() { dmod->DataModuleDestroy(); }
+
+    // Builds both lists and forgets what start-up said.
+    void buildLists()
+    {
+        dmod->lists().RebuildAllLists();
+        ui.messages.clear();
+    }
+    int sprRowOf(const QString &file) const
+    {
+        const std::vector<SprRow> &rows = dmod->lists().sprList().rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].file == file)
+                return int(i);
+        }
+        return -1;
+    }
+    int mprRowOf(const QString &file) const
+    {
+        const std::vector<MprRow> &rows = dmod->lists().mprList().rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].file == file)
+                return int(i);
+        }
+        return -1;
+    }
+};
