@@ -57,8 +57,8 @@ void GameLaunchController::ActReplayWatch()
     const QString executable =
         GameLaunch::executableFor(m_services.executables, gameFolder, version.toUpper());
     if (executable.isEmpty()) {
-        ui.showMessage(MessageKind::Error,
-                       QDir::toNativeSeparators(gameFolder) + QStringLiteral("LFS.exe doesn't exist."));
+        ui.showMessage(MessageKind::Error, QDir::toNativeSeparators(gameFolder) +
+                                               QStringLiteral("LFS.exe doesn't exist."));
         return;
     }
     const QString replayPath =
@@ -104,8 +104,8 @@ bool GameLaunchController::launch(const QString &executable, const QString &repl
         runner.winepath = &GameLaunch::askWinepath;
     }
     QString error;
-    if (m_services.launcher.start(GameLaunch::request(executable, replayPath, workingFolder, runner),
-                                  &error))
+    if (m_services.launcher.start(
+            GameLaunch::request(executable, replayPath, workingFolder, runner), &error))
         return true;
     m_services.ui.showMessage(MessageKind::Error,
                               QStringLiteral("LFS could not be started: ") + error);

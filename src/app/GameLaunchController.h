@@ -44,8 +44,7 @@ public:
 private:
     // Starts executable (with the replay when not empty); false when it did not start (the
     // user was told why).
-    bool launch(const QString &executable, const QString &replayPath,
-                const QString &workingFolder);
+    bool launch(const QString &executable, const QString &replayPath, const QString &workingFolder);
 
     Services m_services;
 };

@@ -27,8 +27,8 @@ void ReplayArchiveController::ActReplayCreateArchive()
     QStringList paths;
     const auto &sprRows = m_services.lists.sprList().rows;
     const auto &mprRows = m_services.lists.mprList().rows;
-    for (int row : m_services.view.selectedRows(singlePlayer ? ListId::SinglePlayer
-                                                             : ListId::Multiplayer)) {
+    for (int row :
+         m_services.view.selectedRows(singlePlayer ? ListId::SinglePlayer : ListId::Multiplayer)) {
         if (singlePlayer && row >= 0 && size_t(row) < sprRows.size())
             paths << folder + sprRows[size_t(row)].file;
         else if (!singlePlayer && row >= 0 && size_t(row) < mprRows.size())

@@ -49,7 +49,7 @@ public:
         QString executableDir;               // where the program data folder is looked for
         QString appDataPath;                 // empty: the per-user configuration location
         ProgramLauncher *launcher = nullptr; // starts the game; null: a detached process
-        std::function<void()> quit;          // ends the run; null: the application's quit
+        std::function<void()> quit = {};     // ends the run; null: the application's quit
     };
 
     TDMod(UserInterface &ui, ViewState &view, StartOptions options, QObject *parent = nullptr);

@@ -46,8 +46,8 @@ struct LaunchRun
                         .car("XF GTI")
                         .bestLap(1)
                         .split(1, 1, 30, 0, 0)
-                        .write(game + QStringLiteral("data/spr/lap %1.spr")
-                                          .arg(QLatin1String(version)));
+                        .write(game +
+                               QStringLiteral("data/spr/lap %1.spr").arg(QLatin1String(version)));
                 }
                 ReplayBuilder::MprEntry winner;
                 winner.playerName = "A";
@@ -110,10 +110,14 @@ void TestGameLaunchCommands::watchRefuses_data()
 {
     QTest::addColumn<QString>("selection"); // "none", "two" or a file
     QTest::addColumn<QString>("message");
-    QTest::newRow("nothing selected") << "none" << "Please select a replay to watch.";
-    QTest::newRow("two selected") << "two" << "Please select only one replay to watch.";
-    QTest::newRow("table names a missing file") << "lap 0.5X.spr" << "<game>LFS.exe doesn't exist.";
-    QTest::newRow("runner not installed") << "lap 0.7F.spr" << "WindowsRunner";
+    QTest::newRow("nothing selected") << "none"
+                                      << "Please select a replay to watch.";
+    QTest::newRow("two selected") << "two"
+                                  << "Please select only one replay to watch.";
+    QTest::newRow("table names a missing file") << "lap 0.5X.spr"
+                                                << "<game>LFS.exe doesn't exist.";
+    QTest::newRow("runner not installed") << "lap 0.7F.spr"
+                                          << "WindowsRunner";
 }
 
 void TestGameLaunchCommands::watchRefuses()
@@ -145,10 +149,13 @@ void TestGameLaunchCommands::watchStarts_data()
     QTest::addColumn<QString>("executable"); // relative to the game folder
     QTest::addColumn<QString>("replayFolder");
     QTest::newRow("default executable") << int(MainTab::SinglePlayer) << "lap 0.7F.spr"
-                                        << "LFS.exe" << "data/spr/";
+                                        << "LFS.exe"
+                                        << "data/spr/";
     QTest::newRow("lower-case key") << int(MainTab::SinglePlayer) << "lap 0.6B.spr"
-                                    << "LFS_Z.exe" << "data/spr/";
-    QTest::newRow("multiplayer") << int(MainTab::Multiplayer) << "race.mpr" << "LFS.exe"
+                                    << "LFS_Z.exe"
+                                    << "data/spr/";
+    QTest::newRow("multiplayer") << int(MainTab::Multiplayer) << "race.mpr"
+                                 << "LFS.exe"
                                  << "data/mpr/";
 }
 
@@ -201,8 +208,9 @@ void TestGameLaunchCommands::closeOnLaunch()
     QCOMPARE(int(run.launcher.started.size()), started);
     QCOMPARE(run.quits, quits);
     QCOMPARE(run.run->ui.messageTexts(),
-             failure.isEmpty() ? QStringList()
-                               : QStringList{QStringLiteral("LFS could not be started: ") + failure});
+             failure.isEmpty()
+                 ? QStringList()
+                 : QStringList{QStringLiteral("LFS could not be started: ") + failure});
 }
 
 void TestGameLaunchCommands::launchLFS()

@@ -7,6 +7,7 @@
 #include "base/IniStore.h"
 #include "base/ports/BusyScope.h"
 #include "gui/dialogs/TFrmObsoleteReplays.h"
+#include "gui/dialogs/TFrmReplayNotes.h"
 #include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/FooterBar.h"
 #include "gui/mainwindow/GridView.h"
@@ -24,6 +25,7 @@
 #include <QAbstractItemModelTester>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -242,6 +245,7 @@ private Q_SLOTS:
     void resetColumnsRestoresTheDesign();
     void statusPanelsElideInsteadOfOverlapping();
     void replayInfoValuesGetTheRoom();
+    void replayInfoAndNotesFollowTheRow();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -1187,6 +1191,49 @@ void TestMainWindow::replayInfoValuesGetTheRoom()
     QVERIFY(site);
     site->resizeDocks({dock}, {800}, Qt::Horizontal);
     QTRY_COMPARE(header->sectionSize(0), 240);
+}
+
+void TestMainWindow::replayInfoAndNotesFollowTheRow()
+{
+    Run run(m_appData);
+    run.scan();
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    const int fast = panel->rowAt(0);
+    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
+
+    // A double-click fills the panel; split rows the replay lacks are hidden.
+    Q_EMIT panel->rowActivated(fast);
+    ReplayInfoDock *dock = run.frm.replayInfo();
+    QVERIFY(dock->isVisible());
+    QAbstractItemModel *sheet = dock->sheet()->model();
+    QCOMPARE(sheet->rowCount(), 24);
+    QStringList shown;
+    for (int row = 0; row < sheet->rowCount(); ++row) {
+        if (!dock->sheet()->isRowHidden(row, {}))
+            shown << sheet->index(row, 0).data().toString();
+    }
+    QVERIFY(shown.contains(QStringLiteral("Split 1")));
+    QVERIFY(!shown.contains(QStringLiteral("Split 2")));
+    dock->sheet()->setCurrentIndex(sheet->index(1, 1));
+    QVERIFY(run.commands().trigger(C::ActReplayInfoCopyCell));
+    QCOMPARE(QGuiApplication::clipboard()->text(), m_game + QStringLiteral("data/spr/fast.spr"));
+
+    // A note written in the notes window marks the row and shows in the panel.
+    panel->selectRows({fast});
+    DialogAnswer write([](QWidget *modal) {
+        auto *notes = qobject_cast<TFrmReplayNotes *>(modal);
+        QVERIFY(notes);
+        notes->memo()->setPlainText(QStringLiteral("  late apex  "));
+        notes->saveButton()->click();
+    });
+    QVERIFY(run.commands().trigger(C::ActReplayNotes));
+    QVERIFY(write.seen);
+    QVERIFY(!panel->model()->index(fast, SprTableModel::Notes).data(Qt::DecorationRole).isNull());
+    QVERIFY(run.commands().isEnabled(C::ActRemoveReplayNotes));
+    Q_EMIT panel->rowActivated(fast);
+    QCOMPARE(sheet->index(sheet->rowCount() - 1, 1).data().toString(), QStringLiteral("late apex"));
 }
 
 QTEST_MAIN(TestMainWindow)
