@@ -462,6 +462,7 @@ void TestMainWindow::actionsMirrorTheCommandTable()
     Run run(m_appData);
     QAction *watch = run.frm.action(C::ActReplayWatch);
     // Offered by the rules, but nothing would run: the entry stays disabled until it can.
+    run.commands().setHandler(C::ActReplayWatch, {});
     QVERIFY(run.commands().isEnabledByRules(C::ActReplayWatch));
     QVERIFY(!watch->isEnabled());
     int ran = 0;
