@@ -4,6 +4,7 @@
 #include "app/DetachedLauncher.h"
 #include "app/GameFolderController.h"
 #include "app/GameLaunchController.h"
+#include "app/HelpLinksController.h"
 #include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/LapCompareController.h"

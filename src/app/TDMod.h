@@ -22,6 +22,7 @@ class GameLaunchController;
 class DetachedLauncher;
 class ProgramLauncher;
 class ReplayArchiveController;
+class HelpLinksController;
 class LapCompareController;
 class LFSWorldController;
 class LFSWorldService;
@@ -94,6 +95,7 @@ public:
     ReplayInfoController &replayInfo() { return *m_replayInfo; }
     ReplayNotesController &replayNotes() { return *m_replayNotes; }
     ReplayFilesController &replayFiles() { return *m_replayFiles; }
+    HelpLinksController &helpLinks() { return *m_helpLinks; }
 
 private:
     void resolveFolders();
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<DetachedLauncher> m_launcher;
     std::unique_ptr<GameLaunchController> m_gameLaunch;
     std::unique_ptr<ReplayArchiveController> m_archive;
+    std::unique_ptr<HelpLinksController> m_helpLinks;
     QStringList m_movedAsideTables;
     QString m_movedAsideNotes;
     QString m_notesFailure;

@@ -2,6 +2,7 @@
 #include "app/DetachedLauncher.h"
 #include "app/GameFolderController.h"
 #include "app/GameLaunchController.h"
+#include "app/HelpLinksController.h"
 #include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/LapCompareController.h"
@@ -55,4 +56,5 @@ void TDMod::createControllers()
         m_options.quit ? m_options.quit : [] { QCoreApplication::quit(); }});
     m_archive = std::make_unique<ReplayArchiveController>(ReplayArchiveController::Services{
         m_commands, m_ui, m_view, *m_settings, *m_lists, *m_gameFolder});
+    m_helpLinks = std::make_unique<HelpLinksController>(m_commands, m_ui, m_programDataFolder);
 }
