@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void lapCompareChecksTheViewSelection_data();
     void lapCompareChecksTheViewSelection();
     void calculateOnlyMeRebuildsTheLists();
+    void helpAndLinksComeFromTheProgramData();
 };
 
 void TestControllers::lapCompareChecksTheViewSelection_data()
@@ -92,6 +94,22 @@ void TestControllers::calculateOnlyMeRebuildsTheLists()
     QCOMPARE(spr.count(), 1);
     QCOMPARE(mpr.count(), 1);
     QCOMPARE(run.ui.busyDepth, 0);
+}
+
+void TestControllers::helpAndLinksComeFromTheProgramData()
+{
+    // The build stages data/ beside the programs; the data module finds it there.
+    Run run;
+    CommandTable &commands = run.dmod->commands();
+    run.ui.messages.clear();
+    QVERIFY(commands.trigger(CommandId::ActHelp));
+    QVERIFY(commands.trigger(CommandId::ActLinksLFSWorld));
+    QVERIFY(run.ui.messages.isEmpty());
+    QCOMPARE(run.ui.opened.size(), 2);
+    QCOMPARE(QUrl(run.ui.opened[0]).toLocalFile(),
+             QStringLiteral(TARVANE_BINARY_DIR "/data/help/index.html"));
+    QCOMPARE(run.ui.opened[1], QStringLiteral("https://www.lfsworld.net/"));
+    QVERIFY(!commands.isVisible(CommandId::ActLinksVNK));
 }
 
 QTEST_GUILESS_MAIN(TestControllers)

@@ -4,6 +4,7 @@
 #include "ops/HelpLinks.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void addressByTag_data();
     void addressByTag();
     void shippedLinks();
+    void shippedHelpStandsAlone();
     void webAddresses_data();
     void webAddresses();
     void launchLink_data();
@@ -160,6 +162,27 @@ void TestHelpLinks::shippedLinks()
     const LinkAddresses none = LinkAddresses::load(dir.filePath(QStringLiteral("links.ini")));
     for (int tag = 1; tag <= 7; ++tag)
         QCOMPARE(none.address(tag), QString());
+}
+
+void TestHelpLinks::shippedHelpStandsAlone()
+{
+    const QString html =
+        QString::fromUtf8(readAll(helpFilePath(QStringLiteral(TARVANE_SOURCE_DIR "/data/"))));
+    QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    QVERIFY(html.contains(QStringLiteral("</html>")));
+    // Opens from the disk as it is: no scripts, nothing fetched from elsewhere.
+    for (const char *outside : {"<script", "src=", "<link", "url(", "@import"})
+        QVERIFY2(!html.contains(QLatin1String(outside), Qt::CaseInsensitive), outside);
+    // Every link is a jump within the page to a place that is there.
+    const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    int links = 0;
+    for (const QRegularExpressionMatch &m : href.globalMatch(html)) {
+        const QString target = m.captured(1);
+        QVERIFY2(target.startsWith(QLatin1Char('#')), qPrintable(target));
+        QVERIFY2(html.contains(QStringLiteral("id=\"%1\"").arg(target.mid(1))), qPrintable(target));
+        ++links;
+    }
+    QVERIFY(links > 0);
 }
 
 void TestHelpLinks::webAddresses_data()
