@@ -1,5 +1,7 @@
 // The main window's menu bar, toolbars and pop-up menus, each entry a command of the data
 // module.
+#include "app/HelpLinksController.h"
+#include "app/TDMod.h"
 #include "gui/mainwindow/CommandActions.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListPanel.h"
@@ -182,6 +184,13 @@ QMenu *TFrmMain::helpMenu()
                     {C::ActLinksVNK, C::ActLinksKXRC, Line, C::ActLinksLFS, C::ActLinksLFSWorld,
                      C::ActLinksLFSForums, C::ActLinksLFSManual, C::ActLinksLFSShop});
     links->setIcon(m_pictures.commandIcon(C::ActLinksLFS));
+    // The maker's entry is captioned with the domain it leads to.
+    if (const QString domain = m_dmod->helpLinks().makerCaption(); !domain.isEmpty()) {
+        QAction *maker = action(C::ActLinksVNK);
+        maker->setText(domain);
+        maker->setToolTip(domain);
+        maker->setStatusTip(domain);
+    }
     CommandActions::followEntries(links);
     auto *help = new QMenu(tr("&Help"), this);
     help->setObjectName(QStringLiteral("MnuHelp"));

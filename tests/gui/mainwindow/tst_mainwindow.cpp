@@ -2,6 +2,7 @@
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "app/GameFolderController.h"
+#include "app/HelpLinksController.h"
 #include "app/ListRebuildController.h"
 #include "app/TDMod.h"
 #include "base/IniStore.h"
@@ -21,11 +22,12 @@
 #include "gui/mainwindow/SprTableModel.h"
 #include "gui/mainwindow/TFrmMain.h"
 #include "gui/mainwindow/UsageChartView.h"
+#include <QClipboard>
+#include <QPlainTextEdit>
 
 #include <QAbstractItemModelTester>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -36,7 +38,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -116,10 +117,10 @@ struct Run
     TDMod dmod;
     bool closed = false;
 
+    // exeDir holds the program data folder data/.
     explicit Run(const QString &appData, QList<LayoutVersions::Toolbar> reset = {},
-                 bool newRow = false)
-        : dmod(frm.userInterface(), frm.viewState(),
-               {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData})
+                 bool newRow = false, const QString &exeDir = QStringLiteral(TARVANE_BINARY_DIR))
+        : dmod(frm.userInterface(), frm.viewState(), {{QStringLiteral("tarvane")}, exeDir, appData})
     {
         dmod.DataModuleCreate();
         LayoutVersions::ToolbarDecision toolbars;
@@ -246,6 +247,9 @@ private Q_SLOTS:
     void statusPanelsElideInsteadOfOverlapping();
     void replayInfoValuesGetTheRoom();
     void replayInfoAndNotesFollowTheRow();
+    void linksFollowTheirAddresses_data();
+    void linksFollowTheirAddresses();
+    void helpKeyWorksAnywhere();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -873,6 +877,9 @@ void TestMainWindow::noEntryIsEnabledWithoutAHandler()
     QMenu *help = run.frm.menuBar()->actions().at(5)->menu();
     QAction *links = help->actions().at(2);
     QCOMPARE(links->text(), QStringLiteral("Links"));
+    QVERIFY(links->isEnabled());
+    for (const CommandId id : HelpLinksController::LinkCommands)
+        run.commands().setHandler(id, {});
     QVERIFY(!links->isEnabled());
     run.commands().setHandler(C::ActLinksLFS, [] {});
     QVERIFY(links->isEnabled());
@@ -1192,6 +1199,104 @@ void TestMainWindow::replayInfoValuesGetTheRoom()
     QVERIFY(site);
     site->resizeDocks({dock}, {800}, Qt::Horizontal);
     QTRY_COMPARE(header->sectionSize(0), 240);
+}
+
+namespace {
+
+// The staged program data folder, copied so that a test can change its links.ini.
+QString copyProgramData(const QString &exeDir, const QByteArray &links)
+{
+    const QString from = QStringLiteral(TARVANE_BINARY_DIR "/data/");
+    const QString to = exeDir + QStringLiteral("/data/");
+    for (const QString &name :
+         {QStringLiteral("carinfo.ini"), QStringLiteral("trackinfo.ini"),
+          QStringLiteral("installation.ini"), QStringLiteral("help/index.html")})
+        writeFile(to + name, readAll(from + name));
+    writeFile(to + QStringLiteral("links.ini"), links);
+    return exeDir;
+}
+
+} // namespace
+
+void TestMainWindow::linksFollowTheirAddresses_data()
+{
+    QTest::addColumn<QByteArray>("links");
+    QTest::addColumn<QStringList>("entries"); // the visible ones
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<bool>("makerLine");
+    QTest::newRow("as shipped") << readAll(QStringLiteral(TARVANE_BINARY_DIR "/data/links.ini"))
+                                << QStringList{"-",          "Live For Speed", "LFS World",
+                                               "LFS Forums", "LFS Manual",     "LFS Shop"}
+                                << QStringList{"Live For Speed", "LFS World", "LFS Forums",
+                                               "LFS Manual", "LFS Shop"}
+                                << false;
+    QTest::newRow("maker's home page, no shop")
+        << QByteArray("[Links]\nMaker=https://tarvane.example.org/\n"
+                      "RacingClub=https://club.example.org/\nGame=https://www.lfs.net/\n")
+        << QStringList{"tarvane.example.org",
+                       "[kxRC] Ostrel Racing Club",
+                       "-",
+                       "Live For Speed",
+                       "LFS World",
+                       "LFS Forums",
+                       "LFS Manual",
+                       "LFS Shop"}
+        << QStringList{"tarvane.example.org", "[kxRC] Ostrel Racing Club", "Live For Speed"}
+        << true;
+}
+
+void TestMainWindow::linksFollowTheirAddresses()
+{
+    QFETCH(QByteArray, links);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, makerLine);
+    Run run(m_appData, {}, false, copyProgramData(m_dir->filePath(QStringLiteral("exe")), links));
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    QMenu *help = run.frm.menuBar()->actions().at(5)->menu();
+    QCOMPARE(help->actions().at(0), run.frm.action(C::ActHelp));
+    QMenu *menu = help->actions().at(2)->menu();
+    QCOMPARE(menuEntries(menu), entries);
+    QStringList offered;
+    for (const QAction *entry : menu->actions()) {
+        if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled())
+            offered.append(entry->text());
+    }
+    QCOMPARE(offered, enabled);
+    // With the maker's entries hidden their separator line is not drawn either.
+    menu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction *line = menu->actions().at(2);
+    QVERIFY(line->isSeparator());
+    QCOMPARE(!menu->actionGeometry(line).isEmpty(), makerLine);
+    menu->hide();
+}
+
+void TestMainWindow::helpKeyWorksAnywhere()
+{
+    Run run(m_appData);
+    run.scan();
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowActive(&run.frm));
+    int helped = 0;
+    // The help itself is the controller's; here only the key's reach counts.
+    run.commands().setHandler(C::ActHelp, [&helped] { ++helped; });
+    const auto pressF1 = [&helped](QWidget *widget, const char *where) {
+        widget->setFocus();
+        const int before = helped;
+        QTest::keyClick(widget, Qt::Key_F1);
+        QVERIFY2(helped == before + 1, where);
+    };
+    pressF1(run.frm.listPanel(ListId::SinglePlayer)->view(), "single-player list");
+    pressF1(run.frm.replayInfo()->sheet(), "replay info panel");
+    pressF1(run.frm.levels(MainTab::SinglePlayer), "level tabs");
+    run.frm.pages()->setCurrentIndex(int(MainTab::Multiplayer));
+    pressF1(run.frm.listPanel(ListId::Multiplayer)->view(), "multiplayer list");
+    pressF1(run.frm.pages()->tabBar(), "tab bar");
+    run.frm.pages()->setCurrentIndex(int(MainTab::Ranks));
+    pressF1(run.frm.ranksFilter(true), "car pick list");
+    pressF1(&run.frm, "window");
 }
 
 void TestMainWindow::replayInfoAndNotesFollowTheRow()
