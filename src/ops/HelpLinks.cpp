@@ -91,8 +91,9 @@ void LaunchLink(UserInterface &ui, const LinkAddresses &links, int tag)
     const QUrl url = webUrl(address);
     if (!url.isValid()) {
         ui.showMessage(MessageKind::Error,
-                       QStringLiteral("This link was not opened: its address is not a web "
-                                      "(http or https) address.\n%1\n\nThe address is set in:\n%2")
+                       QStringLiteral("This link's address is not a web address:\n%1\n\n"
+                                      "Only http and https addresses are opened. The address "
+                                      "is set in:\n%2")
                            .arg(address, links.fileName()));
         return;
     }

@@ -226,8 +226,9 @@ void TestHelpLinks::launchLink_data()
                                       << "";
     QTest::newRow("another scheme")
         << QByteArray("[Links]\nGame=file:///usr/bin/xterm\n") << ""
-        << "This link was not opened: its address is not a web (http or https) address.\n"
-           "file:///usr/bin/xterm\n\nThe address is set in:\n/opt/tarvane/data/links.ini";
+        << "This link's address is not a web address:\nfile:///usr/bin/xterm\n\n"
+           "Only http and https addresses are opened. The address is set in:\n"
+           "/opt/tarvane/data/links.ini";
 }
 
 void TestHelpLinks::launchLink()
