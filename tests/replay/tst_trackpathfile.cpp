@@ -1,0 +1,110 @@
+#include "PathFileBuilder.h"
+#include "TestFiles.h"
+#include "replay/TrackPathFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTrackPathFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readsNodesAndFinishLine();
+    void refusesDamage_data();
+    void refusesDamage();
+    void readsOnlyWhatTheHeaderCounts();
+};
+
+void TestTrackPathFile::readsNodesAndFinishLine()
+{
+    PathFileBuilder::Node a;
+    a.x = -12.5;
+    a.y = 300.25;
+    a.z = 4;
+    a.dirX = 0.6f;
+    a.dirY = -0.8f;
+    a.outerLeft = 11;
+    a.outerRight = 12;
+    a.roadLeft = 6.5f;
+    a.roadRight = 7.5f;
+    PathFileBuilder::Node b;
+    b.x = 1000.0;
+    QTemporaryDir dir;
+    const QString path = PathFileBuilder().addNode(a).addNode(b).finishNode(1).write(
+        dir.filePath(QStringLiteral("BL1.pth")));
+    QVERIFY(!path.isEmpty());
+
+    const TrackPathFile file = TrackPathFile::read(path);
+    QVERIFY(file.isValid());
+    QCOMPARE(file.finishNode, 1);
+    QCOMPARE(file.nodes.size(), size_t(2));
+    const TrackPathNode &n = file.nodes[0];
+    QCOMPARE(n.x, -12.5);
+    QCOMPARE(n.y, 300.25);
+    QCOMPARE(n.z, 4.0);
+    QCOMPARE(n.dirX, 0.6f);
+    QCOMPARE(n.dirY, -0.8f);
+    QCOMPARE(n.outerLeft, 11.0f);
+    QCOMPARE(n.outerRight, 12.0f);
+    QCOMPARE(n.roadLeft, 6.5f);
+    QCOMPARE(n.roadRight, 7.5f);
+    QCOMPARE(file.nodes[1].x, 1000.0);
+}
+
+void TestTrackPathFile::refusesDamage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    using S = TrackPathFile::Status;
+    const PathFileBuilder three = PathFileBuilder::roundedRectangle(100, 50, 10, 100, 5);
+    QCOMPARE(three.nodes().size(), 4);
+    const int full = 16 + 40 * 4;
+    QTest::newRow("empty") << QByteArray() << int(S::WrongMagic);
+    QTest::newRow("magic") << PathFileBuilder(three).magic("LFSPTX").data() << int(S::WrongMagic);
+    QTest::newRow("replay magic") << PathFileBuilder(three).magic("LFSSPR").data()
+                                  << int(S::WrongMagic);
+    QTest::newRow("version 1") << PathFileBuilder(three).version(1).data()
+                               << int(S::UnknownVersion);
+    QTest::newRow("revision 1") << PathFileBuilder(three).revision(1).data()
+                                << int(S::UnknownVersion);
+    QTest::newRow("negative count")
+        << PathFileBuilder(three).nodeCount(-1).data() << int(S::BadNodeCount);
+    QTest::newRow("absurd count")
+        << PathFileBuilder(three).nodeCount(TrackPathFile::MaximumNodes + 1).data()
+        << int(S::BadNodeCount);
+    QTest::newRow("header cut") << PathFileBuilder(three).truncate(12).data() << int(S::Truncated);
+    QTest::newRow("last node cut by a byte")
+        << PathFileBuilder(three).truncate(full - 1).data() << int(S::Truncated);
+    QTest::newRow("count above the nodes")
+        << PathFileBuilder(three).nodeCount(5).data() << int(S::Truncated);
+    QTest::newRow("whole") << three.data() << int(S::Ok);
+}
+
+void TestTrackPathFile::refusesDamage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QCOMPARE(int(TrackPathFile::parse(bytes).status), status);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.pth"));
+    QVERIFY(writeFile(path, bytes));
+    const TrackPathFile read = TrackPathFile::read(path);
+    QCOMPARE(int(read.status), status);
+    QCOMPARE(read.errorText().isEmpty(), status == int(TrackPathFile::Status::Ok));
+    if (!read.isValid())
+        QVERIFY(read.nodes.empty());
+}
+
+void TestTrackPathFile::readsOnlyWhatTheHeaderCounts()
+{
+    // Bytes after the counted nodes are not part of the path; a missing file is a reason too.
+    QByteArray bytes = PathFileBuilder::roundedRectangle(100, 50, 10, 100, 5).nodeCount(2).data();
+    const TrackPathFile file = TrackPathFile::parse(bytes + QByteArray(7, 'x'));
+    QVERIFY(file.isValid());
+    QCOMPARE(file.nodes.size(), size_t(2));
+    QCOMPARE(int(TrackPathFile::read(QStringLiteral("/nonexistent/BL1.pth")).status),
+             int(TrackPathFile::Status::CannotOpen));
+}
+
+QTEST_GUILESS_MAIN(TestTrackPathFile)
+#include "tst_trackpathfile.moc"
