@@ -14,6 +14,7 @@
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
+#include "app/ReplayReferenceController.h"
 #include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
 

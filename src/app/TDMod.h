@@ -32,6 +32,7 @@ class ObsoleteReplaysController;
 class ReplayFilesController;
 class ReplayInfoController;
 class ReplayNotesController;
+class ReplayReferenceController;
 class ReplayCacheStore;
 class UserInterface;
 class ViewState;
@@ -96,6 +97,7 @@ public:
     ReplayNotesController &replayNotes() { return *m_replayNotes; }
     ReplayFilesController &replayFiles() { return *m_replayFiles; }
     HelpLinksController &helpLinks() { return *m_helpLinks; }
+    ReplayReferenceController &replayReference() { return *m_replayReference; }
 
 private:
     void resolveFolders();
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<GameLaunchController> m_gameLaunch;
     std::unique_ptr<ReplayArchiveController> m_archive;
     std::unique_ptr<HelpLinksController> m_helpLinks;
+    std::unique_ptr<ReplayReferenceController> m_replayReference;
     QStringList m_movedAsideTables;
     QString m_movedAsideNotes;
     QString m_notesFailure;

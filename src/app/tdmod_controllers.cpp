@@ -12,6 +12,7 @@
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
+#include "app/ReplayReferenceController.h"
 #include "app/TDMod.h"
 #include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
@@ -57,4 +58,8 @@ void TDMod::createControllers()
     m_archive = std::make_unique<ReplayArchiveController>(ReplayArchiveController::Services{
         m_commands, m_ui, m_view, *m_settings, *m_lists, *m_gameFolder});
     m_helpLinks = std::make_unique<HelpLinksController>(m_commands, m_ui, m_programDataFolder);
+    m_replayReference =
+        std::make_unique<ReplayReferenceController>(ReplayReferenceController::Services{
+            m_commands, m_ui, m_view, m_log, m_referenceData, *m_lists, *m_gameFolder,
+            carInfoPath(), trackInfoPath(), m_programDataFolder});
 }

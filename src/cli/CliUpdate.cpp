@@ -27,6 +27,7 @@ public:
     int activeLevel(MainTab) const override { return -1; }
     QList<int> selectedRows(ListId) const override { return {}; }
     int focusedRow(ListId) const override { return -1; }
+    ListId focusedList(MainTab) const override { return ListId::SinglePlayer; }
     QString ranksCarFilter() const override { return {}; }
     QString ranksTrackFilter() const override { return {}; }
 };

@@ -61,23 +61,22 @@ void TestReferenceSheet::carValues_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("expected");
     const QString u = QStringLiteral("Unknown");
-    QTest::newRow("some keys") << "XFG"
-                               << QStringList{"XF GTI",
-                                              "Car Code=XFG",
-                                              "Drive Train=Front-wheel drive",
-                                              "Engine=" + u,
-                                              "Power=86 kW",
-                                              "Torque=" + u,
-                                              "Total Mass=" + u,
-                                              "Power To Weight=" + u,
-                                              "Weight Distribution=" + u,
-                                              "Small and light."};
+    QTest::newRow("some keys")
+        << "XFG"
+        << QStringList{"XF GTI",          "Car Code=XFG",         "Drive Train=Front-wheel drive",
+                       "Engine=" + u,     "Power=86 kW",          "Torque=" + u,
+                       "Total Mass=" + u, "Power To Weight=" + u, "Weight Distribution=" + u,
+                       "Small and light."};
     // A key that is there but empty is shown as it is.
     QTest::newRow("empty value") << "FBM"
-                                 << QStringList{"Formula BMW",     "Car Code=" + u,
-                                                "Drive Train=" + u, "Engine=",
-                                                "Power=" + u,       "Torque=" + u,
-                                                "Total Mass=" + u,  "Power To Weight=" + u,
+                                 << QStringList{"Formula BMW",
+                                                "Car Code=" + u,
+                                                "Drive Train=" + u,
+                                                "Engine=",
+                                                "Power=" + u,
+                                                "Torque=" + u,
+                                                "Total Mass=" + u,
+                                                "Power To Weight=" + u,
                                                 "Weight Distribution=" + u,
                                                 "No description available"};
     QTest::newRow("no section") << "ZZZ"
@@ -107,9 +106,9 @@ void TestReferenceSheet::trackValues()
 {
     const ReferenceSheet sheet = ReferenceSheet::track(
         m_reference, m_data + QStringLiteral("trackinfo.ini"), m_data, m_game, "BL1");
-    QCOMPARE(texts(sheet), (QStringList{"Blackwood GP Track", "Track Code=BL1",
-                                        "Length (miles)=Unknown", "Length (km)=3.30",
-                                        "Location=Unknown", "No description available"}));
+    QCOMPARE(texts(sheet),
+             (QStringList{"Blackwood GP Track", "Track Code=BL1", "Length (miles)=Unknown",
+                          "Length (km)=3.30", "Location=Unknown", "No description available"}));
 }
 
 void TestReferenceSheet::missingFileOrCode()
@@ -169,13 +168,17 @@ void TestReferenceSheet::pathFileSearch_data()
                                           << "data/pth/KY3.pth";
     QTest::newRow("smx first") << QStringList{"data/a/BL1.pth", "data/smx/BL1.pth"} << "BL1"
                                << "data/smx/BL1.pth";
-    QTest::newRow("reversed has its own") << QStringList{"data/smx/BL1.pth", "data/smx/BL1R.pth"}
-                                          << "BL1R" << "data/smx/BL1R.pth";
+    QTest::newRow("reversed has its own")
+        << QStringList{"data/smx/BL1.pth", "data/smx/BL1R.pth"} << "BL1R"
+        << "data/smx/BL1R.pth";
     QTest::newRow("reversed uses its layout's") << QStringList{"data/smx/BL1.pth"} << "BL1R"
                                                 << "data/smx/BL1.pth";
-    QTest::newRow("other layout only") << QStringList{"data/smx/BL2.pth"} << "BL1" << "";
-    QTest::newRow("not a path file") << QStringList{"data/smx/BL1.pth.bak"} << "BL1" << "";
-    QTest::newRow("outside data") << QStringList{"BL1.pth"} << "BL1" << "";
+    QTest::newRow("other layout only") << QStringList{"data/smx/BL2.pth"} << "BL1"
+                                       << "";
+    QTest::newRow("not a path file") << QStringList{"data/smx/BL1.pth.bak"} << "BL1"
+                                     << "";
+    QTest::newRow("outside data") << QStringList{"BL1.pth"} << "BL1"
+                                  << "";
 }
 
 void TestReferenceSheet::pathFileSearch()

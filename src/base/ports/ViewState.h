@@ -33,6 +33,9 @@ public:
     virtual QList<int> selectedRows(ListId list) const = 0;
     // Row index of the focused row, -1 when none.
     virtual int focusedRow(ListId list) const = 0;
+    // The list of the tab whose view has the keyboard focus or had it last; the tab's first
+    // list when none had it.
+    virtual ListId focusedList(MainTab tab) const = 0;
     virtual QString ranksCarFilter() const = 0;
     virtual QString ranksTrackFilter() const = 0;
 };

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/MainWindowViewState.h"
 
+#include "commands/CommandEnabling.h"
 #include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/TFrmMain.h"
 
@@ -24,6 +25,26 @@ QList<int> MainWindowViewState::selectedRows(ListId list) const
 int MainWindowViewState::focusedRow(ListId list) const
 {
     return m_window.listPanel(list)->focusedRow();
+}
+
+ListId MainWindowViewState::focusedList(MainTab tab) const
+{
+    switch (tab) {
+    case MainTab::SinglePlayer:
+        return ListId::SinglePlayer;
+    case MainTab::Multiplayer: {
+        // The window keeps its focus widget while a menu is open, so a command from the menu
+        // still sees the list the user was in.
+        const ListPanel *results = m_window.listPanel(ListId::MultiplayerResults);
+        const QWidget *focus = m_window.focusWidget();
+        return focus && results->isAncestorOf(focus) ? ListId::MultiplayerResults
+                                                     : ListId::Multiplayer;
+    }
+    case MainTab::Ranks:
+        break;
+    }
+    return activeLevel(MainTab::Ranks) == CommandEnabling::RanksMyHotlaps ? ListId::MyHotlaps
+                                                                          : ListId::HotlapChart;
 }
 
 QString MainWindowViewState::ranksCarFilter() const

@@ -15,6 +15,7 @@ public:
     int activeLevel(MainTab tab) const override;
     QList<int> selectedRows(ListId list) const override;
     int focusedRow(ListId list) const override;
+    ListId focusedList(MainTab tab) const override;
     QString ranksCarFilter() const override;
     QString ranksTrackFilter() const override;
 
