@@ -1,12 +1,15 @@
-// The main window's part in the replay operations: the notes and rename windows the controllers
-// show, the info panel they fill, and the rows they edit.
+// The main window's part in the replay operations: the notes, rename and information windows the
+// controllers show, the info panel they fill, and the rows they edit.
 #include "app/ListRebuildController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
+#include "app/ReplayReferenceController.h"
 #include "app/TDMod.h"
+#include "gui/dialogs/TFrmCarInfo.h"
 #include "gui/dialogs/TFrmRenameReplay.h"
 #include "gui/dialogs/TFrmReplayNotes.h"
+#include "gui/dialogs/TFrmTrackInfo.h"
 #include "gui/mainwindow/MprTableModel.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
@@ -38,6 +41,14 @@ void TFrmMain::connectReplayOperations()
             break;
         }
         return Step::NotRenamed;
+    });
+
+    m_dmod->replayReference().setShowSheet([this](ReplayReferenceController::Subject subject,
+                                                  const QString &, const ReferenceSheet &sheet) {
+        if (subject == ReplayReferenceController::Subject::Car)
+            TFrmCarInfo(sheet, this).exec();
+        else
+            TFrmTrackInfo(sheet, this).exec();
     });
 
     ListRebuildController &lists = m_dmod->lists();
