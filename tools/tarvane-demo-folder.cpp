@@ -1,8 +1,10 @@
 // Writes a realistic game folder for the demo and the benchmarks: an "LFS.exe" placeholder,
 // single-player replays across cars, tracks, versions and lap times, and multiplayer replays
-// with their race results. The output depends only on the options (fixed random seed).
+// with their race results, and the path files of a few tracks for their drawn maps. The output
+// depends only on the options (fixed random seed).
 #include "DemoRecordTimes.h"
 #include "FixtureFiles.h"
+#include "PathFileBuilder.h"
 #include "ReplayBuilder.h"
 #include "base/IniStore.h"
 
@@ -13,6 +15,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -132,6 +136,38 @@ void spreadDate(const QString &path, int index, int count, QRandomGenerator &ran
     FixtureFiles::setModified(path, lastDay.addSecs(-back));
 }
 
+// Loops of different shapes for a few of the tracks the replays use; the game's own path files
+// are the real shapes, these only give the track window something to draw.
+struct DemoPath
+{
+    const char *code;
+    double width, height, radius;
+    float roadHalfWidth;
+};
+
+const DemoPath DemoPaths[] = {
+    {"BL1", 700, 350, 60, 6},  {"SO1", 520, 260, 130, 5}, {"FE1", 450, 450, 120, 7},
+    {"AS1", 1400, 320, 90, 8}, {"KY1", 900, 500, 250, 6},
+};
+
+bool writePathFiles(const QString &game, const QList<TrackConfig> &tracks)
+{
+    for (const DemoPath &path : DemoPaths) {
+        const QString code = QLatin1String(path.code);
+        if (std::none_of(tracks.begin(), tracks.end(),
+                         [&code](const TrackConfig &t) { return t.code == code; }))
+            continue;
+        const QString written =
+            PathFileBuilder::roundedRectangle(path.width, path.height, path.radius, 4,
+                                              path.roadHalfWidth)
+                .finishNode(0)
+                .write(game + QStringLiteral("data/smx/") + code + QStringLiteral(".pth"));
+        if (written.isEmpty())
+            return false;
+    }
+    return true;
+}
+
 bool writeWithStream(const QString &path, const QByteArray &header, int streamBytes,
                      QRandomGenerator &random)
 {
@@ -188,6 +224,11 @@ int main(int argc, char *argv[])
     }
     if (FixtureFiles::makeGameFolder(game, QByteArray("demo placeholder\n")).isEmpty()) {
         err << "Cannot create " << game << "\n";
+        return 1;
+    }
+
+    if (!writePathFiles(game, tracks)) {
+        err << "Cannot write the path files in " << game << "data/smx/\n";
         return 1;
     }
 

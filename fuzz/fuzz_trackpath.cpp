@@ -1,0 +1,23 @@
+// Track path files: any bytes give nodes or a reason, and whatever nodes are read draw inside
+// the picture.
+#include "FuzzInput.h"
+#include "ops/TrackOutline.h"
+#include "replay/TrackPathFile.h"
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const TrackPathFile file = TrackPathFile::read(FuzzInput::writeFile(data, size));
+    if (file.isValid() !=
+        (TrackPathFile::parse(FuzzInput::bytes(data, size)).status == TrackPathFile::Status::Ok))
+        __builtin_trap(); // the file and its bytes must read alike
+    const TrackOutline outline = TrackOutline::build(file.nodes, file.finishNode, 128, 4);
+    for (const QPolygonF &quad : outline.road) {
+        for (const QPointF &p : quad) {
+            if (!(p.x() >= -0.01 && p.x() <= 128.01 && p.y() >= -0.01 && p.y() <= 128.01))
+                __builtin_trap();
+        }
+    }
+    return 0;
+}
