@@ -42,6 +42,8 @@ ReferenceInfoDialog::ReferenceInfoDialog(const ReferenceSheet &sheet, const QPix
 
     m_description->setObjectName(QStringLiteral("MemoDescription"));
     m_description->setReadOnly(true);
+    m_description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 5);
     m_description->setMinimumWidth(420);
 
