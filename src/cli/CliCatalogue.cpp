@@ -1,7 +1,6 @@
 #include "cli/CliCatalogue.h"
 
 #include "base/AppFolders.h"
-#include "base/TKxShellFoldersEx.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "cli/CliUserInterface.h"
@@ -36,8 +35,7 @@ int CliCatalogue::prepare(const QStringList &options)
         }
     }
 
-    const QString appData = TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData"));
-    m_dataFolder = AppFolders::createDataFolder(appData);
+    m_dataFolder = m_context.dataFolder();
 
     IniStore settingsStore;
     Settings settings(settingsStore, m_dataFolder + QStringLiteral("Tarvane.ini"),

@@ -1,7 +1,5 @@
 #include "app/LFSWorldService.h"
-#include "base/AppFolders.h"
 #include "base/IniStore.h"
-#include "base/TKxShellFoldersEx.h"
 #include "base/ports/ViewState.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
@@ -126,8 +124,7 @@ int runUpdate(const QStringList &arguments, CliContext &context)
     }
     const bool worldRecords = arguments.first() == QLatin1String("wr");
 
-    const QString dataFolder = AppFolders::createDataFolder(
-        TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData")));
+    const QString dataFolder = context.dataFolder();
     IniStore settingsStore;
     Settings settings(settingsStore, dataFolder + QStringLiteral("Tarvane.ini"),
                       Settings::cipherKeyFromInstallation(context.programDataFolder()));

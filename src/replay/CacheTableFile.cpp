@@ -1,5 +1,6 @@
 #include "replay/CacheTableFile.h"
 
+#include "base/SqliteFile.h"
 #include "replay/ReplayFolder.h"
 
 #include <QDateTime>
@@ -11,14 +12,10 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-#include <atomic>
-
 namespace {
 
 // 2: rows carry the file's inode and change time; paths keep their bytes and their case.
 constexpr int SchemaVersion = 2;
-
-std::atomic<int> connectionCounter{0};
 
 // Paths are stored as the file system's bytes, whatever their encoding.
 QByteArray storedPath(const QString &path)
@@ -31,7 +28,7 @@ QByteArray storedPath(const QString &path)
 CacheTableFile::CacheTableFile(QString filePath, QString tableName, QList<Field> fields)
     : m_filePath(std::move(filePath)), m_tableName(std::move(tableName)),
       m_fields(std::move(fields)),
-      m_connectionName(QStringLiteral("tarvane-cache-%1").arg(connectionCounter++))
+      m_connectionName(SqliteFile::newConnectionName(QStringLiteral("tarvane-cache")))
 {
 }
 
@@ -49,10 +46,7 @@ bool CacheTableFile::openConnection()
 
 bool CacheTableFile::isIntact()
 {
-    // A damaged page would otherwise end the load early without a word.
-    QSqlQuery query(QSqlDatabase::database(m_connectionName));
-    return query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
-           query.value(0).toString() == QLatin1String("ok");
+    return SqliteFile::isIntact(QSqlDatabase::database(m_connectionName));
 }
 
 bool CacheTableFile::hasExpectedSchema()
@@ -151,10 +145,7 @@ bool CacheTableFile::loadRows()
 
 QString CacheTableFile::moveAside()
 {
-    const QString target =
-        m_filePath + QStringLiteral(".unreadable-") +
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    return QFile::rename(m_filePath, target) ? target : QString();
+    return SqliteFile::moveAside(m_filePath);
 }
 
 bool CacheTableFile::open(QString *movedAsideTo)
