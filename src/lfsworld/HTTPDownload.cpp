@@ -167,6 +167,8 @@ void HTTPDownload::readBody()
         return;
     }
     m_size += chunk.size();
+    if (!chunk.isEmpty())
+        Q_EMIT progress(m_size);
 }
 
 void HTTPDownload::abortWith(const QString &text)

@@ -58,6 +58,8 @@ Q_SIGNALS:
     void connectingToServer();
     void connectedToServer();
     void error(const QString &text);
+    // The bytes of the body written so far.
+    void progress(qint64 received);
     void doneFile(const QString &fileName, const QString &url, qint64 size);
 
 private:
