@@ -1,5 +1,6 @@
 #include "app/TDMod.h"
 
+#include "app/AboutController.h"
 #include "app/DModLog.h"
 #include "app/DetachedLauncher.h"
 #include "app/GameFolderController.h"
@@ -15,6 +16,7 @@
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/WebUpdateController.h"
 #include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class AboutController;
 class GameFolderController;
 class GameLaunchController;
 class DetachedLauncher;
@@ -36,6 +37,7 @@ class ReplayReferenceController;
 class ReplayCacheStore;
 class UserInterface;
 class ViewState;
+class WebUpdateController;
 
 // The data module: the composition root. It owns every service that is not a window (folders,
 // settings, INI stores, tables, debug log, reference data, commands, the LFSWorld service), runs
@@ -98,6 +100,8 @@ public:
     ReplayFilesController &replayFiles() { return *m_replayFiles; }
     HelpLinksController &helpLinks() { return *m_helpLinks; }
     ReplayReferenceController &replayReference() { return *m_replayReference; }
+    WebUpdateController &webUpdate() { return *m_webUpdate; }
+    AboutController &about() { return *m_about; }
 
 private:
     void resolveFolders();
@@ -108,6 +112,7 @@ private:
     void tellNotesTableState();
     void applySettings();
     void createControllers();
+    void createHelpControllers();
     void showUpdateTimes();
 
     UserInterface &m_ui;
@@ -141,6 +146,8 @@ private:
     std::unique_ptr<ReplayArchiveController> m_archive;
     std::unique_ptr<HelpLinksController> m_helpLinks;
     std::unique_ptr<ReplayReferenceController> m_replayReference;
+    std::unique_ptr<WebUpdateController> m_webUpdate;
+    std::unique_ptr<AboutController> m_about;
     QStringList m_movedAsideTables;
     QString m_movedAsideNotes;
     QString m_notesFailure;

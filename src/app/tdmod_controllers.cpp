@@ -62,4 +62,5 @@ void TDMod::createControllers()
         std::make_unique<ReplayReferenceController>(ReplayReferenceController::Services{
             m_commands, m_ui, m_view, m_log, m_referenceData, *m_lists, *m_gameFolder,
             carInfoPath(), trackInfoPath(), m_programDataFolder});
+    createHelpControllers();
 }

@@ -1,6 +1,7 @@
 #include "FakeUserInterface.h"
 #include "LoopbackHttpServer.h"
 #include "TestFiles.h"
+#include "app/AboutController.h"
 #include "app/WebUpdateController.h"
 #include "app/WebUpdateSession.h"
 #include "base/IniStore.h"
@@ -294,10 +295,15 @@ void TestWebUpdateSession::commandNeedsAWindowAndAService()
     Settings settings(store, QStringLiteral("/home/racer/.config/.vnk/Tarvane/Tarvane.ini"), {});
     QTemporaryDir answers;
     WebUpdateController controller(commands, ui, settings, QStringLiteral("0.1.0"), answers.path());
+    AboutController about(commands, answers.path() + '/', QStringLiteral("0.1.0"));
     QVERIFY(!commands.isEnabled(CommandId::ActHelpChkUpdate));
+    QVERIFY(!about.contents().canCheckForUpdates);
     int windows = 0;
     controller.setShowWindow([&windows](WebUpdateSession &) { ++windows; });
     QVERIFY(commands.isEnabled(CommandId::ActHelpChkUpdate));
+    // The command is hidden from the menus; the About window is the way to it.
+    QVERIFY(!commands.isVisible(CommandId::ActHelpChkUpdate));
+    QVERIFY(about.contents().canCheckForUpdates);
 
     QVERIFY(commands.trigger(CommandId::ActHelpChkUpdate));
     QCOMPARE(windows, 0);
@@ -307,7 +313,7 @@ void TestWebUpdateSession::commandNeedsAWindowAndAService()
     QVERIFY(ui.messages.first().text.contains(settings.iniPath()));
 
     settings.update.serviceURL = QStringLiteral("http://127.0.0.1:9");
-    QVERIFY(commands.trigger(CommandId::ActHelpChkUpdate));
+    about.checkForUpdates();
     QCOMPARE(windows, 1);
 }
 

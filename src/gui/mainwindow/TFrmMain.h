@@ -126,6 +126,8 @@ private:
     void connectHandlers();
     // Notes, rename, delete and the info panel: the controllers get the windows they show.
     void connectReplayOperations();
+    // The update check and About windows (tfrmmain_help.cpp).
+    void connectHelpWindows();
     void connectViewEvents();
     void onTabChanged(int index);
     void onLevelChanged(MainTab tab, int level);

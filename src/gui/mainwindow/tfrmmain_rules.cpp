@@ -179,6 +179,7 @@ void TFrmMain::connectHandlers()
             panel->resetColumns();
     });
     connectReplayOperations();
+    connectHelpWindows();
 }
 
 QList<ListPanel *> TFrmMain::activeLists() const

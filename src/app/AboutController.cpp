@@ -1,0 +1,37 @@
+#include "app/AboutController.h"
+
+#include "commands/CommandTable.h"
+
+AboutController::AboutController(CommandTable &commands, QString programDataFolder, QString version)
+    : m_commands(commands), m_programDataFolder(std::move(programDataFolder)),
+      m_version(std::move(version))
+{
+}
+
+void AboutController::setShowWindow(ShowWindow showWindow)
+{
+    m_showWindow = std::move(showWindow);
+    m_commands.setHandler(CommandId::ActHelpAbout, [this] { ActHelpAbout(); });
+}
+
+AboutController::Contents AboutController::contents() const
+{
+    Contents contents;
+    contents.caption = QStringLiteral("About Tarvane");
+    contents.versionLabel = AboutInfo::versionLabel(m_version);
+    contents.notices = AboutInfo::Notices::load(m_programDataFolder);
+    contents.computer = AboutInfo::currentComputer();
+    // The update check is a hidden command: this window is its way in.
+    contents.canCheckForUpdates = m_commands.isEnabled(CommandId::ActHelpChkUpdate);
+    return contents;
+}
+
+void AboutController::ActHelpAbout()
+{
+    m_showWindow(contents());
+}
+
+void AboutController::checkForUpdates()
+{
+    m_commands.trigger(CommandId::ActHelpChkUpdate);
+}
