@@ -1,12 +1,14 @@
 // A stand-in for the LFSWorld statistics interface on 127.0.0.1, for demos and manual tests:
 // point "LFSWorld"/"ServiceURL" at http://127.0.0.1:PORT and the LFSWorld commands work offline.
 // It answers like the service: the 1.3 text layouts, its one-line error texts, and the tarpit
-// text when statistics requests follow each other within five seconds.
+// text when statistics requests follow each other within five seconds. It also answers the
+// update check: point "Update"/"ServiceURL" at the same address.
 #include "DemoRecordTimes.h"
 #include "base/IniStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -99,13 +101,57 @@ DemoRecords makeDemoRecords(const QString &dataFolder)
     return records;
 }
 
+// The update service: one made-up release file, announced with its size and digest.
+struct UpdateStandIn
+{
+    static constexpr const char *InformationPath = "/chkupdates.php";
+    static constexpr const char *ReleasePath = "/getfile.php";
+
+    QByteArray release;
+    QByteArray file;
+
+    explicit UpdateStandIn(const QString &version) : release(version.toLatin1())
+    {
+        // Large enough for the progress bar to move.
+        file =
+            QByteArray("Tarvane " + release + " stand-in release: not a program.\n").repeated(8000);
+    }
+
+    // The next version after the program's own, so the demo finds an update.
+    static QString nextVersion()
+    {
+        QStringList parts = QStringLiteral(TARVANE_VERSION).split(QLatin1Char('.'));
+        parts.last() = QString::number(parts.last().toInt() + 1);
+        return parts.join(QLatin1Char('.'));
+    }
+
+    bool handles(const QUrl &url) const
+    {
+        return url.path() == QLatin1String(InformationPath) ||
+               url.path() == QLatin1String(ReleasePath);
+    }
+
+    QByteArray answer(const QUrl &url) const
+    {
+        if (url.path() == QLatin1String(ReleasePath))
+            return file;
+        return "[VNK_WEB_UPDATE]\nFileName=tarvane-" + release +
+               "-standin.bin\nFileSize=" + QByteArray::number(file.size()) +
+               "\nMD5Hash=" + QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex() +
+               "\nCurrentRelease=" + release + "\n";
+    }
+};
+
 class FakeService
 {
 public:
     std::optional<DemoRecords> demo;
+    std::optional<UpdateStandIn> update;
 
     QByteArray answer(const QUrl &url)
     {
+        if (update && update->handles(url))
+            return update->answer(url);
         if (url.path() != QLatin1String("/pubstat/get_stat2.php"))
             return {};
         const QUrlQuery query(url);
@@ -157,7 +203,8 @@ public:
         std::printf("GET %s%s%s -> %d bytes\n", qPrintable(url.path()), query.isEmpty() ? "" : "?",
                     qPrintable(query), int(body.size()));
         std::fflush(stdout);
-        const bool known = url.path() == QLatin1String("/pubstat/get_stat2.php");
+        const bool known = url.path() == QLatin1String("/pubstat/get_stat2.php") ||
+                           (update && update->handles(url));
         reply(socket, known ? "200 OK" : "404 Not Found", body);
     }
 
@@ -195,8 +242,14 @@ int main(int argc, char *argv[])
         QStringLiteral("Also answer made-up world records and personal bests for every car and "
                        "track of the reference data in FOLDER."),
         QStringLiteral("FOLDER"));
+    const QCommandLineOption updateRelease(
+        QStringLiteral("update-release"),
+        QStringLiteral("The release the update check announces (default: the next version "
+                       "after this program's)."),
+        QStringLiteral("VERSION"), UpdateStandIn::nextVersion());
     parser.addOption(seconds);
     parser.addOption(demoData);
+    parser.addOption(updateRelease);
     parser.process(app);
 
     bool portOk = false;
@@ -216,6 +269,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     FakeService service;
+    service.update.emplace(parser.value(updateRelease));
     if (parser.isSet(demoData))
         service.demo = makeDemoRecords(parser.value(demoData));
     QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
