@@ -1,0 +1,119 @@
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QString &program, const QStringList &arguments, const QString &configHome = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!configHome.isEmpty())
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForStarted() || !process.waitForFinished(240000)) {
+        result.err = process.errorString().toUtf8();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+} // namespace
+
+// Installs this build into a temporary prefix, as a user or a package would, and runs it there.
+class TestInstall final : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void installedCliReadsTheDemoFolder();
+    void desktopEntryNamesInstalledFiles();
+    void desktopEntryValidates();
+
+private:
+    QTemporaryDir m_work;
+    QString m_prefix;
+};
+
+void TestInstall::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    m_prefix = m_work.filePath(QStringLiteral("prefix"));
+    const Run install = run(QStringLiteral(TARVANE_CMAKE),
+                            {QStringLiteral("--install"), QStringLiteral(TARVANE_BINARY_DIR),
+                             QStringLiteral("--prefix"), m_prefix});
+    QVERIFY2(install.exitCode == 0, install.err.constData());
+}
+
+void TestInstall::installedCliReadsTheDemoFolder()
+{
+    // Nothing of the build tree beside the installed program: its reference data must be the
+    // installed one.
+    QVERIFY(!QFileInfo::exists(m_prefix + QStringLiteral("/bin/data")));
+    const QString game = m_work.filePath(QStringLiteral("game"));
+    const Run demo = run(QStringLiteral(TARVANE_BINARY_DIR "/tarvane-demo-folder"), {game});
+    QVERIFY2(demo.exitCode == 0, demo.err.constData());
+
+    const QStringList listing = {QStringLiteral("list"), QStringLiteral("spr"),
+                                 QStringLiteral("--game-folder"), game};
+    const Run installed = run(m_prefix + QStringLiteral("/bin/tarvane-cli"), listing,
+                              m_work.filePath(QStringLiteral("config-installed")));
+    QVERIFY2(installed.exitCode == 0, installed.err.constData());
+    const Run built = run(QStringLiteral(TARVANE_BINARY_DIR "/tarvane-cli"), listing,
+                          m_work.filePath(QStringLiteral("config-built")));
+    QVERIFY2(built.exitCode == 0, built.err.constData());
+    QCOMPARE(installed.out, built.out);
+    // Full track names come from the reference data; without it only codes would show.
+    QVERIFY2(installed.out.contains("Blackwood"), installed.out.left(2000).constData());
+}
+
+void TestInstall::desktopEntryNamesInstalledFiles()
+{
+#ifndef TARVANE_WITH_GUI
+    QSKIP("built without the desktop program");
+#endif
+    const QString entry = m_prefix + QStringLiteral("/share/applications/tarvane.desktop");
+    const QByteArray text = readAll(entry);
+    QVERIFY(!text.isEmpty());
+    // The menu starts what Exec names from the PATH, and finds the icon by its name.
+    QVERIFY(text.contains("\nExec=tarvane\n"));
+    QVERIFY(QFileInfo(m_prefix + QStringLiteral("/bin/tarvane")).isExecutable());
+    QVERIFY(text.contains("\nIcon=tarvane\n"));
+    QVERIFY(QFileInfo::exists(m_prefix +
+                              QStringLiteral("/share/icons/hicolor/scalable/apps/tarvane.svg")));
+}
+
+void TestInstall::desktopEntryValidates()
+{
+#ifndef TARVANE_WITH_GUI
+    QSKIP("built without the desktop program");
+#endif
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        QSKIP("desktop-file-validate is not installed (scripts/bootstrap installs it)");
+    const Run check =
+        run(validator, {m_prefix + QStringLiteral("/share/applications/tarvane.desktop")});
+    QVERIFY2(check.exitCode == 0 && check.out.isEmpty(), (check.out + check.err).constData());
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"
