@@ -56,7 +56,7 @@ TFrmWebUpdate::TFrmWebUpdate(WebUpdateSession &session, QWidget *parent)
     layout->addStretch(1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(420);
+    m_lblStatus->setMinimumWidth(360);
 
     connect(m_btnAction, &QPushButton::clicked, &m_session, &WebUpdateSession::download);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -89,9 +89,8 @@ void TFrmWebUpdate::showState(WebUpdateSession::State state)
     m_lblRelease->setText(answer.currentRelease);
     m_lblFileSize->setText(m_session.fileSizeText());
     m_lblMD5->setText(answer.md5Hash.trimmed());
-    // "File Name:" is there from the start, empty until an update is found.
-    for (int i = 1; i < m_captions.size(); ++i)
-        m_captions.at(i)->setVisible(found);
+    for (QLabel *caption : std::as_const(m_captions))
+        caption->setVisible(found);
     for (QLabel *value : {m_lblRelease, m_lblFileSize, m_lblMD5})
         value->setVisible(found);
 

@@ -85,6 +85,7 @@ void TestHelpDialogs::updateWindowFollowsTheCheck()
     QCOMPARE(window.downloadButton()->isEnabled(), found);
     QCOMPARE(window.cancelButton()->text(), cancelCaption);
     const QStringList texts = visibleTexts(window);
+    QCOMPARE(texts.contains(QStringLiteral("File Name:")), found);
     QCOMPARE(texts.contains(QStringLiteral("MD5 Hash:")), found);
     QCOMPARE(texts.contains(QStringLiteral("4.88Kb")), found);
     QVERIFY(!window.progressBar()->isVisible());
