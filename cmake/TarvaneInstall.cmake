@@ -20,8 +20,8 @@ set(CPACK_PACKAGE_CONTACT "Tarvane developers <tarvane@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries the programs link come from dpkg-shlibdeps; the plugins Qt loads at run time
-# (the SQLite driver for the tables, the SVG icon engine) are named here.
+# The libraries the programs link come from dpkg-shlibdeps (libqt6svg6 brings the SVG plugins);
+# the SQLite driver that Qt loads at run time for the tables is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 include(CPack)
