@@ -86,7 +86,7 @@ bool isNewerRelease(const QString &ownVersion, const QString &release)
 
 QString fileSizeText(qint64 bytes)
 {
-    // Single precision, like the sizes the service's own pages show.
+    // The divisions are in single precision; two decimals hide the difference.
     const float n = float(bytes);
     if (bytes > 1073741824)
         return QString::asprintf("%.02f", double(n / 1024 / 1024 / 1024)) + QStringLiteral("Gb");
