@@ -1,0 +1,141 @@
+#include "lfsworld/HotlapAnswers.h"
+
+#include "lfsworld/KxLFSWorld.h"
+#include "replay/ReferenceData.h"
+#include "replay/ValueTexts.h"
+
+namespace {
+
+const QString FullName = QStringLiteral("FullName");
+// Tracks whose sections exist for the replays but that have no hotlap chart.
+const QStringList TracksWithoutChart =
+    QStringLiteral("BL3,AU1,AU2,AU3,AU4").split(QLatin1Char(','));
+
+bool toTime(const QString &field, qint64 &value)
+{
+    bool ok = false;
+    value = field.toLongLong(&ok);
+    return ok;
+}
+
+HotlapAnswers::View notData(int line, const QString &text)
+{
+    HotlapAnswers::View view;
+    view.status = HotlapAnswers::View::Status::NotData;
+    view.badLine = line + 1;
+    view.badText = text;
+    return view;
+}
+
+bool startsWithPrefix(const QStringList &lines, QLatin1String prefix)
+{
+    return !lines.isEmpty() && lines.first().startsWith(prefix, Qt::CaseSensitive);
+}
+
+// The section whose full name is name exactly, in file order.
+QString sectionNamed(ReferenceData &reference, const QString &path, const QString &name)
+{
+    for (const QString &section : reference.sections(path))
+        if (reference.value(path, section, FullName) == name)
+            return section;
+    return {};
+}
+
+QString chartCode(ReferenceData &reference, const QString &path, const QString &name,
+                  const QString &key)
+{
+    const QString section = sectionNamed(reference, path, name);
+    return section.isEmpty() ? name : reference.value(path, section, key);
+}
+
+} // namespace
+
+QStringList HotlapAnswers::answerLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (QByteArray line : bytes.split('\n')) {
+        while (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines.append(QString::fromLatin1(line));
+    }
+    return lines;
+}
+
+HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
+{
+    View view;
+    if (startsWithPrefix(lines, QLatin1String("ch:"))) {
+        view.status = View::Status::NoRecord;
+        return view;
+    }
+    qint64 base = 0;
+    qint64 previous = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = KxLFSWorld::SplitFields(lines.at(i).trimmed());
+        qint64 time = 0;
+        if (fields.size() < 4 || !toTime(fields.at(3), time))
+            return notData(i, lines.at(i));
+        if (i == 0)
+            base = time;
+        // A tie looks one row back only.
+        const int position = i > 0 && previous >= time ? i : i + 1;
+        previous = time;
+        view.rows.append(
+            {QString::number(position), fields.mid(5).join(QLatin1Char(' ')),
+             ValueTexts::FormatMilliseconds(time),
+             i == 0 ? QStringLiteral("0:00.000") : ValueTexts::FormatMilliseconds(time - base)});
+    }
+    return view;
+}
+
+HotlapAnswers::View HotlapAnswers::readMyHotlaps(const QStringList &lines, ReferenceData &reference,
+                                                 const QString &carInfoPath,
+                                                 const QString &trackInfoPath)
+{
+    View view;
+    if (startsWithPrefix(lines, QLatin1String("hl:"))) {
+        view.status = View::Status::NoRecord;
+        return view;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = KxLFSWorld::SplitFields(lines.at(i));
+        qint64 id = 0;
+        qint64 time = 0;
+        if (fields.size() < 7 || !toTime(fields.at(0), id) || !toTime(fields.at(6), time))
+            return notData(i, lines.at(i));
+        view.rows.append({QString::number(id), reference.GetCarFullName(carInfoPath, fields.at(2)),
+                          reference.GetTrackNameByLFSWCode(fields.at(1), trackInfoPath),
+                          ValueTexts::FormatMilliseconds(time)});
+    }
+    return view;
+}
+
+QStringList HotlapAnswers::carChoices(ReferenceData &reference, const QString &carInfoPath)
+{
+    QStringList names;
+    for (const QString &section : reference.sections(carInfoPath))
+        names.append(reference.value(carInfoPath, section, FullName, section));
+    return names;
+}
+
+QStringList HotlapAnswers::trackChoices(ReferenceData &reference, const QString &trackInfoPath)
+{
+    QStringList names;
+    for (const QString &section : reference.sections(trackInfoPath))
+        if (!TracksWithoutChart.contains(section, Qt::CaseInsensitive))
+            names.append(reference.value(trackInfoPath, section, FullName));
+    return names;
+}
+
+QString HotlapAnswers::chartCarCode(ReferenceData &reference, const QString &carInfoPath,
+                                    const QString &car)
+{
+    return chartCode(reference, carInfoPath, car, QStringLiteral("CarCode"));
+}
+
+QString HotlapAnswers::chartTrackCode(ReferenceData &reference, const QString &trackInfoPath,
+                                      const QString &track)
+{
+    return chartCode(reference, trackInfoPath, track, QStringLiteral("LFSWCode"));
+}

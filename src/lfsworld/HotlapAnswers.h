@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ReferenceData;
+
+// The hotlap answers of LFSWorld as the ranks grid shows them, and the car and track choices
+// the hotlap chart is asked for with.
+namespace HotlapAnswers {
+
+struct View
+{
+    enum class Status
+    {
+        Rows,     // rows holds the view, possibly none
+        NoRecord, // the answer starts with the action's "ch:" or "hl:": the view is emptied
+        NotData,  // a line is not in the answer's format: nothing of it is shown
+    };
+    Status status = Status::Rows;
+    QList<QStringList> rows; // one text per column
+    int badLine = 0;         // from 1, with NotData
+    QString badText;
+};
+
+// The answer's lines without line ends; a blank line (such as the last one's end) is no line.
+QStringList answerLines(const QByteArray &bytes);
+
+// "Position", "Racer", "Lap Time", "Difference". A line needs a numeric lap time in its fourth
+// field; the racer's name is every field from the sixth on.
+View readChart(const QStringList &lines);
+// "ID", "Car", "Track", "Lap Time". A line needs a numeric identifier and a numeric lap time in
+// its seventh field.
+View readMyHotlaps(const QStringList &lines, ReferenceData &reference, const QString &carInfoPath,
+                   const QString &trackInfoPath);
+
+// The filter lists: every car's full name in file order, and every track's but those without
+// hotlap charts.
+QStringList carChoices(ReferenceData &reference, const QString &carInfoPath);
+QStringList trackChoices(ReferenceData &reference, const QString &trackInfoPath);
+// The codes a chart is asked for with: those of the first section whose full name is the chosen
+// one exactly, else the chosen text itself. Empty when the section has no code.
+QString chartCarCode(ReferenceData &reference, const QString &carInfoPath, const QString &car);
+QString chartTrackCode(ReferenceData &reference, const QString &trackInfoPath,
+                       const QString &track);
+
+} // namespace HotlapAnswers

@@ -1,0 +1,271 @@
+#include "TestFiles.h"
+#include "lfsworld/HotlapAnswers.h"
+#include "lfsworld/ReplayDownload.h"
+#include "replay/ReferenceData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Status = HotlapAnswers::View::Status;
+Q_DECLARE_METATYPE(QList<QStringList>)
+
+namespace {
+
+const QByteArray CarInfo = "[XFG]\nFullName=XF GTI\nCarCode=XFG\n"
+                           "[UF1]\nCarCode=UF1\n"
+                           "[NOC]\nFullName=No Code Car\n"
+                           "[lx6]\nFullName=LX6\nCarCode=lx6\n";
+const QByteArray TrackInfo = "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\nLFSWCode=000\n"
+                             "[bl3]\nFullName=Blackwood Car Park\nTrackCode=BL3\nLFSWCode=020\n"
+                             "[Au1]\nFullName=Autocross\nTrackCode=AU1\n"
+                             "[SO1]\nFullName=South City Classic\nTrackCode=SO1\n";
+
+} // namespace
+
+class TestHotlapAnswers : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ReferenceData m_reference;
+    QString m_carInfo;
+    QString m_trackInfo;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_carInfo = m_dir.filePath(QStringLiteral("carinfo.ini"));
+        m_trackInfo = m_dir.filePath(QStringLiteral("trackinfo.ini"));
+        QVERIFY(writeFile(m_carInfo, CarInfo));
+        QVERIFY(writeFile(m_trackInfo, TrackInfo));
+    }
+
+    void chart_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QList<QStringList>>("rows");
+
+        QTest::newRow("ties look one row back")
+            << QByteArray("1 2 3 60000 0 a\n1 2 3 60000 0 b\n1 2 3 60000 0 c\n"
+                          "1 2 3 60500 0 d\n")
+            << int(Status::Rows)
+            << QList<QStringList>{{"1", "a", "1:00.000", "0:00.000"},
+                                  {"1", "b", "1:00.000", "0:00.000"},
+                                  {"2", "c", "1:00.000", "0:00.000"},
+                                  {"4", "d", "1:00.500", "0:00.500"}};
+        QTest::newRow("racer of two words, five fields, blanks trimmed, CR LF")
+            << QByteArray("  30340 67070 0 93870 513 Big  Racer \r\n30560 67410 0 94420 4609\r\n")
+            << int(Status::Rows)
+            << QList<QStringList>{{"1", "Big  Racer", "1:33.870", "0:00.000"},
+                                  {"2", "", "1:34.420", "0:00.550"}};
+        QTest::newRow("quoted racer") << QByteArray("1 2 3 1000 0 \"A B\" x\n") << int(Status::Rows)
+                                      << QList<QStringList>{{"1", "A B x", "0:01.000", "0:00.000"}};
+        QTest::newRow("ch: empties")
+            << QByteArray("ch: invalid car") << int(Status::NoRecord) << QList<QStringList>{};
+        QTest::newRow("empty answer")
+            << QByteArray("\n") << int(Status::Rows) << QList<QStringList>{};
+    }
+
+    void chart()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        const HotlapAnswers::View view =
+            HotlapAnswers::readChart(HotlapAnswers::answerLines(answer));
+        QCOMPARE(int(view.status), status);
+        QTEST(view.rows, "rows");
+    }
+
+    void notInFormat_data()
+    {
+        QTest::addColumn<bool>("chart");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("badLine");
+        QTest::addColumn<QString>("badText");
+
+        QTest::newRow("chart: upper-case CH: is data, and no time")
+            << true << QByteArray("CH: invalid car") << 1 << "CH: invalid car";
+        QTest::newRow("chart: three fields")
+            << true << QByteArray("1 2 3 1000 0 a\n1 2 3\n") << 2 << "1 2 3";
+        QTest::newRow("chart: time not a number")
+            << true << QByteArray("1 2 3 1:00.000 0 a\n") << 1 << "1 2 3 1:00.000 0 a";
+        QTest::newRow("chart: error text")
+            << true << QByteArray("Invalid Ident-Key") << 1 << "Invalid Ident-Key";
+        QTest::newRow("mine: upper-case HL:")
+            << false << QByteArray("HL: no hotlaps found") << 1 << "HL: no hotlaps found";
+        QTest::newRow("mine: identifier not a number")
+            << false << QByteArray("x1 000 XFG 1 2 3 90000 1\n") << 1 << "x1 000 XFG 1 2 3 90000 1";
+        QTest::newRow("mine: no time field")
+            << false << QByteArray("5 000 XFG 1 2 3 90000\n6 000 XFG 1 2 3\n") << 2
+            << "6 000 XFG 1 2 3";
+    }
+
+    void notInFormat()
+    {
+        QFETCH(bool, chart);
+        QFETCH(QByteArray, answer);
+        const QStringList lines = HotlapAnswers::answerLines(answer);
+        const HotlapAnswers::View view =
+            chart ? HotlapAnswers::readChart(lines)
+                  : HotlapAnswers::readMyHotlaps(lines, m_reference, m_carInfo, m_trackInfo);
+        QCOMPARE(view.status, Status::NotData);
+        QVERIFY(view.rows.isEmpty());
+        QTEST(view.badLine, "badLine");
+        QTEST(view.badText, "badText");
+    }
+
+    void myHotlaps()
+    {
+        const QByteArray answer = "120027 000 xfg 15920 0 0 45310 1 1671559157\n"
+                                  "hl: 999 is data here\n";
+        HotlapAnswers::View view = HotlapAnswers::readMyHotlaps(
+            HotlapAnswers::answerLines("119729 999 ZZZ 1 2 3 77070 1\n" + answer), m_reference,
+            m_carInfo, m_trackInfo);
+        // The second line has no numeric identifier: the whole answer is refused.
+        QCOMPARE(view.status, Status::NotData);
+        QCOMPARE(view.badLine, 3);
+
+        view = HotlapAnswers::readMyHotlaps(
+            HotlapAnswers::answerLines("119729 999 ZZZ 1 2 3 77070 1\n"
+                                       "120027 000 xfg 15920 0 0 45310 1 1671559157\n"),
+            m_reference, m_carInfo, m_trackInfo);
+        QCOMPARE(view.status, Status::Rows);
+        const QList<QStringList> rows{{"119729", "", "", "1:17.070"},
+                                      {"120027", "XF GTI", "Blackwood GP Track", "0:45.310"}};
+        QCOMPARE(view.rows, rows);
+
+        view = HotlapAnswers::readMyHotlaps({QStringLiteral("hl: no hotlaps found")}, m_reference,
+                                            m_carInfo, m_trackInfo);
+        QCOMPARE(view.status, Status::NoRecord);
+    }
+
+    void filterChoices()
+    {
+        // File order; a car without a full name shows its section; BL3 and AU1 never appear,
+        // whatever their case.
+        QCOMPARE(HotlapAnswers::carChoices(m_reference, m_carInfo),
+                 QStringList({"XF GTI", "UF1", "No Code Car", "LX6"}));
+        QCOMPARE(HotlapAnswers::trackChoices(m_reference, m_trackInfo),
+                 QStringList({"Blackwood GP Track", "South City Classic"}));
+    }
+
+    void chartCodes_data()
+    {
+        QTest::addColumn<bool>("car");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("code");
+
+        QTest::newRow("car") << true << "XF GTI"
+                             << "XFG";
+        QTest::newRow("car code kept as written") << true << "LX6"
+                                                  << "lx6";
+        QTest::newRow("car without CarCode") << true << "No Code Car"
+                                             << "";
+        QTest::newRow("full name differs in case: the text itself") << true << "xf gti"
+                                                                    << "xf gti";
+        QTest::newRow("track") << false << "Blackwood GP Track"
+                               << "000";
+        QTest::newRow("track without LFSWCode") << false << "South City Classic"
+                                                << "";
+        QTest::newRow("unknown track: the text itself") << false << "KY1"
+                                                        << "KY1";
+    }
+
+    void chartCodes()
+    {
+        QFETCH(bool, car);
+        QFETCH(QString, chosen);
+        QTEST(car ? HotlapAnswers::chartCarCode(m_reference, m_carInfo, chosen)
+                  : HotlapAnswers::chartTrackCode(m_reference, m_trackInfo, chosen),
+              "code");
+    }
+
+    void replayFileName_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("example") << "D"
+                                 << "D_BL1_XFG_105020.spr";
+        QTest::newRow("no driver") << ""
+                                   << "_BL1_XFG_105020.spr";
+        QTest::newRow("climbs out") << "../../x"
+                                    << "....x_BL1_XFG_105020.spr";
+        QTest::newRow("absolute and drive") << "C:\\Windows\\x"
+                                            << "CWindowsx_BL1_XFG_105020.spr";
+        QTest::newRow("refused characters") << "a*?\"<>|b\n\t\x7f"
+                                            << "ab_BL1_XFG_105020.spr";
+        QTest::newRow("kept") << "Zoë ^1Fast."
+                              << "Zoë ^1Fast._BL1_XFG_105020.spr";
+    }
+
+    void replayFileName()
+    {
+        QFETCH(QString, driver);
+        QTEST(ReplayDownload::replayFileName(driver, QStringLiteral("BL1"), QStringLiteral("XFG"),
+                                             QStringLiteral("1:05.020")),
+              "name");
+    }
+
+    void hostileNameStaysInFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(QStringLiteral("spr"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = ReplayDownload::replayFileName(
+            QString(QChar(0x2215)) + QStringLiteral("/../") + QString(300, QLatin1Char('x')),
+            QStringLiteral("BL1"), QStringLiteral("XFG"), QStringLiteral("1:05.020"));
+        const QString download = dir.filePath(QStringLiteral("wr_spr.tmp"));
+        QVERIFY(writeFile(download, "LFSSPR body"));
+        const ReplayDownload::Placed placed =
+            ReplayDownload::placeReplay(download, folder + QLatin1Char('/') + name);
+        QCOMPARE(placed.status, ReplayDownload::Placed::Status::Stored);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    }
+
+    void placeReplay_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QByteArray>("landed");
+
+        QTest::newRow("replay replaces the old one")
+            << QByteArray("LFSSPR new") << int(ReplayDownload::Placed::Status::Stored) << ""
+            << QByteArray("LFSSPR new");
+        QTest::newRow("error text") << QByteArray("Invalid Ident-Key\r\nmore")
+                                    << int(ReplayDownload::Placed::Status::NotReplay)
+                                    << "Invalid Ident-Key" << QByteArray("LFSSPR old");
+        QTest::newRow("multiplayer replay")
+            << QByteArray("LFSMPR x") << int(ReplayDownload::Placed::Status::NotReplay)
+            << "LFSMPR x" << QByteArray("LFSSPR old");
+        QTest::newRow("empty body")
+            << QByteArray() << int(ReplayDownload::Placed::Status::NotReplay) << ""
+            << QByteArray("LFSSPR old");
+    }
+
+    void placeReplay()
+    {
+        QFETCH(QByteArray, body);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString download = dir.filePath(QStringLiteral("download.tmp"));
+        const QString destination = dir.filePath(QStringLiteral("D_BL1_XFG_105020.spr"));
+        QVERIFY(writeFile(download, body));
+        QVERIFY(writeFile(destination, "LFSSPR old"));
+        const ReplayDownload::Placed placed = ReplayDownload::placeReplay(download, destination);
+        QTEST(int(placed.status), "status");
+        QTEST(placed.firstLine, "firstLine");
+        QTEST(readAll(destination), "landed");
+        QVERIFY(!QFile::exists(download));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHotlapAnswers)
+#include "tst_hotlapanswers.moc"
