@@ -169,6 +169,21 @@ void LFSWorldService::setCompletionHandler(LFSWRequest kind, CompletionHandler h
     m_completionHandlers.insert(int(kind), std::move(handler));
 }
 
+QString LFSWorldService::quotedAnswer(const QString &text)
+{
+    return quoted(text);
+}
+
+QString LFSWorldService::tarpitText()
+{
+    return TarpitText;
+}
+
+QString LFSWorldService::tarpitMessage()
+{
+    return TarpitMessage;
+}
+
 QString LFSWorldService::userAgent()
 {
     const QString version = QCoreApplication::applicationVersion();

@@ -78,6 +78,13 @@ public:
     void setCooldownTickInterval(std::chrono::milliseconds interval);
 
     static QString userAgent();
+    // One line of an answer as a message quotes it: in quotation marks, bounded, no control
+    // characters.
+    static QString quotedAnswer(const QString &text);
+    // The answer's first line asks to wait before the next request; the message that says so.
+    static bool isTarpitAnswer(const QString &firstLine) { return firstLine == tarpitText(); }
+    static QString tarpitText();
+    static QString tarpitMessage();
     // The status-bar text of the world-record (WR) or personal-best (PB) table's last update.
     static QString lastUpdatedText(LFSWRequest kind, qint64 secondsSince1970);
 

@@ -6,6 +6,7 @@
 #include "app/GameFolderController.h"
 #include "app/GameLaunchController.h"
 #include "app/HelpLinksController.h"
+#include "app/HotlapsController.h"
 #include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/LapCompareController.h"

@@ -24,6 +24,7 @@ class DetachedLauncher;
 class ProgramLauncher;
 class ReplayArchiveController;
 class HelpLinksController;
+class HotlapsController;
 class LapCompareController;
 class LFSWorldController;
 class LFSWorldService;
@@ -102,6 +103,7 @@ public:
     ReplayReferenceController &replayReference() { return *m_replayReference; }
     WebUpdateController &webUpdate() { return *m_webUpdate; }
     AboutController &about() { return *m_about; }
+    HotlapsController &hotlaps() { return *m_hotlaps; }
 
 private:
     void resolveFolders();
@@ -148,6 +150,7 @@ private:
     std::unique_ptr<ReplayReferenceController> m_replayReference;
     std::unique_ptr<WebUpdateController> m_webUpdate;
     std::unique_ptr<AboutController> m_about;
+    std::unique_ptr<HotlapsController> m_hotlaps;
     QStringList m_movedAsideTables;
     QString m_movedAsideNotes;
     QString m_notesFailure;

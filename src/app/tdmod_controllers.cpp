@@ -3,6 +3,7 @@
 #include "app/GameFolderController.h"
 #include "app/GameLaunchController.h"
 #include "app/HelpLinksController.h"
+#include "app/HotlapsController.h"
 #include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/LapCompareController.h"
@@ -14,6 +15,7 @@
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
 #include "app/TDMod.h"
+#include "catalogue/SprRow.h"
 #include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
 
@@ -63,4 +65,15 @@ void TDMod::createControllers()
             m_commands, m_ui, m_view, m_log, m_referenceData, *m_lists, *m_gameFolder,
             carInfoPath(), trackInfoPath(), m_programDataFolder});
     createHelpControllers();
+    // The ranks views show the last answers from the start.
+    m_hotlaps = std::make_unique<HotlapsController>(HotlapsController::Services{
+        m_commands, *m_settings, m_ui, m_view, m_referenceData, m_iniWR, *m_lfsWorldService,
+        [this](const QString &category, const QString &message) { m_log.write(category, message); },
+        m_dataFolder, carInfoPath(), trackInfoPath(), [this] { return m_gameFolder->folder(); },
+        [this](int row) -> const SprRow * {
+            const auto &rows = m_lists->sprList().rows;
+            return row >= 0 && size_t(row) < rows.size() ? &rows[size_t(row)] : nullptr;
+        },
+        [this] { m_lists->RebuildAllLists(); }});
+    m_hotlaps->loadViews();
 }

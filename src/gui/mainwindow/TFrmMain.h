@@ -115,6 +115,7 @@ private:
     void createToolbars();
     void createMainToolbar();
     void createRanksToolbar();
+    void attachHotlaps();
     void createPopupMenus();
     QMenu *commandMenu(const QString &name, const QString &caption,
                        const QList<std::optional<CommandId>> &entries);

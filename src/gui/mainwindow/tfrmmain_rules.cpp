@@ -72,6 +72,7 @@ void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecisi
     connect(&lists, &ListRebuildController::mprListRebuilt, this, &TFrmMain::mprListChanged);
     connect(&lists, &ListRebuildController::sprReferenceColumnsRefreshed, m_sprModel,
             &SprTableModel::referenceColumnsChanged);
+    attachHotlaps();
 }
 
 void TFrmMain::setReplayLists(const SprList *spr, const MprList *mpr)
