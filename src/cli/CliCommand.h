@@ -32,6 +32,8 @@ CliCommand updateCommand();
 CliCommand infoCommand();
 CliCommand noteCommand();
 CliCommand archiveCommand();
+CliCommand hotlapsCommand();
+CliCommand downloadCommand();
 
 // Shared by the commands that take one replay file.
 

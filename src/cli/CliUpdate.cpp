@@ -1,8 +1,8 @@
 #include "app/LFSWorldService.h"
 #include "base/IniStore.h"
-#include "base/ports/ViewState.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
+#include "cli/CliLFSWorld.h"
 #include "cli/CliUserInterface.h"
 #include "commands/CommandTable.h"
 #include "settings/Settings.h"
@@ -10,41 +10,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 
-namespace CliExit {
-constexpr int Tarpit = 3;
-constexpr int NotData = 4;
-} // namespace CliExit
-
 namespace {
-
-// No window: the ranks views the enabling rule asks about do not exist.
-class NoViewState final : public ViewState
-{
-public:
-    MainTab activeTab() const override { return MainTab::SinglePlayer; }
-    int activeLevel(MainTab) const override { return -1; }
-    QList<int> selectedRows(ListId) const override { return {}; }
-    int focusedRow(ListId) const override { return -1; }
-    ListId focusedList(MainTab) const override { return ListId::SinglePlayer; }
-    QString ranksCarFilter() const override { return {}; }
-    QString ranksTrackFilter() const override { return {}; }
-};
-
-// Reports what the request needs and the settings lack: the ident key, and for personal bests
-// the user name.
-bool hasAccount(const Settings &settings, bool worldRecords, CliContext &context)
-{
-    if (settings.lfsWorld.identKey.trimmed().isEmpty()) {
-        context.error(QStringLiteral("no LFSWorld ident key: set it in the program's "
-                                     "preferences or in TARVANE_IDENT_KEY"));
-        return false;
-    }
-    if (!worldRecords && settings.lfsWorld.username.trimmed().isEmpty()) {
-        context.error(QStringLiteral("no LFSWorld user name: set it in the program's preferences"));
-        return false;
-    }
-    return true;
-}
 
 // Runs the request as the LFSWorld menu does and waits for its answer.
 LFSWorldService::Result fetch(LFSWorldService &service, bool worldRecords)
@@ -129,9 +95,8 @@ int runUpdate(const QStringList &arguments, CliContext &context)
     Settings settings(settingsStore, dataFolder + QStringLiteral("Tarvane.ini"),
                       Settings::cipherKeyFromInstallation(context.programDataFolder()));
     const bool settingsCurrent = context.loadSettings(settings, settingsStore);
-    if (qEnvironmentVariableIsSet("TARVANE_IDENT_KEY"))
-        settings.lfsWorld.identKey = qEnvironmentVariable("TARVANE_IDENT_KEY").trimmed();
-    if (!hasAccount(settings, worldRecords, context))
+    applyIdentKeyOverride(settings);
+    if (!hasAccount(settings, !worldRecords, context))
         return CliExit::Usage;
 
     CommandTable commands;

@@ -47,9 +47,9 @@ bool isHelp(const QString &argument)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QList<CliCommand> commands{recordCommand(), resultsCommand(), listCommand(),
-                                     usageCommand(),  updateCommand(),  infoCommand(),
-                                     noteCommand(),   archiveCommand()};
+    const QList<CliCommand> commands{
+        recordCommand(), resultsCommand(), listCommand(),    usageCommand(),   updateCommand(),
+        infoCommand(),   noteCommand(),    archiveCommand(), hotlapsCommand(), downloadCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN
