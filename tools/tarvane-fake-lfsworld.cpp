@@ -1,9 +1,11 @@
 // A stand-in for the LFSWorld statistics interface on 127.0.0.1, for demos and manual tests:
 // point "LFSWorld"/"ServiceURL" at http://127.0.0.1:PORT and the LFSWorld commands work offline.
 // It answers like the service: the 1.3 text layouts, its one-line error texts, and the tarpit
-// text when statistics requests follow each other within five seconds. It also answers the
-// update check: point "Update"/"ServiceURL" at the same address.
+// text when statistics requests follow each other within five seconds. With demo data it also
+// serves world-record and hotlap replays (header-only single-player replays of the record). It
+// also answers the update check: point "Update"/"ServiceURL" at the same address.
 #include "DemoRecordTimes.h"
+#include "ReplayBuilder.h"
 #include "base/IniStore.h"
 
 #include <QCommandLineParser>
@@ -142,11 +144,81 @@ struct UpdateStandIn
     }
 };
 
+// The replay header's venue names of the track codes' first two letters.
+const std::pair<const char *, const char *> Venues[] = {
+    {"BL", "Blackwood"}, {"SO", "South City"}, {"FE", "Fern Bay"},
+    {"AU", "AUTOCROSS"}, {"KY", "Kyoto Ring"}, {"WE", "Westhill"},
+    {"AS", "Aston"},     {"RO", "Rockingham"}, {"LA", "Layout Square"},
+};
+
+// A single-player replay of one record line ("id track car s1 s2 s3 time ..."), named after
+// the reference data of dataFolder; empty when the track or car is unknown there.
+QByteArray replayOf(const QString &dataFolder, const QList<QByteArray> &fields,
+                    const QByteArray &driver)
+{
+    IniStore tracks(dataFolder + QStringLiteral("/trackinfo.ini"));
+    IniStore cars(dataFolder + QStringLiteral("/carinfo.ini"));
+    tracks.load();
+    cars.load();
+    const QString lfswCode = QString::fromLatin1(fields.value(1));
+    const QString carName =
+        cars.readString(QString::fromLatin1(fields.value(2)).toUpper(), QStringLiteral("FullName"));
+    const int ms = fields.value(6).toInt();
+    for (const QString &section : tracks.sections()) {
+        if (tracks.readString(section, QStringLiteral("LFSWCode")) != lfswCode)
+            continue;
+        for (const auto &[code, venue] : Venues) {
+            if (!section.startsWith(QLatin1String(code)) || carName.isEmpty())
+                continue;
+            QString rest = section.mid(2);
+            const bool reversed = rest.endsWith(QLatin1Char('R'));
+            if (reversed)
+                rest.chop(1);
+            ReplayBuilder spr = ReplayBuilder::spr();
+            spr.version("0.7F")
+                .track(venue)
+                .config(rest.toInt())
+                .reversed(reversed ? 1 : 0)
+                .hlvc(1)
+                .username(driver)
+                .car(carName.toLatin1())
+                .numCars(1)
+                .bestLap(1)
+                .numSplits(1)
+                .split(1, ms / 60000, (ms / 1000) % 60, (ms % 1000) / 10, ms % 10)
+                .playerName(driver);
+            return spr.data();
+        }
+    }
+    return {};
+}
+
 class FakeService
 {
 public:
     std::optional<DemoRecords> demo;
     std::optional<UpdateStandIn> update;
+    QString dataFolder;
+
+    // "/get_spr.php?file=ID", "&w=1" for a world record: the record's replay, or nothing.
+    QByteArray replay(const QUrl &url) const
+    {
+        const QUrlQuery query(url);
+        const QByteArray id = query.queryItemValue(QStringLiteral("file")).toLatin1();
+        const bool worldRecord = query.queryItemValue(QStringLiteral("w")) == QLatin1String("1");
+        if (!demo || id.isEmpty())
+            return {};
+        const QByteArray lines = worldRecord
+                                     ? toVersion13(WorldRecords15, false) + demo->worldRecords
+                                     : toVersion13(MyHotlaps15, false);
+        for (const QByteArray &line : lines.split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.first() == id)
+                return replayOf(dataFolder, fields,
+                                worldRecord ? fields.value(8) : QByteArray("demo_racer"));
+        }
+        return {};
+    }
 
     QByteArray answer(const QUrl &url)
     {
@@ -193,7 +265,8 @@ public:
             return;
         }
         const QUrl url(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(requestLine.at(1)));
-        const QByteArray body = answer(url);
+        const bool replayAsked = url.path() == QLatin1String("/get_spr.php");
+        const QByteArray body = replayAsked ? replay(url) : answer(url);
         QUrlQuery shown(url);
         if (shown.hasQueryItem(QStringLiteral("idk"))) {
             shown.removeAllQueryItems(QStringLiteral("idk"));
@@ -203,8 +276,9 @@ public:
         std::printf("GET %s%s%s -> %d bytes\n", qPrintable(url.path()), query.isEmpty() ? "" : "?",
                     qPrintable(query), int(body.size()));
         std::fflush(stdout);
-        const bool known = url.path() == QLatin1String("/pubstat/get_stat2.php") ||
-                           (update && update->handles(url));
+        const bool known = replayAsked ? !body.isEmpty()
+                                       : url.path() == QLatin1String("/pubstat/get_stat2.php") ||
+                                             (update && update->handles(url));
         reply(socket, known ? "200 OK" : "404 Not Found", body);
     }
 
@@ -240,7 +314,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption demoData(
         QStringLiteral("demo-data"),
         QStringLiteral("Also answer made-up world records and personal bests for every car and "
-                       "track of the reference data in FOLDER."),
+                       "track of the reference data in FOLDER, and serve record and hotlap "
+                       "replays."),
         QStringLiteral("FOLDER"));
     const QCommandLineOption updateRelease(
         QStringLiteral("update-release"),
@@ -270,8 +345,10 @@ int main(int argc, char *argv[])
     }
     FakeService service;
     service.update.emplace(parser.value(updateRelease));
-    if (parser.isSet(demoData))
-        service.demo = makeDemoRecords(parser.value(demoData));
+    if (parser.isSet(demoData)) {
+        service.dataFolder = parser.value(demoData);
+        service.demo = makeDemoRecords(service.dataFolder);
+    }
     QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
         while (QTcpSocket *socket = server.nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [&service, socket] {
