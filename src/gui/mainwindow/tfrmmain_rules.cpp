@@ -64,6 +64,8 @@ void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecisi
     connectHandlers();
     connectViewEvents();
     restoreListLayouts();
+    // The filter lists are filled before the start-up enabling that reads them.
+    attachHotlaps();
     applyStartSettings();
     updateEmptyLists();
     ListRebuildController &lists = dmod.lists();
@@ -72,7 +74,6 @@ void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecisi
     connect(&lists, &ListRebuildController::mprListRebuilt, this, &TFrmMain::mprListChanged);
     connect(&lists, &ListRebuildController::sprReferenceColumnsRefreshed, m_sprModel,
             &SprTableModel::referenceColumnsChanged);
-    attachHotlaps();
 }
 
 void TFrmMain::setReplayLists(const SprList *spr, const MprList *mpr)
