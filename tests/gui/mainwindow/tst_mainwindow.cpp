@@ -17,6 +17,7 @@
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
 #include "gui/mainwindow/ProgressPanel.h"
+#include "gui/mainwindow/RanksTableModel.h"
 #include "gui/mainwindow/RecordNavigator.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
@@ -237,6 +238,8 @@ private Q_SLOTS:
     void noEntryIsEnabledWithoutAHandler();
     void busyWindowRunsNoCommand();
     void rememberedRanksLevelRulesTheCommands();
+    void ranksPageOpensWithSavedFiltersAndAnswers_data();
+    void ranksPageOpensWithSavedFiltersAndAnswers();
     void firstStartOffersTheGameFolderChoice();
     void lookAndFeelsAreRadioItems();
     void disabledTextStandsApart_data();
@@ -934,6 +937,52 @@ void TestMainWindow::rememberedRanksLevelRulesTheCommands()
     QVERIFY(!commands.isMenuEnabled(MenuId::MenuReplay));
     QVERIFY(!commands.isEnabled(C::ActReplayRebuildList));
     QVERIFY(!commands.isEnabled(C::ActReplayRebuildSPRList));
+}
+
+void TestMainWindow::ranksPageOpensWithSavedFiltersAndAnswers_data()
+{
+    QTest::addColumn<QString>("car");
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<QString>("shownCar");
+    QTest::addColumn<QString>("shownTrack");
+
+    QTest::newRow("both, any letter case") << "xf gti"
+                                           << "BLACKWOOD GP TRACK"
+                                           << "XF GTI"
+                                           << "Blackwood GP Track";
+    QTest::newRow("stale track") << "XF GTI"
+                                 << "Nowhere Ring"
+                                 << "XF GTI"
+                                 << "";
+    QTest::newRow("left-out track") << "XF GTI"
+                                    << "Blackwood Rallycross"
+                                    << "XF GTI"
+                                    << "";
+}
+
+void TestMainWindow::ranksPageOpensWithSavedFiltersAndAnswers()
+{
+    QFETCH(QString, car);
+    QFETCH(QString, track);
+    writeSettings(m_appData, QStringLiteral("Ranks"), QStringLiteral("CarFilter"), car);
+    writeSettings(m_appData, QStringLiteral("Ranks"), QStringLiteral("TrackFilter"), track);
+    writeSettings(m_appData, QStringLiteral("LFSWorld"), QStringLiteral("IDKey"),
+                  QStringLiteral("0123456789abcdef"));
+    const QString dataFolder = m_appData + QStringLiteral("/.vnk/Tarvane/");
+    QVERIFY(writeFile(dataFolder + QStringLiteral("hlchart.dat"), "1 2 3 60000 0 Some One\n"));
+    QVERIFY(writeFile(dataFolder + QStringLiteral("myhotlaps.dat"), "hl: no hotlaps found"));
+    Run run(m_appData);
+    QFETCH(QString, shownCar);
+    QFETCH(QString, shownTrack);
+    QCOMPARE(run.frm.ranksFilter(true)->currentText(), shownCar);
+    QCOMPARE(run.frm.ranksFilter(false)->currentText(), shownTrack);
+    for (const QString &leftOut :
+         {QStringLiteral("Blackwood Rallycross"), QStringLiteral("Autocross")})
+        QCOMPARE(run.frm.ranksFilter(false)->findText(leftOut), -1);
+    QCOMPARE(run.commands().isEnabledByRules(C::ActRanksFilterGo), !shownTrack.isEmpty());
+    QCOMPARE(run.frm.hotlapChartModel()->rowCount(), 1);
+    QCOMPARE(run.frm.hotlapChartModel()->index(0, 1).data().toString(), QStringLiteral("Some One"));
+    QCOMPARE(run.frm.myHotlapsModel()->rowCount(), 0);
 }
 
 void TestMainWindow::firstStartOffersTheGameFolderChoice()
