@@ -280,6 +280,50 @@ private slots:
         rig.verifyIdle();
     }
 
+    void answerStartsCooldown_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QByteArray>("answer");
+
+        QTest::newRow("chart") << int(CommandId::ActRanksFilterGo) << Chart;
+        QTest::newRow("refused chart")
+            << int(CommandId::ActRanksFilterGo) << QByteArray("Invalid Ident-Key");
+        QTest::newRow("my hotlaps") << int(CommandId::ActLFSWUpdateHL) << MyHotlaps;
+    }
+
+    // Without premium statistics every answer keeps the five LFSWorld commands off for five
+    // ticks of the kind's timer; the ticks are given by hand.
+    void answerStartsCooldown()
+    {
+        QFETCH(int, command);
+        QFETCH(QByteArray, answer);
+        Rig rig;
+        rig.settings.lfsWorld.usePremiumStats = false;
+        rig.service->setCooldownTickInterval(std::chrono::hours(1));
+        if (CommandId(command) == CommandId::ActLFSWUpdateHL)
+            rig.view.levels.insert(int(MainTab::Ranks), 1);
+        rig.server.answers.enqueue(LoopbackHttpServer::body(answer));
+        rig.run(CommandId(command));
+        const bool chart = CommandId(command) == CommandId::ActRanksFilterGo;
+        QTimer &timer = chart ? rig.service->TimerHLUpdate() : rig.service->TimerMyHLUpdate();
+        const QList<CommandId> ruled{CommandId::ActLFSWUpdateWR, CommandId::ActLFSWUpdatePB,
+                                     CommandId::ActRanksFilterGo, CommandId::ActLFSWUpdateHL,
+                                     CommandId::ActDownloadMyHL};
+        for (int tick = 1; tick <= LFSWorldService::CooldownTicks; ++tick) {
+            QVERIFY(timer.isActive());
+            for (CommandId id : ruled)
+                QVERIFY(!rig.commands.isEnabledByRules(id));
+            if (chart)
+                rig.service->TimerHLUpdateTimer();
+            else
+                rig.service->TimerMyHLUpdateTimer();
+        }
+        QVERIFY(!timer.isActive());
+        QVERIFY(rig.commands.isEnabledByRules(command == int(CommandId::ActRanksFilterGo)
+                                                  ? CommandId::ActRanksFilterGo
+                                                  : CommandId::ActLFSWUpdateHL));
+    }
+
     void chartNotAsked_data()
     {
         QTest::addColumn<int>("level");
