@@ -355,6 +355,8 @@ void HotlapsController::replayDone(LFSWRequest kind)
         (worldRecord ? QStringLiteral("wr_spr.tmp") : QStringLiteral("hotlap_spr.tmp"));
     const QString refused = worldRecord ? QStringLiteral("The world record replay was not stored")
                                         : QStringLiteral("The hotlap replay was not stored");
+    if (worldRecord)
+        log(QStringLiteral("Moving temp file to SPR dir"));
     const ReplayDownload::Placed placed = ReplayDownload::placeReplay(download, m_pendingReplay);
     Result result{kind, Outcome::Updated, {}, m_pendingReplay};
     using Status = ReplayDownload::Placed::Status;
