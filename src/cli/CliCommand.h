@@ -35,6 +35,10 @@ CliCommand archiveCommand();
 CliCommand hotlapsCommand();
 CliCommand downloadCommand();
 
+// The option --detect-game-folder: prints the game folders found under the home folder (and in
+// the platform's usual places), one per line; exit status 1 when there are none.
+int detectGameFolders(const QStringList &arguments, CliContext &context);
+
 // Shared by the commands that take one replay file.
 
 // The single argument, or empty text after a usage error was reported.

@@ -25,7 +25,9 @@ QString helpText(const QList<CliCommand> &commands)
     text += QStringLiteral(
         "\n"
         "Options:\n"
-        "  -h, --help  Shows this help.\n"
+        "  -h, --help            Shows this help.\n"
+        "  --detect-game-folder  Prints the Live for Speed folders found under the home\n"
+        "                        folder (Wine prefixes included), one per line.\n"
         "\n"
         "Output is UTF-8. Reference data (trackinfo.ini, carinfo.ini) is read from the\n"
         "program data folder: <exe dir>/data/, else <exe dir>/../share/tarvane/data/.\n"
@@ -68,6 +70,8 @@ int main(int argc, char *argv[])
         context.print(helpText(commands));
         return CliExit::Ok;
     }
+    if (arguments.first() == QLatin1String("--detect-game-folder"))
+        return detectGameFolders(arguments.mid(1), context);
     for (const CliCommand &command : commands) {
         if (command.name != arguments.first())
             continue;
