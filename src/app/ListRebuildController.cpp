@@ -7,6 +7,7 @@
 #include "base/LogCategories.h"
 #include "base/ports/BusyScope.h"
 #include "base/ports/UserInterface.h"
+#include "catalogue/DriverNames.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "commands/CommandTable.h"
 #include "ops/NotesTable.h"
@@ -185,6 +186,14 @@ void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)
     else
         columns.RefreshPBColumns(m_sprList.rows, m_services.iniPB);
     Q_EMIT sprReferenceColumnsRefreshed();
+}
+
+void ListRebuildController::refreshDriverNames()
+{
+    const DriverNameOptions names = listBuildOptions().names;
+    for (SprRow &row : m_sprList.rows)
+        row.user = DriverNames::sprDriverName(row.username, row.playerName, names);
+    Q_EMIT driverNamesRefreshed();
 }
 
 namespace {

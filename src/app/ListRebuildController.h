@@ -71,12 +71,16 @@ public:
     // Recomputes the single-player rows' world-record (LFSWRequest::WR) or personal-best
     // (LFSWRequest::PB) columns from the table just updated.
     void refreshReferenceColumns(LFSWRequest kind);
+    // The single-player rows' driver cells by the current driver-name settings, without a
+    // rescan; driverNamesRefreshed tells the window, which shows the multiplayer names anew.
+    void refreshDriverNames();
 
 Q_SIGNALS:
     // The first scan has finished (lists built).
     void initialScanFinished();
     void sprListRebuilt();
     void sprReferenceColumnsRefreshed();
+    void driverNamesRefreshed();
     void mprListRebuilt();
     // One row's cells changed in place.
     void sprRowChanged(int row);

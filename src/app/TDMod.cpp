@@ -12,6 +12,7 @@
 #include "app/LapCompareController.h"
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
+#include "app/PreferencesController.h"
 #include "app/ReplayArchiveController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"

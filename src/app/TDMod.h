@@ -31,6 +31,7 @@ class LFSWorldService;
 class ListRebuildController;
 class NotesTable;
 class ObsoleteReplaysController;
+class PreferencesController;
 class ReplayFilesController;
 class ReplayInfoController;
 class ReplayNotesController;
@@ -104,6 +105,7 @@ public:
     WebUpdateController &webUpdate() { return *m_webUpdate; }
     AboutController &about() { return *m_about; }
     HotlapsController &hotlaps() { return *m_hotlaps; }
+    PreferencesController &preferences() { return *m_preferences; }
 
 private:
     void resolveFolders();
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<WebUpdateController> m_webUpdate;
     std::unique_ptr<AboutController> m_about;
     std::unique_ptr<HotlapsController> m_hotlaps;
+    std::unique_ptr<PreferencesController> m_preferences;
     QStringList m_movedAsideTables;
     QString m_movedAsideNotes;
     QString m_notesFailure;

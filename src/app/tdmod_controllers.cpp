@@ -9,6 +9,7 @@
 #include "app/LapCompareController.h"
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
+#include "app/PreferencesController.h"
 #include "app/ReplayArchiveController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
@@ -76,4 +77,7 @@ void TDMod::createControllers()
         },
         [this] { m_lists->RebuildAllLists(); }});
     m_hotlaps->loadViews();
+    m_preferences = std::make_unique<PreferencesController>(
+        PreferencesController::Services{m_commands, *m_settings, m_iniExes, m_ui, *m_caches,
+                                        *m_gameFolder, *m_lists, *m_lfsWorldService});
 }

@@ -165,6 +165,18 @@ bool CacheTableFile::open(QString *movedAsideTo)
     return m_open;
 }
 
+bool CacheTableFile::clear()
+{
+    close();
+    m_errorString.clear();
+    QFile file(m_filePath);
+    const bool removed = !file.exists() || file.remove();
+    if (!removed)
+        m_errorString = m_filePath + QStringLiteral(": ") + file.errorString();
+    open();
+    return removed;
+}
+
 void CacheTableFile::close()
 {
     if (QSqlDatabase::contains(m_connectionName)) {

@@ -33,6 +33,10 @@ public:
     bool open(QString *movedAsideTo = nullptr);
     void close();
     bool isOpen() const { return m_open; }
+    // Empties the table at the user's request: closes it, deletes its file and opens a new empty
+    // one. False, with errorString() saying why, when the file could not be deleted; the table is
+    // then opened again as it was.
+    bool clear();
 
     QString filePath() const { return m_filePath; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }

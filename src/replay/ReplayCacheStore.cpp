@@ -46,6 +46,19 @@ void ReplayCacheStore::close()
     m_results.close();
 }
 
+QStringList ReplayCacheStore::clear(CacheKind kind)
+{
+    QStringList failures;
+    QList<CacheTableFile *> tables{&table(kind)};
+    if (kind == CacheKind::Multiplayer)
+        tables.append(&m_results);
+    for (CacheTableFile *cache : tables) {
+        if (!cache->clear())
+            failures.append(cache->errorString());
+    }
+    return failures;
+}
+
 CacheTableFile &ReplayCacheStore::table(CacheKind kind)
 {
     return kind == CacheKind::SinglePlayer ? m_spr : m_mpr;

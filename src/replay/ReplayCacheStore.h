@@ -15,6 +15,9 @@ public:
     void close();
 
     CacheTableFile &table(CacheKind kind);
+    // Empties a cache; the multiplayer cache takes the results table with it. Returns the
+    // failures ("<file>: <reason>"), empty when every file was deleted.
+    QStringList clear(CacheKind kind);
     CacheTableFile &resultsTable() { return m_results; }
 
     bool isCached(CacheKind kind, const QString &path) override;
