@@ -9,6 +9,7 @@
 #include "replay/ReplayCacheStore.h"
 #include "replay/TKxMD5.h"
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,6 +81,17 @@ struct Run : DataModuleRun
         return ui.progressTexts.contains(QStringLiteral("Building replay lists. Please wait..."));
     }
 };
+
+// Runs the detection and returns once it has reported (the test's detector answers at once).
+void detectGameFolders(GameFolderController &gameFolder)
+{
+    QEventLoop loop;
+    QObject::connect(&gameFolder, &GameFolderController::detectionFinished, &loop,
+                     &QEventLoop::quit);
+    gameFolder.startDetection();
+    if (!gameFolder.detectionDone())
+        loop.exec();
+}
 
 } // namespace
 
@@ -318,9 +330,7 @@ private Q_SLOTS:
         GameFolderController &gameFolder = run.dmod->gameFolder();
         const QString before = gameFolder.folder();
         gameFolder.setDetector([found] { return found; });
-        QSignalSpy finished(&gameFolder, &GameFolderController::detectionFinished);
-        gameFolder.startDetection();
-        QVERIFY(finished.wait());
+        detectGameFolders(gameFolder);
         QCOMPARE(gameFolder.detectedFolders(), found);
 
         run.ui.scriptedTaskAnswers.enqueue(answer);

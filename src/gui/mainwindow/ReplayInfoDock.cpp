@@ -84,3 +84,22 @@ QString ReplayInfoDock::focusedValue() const
         return {};
     return current.sibling(current.row(), 1).data().toString();
 }
+
+QString ReplayInfoDock::value(const QString &name) const
+{
+    const QAbstractItemModel *model = m_sheet->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(Qt::UserRole).toString() == name)
+            return model->index(row, 1).data().toString();
+    }
+    return {};
+}
+
+void ReplayInfoDock::setValue(const QString &name, const QString &value)
+{
+    auto *model = static_cast<QStandardItemModel *>(m_sheet->model());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(Qt::UserRole).toString() == name)
+            model->item(row, 1)->setText(value);
+    }
+}

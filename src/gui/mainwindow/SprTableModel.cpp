@@ -95,6 +95,12 @@ void SprTableModel::referenceColumnsChanged()
     Q_EMIT dataChanged(index(0, WR), index(rowCount() - 1, OnlinePBDiff));
 }
 
+void SprTableModel::userColumnChanged()
+{
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, User), index(rowCount() - 1, User));
+}
+
 void SprTableModel::setUserCaption(bool useLocalPlayerName)
 {
     m_userCaption = useLocalPlayerName ? QStringLiteral("Player") : QStringLiteral("Username");

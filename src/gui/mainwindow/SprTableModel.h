@@ -61,6 +61,8 @@ public:
     void referenceColumnsChanged();
     // The user column's caption follows the driver-name setting.
     void setUserCaption(bool useLocalPlayerName);
+    // The user cells were recomputed in place.
+    void userColumnChanged();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -143,6 +143,11 @@ private:
     QList<ListPanel *> activeLists() const;
     void updateEmptyLists();
 
+    // Preferences (tfrmmain_prefs.cpp)
+    void connectPreferences();
+    void applyPreferences();
+    void showRefreshedDriverNames();
+
     // Layout files and form state (tfrmmain_layouts.cpp)
     void restoreToolbars();
     void restoreListLayouts();

@@ -26,6 +26,7 @@
 #include "settings/RememberedViews.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -182,6 +183,7 @@ void TFrmMain::connectHandlers()
     });
     connectReplayOperations();
     connectHelpWindows();
+    connectPreferences();
 }
 
 QList<ListPanel *> TFrmMain::activeLists() const
@@ -201,14 +203,25 @@ QList<ListPanel *> TFrmMain::activeLists() const
 
 void TFrmMain::updateEmptyLists()
 {
-    // Without a game folder there is nothing to list; the list says so and offers the way out.
+    // Without a game folder there is nothing to list; the list says so and offers the way out,
+    // with the copies of the game found on this computer.
     const bool noGameFolder = m_dmod && m_dmod->gameFolder().folder().isEmpty();
+    QString text = tr("No game folder is set, so there are no replays to list.\n"
+                      "Choose the folder Live for Speed is installed in: the one that "
+                      "holds LFS.exe.");
+    if (noGameFolder) {
+        GameFolderController &gameFolder = m_dmod->gameFolder();
+        gameFolder.startDetection();
+        QStringList found;
+        for (const QString &folder : gameFolder.detectedFolders())
+            found.append(QStringLiteral("    ") + QDir::toNativeSeparators(folder));
+        if (!gameFolder.detectionDone())
+            text += tr("\n\nLooking for Live for Speed on this computer...");
+        else if (!found.isEmpty())
+            text += tr("\n\nLive for Speed was found here:\n") + found.join(QLatin1Char('\n'));
+    }
     for (ListPanel *panel : {m_sprPanel, m_mprPanel}) {
-        panel->view()->setEmptyText(
-            noGameFolder ? tr("No game folder is set, so there are no replays to list.\n"
-                              "Choose the folder Live for Speed is installed in: the one that "
-                              "holds LFS.exe.")
-                         : panel->model()->emptyText());
+        panel->view()->setEmptyText(noGameFolder ? text : panel->model()->emptyText());
         panel->view()->setEmptyAction(noGameFolder ? tr("Choose Game Folder...") : QString());
     }
 }
@@ -235,8 +248,9 @@ void TFrmMain::connectViewEvents()
     for (ListPanel *panel : {m_sprPanel, m_mprPanel})
         connect(panel->view(), &GridView::emptyActionTriggered, this,
                 [this] { m_dmod->gameFolder().chooseFolder(); });
-    connect(&m_dmod->gameFolder(), &GameFolderController::folderChanged, this,
-            &TFrmMain::updateEmptyLists);
+    for (auto signal :
+         {&GameFolderController::folderChanged, &GameFolderController::detectionFinished})
+        connect(&m_dmod->gameFolder(), signal, this, &TFrmMain::updateEmptyLists);
 }
 
 void TFrmMain::onTabChanged(int index)

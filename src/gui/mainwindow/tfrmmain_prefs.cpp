@@ -1,0 +1,68 @@
+// The main window's part in the Preferences: it lends the window, and shows what an apply
+// changed (view options, style sheet, chart colours, highlights) and the driver names that a
+// name-only refresh recomputed.
+#include "app/GameFolderController.h"
+#include "app/ListRebuildController.h"
+#include "app/PreferencesController.h"
+#include "app/TDMod.h"
+#include "gui/dialogs/TFrmPrefs.h"
+#include "gui/mainwindow/GridView.h"
+#include "gui/mainwindow/KxQGridCustomiser.h"
+#include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/ListStyleSheets.h"
+#include "gui/mainwindow/ReplayInfoDock.h"
+#include "gui/mainwindow/SprTableModel.h"
+#include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/UsageChartView.h"
+#include "replay/ValueTexts.h"
+
+#include <QApplication>
+
+void TFrmMain::connectPreferences()
+{
+    PreferencesController &prefs = m_dmod->preferences();
+    prefs.setShowWindow([this] {
+        TFrmPrefs window(m_dmod->preferences(), m_dmod->gameFolder(), this);
+        window.exec();
+    });
+    connect(&prefs, &PreferencesController::prefsApplied, this, &TFrmMain::applyPreferences);
+    connect(&m_dmod->lists(), &ListRebuildController::driverNamesRefreshed, this,
+            &TFrmMain::showRefreshedDriverNames);
+}
+
+void TFrmMain::applyPreferences()
+{
+    const Settings &settings = m_dmod->settings();
+    for (const ViewOptions::OptionInfo &option : ViewOptions::all())
+        applyViewOption(option.option, ViewOptions::value(settings.grid, option.option));
+    const int sheet = m_dmod->preferences().styleSheet();
+    for (ListPanel *panel :
+         {m_sprPanel, m_mprPanel, m_resultsPanel, m_hotlapChartPanel, m_myHotlapsPanel})
+        panel->view()->setPalette(ListStyleSheets::palette(sheet, QApplication::palette()));
+    m_replayInfo->sheet()->setPalette(ListStyleSheets::palette(sheet, QApplication::palette()));
+    for (UsageChartView *view :
+         {m_chartCarsSPR, m_chartTracksSPR, m_chartCarsMPR, m_chartTracksMPR})
+        view->setVaryColours(settings.chartTrends.varyValueColours);
+    applyHighlights();
+    updateEmptyLists();
+}
+
+void TFrmMain::showRefreshedDriverNames()
+{
+    applyDriverNames();
+    m_sprModel->userColumnChanged();
+    const Settings::DisplaySection &display = m_dmod->settings().display;
+    if (!display.useLocalPlrName || !m_sprList)
+        return;
+    // The info panel's player row follows when it shows a replay of the list.
+    const QString shownFile = m_replayInfo->value(QStringLiteral("VGridReplayInfoFile")).toLower();
+    for (const SprRow &row : m_sprList->rows) {
+        if (shownFile.isEmpty() || row.file.toLower() != shownFile)
+            continue;
+        m_replayInfo->setValue(QStringLiteral("VGridReplayInfoPlr"),
+                               display.stripPlrColourCodes
+                                   ? ValueTexts::StripColourCodes(row.playerName)
+                                   : row.playerName);
+        break;
+    }
+}
