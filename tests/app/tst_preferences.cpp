@@ -34,29 +34,32 @@ struct Run : DataModuleRun
 {
     QString otherGame;
 
-    Run()
-        : DataModuleRun([](const QString &game) {
-              ReplayBuilder::spr()
-                  .version("0.7F")
-                  .track("BL1")
-                  .car("XFG")
-                  .username("racer")
-                  .playerName("^1Racer")
-                  .write(game + QStringLiteral("data/spr/one.spr"));
-              const QString race =
-                  ReplayBuilder::mpr().version("0.7F").track("BL1").addEntry({}).write(
-                      game + QStringLiteral("data/mpr/race.mpr"));
-              // The scans fill only the single-player cache; the multiplayer one gets a row here.
-              const QString db = game + QStringLiteral("../config/.vnk/Tarvane/DB/");
-              QDir().mkpath(db);
-              ReplayCacheStore caches(db);
-              caches.open();
-              ReferenceData reference;
-              QuietUserInterface quiet;
-              TKxMD5 md5(quiet);
-              KxLFS(reference, md5, caches, QString()).ReadMPRHeader(race, true);
-              caches.close();
-          })
+    explicit Run(TDMod::StartOptions options = {})
+        : DataModuleRun(
+              [](const QString &game) {
+                  ReplayBuilder::spr()
+                      .version("0.7F")
+                      .track("BL1")
+                      .car("XFG")
+                      .username("racer")
+                      .playerName("^1Racer")
+                      .write(game + QStringLiteral("data/spr/one.spr"));
+                  const QString race =
+                      ReplayBuilder::mpr().version("0.7F").track("BL1").addEntry({}).write(
+                          game + QStringLiteral("data/mpr/race.mpr"));
+                  // The scans fill only the single-player cache; the multiplayer one gets a row
+                  // here.
+                  const QString db = game + QStringLiteral("../config/.vnk/Tarvane/DB/");
+                  QDir().mkpath(db);
+                  ReplayCacheStore caches(db);
+                  caches.open();
+                  ReferenceData reference;
+                  QuietUserInterface quiet;
+                  TKxMD5 md5(quiet);
+                  KxLFS(reference, md5, caches, QString()).ReadMPRHeader(race, true);
+                  caches.close();
+              },
+              std::move(options))
     {
         otherGame = createGameFolder(dir.filePath(QStringLiteral("other")));
         settings().lfsWorld.username = QStringLiteral("Racer");
@@ -206,6 +209,25 @@ private Q_SLOTS:
         QCOMPARE(run.dmod->commands().isChecked(CommandId::ActGridShowLines), false);
         QCOMPARE(run.settings().application.closeOnLaunch, false);
         QVERIFY(run.listsRebuilt());
+    }
+
+    void identKeyIsNeverLogged()
+    {
+        const QString key = QStringLiteral("secret-ident-key-42");
+        TDMod::StartOptions options;
+        options.arguments = {QStringLiteral("tarvane"), QStringLiteral("--debug")};
+        Run run(std::move(options));
+        PrefsValues values = run.prefs().values();
+        values.identKey = key;
+        values.username = QStringLiteral("Other");
+        values.lfsRootPath = run.otherGame;
+        run.openAndApply({values});
+        QCOMPARE(run.settings().lfsWorld.identKey, key);
+        const QByteArray log = readAll(run.dmod->dataFolder() + QStringLiteral("LOG/debug.log"));
+        // The apply and the rebuild it asked for were logged, the key not.
+        QVERIFY(log.contains("LFSRootPath set to"));
+        QVERIFY(log.contains("Building SPR list"));
+        QVERIFY(!log.contains(key.toUtf8()));
     }
 
     void emptyUserNameStoresCalculateOnlyMeOff()

@@ -36,7 +36,8 @@ struct DataModuleRun
         ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
         ini.save();
 
-        options.arguments = {QStringLiteral("tarvane")};
+        if (options.arguments.isEmpty())
+            options.arguments = {QStringLiteral("tarvane")};
         options.executableDir = QStringLiteral(TARVANE_BINARY_DIR);
         options.appDataPath = appData;
         dmod = std::make_unique<TDMod>(ui, view, std::move(options));
