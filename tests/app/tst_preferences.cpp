@@ -10,6 +10,7 @@
 #include "replay/TKxMD5.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -289,6 +290,23 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(0).version, QStringLiteral("0.6B"));
         QCOMPARE(shown.at(1).path, QStringLiteral("/games/f/LFS.exe"));
+    }
+
+    void executableTableThatCannotBeSavedIsNamed()
+    {
+        Run run;
+        // Something that is no file stands where the table goes.
+        const QString file = run.dmod->dataFolder() + QStringLiteral("LFSExes.ini");
+        QVERIFY(QDir().mkpath(file));
+        PrefsValues values = run.prefs().values();
+        values.executables = {{QStringLiteral("0.7F"), QStringLiteral("/games/f/LFS.exe")}};
+        run.ui.messages.clear();
+        run.openAndApply({values});
+        QCOMPARE(run.ui.messages.size(), 1);
+        QCOMPARE(run.ui.messages.first().kind, MessageKind::Error);
+        QVERIFY2(run.ui.messages.first().text.contains(QDir::toNativeSeparators(file)),
+                 qPrintable(run.ui.messages.first().text));
+        QVERIFY(QFileInfo(file).isDir());
     }
 
     void clearingACache_data()
