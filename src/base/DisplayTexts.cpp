@@ -57,4 +57,9 @@ QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds)
     return local.toString(pattern);
 }
 
+QString FormatListDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
 } // namespace DisplayTexts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Display texts the lists, footers and status bar share.
@@ -11,5 +12,7 @@ QString FormatFileSize(qint32 size);
 QString FormatFileSize64(qint64 size);
 // Local time as "dd/MM/yy", with " HH:mm" and then ":ss" when asked (24-hour clock).
 QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds);
+// A replay's date as the lists and exports show it, "dd/MM/yyyy"; empty for an unknown date.
+QString FormatListDate(const QDate &date);
 
 } // namespace DisplayTexts

@@ -26,5 +26,9 @@ inline const QString SPRDownload = QStringLiteral(": SPRDOWNLOAD");
 inline const QString HotlapRankDataDownload = QStringLiteral(": HLRANKDATADOWNLOAD");
 inline const QString MyHotlapDataDownload = QStringLiteral(": MYHLDATADOWNLOAD");
 inline const QString MyHotlapDownload = QStringLiteral(": MYHLDOWNLOAD");
+inline const QString ExportGridCsv = QStringLiteral(" : EXPORT_GRID (CSV)");
+inline const QString ExportGridHtml = QStringLiteral(" : EXPORT_GRID (HTML)");
+inline const QString ExportGridXml = QStringLiteral(" : EXPORT_GRID (XML)");
+inline const QString ExportChartHtml = QStringLiteral(" : EXPORT_CHART (HTML)");
 
 } // namespace LogCategory

@@ -8,7 +8,7 @@ namespace ListFormats {
 
 QString dateText(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return DisplayTexts::FormatListDate(date);
 }
 
 QVariant background(CellStyle style)

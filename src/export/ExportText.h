@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace ExportText {
+
+// Control characters (other than TAB, CR and LF) cannot stand in an XML or HTML text; each
+// becomes U+FFFD, as the lists show bytes they cannot show.
+QString markupSafe(const QString &text);
+
+} // namespace ExportText
