@@ -3,6 +3,7 @@
 #include "app/AboutController.h"
 #include "app/DModLog.h"
 #include "app/DetachedLauncher.h"
+#include "app/ExportController.h"
 #include "app/GameFolderController.h"
 #include "app/GameLaunchController.h"
 #include "app/HelpLinksController.h"

@@ -21,6 +21,7 @@ class AboutController;
 class GameFolderController;
 class GameLaunchController;
 class DetachedLauncher;
+class ExportController;
 class ProgramLauncher;
 class ReplayArchiveController;
 class HelpLinksController;
@@ -106,6 +107,7 @@ public:
     AboutController &about() { return *m_about; }
     HotlapsController &hotlaps() { return *m_hotlaps; }
     PreferencesController &preferences() { return *m_preferences; }
+    ExportController &exports() { return *m_exports; }
 
 private:
     void resolveFolders();
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<AboutController> m_about;
     std::unique_ptr<HotlapsController> m_hotlaps;
     std::unique_ptr<PreferencesController> m_preferences;
+    std::unique_ptr<ExportController> m_exports;
     QStringList m_movedAsideTables;
     QString m_movedAsideNotes;
     QString m_notesFailure;

@@ -1,5 +1,6 @@
 // The data module's wiring: the LFSWorld service and the feature controllers over the services.
 #include "app/DetachedLauncher.h"
+#include "app/ExportController.h"
 #include "app/GameFolderController.h"
 #include "app/GameLaunchController.h"
 #include "app/HelpLinksController.h"
@@ -80,4 +81,6 @@ void TDMod::createControllers()
     m_preferences = std::make_unique<PreferencesController>(
         PreferencesController::Services{m_commands, *m_settings, m_iniExes, m_ui, *m_caches,
                                         *m_gameFolder, *m_lists, *m_lfsWorldService});
+    m_exports = std::make_unique<ExportController>(ExportController::Services{
+        m_commands, m_ui, m_view, m_log, *m_settings, *m_lists, *m_replayInfo});
 }

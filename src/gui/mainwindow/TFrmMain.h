@@ -129,6 +129,7 @@ private:
     void connectReplayOperations();
     // The update check and About windows (tfrmmain_help.cpp).
     void connectHelpWindows();
+    void connectExports();
     void connectViewEvents();
     void onTabChanged(int index);
     void onLevelChanged(MainTab tab, int level);

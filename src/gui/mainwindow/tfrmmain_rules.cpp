@@ -184,6 +184,7 @@ void TFrmMain::connectHandlers()
     connectReplayOperations();
     connectHelpWindows();
     connectPreferences();
+    connectExports();
 }
 
 QList<ListPanel *> TFrmMain::activeLists() const
