@@ -34,6 +34,7 @@ CliCommand noteCommand();
 CliCommand archiveCommand();
 CliCommand hotlapsCommand();
 CliCommand downloadCommand();
+CliCommand exportCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.

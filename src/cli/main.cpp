@@ -49,9 +49,10 @@ bool isHelp(const QString &argument)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QList<CliCommand> commands{
-        recordCommand(), resultsCommand(), listCommand(),    usageCommand(),   updateCommand(),
-        infoCommand(),   noteCommand(),    archiveCommand(), hotlapsCommand(), downloadCommand()};
+    const QList<CliCommand> commands{recordCommand(),   resultsCommand(), listCommand(),
+                                     usageCommand(),    updateCommand(),  infoCommand(),
+                                     noteCommand(),     archiveCommand(), hotlapsCommand(),
+                                     downloadCommand(), exportCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

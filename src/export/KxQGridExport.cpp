@@ -194,6 +194,19 @@ bool KxQGridExport::ExportMPRList(const QList<const MprRow *> &races, const QStr
     return true;
 }
 
+bool KxQGridExport::ExportResultsFiles(const QList<const MprRow *> &races, const QString &folder,
+                                       const DriverNameOptions &names)
+{
+    for (const MprRow *race : races) {
+        if (race->results.empty())
+            continue;
+        const QString file = resultsFileName(mprFileName(folder, race->file));
+        if (!save(file, resultsText(*race, names)))
+            return false;
+    }
+    return true;
+}
+
 ExportTable KxQGridExport::sprTable(const QList<const SprRow *> &rows)
 {
     ExportTable table;

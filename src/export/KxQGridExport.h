@@ -40,6 +40,9 @@ public:
     // Per race its file, then its results file when it has results; stops at the first failure.
     bool ExportMPRList(const QList<const MprRow *> &races, const QString &folder,
                        const DriverNameOptions &names);
+    // Only the results files of the races that have results.
+    bool ExportResultsFiles(const QList<const MprRow *> &races, const QString &folder,
+                            const DriverNameOptions &names);
 
     const Failure &failure() const { return m_failure; }
     // The files written so far, in order.
