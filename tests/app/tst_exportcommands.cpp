@@ -324,8 +324,7 @@ void TestExportCommands::chartPageRefersToItsPicture()
     const QString picture = run.dir.filePath(QStringLiteral("trends.images/trends_0.png"));
     QCOMPARE(QImage(picture).size(), QSize(4, 3));
     QVERIFY(readAll(target).contains("<img src=\"trends.images/trends_0.png\""));
-    QVERIFY(readAll(target).contains("<td style=\"border: 1px solid #a0a0a0; padding: 2px "
-                                     "6px\">XFG</td>"));
+    QVERIFY(readAll(target).contains("<td>XFG</td>"));
 }
 
 void TestExportCommands::chartExportOnlyOnChartLevels()
