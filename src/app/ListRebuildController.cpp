@@ -120,13 +120,15 @@ void ListRebuildController::scanAndBuildMPR()
     const QString &gameFolder = m_services.gameFolder.folder();
     writeDModLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));
     KxLFS reader(m_services.reference, m_services.md5, m_services.caches, m_services.trackInfoPath);
-    reader.ScanMPRFolder(gameFolder, &m_services.ui);
+    reader.ScanMPRFolder(gameFolder, &m_services.ui, m_services.settings.application.cacheMPRFiles);
     m_mprRecords = reader.mprRecordList();
     reportSkippedFiles(ReplayFolder::mprFolder(gameFolder), reader.skippedFiles());
-    // The results are read file by file: the bar follows them.
+    reportCacheFailure(reader.cacheFailure());
+    // The bar follows the races as they are built.
     m_services.ui.startProgress(static_cast<int>(m_mprRecords.size()));
     MprListBuilder builder(m_services.reference, listBuildOptions(), &m_services.ui,
-                           &m_services.log);
+                           &m_services.log,
+                           [&reader](const QString &path) { return reader.ReadMPRResults(path); });
     m_mprList = builder.BuildMPRList(m_mprRecords);
     updateReplayCounts();
     Q_EMIT mprListRebuilt();

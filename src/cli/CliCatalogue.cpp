@@ -66,6 +66,7 @@ int CliCatalogue::prepare(const QStringList &options)
     m_options.calculateOnlyMe = settings.chartTrends.calculateOnlyMe;
     m_options.lfswUsername = settings.lfsWorld.username;
     m_useCache = !noCache && settings.application.cacheSPRFiles;
+    m_useMprCache = !noCache && settings.application.cacheMPRFiles;
 
     m_wr.setFileName(m_dataFolder + QStringLiteral("wr.ini"));
     m_pb.setFileName(m_dataFolder + QStringLiteral("pb.ini"));
@@ -113,10 +114,24 @@ MprList CliCatalogue::buildMprList()
 {
     CliUserInterface ui(m_context);
     TKxMD5 md5(ui);
-    NullReplayCache none; // the multiplayer scan reads every file
-    KxLFS reader(m_context.reference(), md5, none, m_options.trackInfoPath);
-    reader.ScanMPRFolder(m_options.gameFolder);
+    const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
+    NullReplayCache none;
+    ReplayCacheStore caches(dbFolder);
+    if (m_useMprCache) {
+        QDir().mkpath(dbFolder);
+        for (const QString &moved : caches.open())
+            m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
+    }
+    KxLFS reader(m_context.reference(), md5,
+                 m_useMprCache ? static_cast<ReplayCache &>(caches)
+                               : static_cast<ReplayCache &>(none),
+                 m_options.trackInfoPath);
+    reader.ScanMPRFolder(m_options.gameFolder, nullptr, m_useMprCache);
     reportSkipped(reader.skippedFiles());
-    MprListBuilder builder(m_context.reference(), m_options);
+    if (!reader.cacheFailure().isEmpty())
+        m_context.error(QStringLiteral("the replay cache could not be saved: ") +
+                        reader.cacheFailure());
+    MprListBuilder builder(m_context.reference(), m_options, nullptr, nullptr,
+                           [&reader](const QString &path) { return reader.ReadMPRResults(path); });
     return builder.BuildMPRList(reader.mprRecordList());
 }

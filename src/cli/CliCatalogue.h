@@ -33,6 +33,7 @@ private:
     QString m_dataFolder;
     ListBuildOptions m_options;
     bool m_useCache = true;
+    bool m_useMprCache = true;
     IniStore m_wr;
     IniStore m_pb;
 };

@@ -15,7 +15,8 @@
 namespace {
 
 // 2: rows carry the file's inode and change time; paths keep their bytes and their case.
-constexpr int SchemaVersion = 2;
+// 3: the results table keeps each race's result lines.
+constexpr int SchemaVersion = 3;
 
 // Paths are stored as the file system's bytes, whatever their encoding.
 QByteArray storedPath(const QString &path)

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -170,10 +171,20 @@ FileStamp stampOf(const QString &path, int *error)
     return stampFrom(info);
 }
 
+namespace {
+std::atomic<quint64> opens{0};
+} // namespace
+
+quint64 openCount()
+{
+    return opens.load(std::memory_order_relaxed);
+}
+
 FileContent read(const QString &path, qint64 headSize, bool hash)
 {
     FileContent content;
     const QByteArray name = encodeName(path);
+    opens.fetch_add(1, std::memory_order_relaxed);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         content.error = errno;

@@ -53,5 +53,8 @@ struct FileContent
 // its first headSize bytes, and with hash the whole content into an MD5 digest. Stats the path
 // again afterwards and sets changed when the stamp moved.
 FileContent read(const QString &path, qint64 headSize, bool hash);
+// How many files read() has opened in this process, from any thread: what a scan answered from
+// its caches shows as no change here.
+quint64 openCount();
 
 } // namespace FileAccess

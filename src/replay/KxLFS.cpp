@@ -47,7 +47,8 @@ QString KxLFS::ReadMPRHeader(const QString &path, bool useCache)
 
 QString KxLFS::ReadMPRResults(const QString &path)
 {
-    return MprResultsReader::read(path);
+    const auto scanned = m_mprResults.constFind(path);
+    return scanned != m_mprResults.cend() ? *scanned : MprResultsReader::read(path);
 }
 
 int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
@@ -61,11 +62,14 @@ int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, boo
     return static_cast<int>(sprFiles.size());
 }
 
-int KxLFS::ScanMPRFolder(const QString &gameFolder, UserInterface *progress)
+int KxLFS::ScanMPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache)
 {
     m_mprRecords.clear();
     ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
-    m_mprRecords = scanner.scanMprFolder(gameFolder, progress);
+    m_mprRecords = scanner.scanMprFolder(gameFolder, useCache, progress);
+    m_mprResults = scanner.mprResults();
+    m_filesParsed = scanner.filesParsed();
     m_skipped = scanner.skippedFiles();
+    m_cacheFailure = scanner.cacheFailure();
     return static_cast<int>(m_mprRecords.size());
 }

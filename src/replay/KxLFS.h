@@ -6,6 +6,7 @@
 #include "replay/SprHeaderReader.h"
 #include "replay/ValueTexts.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,8 @@ public:
     // As above; the record is also appended to mprRecordList() unless the file is missing or not
     // a multiplayer replay (an unreadable one appends an empty record).
     QString ReadMPRHeader(const QString &path, bool useCache);
-    // The result lines, each followed by CR LF; empty text when there are none.
+    // The result lines, each followed by CR LF; empty text when there are none. A race of the
+    // last multiplayer scan is answered from what that scan read.
     QString ReadMPRResults(const QString &path);
 
     // The folder scans: sprFiles gets one record per ".SPR" entry of <game>/data/spr/ in scan
@@ -38,12 +40,14 @@ public:
     // scan refills mprRecordList() and empties the companion list. Both return the entry count.
     int ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
                       QStringList &sprFiles);
-    int ScanMPRFolder(const QString &gameFolder, UserInterface *progress = nullptr);
-    // How many files the last single-player scan had to open.
+    // With useCache, races cached under their file's stamp are answered without opening them.
+    int ScanMPRFolder(const QString &gameFolder, UserInterface *progress = nullptr,
+                      bool useCache = false);
+    // How many files the last scan had to open.
     int filesParsed() const { return m_filesParsed; }
     // The files, as shown, that the last scan left out because a record cannot carry their name.
     QStringList skippedFiles() const { return m_skipped; }
-    // "<cache file>: <reason>" when the last single-player scan could not store its cache rows.
+    // "<cache file>: <reason>" when the last scan could not store its cache rows.
     QString cacheFailure() const { return m_cacheFailure; }
 
     // The multiplayer records of the last scan, in scan order.
@@ -61,4 +65,5 @@ private:
     QString m_cacheFailure;
 
     QStringList m_mprRecords;
+    QHash<QString, QString> m_mprResults;
 };

@@ -41,18 +41,25 @@ ResultLine lineFromEntry(const HeaderBytes &e, bool millisecondTimes)
 
 QString read(const QString &path)
 {
+    return readStamped(path).text;
+}
+
+MprResultsRead readStamped(const QString &path)
+{
+    MprResultsRead result;
     if (!ReplayFile::isUsable(path))
-        return {};
+        return result;
     constexpr int HeaderSize = MprHeaderReader::HeaderSize;
     // The header and at most 255 entries, in one read.
     const FileAccess::FileContent content =
-        FileAccess::read(path, HeaderSize + MaxEntries * EntrySize, false);
+        ReplayFile::readSettled(path, HeaderSize + MaxEntries * EntrySize, false);
     if (!content.regular)
-        return {};
+        return result;
+    result.stamp = ReplayFile::cacheableStamp(content);
     const HeaderBytes header(content.head.left(HeaderSize));
     const int count = header.byte(MprHeaderReader::FinishersOffset);
     if (count <= 0)
-        return {};
+        return result;
     const bool millisecondTimes = usesMillisecondTimes(
         header.text(MprHeaderReader::GameVersionOffset, MprHeaderReader::GameVersionWidth));
 
@@ -74,7 +81,8 @@ QString read(const QString &path)
         }
         lines.append(line);
     }
-    return ResultLine::joinLines(lines);
+    result.text = ResultLine::joinLines(lines);
+    return result;
 }
 
 bool usesMillisecondTimes(const QString &gameVersion)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replay/FileAccess.h"
+
 #include <QString>
 
 // Reads the race result that follows a multiplayer header: one result line per finisher, in
@@ -9,6 +11,16 @@ namespace MprResultsReader {
 // The result lines, each followed by CR LF; empty text when the file is missing or cannot be
 // opened, or when it has no entries.
 QString read(const QString &path);
+
+struct MprResultsRead
+{
+    QString text;
+    // The stamp of the bytes read; unset when the file changed while it was read or could not
+    // be read, so that no cache keeps the text.
+    FileAccess::FileStamp stamp;
+};
+// As read, with the stamp a cache row keeps the text under.
+MprResultsRead readStamped(const QString &path);
 // Whether a multiplayer file of this game version stores result times as milliseconds.
 bool usesMillisecondTimes(const QString &gameVersion);
 

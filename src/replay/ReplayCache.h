@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Which cache a record belongs to.
 enum class CacheKind
 {
     SinglePlayer = 0,
-    Multiplayer = 1
+    Multiplayer = 1,
+    MultiplayerResults = 2
 };
 
 // Parsed replay records kept between runs so that a file is parsed only once.
@@ -26,6 +29,14 @@ public:
     // from; a row is answered only while the file keeps that stamp. An unset stamp stores nothing.
     virtual bool writeCacheRow(CacheKind kind, const QStringList &lines,
                                const FileAccess::FileStamp &stamp) = 0;
+
+    // The result lines of a multiplayer replay (MprResultsReader::read) while the file keeps the
+    // stamp they were stored under, empty text included; nothing otherwise.
+    virtual std::optional<QString> readCachedResults(const QString &) { return std::nullopt; }
+    virtual bool writeCachedResults(const QString &, const QString &, const FileAccess::FileStamp &)
+    {
+        return true;
+    }
 
     // Rows written between these calls may reach the file in one transaction. False when they
     // could not be stored; failureText says where and why.

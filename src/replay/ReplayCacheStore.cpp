@@ -23,7 +23,7 @@ ReplayCacheStore::ReplayCacheStore(const QString &dbFolder)
       m_mpr(dbFolder + QStringLiteral("MPRCache.dat"), QStringLiteral("MPRCache"),
             cacheColumns(MprRecord::fields())),
       m_results(dbFolder + QStringLiteral("MPRResultsCache.dat"), QStringLiteral("MPRResultsCache"),
-                {})
+                {{"FileName", false}, {"Results", false}})
 {
 }
 
@@ -61,7 +61,21 @@ QStringList ReplayCacheStore::clear(CacheKind kind)
 
 CacheTableFile &ReplayCacheStore::table(CacheKind kind)
 {
-    return kind == CacheKind::SinglePlayer ? m_spr : m_mpr;
+    switch (kind) {
+    case CacheKind::SinglePlayer:
+        return m_spr;
+    case CacheKind::Multiplayer:
+        return m_mpr;
+    case CacheKind::MultiplayerResults:
+        break;
+    }
+    return m_results;
+}
+
+QString ReplayCacheStore::failureText(CacheKind kind) const
+{
+    const CacheTableFile *tables[] = {&m_spr, &m_mpr, &m_results};
+    return tables[int(kind)]->errorString();
 }
 
 bool ReplayCacheStore::isCached(CacheKind kind, const QString &path)
@@ -78,4 +92,24 @@ bool ReplayCacheStore::writeCacheRow(CacheKind kind, const QStringList &lines,
                                      const FileAccess::FileStamp &stamp)
 {
     return table(kind).writeRow(lines, stamp);
+}
+
+std::optional<QString> ReplayCacheStore::readCachedResults(const QString &path)
+{
+    // The row reads "<path> LF <results> LF <size> LF <date> LF"; the results may hold line ends.
+    const QString record = m_results.cachedRecord(path);
+    if (record.isEmpty())
+        return std::nullopt;
+    const qsizetype start = record.indexOf(QLatin1Char('\n')) + 1;
+    const qsizetype dateStart = record.lastIndexOf(QLatin1Char('\n'), -2);
+    const qsizetype sizeStart = record.lastIndexOf(QLatin1Char('\n'), dateStart - 1);
+    if (start <= 0 || sizeStart < start)
+        return std::nullopt;
+    return record.mid(start, sizeStart - start);
+}
+
+bool ReplayCacheStore::writeCachedResults(const QString &path, const QString &results,
+                                          const FileAccess::FileStamp &stamp)
+{
+    return m_results.writeRow({path, results}, stamp);
 }

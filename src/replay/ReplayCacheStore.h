@@ -4,7 +4,7 @@
 #include "replay/ReplayCache.h"
 
 // The three replay cache tables under the data folder's "DB" folder: single-player records,
-// multiplayer records, and the multiplayer results table that nothing fills.
+// multiplayer records, and the race results of the multiplayer records.
 class ReplayCacheStore final : public ReplayCache
 {
 public:
@@ -24,12 +24,12 @@ public:
     QString readCachedRow(CacheKind kind, const QString &path) override;
     bool writeCacheRow(CacheKind kind, const QStringList &lines,
                        const FileAccess::FileStamp &stamp) override;
+    std::optional<QString> readCachedResults(const QString &path) override;
+    bool writeCachedResults(const QString &path, const QString &results,
+                            const FileAccess::FileStamp &stamp) override;
     void beginBatch(CacheKind kind) override { table(kind).beginBatch(); }
     bool commitBatch(CacheKind kind) override { return table(kind).commitBatch(); }
-    QString failureText(CacheKind kind) const override
-    {
-        return kind == CacheKind::SinglePlayer ? m_spr.errorString() : m_mpr.errorString();
-    }
+    QString failureText(CacheKind kind) const override;
 
 private:
     CacheTableFile m_spr;

@@ -1,6 +1,7 @@
 #include "replay/ReplayScanner.h"
 
 #include "base/ports/UserInterface.h"
+#include "replay/MprResultsReader.h"
 #include "replay/ReplayCache.h"
 #include "replay/ReplayFolder.h"
 #include "replay/TKxMD5.h"
@@ -37,6 +38,13 @@ QList<Result> mapInOrder(const QStringList &items, Work work, UserInterface *pro
     }
     return future.results();
 }
+
+// One multiplayer file as the scan reads it: its header, and for a race its result lines.
+struct MprScanRead
+{
+    MprFileRead header;
+    MprResultsReader::MprResultsRead results;
+};
 
 } // namespace
 
@@ -101,26 +109,89 @@ QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCach
     return records;
 }
 
-QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, UserInterface *progress)
+QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, bool useCache,
+                                         UserInterface *progress)
 {
     const QString folder = ReplayFolder::mprFolder(gameFolder);
-    QStringList paths;
     m_skipped.clear();
-    for (const QString &name :
-         ReplayFolder::listEntries(folder, QStringLiteral(".MPR"), &m_skipped))
-        paths.append(folder + name);
+    m_mprResults.clear();
+    m_cacheFailure.clear();
+    const QStringList names = ReplayFolder::listEntries(folder, QStringLiteral(".MPR"), &m_skipped);
+
+    // A race is answered from the caches only when both its record and its result are there.
+    QList<std::optional<QString>> records(names.size());
+    QStringList toParse;
+    QList<int> parseSlots;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString path = folder + names.at(i);
+        if (useCache) {
+            QString cached = m_cache.readCachedRow(CacheKind::Multiplayer, path);
+            if (!cached.isEmpty()) {
+                if (std::optional<QString> results = m_cache.readCachedResults(path)) {
+                    m_mprResults.insert(path, *results);
+                    records[i] = std::move(cached);
+                    continue;
+                }
+            }
+        }
+        parseSlots.append(int(i));
+        toParse.append(path);
+    }
+    m_filesParsed = static_cast<int>(toParse.size());
 
     const MprHeaderReader &reader = m_mprReader;
     // The multiplayer scan does not advance the bar; the list builder does.
-    const QList<MprFileRead> parsed = mapInOrder<MprFileRead>(
-        paths, [&reader](const QString &path) { return reader.read(path); }, nullptr);
+    const QList<MprScanRead> parsed = mapInOrder<MprScanRead>(
+        toParse,
+        [&reader](const QString &path) {
+            MprScanRead read{reader.read(path), {}};
+            // Only a race that makes a record has results worth reading.
+            if (read.header.status == ReplayReadStatus::Ok)
+                read.results = MprResultsReader::readStamped(path);
+            return read;
+        },
+        nullptr);
     Q_UNUSED(progress);
 
-    QStringList records;
-    for (const MprFileRead &read : parsed) {
-        // Missing files and foreign magic are left out; an unreadable file keeps its place.
-        if (read.status == ReplayReadStatus::Ok || read.status == ReplayReadStatus::Unreadable)
-            records.append(read.record);
+    bool stored = true;
+    if (useCache) {
+        m_cache.beginBatch(CacheKind::Multiplayer);
+        m_cache.beginBatch(CacheKind::MultiplayerResults);
     }
-    return records;
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        const MprScanRead &read = parsed.at(i);
+        const QString &path = toParse.at(i);
+        // Missing files and foreign magic are left out; an unreadable file keeps its place.
+        if (read.header.status == ReplayReadStatus::Unreadable)
+            records[parseSlots.at(i)] = read.header.record;
+        if (read.header.status != ReplayReadStatus::Ok)
+            continue;
+        records[parseSlots.at(i)] = read.header.record;
+        m_mprResults.insert(path, read.results.text);
+        if (useCache && read.header.stamp.regular && read.results.stamp.regular) {
+            stored = m_cache.writeCacheRow(CacheKind::Multiplayer, read.header.lines,
+                                           read.header.stamp) &&
+                     stored;
+            stored =
+                m_cache.writeCachedResults(path, read.results.text, read.results.stamp) && stored;
+        }
+    }
+    if (useCache) {
+        stored = m_cache.commitBatch(CacheKind::Multiplayer) && stored;
+        stored = m_cache.commitBatch(CacheKind::MultiplayerResults) && stored;
+        // The races are read all the same; only the next scan has to read them again.
+        if (!stored) {
+            m_cacheFailure = m_cache.failureText(CacheKind::Multiplayer);
+            if (m_cacheFailure.isEmpty())
+                m_cacheFailure = m_cache.failureText(CacheKind::MultiplayerResults);
+        }
+    }
+
+    QStringList kept;
+    kept.reserve(records.size());
+    for (std::optional<QString> &record : records) {
+        if (record)
+            kept.append(std::move(*record));
+    }
+    return kept;
 }

@@ -3,6 +3,7 @@
 #include "replay/MprHeaderReader.h"
 #include "replay/SprHeaderReader.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +24,14 @@ public:
     // One record text per ".SPR" entry of <game folder>/data/spr/, empty text for a file that
     // cannot be used. `progress` (may be null) is stepped once per file and kept painting.
     QStringList scanSprFolder(const QString &gameFolder, bool useCache, UserInterface *progress);
-    // The multiplayer records of <game folder>/data/mpr/ in scan order, read without the cache;
-    // missing files and files that are not multiplayer replays are left out.
-    QStringList scanMprFolder(const QString &gameFolder, UserInterface *progress);
+    // The multiplayer records of <game folder>/data/mpr/ in scan order; missing files and files
+    // that are not multiplayer replays are left out. With useCache a race whose record and
+    // result are cached under the file's stamp is not opened, and the others are cached.
+    QStringList scanMprFolder(const QString &gameFolder, bool useCache, UserInterface *progress);
+    // The result lines of every race of the last multiplayer scan, by path.
+    const QHash<QString, QString> &mprResults() const { return m_mprResults; }
 
-    // How many files the last single-player scan opened (cached ones are not opened).
+    // How many files the last scan had to read (cached ones are not opened).
     int filesParsed() const { return m_filesParsed; }
     // The names, as shown, that the last scan had to leave out (ReplayFolder::listEntries).
     QStringList skippedFiles() const { return m_skipped; }
@@ -42,4 +46,5 @@ private:
     int m_filesParsed = 0;
     QStringList m_skipped;
     QString m_cacheFailure;
+    QHash<QString, QString> m_mprResults;
 };

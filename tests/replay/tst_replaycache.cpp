@@ -416,7 +416,7 @@ void TestReplayCache::columnsAndRecordTextsShareTheFieldTable()
             stored.append(query.value(1).toString() + QLatin1Char(' ') + query.value(2).toString());
         QCOMPARE(stored, columns);
         QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 2);
+        QCOMPARE(query.value(0).toInt(), 3);
         query.finish();
         db.close();
     }

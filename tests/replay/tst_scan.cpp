@@ -38,6 +38,16 @@ QString writeLap(const QString &path, int seconds)
         .write(path);
 }
 
+QString writeRace(const QString &path, const QByteArray &winner)
+{
+    ReplayBuilder::MprEntry entry;
+    entry.username = winner;
+    entry.car = "XFG";
+    entry.lapsCompleted = 5;
+    entry.overallTime = ReplayBuilder::msTime(300000);
+    return ReplayBuilder::mpr().version("0.7F").track("Aston").addEntry(entry).write(path);
+}
+
 QString bestLapOf(const QString &record)
 {
     const auto parsed = SprRecord::fromText(record);
@@ -106,6 +116,8 @@ private Q_SLOTS:
     void rewriteDuringScanIsReadAgain();
     void namesOfAnyBytesAreListed();
     void cacheThatCannotBeSavedIsSaid();
+    void rescanOpensOnlyChangedReplays_data();
+    void rescanOpensOnlyChangedReplays();
 };
 
 void TestScan::entriesFollowTheExtensionRules()
@@ -375,3 +387,62 @@ void TestScan::cacheThatCannotBeSavedIsSaid()
 
 QTEST_GUILESS_MAIN(TestScan)
 #include "tst_scan.moc"
+
+void TestScan::rescanOpensOnlyChangedReplays_data()
+{
+    QTest::addColumn<bool>("useCache");
+    QTest::addColumn<bool>("rewriteRace");
+    QTest::addColumn<bool>("expectOpens");
+    QTest::newRow("unchanged folders") << true << false << false;
+    QTest::newRow("a race rewritten") << true << true << true;
+    QTest::newRow("caching off") << false << false << true;
+}
+
+// Both kinds of replay, races with and without a result, answered from the caches of an earlier
+// run: not one file is opened unless it changed, and the answers match a fresh read.
+void TestScan::rescanOpensOnlyChangedReplays()
+{
+    QFETCH(bool, useCache);
+    QFETCH(bool, rewriteRace);
+    QFETCH(bool, expectOpens);
+    GameFolder game;
+    for (int i = 0; i < 3; ++i)
+        writeLap(game.spr(QStringLiteral("lap%1.spr").arg(i)), 20 + i);
+    const QString race = writeRace(game.mpr(QStringLiteral("race.mpr")), "winner");
+    ReplayBuilder::mpr().version("0.7F").track("Aston").write(
+        game.mpr(QStringLiteral("empty.mpr")));
+    QTemporaryDir db;
+    {
+        Scanner first(db.path() + QLatin1Char('/'));
+        QStringList files;
+        first.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+        first.reader.ScanMPRFolder(game.path(), nullptr, true);
+    }
+    // Same size, another winner: only the stamp tells it apart.
+    if (rewriteRace)
+        writeRace(race, "another");
+
+    Scanner scanner(db.path() + QLatin1Char('/'));
+    const quint64 before = FileAccess::openCount();
+    QStringList sprFiles;
+    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, useCache, sprFiles), 3);
+    QCOMPARE(scanner.reader.ScanMPRFolder(game.path(), nullptr, useCache), 2);
+    QCOMPARE(FileAccess::openCount() != before, expectOpens);
+    const QString results = scanner.reader.ReadMPRResults(race);
+    QCOMPARE(FileAccess::openCount() != before, expectOpens);
+
+    // What the caches answered is what reading the files gives.
+    Scanner fresh(db.path() + QLatin1Char('/'));
+    QStringList freshSpr;
+    fresh.reader.ScanSPRFolder(game.path(), nullptr, false, freshSpr);
+    for (int i = 0; i < freshSpr.size(); ++i)
+        QCOMPARE(bestLapOf(sprFiles.at(i)), bestLapOf(freshSpr.at(i)));
+    fresh.reader.ScanMPRFolder(game.path(), nullptr, false);
+    QCOMPARE(results, MprResultsReader::read(race));
+    QVERIFY(results.contains(rewriteRace ? QStringLiteral("another") : QStringLiteral("winner")));
+    QCOMPARE(scanner.reader.ReadMPRResults(game.mpr(QStringLiteral("empty.mpr"))), QString());
+    QCOMPARE(scanner.reader.mprRecordList().size(), fresh.reader.mprRecordList().size());
+    for (int i = 0; i < fresh.reader.mprRecordList().size(); ++i)
+        QCOMPARE(MprRecord::fromText(scanner.reader.mprRecordList().at(i))->toLines().mid(0, 13),
+                 MprRecord::fromText(fresh.reader.mprRecordList().at(i))->toLines());
+}
