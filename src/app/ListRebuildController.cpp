@@ -11,23 +11,41 @@
 #include "catalogue/SprReferenceColumns.h"
 #include "commands/CommandTable.h"
 #include "ops/NotesTable.h"
-#include "replay/KxLFS.h"
+#include "replay/MprResultsReader.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
+#include "replay/ReplayScanner.h"
 #include "settings/Settings.h"
 
 #include <QDir>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <functional>
 
 namespace {
 const QString &TagReplay = LogCategory::Replay;
+
+// What must not run while a scan works on the lists: the rebuilds and switches that would start
+// another, and the file operations that edit rows by index.
+constexpr std::initializer_list<CommandId> HeldDuringScan = {
+    CommandId::ActReplayRebuildList,    CommandId::ActReplayRebuildSPRList,
+    CommandId::ActReplayRebuildMPRList, CommandId::ActReplayCacheSPRFiles,
+    CommandId::ActReplayCacheMPRFiles,  CommandId::ActChartCalculateOnlyMe,
+    CommandId::ActReplayRename,         CommandId::ActReplayDelete,
+    CommandId::ActReplayDeleteObsolete, CommandId::ActReplayDownloadWRReplay};
+
+constexpr int ProgressInterval = 50;
+
 } // namespace
 
 ListRebuildController::ListRebuildController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
+    m_scanThread.setMaxThreadCount(1);
+    m_progressTimer.setInterval(ProgressInterval);
+    connect(&m_progressTimer, &QTimer::timeout, this, &ListRebuildController::stepPassProgress);
     CommandTable &commands = m_services.commands;
     Settings::ApplicationSection &application = m_services.settings.application;
     commands.setHandler(CommandId::ActReplayRebuildList, [this] { RebuildAllLists(); });
@@ -46,6 +64,11 @@ ListRebuildController::ListRebuildController(Services services, QObject *parent)
         trends.calculateOnlyMe = commands.isChecked(CommandId::ActChartCalculateOnlyMe);
         RebuildAllLists();
     });
+}
+
+ListRebuildController::~ListRebuildController()
+{
+    stopScan();
 }
 
 ListBuildOptions ListRebuildController::listBuildOptions() const
@@ -97,86 +120,202 @@ void ListRebuildController::reportSkippedFiles(const QString &folder, const QStr
             .arg(QDir::toNativeSeparators(folder), shownNames.join(QLatin1Char('\n'))));
 }
 
-void ListRebuildController::scanAndBuildSPR()
+// One scan of one or both folders, shared with the worker thread that collects it.
+struct ListRebuildController::Pass
 {
-    const QString &gameFolder = m_services.gameFolder.folder();
-    writeDModLog(m_services.log, TagReplay, QStringLiteral("Building SPR list"));
-    KxLFS reader(m_services.reference, m_services.md5, m_services.caches, m_services.trackInfoPath);
-    reader.ScanSPRFolder(gameFolder, &m_services.ui, m_services.settings.application.cacheSPRFiles,
-                         m_sprFiles);
-    reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), reader.skippedFiles());
-    reportCacheFailure(reader.cacheFailure());
+    Pass(const Services &services, bool spr, bool mpr)
+        : scanner(services.reference, services.md5, services.caches, services.trackInfoPath),
+          gameFolder(services.gameFolder.folder()), spr(spr), mpr(mpr),
+          sprCache(services.settings.application.cacheSPRFiles),
+          mprCache(services.settings.application.cacheMPRFiles)
+    {
+    }
+
+    void collect()
+    {
+        if (spr)
+            sprScan = scanner.collectSpr(gameFolder, sprCache, &progress);
+        if (mpr && !progress.cancel.load())
+            mprScan = scanner.collectMpr(gameFolder, mprCache, &progress);
+    }
+
+    ReplayScanner scanner;
+    const QString gameFolder;
+    const bool spr;
+    const bool mpr;
+    const bool sprCache;
+    const bool mprCache;
+    bool showsPanel = false;
+    ScanProgress progress;
+    SprScan sprScan;
+    MprScan mprScan;
+};
+
+void ListRebuildController::buildSpr(const QStringList &records)
+{
     SprListBuilder builder(m_services.reference, listBuildOptions(), &m_services.ui,
                            &m_services.log);
-    // No notes table yet, so no row carries the notes picture.
-    m_sprList = builder.BuildSPRList(m_sprFiles, m_services.iniWR, m_services.iniPB,
+    m_sprList = builder.BuildSPRList(records, m_services.iniWR, m_services.iniPB,
                                      m_services.notes.fingerprintsWithNotes());
     updateReplayCounts();
     Q_EMIT sprListRebuilt();
 }
 
-void ListRebuildController::scanAndBuildMPR()
+void ListRebuildController::buildMpr(const QStringList &records,
+                                     const QHash<QString, QString> &results)
 {
-    const QString &gameFolder = m_services.gameFolder.folder();
-    writeDModLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));
-    KxLFS reader(m_services.reference, m_services.md5, m_services.caches, m_services.trackInfoPath);
-    reader.ScanMPRFolder(gameFolder, &m_services.ui, m_services.settings.application.cacheMPRFiles);
-    m_mprRecords = reader.mprRecordList();
-    reportSkippedFiles(ReplayFolder::mprFolder(gameFolder), reader.skippedFiles());
-    reportCacheFailure(reader.cacheFailure());
     // The bar follows the races as they are built.
-    m_services.ui.startProgress(static_cast<int>(m_mprRecords.size()));
+    m_services.ui.startProgress(static_cast<int>(records.size()));
     MprListBuilder builder(m_services.reference, listBuildOptions(), &m_services.ui,
-                           &m_services.log,
-                           [&reader](const QString &path) { return reader.ReadMPRResults(path); });
-    m_mprList = builder.BuildMPRList(m_mprRecords);
+                           &m_services.log, [&results](const QString &path) {
+                               const auto scanned = results.constFind(path);
+                               return scanned != results.cend() ? *scanned
+                                                                : MprResultsReader::read(path);
+                           });
+    m_mprList = builder.BuildMPRList(records);
     updateReplayCounts();
     Q_EMIT mprListRebuilt();
 }
 
+void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelText,
+                                      int panelMaximum)
+{
+    if (m_pass) {
+        m_queuedSpr = m_queuedSpr || spr;
+        m_queuedMpr = m_queuedMpr || mpr;
+        return;
+    }
+    UserInterface &ui = m_services.ui;
+    m_pass = std::make_shared<Pass>(m_services, spr, mpr);
+    m_pass->showsPanel = !panelText.isEmpty();
+    if (m_pass->showsPanel) {
+        ui.showProgressPanel(true, panelText, 100);
+        ui.startProgress(panelMaximum);
+    }
+    if (!m_background) {
+        BusyScope busy(ui);
+        m_pass->collect();
+        finishPass();
+        return;
+    }
+    m_services.commands.setHeld(HeldDuringScan, true);
+    m_progressShown = 0;
+    m_progressTimer.start();
+    m_watcher = std::make_unique<QFutureWatcher<void>>();
+    QFutureWatcher<void> *watcher = m_watcher.get();
+    // A watcher replaced by waitForScan may still report; only the current one counts.
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+        if (watcher == m_watcher.get())
+            finishPass();
+    });
+    watcher->setFuture(QtConcurrent::run(&m_scanThread, [pass = m_pass] { pass->collect(); }));
+}
+
+void ListRebuildController::stepPassProgress()
+{
+    if (!m_pass || !m_pass->showsPanel)
+        return;
+    const int done = m_pass->progress.filesDone.load();
+    if (done > m_progressShown)
+        m_services.ui.stepProgress(done - m_progressShown);
+    m_progressShown = done;
+}
+
+void ListRebuildController::finishPass()
+{
+    if (!m_pass)
+        return;
+    if (m_watcher)
+        m_watcher.release()->deleteLater();
+    m_progressTimer.stop();
+    stepPassProgress();
+    const std::shared_ptr<Pass> pass = std::move(m_pass);
+    m_pass.reset();
+
+    if (!pass->progress.cancel.load()) {
+        const QString &gameFolder = pass->gameFolder;
+        ReplayScanner &scanner = pass->scanner;
+        if (pass->spr) {
+            writeDModLog(m_services.log, TagReplay, QStringLiteral("Building SPR list"));
+            scanner.storeSpr(pass->sprScan, pass->sprCache);
+            m_sprFiles = std::move(pass->sprScan.records);
+            reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), scanner.skippedFiles());
+            reportCacheFailure(scanner.cacheFailure());
+            buildSpr(m_sprFiles);
+        }
+        if (pass->mpr) {
+            writeDModLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));
+            scanner.storeMpr(pass->mprScan, pass->mprCache);
+            m_mprRecords = std::move(pass->mprScan.records);
+            reportSkippedFiles(ReplayFolder::mprFolder(gameFolder), scanner.skippedFiles());
+            reportCacheFailure(scanner.cacheFailure());
+            buildMpr(m_mprRecords, scanner.mprResults());
+        }
+    }
+    if (pass->showsPanel)
+        m_services.ui.showProgressPanel(false, QString(), 0);
+    m_services.commands.setHeld(HeldDuringScan, false);
+    Q_EMIT scanFinished();
+    if (m_firstScanRunning && !pass->progress.cancel.load()) {
+        m_firstScanRunning = false;
+        Q_EMIT initialScanFinished();
+    }
+    if (m_queuedSpr || m_queuedMpr) {
+        const bool spr = std::exchange(m_queuedSpr, false);
+        const bool mpr = std::exchange(m_queuedMpr, false);
+        startPass(spr, mpr, QString(), 0);
+    }
+}
+
+void ListRebuildController::waitForScan()
+{
+    while (m_pass) {
+        if (m_watcher)
+            m_watcher->waitForFinished();
+        finishPass();
+    }
+}
+
+void ListRebuildController::stopScan()
+{
+    m_queuedSpr = false;
+    m_queuedMpr = false;
+    if (!m_pass)
+        return;
+    m_pass->progress.cancel.store(true);
+    waitForScan();
+}
+
 void ListRebuildController::RebuildAllLists()
 {
-    UserInterface &ui = m_services.ui;
-    BusyScope busy(ui);
-    ui.showProgressPanel(true, QStringLiteral("Building replay lists. Please wait..."), 100);
-    ui.startProgress(ReplayFolder::CountReplayFiles(m_services.gameFolder.folder()));
-    scanAndBuildSPR();
-    scanAndBuildMPR();
-    ui.showProgressPanel(false, QString(), 0);
+    startPass(true, true, QStringLiteral("Building replay lists. Please wait..."),
+              ReplayFolder::CountReplayFiles(m_services.gameFolder.folder()));
 }
 
 void ListRebuildController::RebuildSPRList()
 {
-    UserInterface &ui = m_services.ui;
-    BusyScope busy(ui);
-    ui.showProgressPanel(true, QStringLiteral("Building SPR list. Please wait..."), 100);
-    ui.startProgress(static_cast<int>(
-        ReplayFolder::listEntries(ReplayFolder::sprFolder(m_services.gameFolder.folder()),
-                                  QStringLiteral(".SPR"))
-            .size()));
-    scanAndBuildSPR();
-    ui.showProgressPanel(false, QString(), 0);
+    startPass(true, false, QStringLiteral("Building SPR list. Please wait..."),
+              static_cast<int>(
+                  ReplayFolder::listEntries(ReplayFolder::sprFolder(m_services.gameFolder.folder()),
+                                            QStringLiteral(".SPR"))
+                      .size()));
 }
 
 void ListRebuildController::RebuildMPRList()
 {
-    UserInterface &ui = m_services.ui;
-    BusyScope busy(ui);
-    ui.showProgressPanel(true, QStringLiteral("Building MPR list. Please wait..."), 100);
-    ui.startProgress(static_cast<int>(
-        ReplayFolder::listEntries(ReplayFolder::mprFolder(m_services.gameFolder.folder()),
-                                  QStringLiteral(".MPR"))
-            .size()));
-    scanAndBuildMPR();
-    ui.showProgressPanel(false, QString(), 0);
+    startPass(false, true, QStringLiteral("Building MPR list. Please wait..."),
+              static_cast<int>(
+                  ReplayFolder::listEntries(ReplayFolder::mprFolder(m_services.gameFolder.folder()),
+                                            QStringLiteral(".MPR"))
+                      .size()));
 }
 
 void ListRebuildController::runFirstScan()
 {
     if (!AppFolders::isValidGameFolder(m_services.gameFolder.folder()))
         return;
+    m_firstScanRunning = true;
     RebuildAllLists();
-    Q_EMIT initialScanFinished();
 }
 
 void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)

@@ -5,9 +5,16 @@
 #include "catalogue/SprListBuilder.h"
 #include "lfsworld/LFSWRequest.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <memory>
+
+template <typename T> class QFutureWatcher;
 
 class CommandTable;
 class DebugLog;
@@ -45,6 +52,7 @@ public:
     };
 
     explicit ListRebuildController(Services services, QObject *parent = nullptr);
+    ~ListRebuildController() override;
 
     // The scan results: one single-player record per scanned file (empty for an unusable one),
     // and the multiplayer records in scan order.
@@ -54,12 +62,24 @@ public:
     const SprList &sprList() const { return m_sprList; }
     const MprList &mprList() const { return m_mprList; }
 
-    // The rebuild commands; each shows the busy pattern and the progress panel while it runs.
+    // The rebuild commands; each shows the progress panel while it runs. In the foreground (the
+    // default) the lists are built when the call returns, under the busy pattern; in the
+    // background the scan runs on a worker thread, the commands that must wait are held, and
+    // the lists are built on this thread when it ends. A rebuild asked for during a scan
+    // follows it.
     void RebuildAllLists();
     void RebuildSPRList();
     void RebuildMPRList();
     // The first scan of the run: both lists, when the game folder is still valid.
     void runFirstScan();
+
+    void setScanInBackground(bool background) { m_background = background; }
+    bool isScanning() const { return m_pass != nullptr; }
+    // Returns once the running scan and any that follow it have built their lists.
+    void waitForScan();
+    // Ends a running scan without storing or showing anything it read, and drops the rebuilds
+    // that were to follow it: the caches keep their last complete state. For quitting.
+    void stopScan();
     // Edits of the shown rows by the replay operations, without a rescan; each tells the window.
     void setSprFile(int row, const QString &file);
     void setMprFile(int row, const QString &file);
@@ -78,6 +98,8 @@ public:
 Q_SIGNALS:
     // The first scan has finished (lists built).
     void initialScanFinished();
+    // A scan and its list builds have ended.
+    void scanFinished();
     void sprListRebuilt();
     void sprReferenceColumnsRefreshed();
     void driverNamesRefreshed();
@@ -87,9 +109,14 @@ Q_SIGNALS:
     void mprRowChanged(int row);
 
 private:
+    struct Pass;
+
     ListBuildOptions listBuildOptions() const;
-    void scanAndBuildSPR();
-    void scanAndBuildMPR();
+    void startPass(bool spr, bool mpr, const QString &panelText, int panelMaximum);
+    void finishPass();
+    void stepPassProgress();
+    void buildSpr(const QStringList &records);
+    void buildMpr(const QStringList &records, const QHash<QString, QString> &results);
     void updateReplayCounts();
     // Tells the user which replays a scan had to leave out.
     void reportSkippedFiles(const QString &folder, const QStringList &shownNames);
@@ -101,4 +128,14 @@ private:
     SprList m_sprList;
     MprList m_mprList;
     bool m_cacheFailureShown = false;
+
+    bool m_background = false;
+    std::shared_ptr<Pass> m_pass;
+    std::unique_ptr<QFutureWatcher<void>> m_watcher;
+    QThreadPool m_scanThread;
+    QTimer m_progressTimer;
+    int m_progressShown = 0;
+    bool m_queuedSpr = false;
+    bool m_queuedMpr = false;
+    bool m_firstScanRunning = false;
 };

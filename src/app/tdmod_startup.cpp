@@ -258,6 +258,9 @@ void TDMod::TimerInitScanTimer()
 bool TDMod::DataModuleDestroy()
 {
     WriteDebugLog(TagDeinitSpaced, QStringLiteral("Saving settings..."));
+    // A scan still running stores nothing: the caches close as the last scan left them.
+    if (m_lists)
+        m_lists->stopScan();
     if (m_caches)
         m_caches->close();
     // An unreadable settings file is left as it was; the user heard of it at start.

@@ -256,7 +256,7 @@ const CommandTable::State &CommandTable::state(CommandId id) const
 bool CommandTable::isEnabled(CommandId id) const
 {
     const State &s = state(id);
-    return s.enabled && s.handler;
+    return s.enabled && s.handler && !s.held;
 }
 
 bool CommandTable::isEnabledByRules(CommandId id) const
@@ -279,6 +279,17 @@ void CommandTable::setEnabled(std::initializer_list<CommandId> ids, bool enabled
 {
     for (CommandId id : ids)
         setEnabled(id, enabled);
+}
+
+void CommandTable::setHeld(std::initializer_list<CommandId> ids, bool held)
+{
+    for (CommandId id : ids) {
+        State &s = state(id);
+        const bool before = isEnabled(id);
+        s.held = held;
+        if (isEnabled(id) != before)
+            Q_EMIT stateChanged(id);
+    }
 }
 
 bool CommandTable::isChecked(CommandId id) const

@@ -50,6 +50,10 @@ public:
     bool isEnabledByRules(CommandId id) const;
     void setEnabled(CommandId id, bool enabled);
     void setEnabled(std::initializer_list<CommandId> ids, bool enabled);
+    // A held command is disabled whatever the rules say, until released; the rules' say is kept.
+    // For commands that must wait while a scan runs in the background.
+    void setHeld(std::initializer_list<CommandId> ids, bool held);
+
     bool isChecked(CommandId id) const;
     // Ignored for a command that is not checkable. Checking a group member unchecks the others.
     void setChecked(CommandId id, bool checked);
@@ -82,6 +86,7 @@ private:
         bool enabled = true;
         bool checked = false;
         bool visible = true;
+        bool held = false;
         std::function<void()> handler;
     };
 

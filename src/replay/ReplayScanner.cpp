@@ -1,50 +1,36 @@
 #include "replay/ReplayScanner.h"
 
 #include "base/ports/UserInterface.h"
-#include "replay/MprResultsReader.h"
 #include "replay/ReplayCache.h"
 #include "replay/ReplayFolder.h"
 #include "replay/TKxMD5.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QtConcurrent>
+
+#include <optional>
 
 namespace {
 
-// Runs `work` over `items` on the thread pool in order; the UI thread keeps painting and steps
-// the progress bar as items complete.
+// Runs `work` over `items` on the thread pool in order and waits for all of them. A cancelled
+// scan skips the items not yet started; their results are default ones.
 template <typename Result, typename Work>
-QList<Result> mapInOrder(const QStringList &items, Work work, UserInterface *progress)
+QList<Result> mapInOrder(const QStringList &items, Work work, ScanProgress *progress)
 {
-    QFuture<Result> future = QtConcurrent::mapped(items, work);
-    if (progress) {
-        QFutureWatcher<Result> watcher;
-        QEventLoop loop;
-        int shown = 0;
-        QObject::connect(&watcher, &QFutureWatcher<Result>::progressValueChanged, &loop,
-                         [&](int value) {
-                             if (value > shown) {
-                                 progress->stepProgress(value - shown);
-                                 shown = value;
-                             }
-                         });
-        QObject::connect(&watcher, &QFutureWatcher<Result>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        if (!future.isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (shown < items.size())
-            progress->stepProgress(static_cast<int>(items.size()) - shown);
-    }
-    return future.results();
+    return QtConcurrent::blockingMapped<QList<Result>>(items, [&](const QString &item) {
+        if (progress && progress->cancel.load(std::memory_order_relaxed))
+            return Result();
+        Result result = work(item);
+        if (progress)
+            progress->filesDone.fetch_add(1, std::memory_order_relaxed);
+        return result;
+    });
 }
 
-// One multiplayer file as the scan reads it: its header, and for a race its result lines.
-struct MprScanRead
+void step(ScanProgress *progress, int files)
 {
-    MprFileRead header;
-    MprResultsReader::MprResultsRead results;
-};
+    if (progress)
+        progress->filesDone.fetch_add(files, std::memory_order_relaxed);
+}
 
 } // namespace
 
@@ -55,49 +41,58 @@ ReplayScanner::ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache 
 {
 }
 
-QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCache,
-                                         UserInterface *progress)
+SprScan ReplayScanner::collectSpr(const QString &gameFolder, bool useCache,
+                                  ScanProgress *progress) const
 {
+    SprScan scan;
     const QString folder = ReplayFolder::sprFolder(gameFolder);
-    m_skipped.clear();
-    const QStringList names = ReplayFolder::listEntries(folder, QStringLiteral(".SPR"), &m_skipped);
+    const QStringList names =
+        ReplayFolder::listEntries(folder, QStringLiteral(".SPR"), &scan.skipped);
 
-    QStringList records;
-    records.reserve(names.size());
+    scan.records.reserve(names.size());
     QStringList toParse;
     QList<int> parseSlots;
+    int cachedFiles = 0;
     for (const QString &name : names) {
         const QString path = folder + name;
         QString cached =
             useCache ? m_cache.readCachedRow(CacheKind::SinglePlayer, path) : QString();
         if (cached.isEmpty()) {
-            parseSlots.append(static_cast<int>(records.size()));
+            parseSlots.append(static_cast<int>(scan.records.size()));
             toParse.append(path);
-        } else if (progress) {
-            progress->stepProgress(1);
+        } else {
+            ++cachedFiles;
         }
-        records.append(cached);
+        scan.records.append(std::move(cached));
     }
-    m_filesParsed = static_cast<int>(toParse.size());
+    step(progress, cachedFiles);
     if (toParse.isEmpty())
-        return records;
+        return scan;
 
     const SprHeaderReader &reader = m_sprReader;
-    const QList<SprFileRead> parsed = mapInOrder<SprFileRead>(
+    scan.fresh = mapInOrder<SprFileRead>(
         toParse, [&reader](const QString &path) { return reader.read(path); }, progress);
+    for (qsizetype i = 0; i < scan.fresh.size(); ++i) {
+        if (scan.fresh.at(i).status == ReplayReadStatus::Ok)
+            scan.records[parseSlots.at(i)] = scan.fresh.at(i).record;
+    }
+    return scan;
+}
 
+void ReplayScanner::storeSpr(const SprScan &scan, bool useCache)
+{
+    m_skipped = scan.skipped;
+    m_filesParsed = static_cast<int>(scan.fresh.size());
     m_cacheFailure.clear();
+    if (scan.fresh.isEmpty())
+        return;
     bool stored = true;
     if (useCache)
         m_cache.beginBatch(CacheKind::SinglePlayer);
-    for (int i = 0; i < parsed.size(); ++i) {
-        const SprFileRead &read = parsed.at(i);
+    for (const SprFileRead &read : scan.fresh) {
         if (!read.fingerprintError.isEmpty())
             m_md5.reportFailure(read.fingerprintError);
-        if (read.status != ReplayReadStatus::Ok)
-            continue;
-        records[parseSlots.at(i)] = read.record;
-        if (useCache && read.stamp.regular)
+        if (useCache && read.status == ReplayReadStatus::Ok && read.stamp.regular)
             stored =
                 m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines, read.stamp) && stored;
     }
@@ -106,17 +101,26 @@ QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCach
     // The records are read all the same; only the next scan has to read them again.
     if (!stored)
         m_cacheFailure = m_cache.failureText(CacheKind::SinglePlayer);
-    return records;
 }
 
-QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, bool useCache,
+QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCache,
                                          UserInterface *progress)
 {
+    SprScan scan = collectSpr(gameFolder, useCache, nullptr);
+    // After the files were read and before their rows are written.
+    if (progress)
+        progress->stepProgress(static_cast<int>(scan.records.size()));
+    storeSpr(scan, useCache);
+    return std::move(scan.records);
+}
+
+MprScan ReplayScanner::collectMpr(const QString &gameFolder, bool useCache,
+                                  ScanProgress *progress) const
+{
+    MprScan scan;
     const QString folder = ReplayFolder::mprFolder(gameFolder);
-    m_skipped.clear();
-    m_mprResults.clear();
-    m_cacheFailure.clear();
-    const QStringList names = ReplayFolder::listEntries(folder, QStringLiteral(".MPR"), &m_skipped);
+    const QStringList names =
+        ReplayFolder::listEntries(folder, QStringLiteral(".MPR"), &scan.skipped);
 
     // A race is answered from the caches only when both its record and its result are there.
     QList<std::optional<QString>> records(names.size());
@@ -128,7 +132,7 @@ QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, bool useCach
             QString cached = m_cache.readCachedRow(CacheKind::Multiplayer, path);
             if (!cached.isEmpty()) {
                 if (std::optional<QString> results = m_cache.readCachedResults(path)) {
-                    m_mprResults.insert(path, *results);
+                    scan.results.insert(path, *results);
                     records[i] = std::move(cached);
                     continue;
                 }
@@ -137,61 +141,72 @@ QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, bool useCach
         parseSlots.append(int(i));
         toParse.append(path);
     }
-    m_filesParsed = static_cast<int>(toParse.size());
+    step(progress, static_cast<int>(names.size() - toParse.size()));
 
     const MprHeaderReader &reader = m_mprReader;
-    // The multiplayer scan does not advance the bar; the list builder does.
-    const QList<MprScanRead> parsed = mapInOrder<MprScanRead>(
+    scan.fresh = mapInOrder<MprScan::Race>(
         toParse,
         [&reader](const QString &path) {
-            MprScanRead read{reader.read(path), {}};
+            MprScan::Race race{path, reader.read(path), {}};
             // Only a race that makes a record has results worth reading.
-            if (read.header.status == ReplayReadStatus::Ok)
-                read.results = MprResultsReader::readStamped(path);
-            return read;
+            if (race.header.status == ReplayReadStatus::Ok)
+                race.results = MprResultsReader::readStamped(path);
+            return race;
         },
-        nullptr);
-    Q_UNUSED(progress);
-
-    bool stored = true;
-    if (useCache) {
-        m_cache.beginBatch(CacheKind::Multiplayer);
-        m_cache.beginBatch(CacheKind::MultiplayerResults);
-    }
-    for (qsizetype i = 0; i < parsed.size(); ++i) {
-        const MprScanRead &read = parsed.at(i);
-        const QString &path = toParse.at(i);
+        progress);
+    for (qsizetype i = 0; i < scan.fresh.size(); ++i) {
+        const MprScan::Race &race = scan.fresh.at(i);
         // Missing files and foreign magic are left out; an unreadable file keeps its place.
-        if (read.header.status == ReplayReadStatus::Unreadable)
-            records[parseSlots.at(i)] = read.header.record;
-        if (read.header.status != ReplayReadStatus::Ok)
-            continue;
-        records[parseSlots.at(i)] = read.header.record;
-        m_mprResults.insert(path, read.results.text);
-        if (useCache && read.header.stamp.regular && read.results.stamp.regular) {
-            stored = m_cache.writeCacheRow(CacheKind::Multiplayer, read.header.lines,
-                                           read.header.stamp) &&
-                     stored;
-            stored =
-                m_cache.writeCachedResults(path, read.results.text, read.results.stamp) && stored;
-        }
-    }
-    if (useCache) {
-        stored = m_cache.commitBatch(CacheKind::Multiplayer) && stored;
-        stored = m_cache.commitBatch(CacheKind::MultiplayerResults) && stored;
-        // The races are read all the same; only the next scan has to read them again.
-        if (!stored) {
-            m_cacheFailure = m_cache.failureText(CacheKind::Multiplayer);
-            if (m_cacheFailure.isEmpty())
-                m_cacheFailure = m_cache.failureText(CacheKind::MultiplayerResults);
-        }
+        if (race.header.status == ReplayReadStatus::Unreadable ||
+            race.header.status == ReplayReadStatus::Ok)
+            records[parseSlots.at(i)] = race.header.record;
+        if (race.header.status == ReplayReadStatus::Ok)
+            scan.results.insert(race.path, race.results.text);
     }
 
-    QStringList kept;
-    kept.reserve(records.size());
+    scan.records.reserve(records.size());
     for (std::optional<QString> &record : records) {
         if (record)
-            kept.append(std::move(*record));
+            scan.records.append(std::move(*record));
     }
-    return kept;
+    return scan;
+}
+
+void ReplayScanner::storeMpr(const MprScan &scan, bool useCache)
+{
+    m_skipped = scan.skipped;
+    m_filesParsed = static_cast<int>(scan.fresh.size());
+    m_mprResults = scan.results;
+    m_cacheFailure.clear();
+    if (!useCache || scan.fresh.isEmpty())
+        return;
+    bool stored = true;
+    m_cache.beginBatch(CacheKind::Multiplayer);
+    m_cache.beginBatch(CacheKind::MultiplayerResults);
+    for (const MprScan::Race &race : scan.fresh) {
+        if (race.header.status != ReplayReadStatus::Ok || !race.header.stamp.regular ||
+            !race.results.stamp.regular)
+            continue;
+        stored =
+            m_cache.writeCacheRow(CacheKind::Multiplayer, race.header.lines, race.header.stamp) &&
+            stored;
+        stored =
+            m_cache.writeCachedResults(race.path, race.results.text, race.results.stamp) && stored;
+    }
+    stored = m_cache.commitBatch(CacheKind::Multiplayer) && stored;
+    stored = m_cache.commitBatch(CacheKind::MultiplayerResults) && stored;
+    // The races are read all the same; only the next scan has to read them again.
+    if (!stored) {
+        m_cacheFailure = m_cache.failureText(CacheKind::Multiplayer);
+        if (m_cacheFailure.isEmpty())
+            m_cacheFailure = m_cache.failureText(CacheKind::MultiplayerResults);
+    }
+}
+
+QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, bool useCache, UserInterface *)
+{
+    // The multiplayer scan does not advance the bar; the list builder does.
+    MprScan scan = collectMpr(gameFolder, useCache, nullptr);
+    storeMpr(scan, useCache);
+    return std::move(scan.records);
 }

@@ -1,28 +1,70 @@
 #pragma once
 
 #include "replay/MprHeaderReader.h"
+#include "replay/MprResultsReader.h"
 #include "replay/SprHeaderReader.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 class ReferenceData;
 class ReplayCache;
 class TKxMD5;
 class UserInterface;
 
-// The folder scans. Cached single-player files are answered from the cache without being
-// opened; the others are fingerprinted and parsed on the thread pool while the UI thread keeps
-// the progress bar moving, and their rows are written in one transaction. Results keep the
-// order of the directory listing.
+// Shared between a scan on a worker thread and the thread that waits for it.
+struct ScanProgress
+{
+    std::atomic<int> filesDone{0};
+    // Set to end the scan early; what it read is then thrown away.
+    std::atomic<bool> cancel{false};
+};
+
+// What a single-player scan found, before anything was stored or shown.
+struct SprScan
+{
+    QStringList records; // one per entry, empty for a file that cannot be used
+    QList<SprFileRead> fresh;
+    QStringList skipped;
+};
+
+// What a multiplayer scan found, before anything was stored.
+struct MprScan
+{
+    struct Race
+    {
+        QString path;
+        MprFileRead header;
+        MprResultsReader::MprResultsRead results;
+    };
+    QStringList records;
+    QHash<QString, QString> results; // the result lines of every race, by path
+    QList<Race> fresh;
+    QStringList skipped;
+};
+
+// The folder scans. Cached files are answered from the cache without being opened; the others
+// are fingerprinted and parsed on the thread pool, and their rows are written in one
+// transaction. Results keep the order of the directory listing.
+//
+// A scan comes in two halves: collecting reads the folder and the files and may run on any
+// thread while nothing writes to the cache; storing reports and caches what was read and runs on
+// the thread that owns the cache and the user interface.
 class ReplayScanner final
 {
 public:
     ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache, QString trackInfoPath);
 
+    SprScan collectSpr(const QString &gameFolder, bool useCache, ScanProgress *progress) const;
+    MprScan collectMpr(const QString &gameFolder, bool useCache, ScanProgress *progress) const;
+    void storeSpr(const SprScan &scan, bool useCache);
+    void storeMpr(const MprScan &scan, bool useCache);
+
     // One record text per ".SPR" entry of <game folder>/data/spr/, empty text for a file that
-    // cannot be used. `progress` (may be null) is stepped once per file and kept painting.
+    // cannot be used. `progress` (may be null) is stepped once per file.
     QStringList scanSprFolder(const QString &gameFolder, bool useCache, UserInterface *progress);
     // The multiplayer records of <game folder>/data/mpr/ in scan order; missing files and files
     // that are not multiplayer replays are left out. With useCache a race whose record and

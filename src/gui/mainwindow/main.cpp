@@ -1,3 +1,4 @@
+#include "app/ListRebuildController.h"
 #include "app/TDMod.h"
 #include "base/SingleInstance.h"
 #include "base/UnixSignalQuitter.h"
@@ -39,6 +40,8 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
     TDMod dmod(frmMain.userInterface(), frmMain.viewState(),
                {QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), {}});
     dmod.DataModuleCreate();
+    // The window keeps running while the folders are scanned.
+    dmod.lists().setScanInBackground(true);
     frmMain.attachDataModule(dmod, dmod.toolbarDecision());
 
     frmMain.show();
