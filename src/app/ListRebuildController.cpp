@@ -2,12 +2,14 @@
 
 #include "app/DModLog.h"
 #include "app/GameFolderController.h"
+#include "app/ReplayFolderWatcher.h"
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
 #include "base/LogCategories.h"
 #include "base/ports/BusyScope.h"
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
+#include "catalogue/LapTimeComparison.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "commands/CommandTable.h"
 #include "ops/NotesTable.h"
@@ -43,6 +45,9 @@ constexpr int ProgressInterval = 50;
 ListRebuildController::ListRebuildController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
+    m_folderWatcher = new ReplayFolderWatcher(this);
+    connect(m_folderWatcher, &ReplayFolderWatcher::foldersSettled, this,
+            [this] { startPass(true, true, QString(), 0); });
     m_scanThread.setMaxThreadCount(1);
     m_progressTimer.setInterval(ProgressInterval);
     connect(&m_progressTimer, &QTimer::timeout, this, &ListRebuildController::stepPassProgress);
@@ -177,9 +182,50 @@ void ListRebuildController::buildMpr(const QStringList &records,
     Q_EMIT mprListRebuilt();
 }
 
+void ListRebuildController::setScanInBackground(bool background)
+{
+    m_background = background;
+    followFolders();
+}
+
+void ListRebuildController::followFolders()
+{
+    const bool follow = m_background && m_services.settings.application.watchReplayFolders;
+    m_folderWatcher->watch(follow ? m_services.gameFolder.folder() : QString());
+}
+
+QSet<QString> ListRebuildController::sprFileNames() const
+{
+    QSet<QString> names;
+    names.reserve(qsizetype(m_sprList.rows.size()));
+    for (const SprRow &row : m_sprList.rows)
+        names.insert(row.file);
+    return names;
+}
+
+void ListRebuildController::reportNewLaps(const QSet<QString> &known)
+{
+    for (const SprRow &row : m_sprList.rows) {
+        if (known.contains(row.file))
+            continue;
+        QString news;
+        if (differenceStyle(row, SprDifferenceColumn::OnlinePBDiff, true) ==
+            CellStyle::LessThanBenchmark)
+            news = QStringLiteral("New personal best: %1 on %2 in %3 (%4)");
+        else if (differenceStyle(row, SprDifferenceColumn::BenchmarkDiff, true) ==
+                 CellStyle::LessThanBenchmark)
+            news = QStringLiteral("Within the benchmark: %1 on %2 in %3 (%4)");
+        if (!news.isEmpty())
+            m_services.ui.setStatusText(StatusPanel::Hint,
+                                        news.arg(row.blt, row.track, row.car, row.file));
+    }
+}
+
 void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelText,
                                       int panelMaximum)
 {
+    // The game folder and the setting may have changed since the last pass.
+    followFolders();
     if (m_pass) {
         m_queuedSpr = m_queuedSpr || spr;
         m_queuedMpr = m_queuedMpr || mpr;
@@ -241,7 +287,11 @@ void ListRebuildController::finishPass()
             m_sprFiles = std::move(pass->sprScan.records);
             reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), scanner.skippedFiles());
             reportCacheFailure(scanner.cacheFailure());
+            // Only a scan that follows the folders has a list to compare with.
+            const QSet<QString> known = pass->showsPanel ? QSet<QString>() : sprFileNames();
             buildSpr(m_sprFiles);
+            if (!pass->showsPanel)
+                reportNewLaps(known);
         }
         if (pass->mpr) {
             writeDModLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -23,6 +24,7 @@ class IniStore;
 class NotesTable;
 class ReferenceData;
 class ReplayCacheStore;
+class ReplayFolderWatcher;
 class Settings;
 class TKxMD5;
 class UserInterface;
@@ -73,7 +75,10 @@ public:
     // The first scan of the run: both lists, when the game folder is still valid.
     void runFirstScan();
 
-    void setScanInBackground(bool background) { m_background = background; }
+    // In the background the lists also follow the replay folders while the setting
+    // "WatchReplayFolders" is on: changes are scanned after a quiet period, without the panel.
+    void setScanInBackground(bool background);
+    ReplayFolderWatcher &folderWatcher() { return *m_folderWatcher; }
     bool isScanning() const { return m_pass != nullptr; }
     // Returns once the running scan and any that follow it have built their lists.
     void waitForScan();
@@ -115,6 +120,10 @@ private:
     void startPass(bool spr, bool mpr, const QString &panelText, int panelMaximum);
     void finishPass();
     void stepPassProgress();
+    void followFolders();
+    // Tells of a new single-player lap that beats the personal best or reaches the benchmark.
+    void reportNewLaps(const QSet<QString> &known);
+    QSet<QString> sprFileNames() const;
     void buildSpr(const QStringList &records);
     void buildMpr(const QStringList &records, const QHash<QString, QString> &results);
     void updateReplayCounts();
@@ -138,4 +147,5 @@ private:
     bool m_queuedSpr = false;
     bool m_queuedMpr = false;
     bool m_firstScanRunning = false;
+    ReplayFolderWatcher *m_folderWatcher;
 };

@@ -50,6 +50,8 @@ public:
         bool closeOnLaunch = true;
         bool cacheSPRFiles = true;
         bool cacheMPRFiles = true;
+        // The lists follow the replay folders while the window runs.
+        bool watchReplayFolders = true;
         qint64 wrLastUpdated = 0;
         qint64 pbLastUpdated = 0;
         int activeSPRTab = 0;

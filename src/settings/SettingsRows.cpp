@@ -115,6 +115,8 @@ const std::vector<SettingRow> &Settings::rows()
                 &ApplicationSection::cacheSPRFiles),
             row(Application, QStringLiteral("CacheMPRFiles"), &S::application,
                 &ApplicationSection::cacheMPRFiles),
+            row(Application, QStringLiteral("WatchReplayFolders"), &S::application,
+                &ApplicationSection::watchReplayFolders),
             row(Application, WRLastUpdatedKey, &S::application, &ApplicationSection::wrLastUpdated,
                 laterOfFile(WRLastUpdatedKey)),
             row(Application, PBLastUpdatedKey, &S::application, &ApplicationSection::pbLastUpdated,

@@ -1,6 +1,8 @@
 #include "DataModuleRun.h"
 #include "ReplayBuilder.h"
+#include "app/ReplayFolderWatcher.h"
 #include "commands/CommandTable.h"
+#include "replay/FileAccess.h"
 #include "replay/ReplayCacheStore.h"
 
 #include <QSignalSpy>
@@ -8,9 +10,9 @@
 
 namespace {
 
-void writeReplays(const QString &game, int count)
+void writeReplays(const QString &game, int count, int first = 0)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         ReplayBuilder::spr()
             .version("0.7F")
             .track("Blackwood")
@@ -39,6 +41,7 @@ class TestBackgroundScan : public QObject
 private Q_SLOTS:
     void scanRunsBesideTheEventLoop();
     void stoppedScanStoresNothing();
+    void copiedReplayAppearsWithoutACommand();
 };
 
 // The lists arrive through the event loop; meanwhile the commands that would tangle with the
@@ -91,6 +94,30 @@ void TestBackgroundScan::stoppedScanStoresNothing()
         QCOMPARE(cachedRows(dataFolder, CacheKind::Multiplayer), 0);
         QCOMPARE(cachedRows(dataFolder, CacheKind::MultiplayerResults), 0);
     }
+}
+
+// The lists follow the folders: a replay the game saves shows once the folder is quiet, from a
+// scan that reads only the new files.
+void TestBackgroundScan::copiedReplayAppearsWithoutACommand()
+{
+    DataModuleRun run([](const QString &game) { writeReplays(game, 5); });
+    ListRebuildController &lists = run.dmod->lists();
+    lists.setScanInBackground(true);
+    lists.folderWatcher().setQuietPeriod(10);
+    lists.RebuildAllLists();
+    lists.waitForScan();
+    QCOMPARE(lists.sprList().rows.size(), size_t(5));
+
+    QSignalSpy rebuilt(&lists, &ListRebuildController::sprListRebuilt);
+    const quint64 opensBefore = FileAccess::openCount();
+    writeReplays(run.game, 1, 5);
+    QVERIFY(rebuilt.wait());
+    lists.waitForScan();
+    // Each new file is read for its record and fingerprint, the race also for its results.
+    QVERIFY(FileAccess::openCount() - opensBefore <= 4);
+    QCOMPARE(lists.sprList().rows.size(), size_t(6));
+    QCOMPARE(lists.mprList().rows.size(), size_t(6));
+    QVERIFY(run.ui.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundScan)
