@@ -166,6 +166,7 @@ void TestSettings::freshStartWritesEveryKeyInOrder()
         "Application/ActiveRanksTab=0",
         "Application/CacheSPRFiles=1",
         "Application/CacheMPRFiles=1",
+        "Application/WatchReplayFolders=1",
         "Application/WRLastUpdated=0",
         "Application/PBLastUpdated=0",
         "Application/WindowsRunner=wine",
@@ -245,6 +246,7 @@ void TestSettings::loadedFileWrittenBack()
                                 "ActiveMPRTab=0\n"
                                 "ActiveRanksTab=0\n"
                                 "CacheMPRFiles=1\n"
+                                "WatchReplayFolders=1\n"
                                 "PBLastUpdated=0\n\n\n"
                                 "[Grid]\n"
                                 "ObsoleteReplayMinVersion=\n"
