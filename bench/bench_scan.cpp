@@ -1,7 +1,10 @@
 // Scan benchmark, each case timed against a baseline tool in the same run:
 //  - a first scan (empty cache) of 2,000 replays of 100-500 KB against md5sum over the same files;
-//  - a rescan of an unchanged folder of 20,000 replays against find -printf '%s %T@'.
+//  - a rescan of an unchanged folder of 20,000 replays against find -printf '%s %T@';
+//  - the command line's "list spr" on those 20,000 and "list mpr" on 3,000 unchanged races, warm
+//    caches, against find over the same folder, with the peak memory of the list.
 #include "base/ports/QuietUserInterface.h"
+#include "replay/FileAccess.h"
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
@@ -10,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,19 +47,53 @@ double bestOf(int runs, const std::function<void()> &work)
     return best;
 }
 
-bool ensureFolder(const QString &generator, const QString &folder, int count, int minKb, int maxKb)
+bool ensureFolder(const QString &generator, const QString &folder, int count, int minKb, int maxKb,
+                  bool races = false)
 {
-    if (QDir(folder + QStringLiteral("/data/spr")).entryList(QDir::Files).size() == count)
+    const QString kind = races ? QStringLiteral("mpr") : QStringLiteral("spr");
+    if (QDir(folder + QStringLiteral("/data/") + kind).entryList(QDir::Files).size() == count)
         return true;
     out << "Generating " << count << " replays in " << folder << "...\n";
     out.flush();
     QDir(folder).removeRecursively();
-    return run(QStringLiteral("'%1' --spr %2 --mpr 0 --min-kb %3 --max-kb %4 '%5'")
+    return run(QStringLiteral("'%1' --spr %2 --mpr %3 --min-kb %4 --max-kb %5 '%6'")
                    .arg(generator)
-                   .arg(count)
+                   .arg(races ? 0 : count)
+                   .arg(races ? count : 0)
                    .arg(minKb)
                    .arg(maxKb)
                    .arg(folder));
+}
+
+// The command line's list of one kind over a game folder, with its own data folder so that the
+// caches are its own; the peak resident size (KB) of the last run through peakKb.
+double cliListMs(const QString &config, const QString &kind, const QString &game, qint64 *peakKb)
+{
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvane-cli");
+    const QString peakFile = config + QStringLiteral("/peak");
+    const QString command = QStringLiteral("XDG_CONFIG_HOME='%1' /usr/bin/time -f %M -o '%2' "
+                                           "'%3' list %4 --game-folder '%5'")
+                                .arg(config, peakFile, cli, kind, game);
+    QDir().mkpath(config);
+    run(command); // fills the caches
+    const double ms = bestOf(3, [&] { run(command); });
+    QFile peak(peakFile);
+    if (peakKb && peak.open(QIODevice::ReadOnly))
+        *peakKb = peak.readAll().trimmed().toLongLong();
+    return ms;
+}
+
+void printRatio(const QString &what, double ms, const QString &baseline, double baseMs,
+                double target)
+{
+    out << QStringLiteral("%1: %2 ms; %3: %4 ms; ratio %5 (target <= %6)\n")
+               .arg(what)
+               .arg(ms, 0, 'f', 1)
+               .arg(baseline)
+               .arg(baseMs, 0, 'f', 1)
+               .arg(ms / baseMs, 0, 'f', 2)
+               .arg(target);
+    out.flush();
 }
 
 struct Scan
@@ -90,8 +128,10 @@ int main(int argc, char *argv[])
 
     const QString large = work + QStringLiteral("/first-scan");
     const QString many = work + QStringLiteral("/rescan");
+    const QString races = work + QStringLiteral("/races");
     if (!ensureFolder(generator, large, 2000, 100, 500) ||
-        !ensureFolder(generator, many, 20000, 1, 2)) {
+        !ensureFolder(generator, many, 20000, 1, 2) ||
+        !ensureFolder(generator, races, 3000, 1, 2, true)) {
         QTextStream(stderr) << "could not generate the benchmark folders\n";
         return 1;
     }
@@ -106,7 +146,7 @@ int main(int argc, char *argv[])
         scan.scan(large + QLatin1Char('/'));
     });
     out << QStringLiteral("first scan, 2000 files of 100-500 KB: %1 ms; md5sum: %2 ms; ratio %3 "
-                          "(target <= 0.8)\n")
+                          "(target <= 0.7)\n")
                .arg(firstMs, 0, 'f', 1)
                .arg(md5Ms, 0, 'f', 1)
                .arg(firstMs / md5Ms, 0, 'f', 2);
@@ -129,5 +169,31 @@ int main(int argc, char *argv[])
         reopened.open();
     });
     out << QStringLiteral("opening a cache of 20000 rows: %1 ms\n").arg(openMs, 0, 'f', 1);
+
+    // The command line over warm caches: a rescan that opens no replay, and the list build.
+    const QString config = work + QStringLiteral("/cli-config");
+    qint64 sprPeakKb = 0;
+    const double listSprMs = cliListMs(config, QStringLiteral("spr"), many, &sprPeakKb);
+    printRatio(QStringLiteral("tarvane-cli list spr, 20000 unchanged replays"), listSprMs,
+               QStringLiteral("find"), findMs, 2.5);
+    out << QStringLiteral("  peak memory: %1 MB (target <= 150)\n").arg(sprPeakKb / 1024);
+    const QString findRaces = QStringLiteral("find '%1/data/mpr' -printf '%s %T@\\n'").arg(races);
+    run(findRaces);
+    const double findRacesMs = bestOf(5, [&] { run(findRaces); });
+    qint64 mprPeakKb = 0;
+    const double listMprMs = cliListMs(config, QStringLiteral("mpr"), races, &mprPeakKb);
+    printRatio(QStringLiteral("tarvane-cli list mpr, 3000 unchanged races"), listMprMs,
+               QStringLiteral("find"), findRacesMs, 3);
+    out << QStringLiteral("  peak memory: %1 MB\n").arg(mprPeakKb / 1024);
+
+    // A rescan of both folders answered from the caches opens no replay.
+    Scan both(trackInfo);
+    both.scan(many + QLatin1Char('/'));
+    both.reader.ScanMPRFolder(races + QLatin1Char('/'), nullptr, true);
+    const quint64 opensBefore = FileAccess::openCount();
+    both.scan(many + QLatin1Char('/'));
+    both.reader.ScanMPRFolder(races + QLatin1Char('/'), nullptr, true);
+    out << QStringLiteral("replay files opened by a rescan of both folders: %1 (target 0)\n")
+               .arg(FileAccess::openCount() - opensBefore);
     return 0;
 }

@@ -179,7 +179,7 @@ std::optional<MprRecord> MprRecord::fromText(const QString &text)
     return recordFromText<MprRecord>(text);
 }
 
-// No cache table holds result lines; the names only label the fields.
+// The results cache keeps the whole text of a race; the names only label the fields.
 const std::array<RecordField<ResultLine>, ResultLine::FieldCount> &ResultLine::fields()
 {
     static constexpr std::array<RecordField<ResultLine>, FieldCount> table{{
