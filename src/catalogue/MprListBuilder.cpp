@@ -11,7 +11,6 @@
 #include "replay/ReplayRecords.h"
 #include "replay/ValueTexts.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 #include <optional>
@@ -85,7 +84,7 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
         return std::nullopt;
 
     MprRow row;
-    row.file = QFileInfo(record->fileName).fileName();
+    row.file = ReplayFolder::fileNameOf(record->fileName);
     const QString path = m_folder + row.file;
     const QStringList lines = ResultLine::splitText(m_readResults(path));
     Race race;

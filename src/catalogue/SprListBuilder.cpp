@@ -8,8 +8,6 @@
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
 
-#include <QFileInfo>
-
 #include <utility>
 
 namespace {
@@ -55,7 +53,7 @@ SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore 
             row.md5 = record->md5;
             row.playerName = record->playerName;
             row.username = record->username;
-            row.file = QFileInfo(record->fileName).fileName();
+            row.file = ReplayFolder::fileNameOf(record->fileName);
             const QString path = folder + row.file;
             // One look at the file gives both size and date.
             const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);

@@ -65,6 +65,11 @@ int CountReplayFiles(const QString &gameFolder)
                             listEntries(mprFolder(gameFolder), QStringLiteral(".MPR")).size());
 }
 
+QString fileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 FileFacts fileFacts(const QString &path)
 {
     FileFacts facts;

@@ -22,6 +22,9 @@ QString skippedFileText(const QString &shownName);
 QString sprFolder(const QString &gameFolder);
 QString mprFolder(const QString &gameFolder);
 
+// The file name of a record's path, the text after its last separator; no file system look.
+QString fileNameOf(const QString &path);
+
 // Number of ".SPR" entries of data/spr plus ".MPR" entries of data/mpr.
 int CountReplayFiles(const QString &gameFolder);
 
