@@ -160,8 +160,10 @@ void ListRebuildController::buildSpr(const QStringList &records)
 {
     SprListBuilder builder(m_services.reference, listBuildOptions(), &m_services.ui,
                            &m_services.log);
-    m_sprList = builder.BuildSPRList(records, m_services.iniWR, m_services.iniPB,
-                                     m_services.notes.fingerprintsWithNotes());
+    SprList list = builder.BuildSPRList(records, m_services.iniWR, m_services.iniPB,
+                                        m_services.notes.fingerprintsWithNotes());
+    Q_EMIT sprListAboutToChange();
+    m_sprList = std::move(list);
     updateReplayCounts();
     Q_EMIT sprListRebuilt();
 }
@@ -177,7 +179,9 @@ void ListRebuildController::buildMpr(const QStringList &records,
                                return scanned != results.cend() ? *scanned
                                                                 : MprResultsReader::read(path);
                            });
-    m_mprList = builder.BuildMPRList(records);
+    MprList list = builder.BuildMPRList(records);
+    Q_EMIT mprListAboutToChange();
+    m_mprList = std::move(list);
     updateReplayCounts();
     Q_EMIT mprListRebuilt();
 }

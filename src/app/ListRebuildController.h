@@ -105,6 +105,9 @@ Q_SIGNALS:
     void initialScanFinished();
     // A scan and its list builds have ended.
     void scanFinished();
+    // The lists are about to be replaced: what points into their rows is still valid.
+    void sprListAboutToChange();
+    void mprListAboutToChange();
     void sprListRebuilt();
     void sprReferenceColumnsRefreshed();
     void driverNamesRefreshed();

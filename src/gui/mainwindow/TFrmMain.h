@@ -4,6 +4,7 @@
 #include "base/ports/ViewState.h"
 #include "commands/CommandEnabling.h"
 #include "commands/ViewOptions.h"
+#include "gui/mainwindow/ListPlaceKeeper.h"
 #include "gui/mainwindow/LookAndFeelApplier.h"
 #include "gui/mainwindow/Pictures.h"
 #include "settings/LayoutVersions.h"
@@ -164,6 +165,8 @@ private:
     CommandActions *m_actions = nullptr;
     const SprList *m_sprList = nullptr;
     const MprList *m_mprList = nullptr;
+    std::unique_ptr<ListPlaceKeeper> m_sprPlace;
+    std::unique_ptr<ListPlaceKeeper> m_mprPlace;
 
     QTabWidget *m_pgMain = nullptr;
     QTabWidget *m_gridSPR = nullptr;

@@ -73,6 +73,17 @@ void TFrmMain::attachDataModule(TDMod &dmod, const LayoutVersions::ToolbarDecisi
     setReplayLists(&lists.sprList(), &lists.mprList());
     connect(&lists, &ListRebuildController::sprListRebuilt, this, &TFrmMain::sprListChanged);
     connect(&lists, &ListRebuildController::mprListRebuilt, this, &TFrmMain::mprListChanged);
+    // A rebuild keeps the user's place in the lists.
+    m_sprPlace = std::make_unique<ListPlaceKeeper>(
+        *m_sprPanel, [this](int row) { return m_sprList->rows.at(size_t(row)).file; },
+        [this] { return int(m_sprList->rows.size()); });
+    m_mprPlace = std::make_unique<ListPlaceKeeper>(
+        *m_mprPanel, [this](int row) { return m_mprList->rows.at(size_t(row)).file; },
+        [this] { return int(m_mprList->rows.size()); });
+    connect(&lists, &ListRebuildController::sprListAboutToChange, this,
+            [this] { m_sprPlace->remember(); });
+    connect(&lists, &ListRebuildController::mprListAboutToChange, this,
+            [this] { m_mprPlace->remember(); });
     connect(&lists, &ListRebuildController::sprReferenceColumnsRefreshed, m_sprModel,
             &SprTableModel::referenceColumnsChanged);
 }
@@ -91,6 +102,8 @@ void TFrmMain::setReplayLists(const SprList *spr, const MprList *mpr)
 void TFrmMain::sprListChanged()
 {
     m_sprModel->rowsReset();
+    if (m_sprPlace)
+        m_sprPlace->restore();
     const UsageCharts usage = m_sprList ? m_sprList->usage : UsageCharts{};
     m_chartCarsSPR->setUsage(usage.cars);
     m_chartTracksSPR->setUsage(usage.tracks);
@@ -102,6 +115,8 @@ void TFrmMain::mprListChanged()
     // The detail points into the old rows.
     m_resultsModel->setRace(nullptr);
     m_mprModel->rowsReset();
+    if (m_mprPlace)
+        m_mprPlace->restore();
     const UsageCharts usage = m_mprList ? m_mprList->usage : UsageCharts{};
     m_chartCarsMPR->setUsage(usage.cars);
     m_chartTracksMPR->setUsage(usage.tracks);

@@ -4,6 +4,7 @@
 #include "app/GameFolderController.h"
 #include "app/HelpLinksController.h"
 #include "app/ListRebuildController.h"
+#include "app/ReplayFolderWatcher.h"
 #include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "base/ports/BusyScope.h"
@@ -245,6 +246,7 @@ private Q_SLOTS:
     void disabledTextStandsApart_data();
     void disabledTextStandsApart();
     void columnsFitTheirContent();
+    void savedReplayAppearsKeepingTheSelection();
     void fitInWindowSharesByContentAndGivesWidthsBack();
     void resetColumnsRestoresTheDesign();
     void statusPanelsElideInsteadOfOverlapping();
@@ -1389,6 +1391,42 @@ void TestMainWindow::replayInfoAndNotesFollowTheRow()
     QVERIFY(run.commands().isEnabled(C::ActRemoveReplayNotes));
     Q_EMIT panel->rowActivated(fast);
     QCOMPARE(sheet->index(sheet->rowCount() - 1, 1).data().toString(), QStringLiteral("late apex"));
+}
+
+// The window follows the folders: a replay the game saves appears without a command, and the
+// selection and the focused row stay on their replays wherever the rebuild puts them.
+void TestMainWindow::savedReplayAppearsKeepingTheSelection()
+{
+    Run run(m_appData);
+    run.scan();
+    ListRebuildController &lists = run.dmod.lists();
+    lists.setScanInBackground(true);
+    lists.folderWatcher().setQuietPeriod(10);
+    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
+    const auto rowOf = [&lists](const char *file) {
+        const std::vector<SprRow> &rows = lists.sprList().rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].file == QLatin1String(file))
+                return int(i);
+        }
+        return -1;
+    };
+    spr->selectRows({rowOf("turbo.spr"), rowOf("old.spr")});
+
+    QSignalSpy rebuilt(&lists, &ListRebuildController::sprListRebuilt);
+    ReplayBuilder::spr()
+        .version("0.7F")
+        .track("Blackwood")
+        .car("XF GTI")
+        .bestLap(1)
+        .split(1, 1, 30, 0, 0)
+        .write(m_game + QStringLiteral("data/spr/new.spr"));
+    QVERIFY(rebuilt.wait());
+    lists.waitForScan();
+    QCOMPARE(spr->model()->rowCount(), 4);
+    QVERIFY(rowOf("new.spr") >= 0);
+    QCOMPARE(spr->selectedRows(), (QList<int>{rowOf("turbo.spr"), rowOf("old.spr")}));
+    QCOMPARE(spr->focusedRow(), rowOf("old.spr"));
 }
 
 QTEST_MAIN(TestMainWindow)

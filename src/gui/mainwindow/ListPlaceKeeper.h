@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ListPanel;
+
+// Keeps a list's selection, focused row and scroll position across a rebuild of its rows, which
+// may move every row: rows are known by a key (their file name) instead of their index. Sort
+// order and grouping belong to the view and stay by themselves.
+class ListPlaceKeeper final
+{
+public:
+    // The key of a core row of the rows as they are now; the list's row count.
+    using KeyOf = std::function<QString(int row)>;
+    using RowCount = std::function<int()>;
+
+    ListPlaceKeeper(ListPanel &panel, KeyOf keyOf, RowCount rowCount);
+
+    // Before the rows are replaced.
+    void remember();
+    // After; nothing when nothing was remembered.
+    void restore();
+
+private:
+    ListPanel &m_panel;
+    KeyOf m_keyOf;
+    RowCount m_rowCount;
+    bool m_remembered = false;
+    QStringList m_selected; // picking order, the focused one last
+    int m_scroll = 0;
+};
