@@ -90,7 +90,7 @@ SprList CliCatalogue::buildSprList()
         const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
         QDir().mkpath(dbFolder);
         ReplayCacheStore caches(dbFolder);
-        for (const QString &moved : caches.open())
+        for (const QString &moved : caches.open({CacheKind::SinglePlayer}))
             m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
         KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
         reader.ScanSPRFolder(m_options.gameFolder, nullptr, true, records);
@@ -119,7 +119,8 @@ MprList CliCatalogue::buildMprList()
     ReplayCacheStore caches(dbFolder);
     if (m_useMprCache) {
         QDir().mkpath(dbFolder);
-        for (const QString &moved : caches.open())
+        for (const QString &moved :
+             caches.open({CacheKind::Multiplayer, CacheKind::MultiplayerResults}))
             m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
     }
     KxLFS reader(m_context.reference(), md5,

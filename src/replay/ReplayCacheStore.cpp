@@ -29,10 +29,15 @@ ReplayCacheStore::ReplayCacheStore(const QString &dbFolder)
 
 QStringList ReplayCacheStore::open()
 {
+    return open({CacheKind::SinglePlayer, CacheKind::Multiplayer, CacheKind::MultiplayerResults});
+}
+
+QStringList ReplayCacheStore::open(std::initializer_list<CacheKind> kinds)
+{
     QStringList movedAside;
-    for (CacheTableFile *table : {&m_spr, &m_mpr, &m_results}) {
+    for (CacheKind kind : kinds) {
         QString aside;
-        table->open(&aside);
+        table(kind).open(&aside);
         if (!aside.isEmpty())
             movedAside.append(aside);
     }

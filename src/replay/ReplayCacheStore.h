@@ -12,6 +12,8 @@ public:
 
     // Opens all three; returns the names of unreadable files that were moved aside.
     QStringList open();
+    // Only the tables a scan needs: a list of one kind need not load the other's rows.
+    QStringList open(std::initializer_list<CacheKind> kinds);
     void close();
 
     CacheTableFile &table(CacheKind kind);
