@@ -30,13 +30,19 @@ namespace {
 const QString &TagReplay = LogCategory::Replay;
 
 // What must not run while a scan works on the lists: the rebuilds and switches that would start
-// another, and the file operations that edit rows by index.
-constexpr std::initializer_list<CommandId> HeldDuringScan = {
-    CommandId::ActReplayRebuildList,    CommandId::ActReplayRebuildSPRList,
-    CommandId::ActReplayRebuildMPRList, CommandId::ActReplayCacheSPRFiles,
-    CommandId::ActReplayCacheMPRFiles,  CommandId::ActChartCalculateOnlyMe,
-    CommandId::ActReplayRename,         CommandId::ActReplayDelete,
-    CommandId::ActReplayDeleteObsolete, CommandId::ActReplayDownloadWRReplay};
+// another, the file operations that edit rows by index, and the Preferences, whose "Clear Cache"
+// deletes the tables the scan reads.
+constexpr std::initializer_list<CommandId> HeldDuringScan = {CommandId::ActReplayRebuildList,
+                                                             CommandId::ActReplayRebuildSPRList,
+                                                             CommandId::ActReplayRebuildMPRList,
+                                                             CommandId::ActReplayCacheSPRFiles,
+                                                             CommandId::ActReplayCacheMPRFiles,
+                                                             CommandId::ActChartCalculateOnlyMe,
+                                                             CommandId::ActReplayRename,
+                                                             CommandId::ActReplayDelete,
+                                                             CommandId::ActReplayDeleteObsolete,
+                                                             CommandId::ActReplayDownloadWRReplay,
+                                                             CommandId::ActPrefs};
 
 constexpr int ProgressInterval = 50;
 
