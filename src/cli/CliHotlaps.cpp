@@ -97,21 +97,6 @@ private:
     std::unique_ptr<HotlapsController> m_hotlaps;
 };
 
-// The exit status of a finished request; its message has been shown already.
-int exitStatus(const HotlapsController::Result &result)
-{
-    switch (result.outcome) {
-    case LFSWorldService::Outcome::Updated:
-        return CliExit::Ok;
-    case LFSWorldService::Outcome::Tarpit:
-        return CliExit::Tarpit;
-    case LFSWorldService::Outcome::NotData:
-        return CliExit::NotData;
-    default:
-        return CliExit::Failure;
-    }
-}
-
 // A code (any letter case) names its section's full name; other text is taken as a full name.
 QString fullNameOf(ReferenceData &reference, const QString &path, const QString &text)
 {
@@ -151,7 +136,7 @@ int runHotlaps(const QStringList &arguments, CliContext &context)
     });
     if (!result)
         return CliExit::Usage;
-    const int status = exitStatus(*result);
+    const int status = exitStatusOf(result->outcome);
     if (status != CliExit::Ok)
         return status;
     if (!result->detail.isEmpty())
@@ -228,7 +213,7 @@ int runDownload(const QStringList &arguments, CliContext &context)
     const std::optional<HotlapsController::Result> result = session.run(start);
     if (!result)
         return CliExit::Usage;
-    const int status = exitStatus(*result);
+    const int status = exitStatusOf(result->outcome);
     if (status == CliExit::Ok)
         context.print(QDir::toNativeSeparators(result->path) + QLatin1Char('\n'));
     return status;

@@ -1,5 +1,6 @@
 #include "cli/CliLFSWorld.h"
 
+#include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "settings/Settings.h"
 
@@ -21,4 +22,18 @@ bool hasAccount(const Settings &settings, bool needsUsername, CliContext &contex
         return false;
     }
     return true;
+}
+
+int exitStatusOf(LFSWorldService::Outcome outcome)
+{
+    switch (outcome) {
+    case LFSWorldService::Outcome::Updated:
+        return CliExit::Ok;
+    case LFSWorldService::Outcome::Tarpit:
+        return CliExit::Tarpit;
+    case LFSWorldService::Outcome::NotData:
+        return CliExit::NotData;
+    default:
+        return CliExit::Failure;
+    }
 }

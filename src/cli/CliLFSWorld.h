@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LFSWorldService.h"
 #include "base/ports/ViewState.h"
 
 class CliContext;
@@ -30,3 +31,5 @@ void applyIdentKeyOverride(Settings &settings);
 // Reports what the request needs and the settings lack: the ident key, and the user name when
 // needsUsername.
 bool hasAccount(const Settings &settings, bool needsUsername, CliContext &context);
+// The exit status of a finished request: Ok, Tarpit, NotData, or Failure for every other outcome.
+int exitStatusOf(LFSWorldService::Outcome outcome);

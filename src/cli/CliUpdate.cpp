@@ -37,18 +37,10 @@ LFSWorldService::Result fetch(LFSWorldService &service, bool worldRecords)
 int failureStatus(const LFSWorldService::Result &result, CliContext &context)
 {
     // The service has already shown its message for every outcome but a missing answer file.
-    switch (result.outcome) {
-    case LFSWorldService::Outcome::Updated:
-        return CliExit::Ok;
-    case LFSWorldService::Outcome::Tarpit:
-        return CliExit::Tarpit;
-    case LFSWorldService::Outcome::NotData:
-        return CliExit::NotData;
-    default:
-        if (result.detail.isEmpty())
-            context.error(QStringLiteral("LFSWorld sent no answer"));
-        return CliExit::Failure;
-    }
+    const int status = exitStatusOf(result.outcome);
+    if (status == CliExit::Failure && result.detail.isEmpty())
+        context.error(QStringLiteral("LFSWorld sent no answer"));
+    return status;
 }
 
 // Says where the records went and keeps the update time, which the program shows in its status
