@@ -27,7 +27,7 @@ class Session final
 {
 public:
     Session(CliContext &context, const QString &gameFolder)
-        : m_context(context), m_dataFolder(context.dataFolder()),
+        : m_dataFolder(context.dataFolder()),
           m_settings(m_settingsStore, m_dataFolder + QStringLiteral("Tarvane.ini"),
                      Settings::cipherKeyFromInstallation(context.programDataFolder())),
           m_iniWR(m_dataFolder + QStringLiteral("wr.ini")),
@@ -83,7 +83,6 @@ public:
     }
 
 private:
-    CliContext &m_context;
     QString m_dataFolder;
     IniStore m_settingsStore;
     Settings m_settings;
