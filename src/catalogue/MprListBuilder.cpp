@@ -102,11 +102,10 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
         fillWinner(row, *first, race);
     }
 
-    // One look at the file gives both size and date.
-    const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);
-    row.filesize = facts.size;
-    if (facts.utc.isValid())
-        row.date = facts.utc.date();
+    const ReplayFolder::ListedFile file =
+        ReplayFolder::listedFile(path, record->fromCache, record->fileSize, record->date);
+    row.filesize = file.size;
+    row.date = file.date;
     row.version = record->gameVersion;
     row.track = record->trackFullName;
     row.wind = ValueTexts::WindText(record->wind);

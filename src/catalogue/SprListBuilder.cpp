@@ -55,11 +55,10 @@ SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore 
             row.username = record->username;
             row.file = ReplayFolder::fileNameOf(record->fileName);
             const QString path = folder + row.file;
-            // One look at the file gives both size and date.
-            const ReplayFolder::FileFacts facts = ReplayFolder::fileFacts(path);
-            row.filesize = facts.size;
-            if (facts.utc.isValid())
-                row.date = facts.utc.date();
+            const ReplayFolder::ListedFile file =
+                ReplayFolder::listedFile(path, record->fromCache, record->fileSize, record->date);
+            row.filesize = file.size;
+            row.date = file.date;
             row.hlvc = record->isHLVC == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
             row.user =
                 DriverNames::sprDriverName(record->username, record->playerName, m_options.names);

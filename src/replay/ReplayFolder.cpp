@@ -89,4 +89,34 @@ QString dateText(const QDateTime &utc)
     return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
+QDate dateOfText(QStringView text)
+{
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    for (QStringView part : text.tokenize(u'-')) {
+        bool ok = false;
+        if (count == 3 || (parts[count++] = part.toInt(&ok), !ok))
+            return {};
+    }
+    return count == 3 ? QDate(parts[0], parts[1], parts[2]) : QDate();
+}
+
+ListedFile listedFile(const QString &path, bool fromCache, qint64 cachedSize,
+                      const QString &cachedDate)
+{
+    ListedFile file;
+    if (fromCache) {
+        file.date = dateOfText(cachedDate);
+        if (file.date.isValid()) {
+            file.size = cachedSize;
+            return file;
+        }
+    }
+    const FileFacts facts = fileFacts(path);
+    file.size = facts.size;
+    if (facts.utc.isValid())
+        file.date = facts.utc.date();
+    return file;
+}
+
 } // namespace ReplayFolder

@@ -39,5 +39,18 @@ FileFacts fileFacts(const QString &path);
 
 // The cache's date text: year-month-day in decimal without leading zeros (UTC).
 QString dateText(const QDateTime &utc);
+// The day of a cache date text; invalid for any other text.
+QDate dateOfText(QStringView text);
+
+// The size and UTC day a list shows for a record's file. A record from the cache was checked
+// against the file's stamp by the scan that delivered it, so its size and date are the file's
+// and need no second look; a fresh record (or one with an unreadable date) looks at the file.
+struct ListedFile
+{
+    qint64 size = 0;
+    QDate date;
+};
+ListedFile listedFile(const QString &path, bool fromCache, qint64 cachedSize,
+                      const QString &cachedDate);
 
 } // namespace ReplayFolder

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,6 +166,29 @@ private slots:
         QVERIFY(!gone.date.isValid());
         QCOMPARE(gone.hlvc, QStringLiteral("No"));
         QVERIFY(!gone.notes);
+    }
+
+    // The scan checked a cached record against the file's stamp: its size and date stand
+    // without another look; one whose date cannot be read looks at the file.
+    void cachedRecordCarriesSizeAndDate()
+    {
+        const QString path = m_gameFolder + QStringLiteral("data/spr/present.spr");
+        writeFile(path, QByteArray(321, 'x'));
+        SprRecord cached = record(QStringLiteral("absent.spr"), QStringLiteral("XF GTI"),
+                                  QStringLiteral("Blackwood GP Track"), QStringLiteral("-"));
+        cached.fromCache = true;
+        cached.fileSize = 777;
+        cached.date = QStringLiteral("2023-11-9");
+        SprRecord badDate = cached;
+        badDate.fileName = path;
+        badDate.date = QStringLiteral("2023-11");
+
+        const SprList list = build({cached, badDate}, options(), {});
+        QCOMPARE(list.rows.size(), size_t(2));
+        QCOMPARE(list.rows[0].filesize, qint64(777));
+        QCOMPARE(list.rows[0].date, QDate(2023, 11, 9));
+        QCOMPARE(list.rows[1].filesize, qint64(321));
+        QCOMPARE(list.rows[1].date, QFileInfo(path).lastModified().toUTC().date());
     }
 
     void comparisonColumns_data()
