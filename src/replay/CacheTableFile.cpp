@@ -113,31 +113,30 @@ bool CacheTableFile::loadRows()
     m_rows.clear();
     if (m_fields.isEmpty())
         return true;
-    QStringList names;
-    for (const Field &field : m_fields)
-        names.append(QLatin1String(field.name));
-    names << QStringLiteral("FileSize") << QStringLiteral("Date") << QStringLiteral("WriteTimeNs")
-          << QStringLiteral("ChangeTimeNs") << QStringLiteral("Inode");
+    // SQLite joins each row's record text behind the path: one value per row to carry over
+    // instead of one per field. Its integer texts are the decimal ones the record uses.
+    QStringList lines;
+    for (qsizetype i = 1; i < m_fields.size(); ++i)
+        lines.append(QStringLiteral("ifnull(%1, '')").arg(QLatin1String(m_fields.at(i).name)));
+    lines << QStringLiteral("ifnull(FileSize, '')") << QStringLiteral("ifnull(Date, '')");
+    const QString record =
+        lines.join(QStringLiteral(" || char(10) || ")) + QStringLiteral(" || char(10)");
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY Id")
-                        .arg(names.join(QStringLiteral(", ")), m_tableName)))
+    if (!query.exec(QStringLiteral("SELECT %1, %2, FileSize, WriteTimeNs, ChangeTimeNs, Inode "
+                                   "FROM %3 ORDER BY Id")
+                        .arg(QLatin1String(m_fields.first().name), record, m_tableName)))
         return false;
-    const int recordColumns = static_cast<int>(m_fields.size()) + 2;
     while (query.next()) {
         Row row;
         const QString path = FileAccess::decodeName(query.value(0).toByteArray());
-        row.record = path + QLatin1Char('\n');
-        for (int i = 1; i < recordColumns; ++i) {
-            row.record += query.value(i).toString();
-            row.record += QLatin1Char('\n');
-        }
+        row.record = path + QLatin1Char('\n') + query.value(1).toString();
         row.stamp.exists = true;
         row.stamp.regular = true;
-        row.stamp.size = query.value(recordColumns - 2).toLongLong();
-        row.stamp.writeTimeNs = query.value(recordColumns).toLongLong();
-        row.stamp.changeTimeNs = query.value(recordColumns + 1).toLongLong();
-        row.stamp.inode = query.value(recordColumns + 2).toULongLong();
+        row.stamp.size = query.value(2).toLongLong();
+        row.stamp.writeTimeNs = query.value(3).toLongLong();
+        row.stamp.changeTimeNs = query.value(4).toLongLong();
+        row.stamp.inode = query.value(5).toULongLong();
         m_rows.insert(FileAccess::pathKey(path), std::move(row));
     }
     // next() also ends at a damaged page: only a clean end is the whole table.
