@@ -1,18 +1,31 @@
 #include "replay/ReplayRecords.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 const QChar LineFeed(u'\n');
 const QChar Tab(u'\t');
 const QLatin1String CrLf("\r\n");
 
+// Pieces of a text that point into it: a record is read without a temporary string per line.
+using Pieces = QVarLengthArray<QStringView, 24>;
+
+Pieces splitPieces(QStringView text, QChar separator)
+{
+    Pieces pieces;
+    for (QStringView piece : text.tokenize(separator))
+        pieces.append(piece);
+    return pieces;
+}
+
 // Each cached line ends with an LF, so the split leaves one empty piece behind the last line;
 // a fresh record may have been given a final LF too.
-QStringList recordLines(const QString &text, int freshCount, int cachedCount)
+Pieces recordLines(const QString &text, int freshCount, int cachedCount)
 {
-    QStringList lines = text.split(LineFeed);
+    Pieces lines = splitPieces(text, LineFeed);
     if ((lines.size() == freshCount + 1 || lines.size() == cachedCount + 1) &&
-        lines.constLast().isEmpty())
+        lines.back().isEmpty())
         lines.removeLast();
     return lines;
 }
@@ -26,14 +39,14 @@ QString joinRecord(const QStringList &lines, bool fromCache)
 class NumberReader final
 {
 public:
-    int toInt(const QString &text)
+    int toInt(QStringView text)
     {
         bool ok = false;
         const int value = text.toInt(&ok);
         m_ok = m_ok && ok;
         return value;
     }
-    qint64 toInt64(const QString &text)
+    qint64 toInt64(QStringView text)
     {
         bool ok = false;
         const qint64 value = text.toLongLong(&ok);
@@ -60,7 +73,7 @@ QStringList fieldTexts(const Record &record, const std::array<RecordField<Record
 
 // Fills the fields from the first N texts; one bad number spoils the whole record.
 template <typename Record, std::size_t N>
-void readFields(const QStringList &texts, const std::array<RecordField<Record>, N> &fields,
+void readFields(const Pieces &texts, const std::array<RecordField<Record>, N> &fields,
                 Record &record, NumberReader &numbers)
 {
     for (std::size_t i = 0; i < N; ++i) {
@@ -68,7 +81,7 @@ void readFields(const QStringList &texts, const std::array<RecordField<Record>, 
         if (field.isNumber())
             record.*field.number = numbers.toInt(texts.at(qsizetype(i)));
         else
-            record.*field.text = texts.at(qsizetype(i));
+            record.*field.text = texts.at(qsizetype(i)).toString();
     }
 }
 
@@ -83,7 +96,7 @@ template <typename Record> QStringList recordToLines(const Record &record)
 
 template <typename Record> std::optional<Record> recordFromText(const QString &text)
 {
-    const QStringList lines = recordLines(text, Record::FreshLineCount, Record::CachedLineCount);
+    const Pieces lines = recordLines(text, Record::FreshLineCount, Record::CachedLineCount);
     if (lines.size() != Record::FreshLineCount && lines.size() != Record::CachedLineCount)
         return std::nullopt;
 
@@ -93,7 +106,7 @@ template <typename Record> std::optional<Record> recordFromText(const QString &t
     if (lines.size() == Record::CachedLineCount) {
         record.fromCache = true;
         record.fileSize = numbers.toInt64(lines.at(Record::FreshLineCount));
-        record.date = lines.at(Record::FreshLineCount + 1);
+        record.date = lines.at(Record::FreshLineCount + 1).toString();
     }
     if (!numbers.ok())
         return std::nullopt;
@@ -208,7 +221,7 @@ QString ResultLine::toText() const
 
 std::optional<ResultLine> ResultLine::fromText(const QString &line)
 {
-    const QStringList texts = line.split(Tab);
+    const Pieces texts = splitPieces(line, Tab);
     if (texts.size() != FieldCount)
         return std::nullopt;
 
@@ -232,7 +245,7 @@ QStringList ResultLine::splitText(const QString &text)
 {
     QStringList lines = text.split(CrLf);
     // The piece behind the last line end.
-    if (lines.constLast().isEmpty())
+    if (lines.back().isEmpty())
         lines.removeLast();
     return lines;
 }
