@@ -1,6 +1,7 @@
 // Times a single-player list build of 20,000 records against merely parsing the same record
 // texts, so a build that goes back to the reference files or walks the notes per record shows
-// up as a large ratio.
+// up as a large ratio. Fresh records look at their files; records from the cache carry their
+// size and date, as a warm scan hands them over.
 
 #include "FixtureFiles.h"
 #include "base/IniStore.h"
@@ -80,8 +81,10 @@ int main(int argc, char *argv[])
     }
 
     QStringList texts;
+    QStringList cachedTexts;
     QSet<QString> notes;
     texts.reserve(RecordCount);
+    cachedTexts.reserve(RecordCount);
     for (int i = 0; i < RecordCount; ++i) {
         SprRecord r;
         r.fileName = ReplayFolder::sprFolder(gameFolder) + QStringLiteral("r%1.spr").arg(i);
@@ -101,6 +104,10 @@ int main(int argc, char *argv[])
         if (i % 10 == 0)
             notes.insert(r.md5);
         texts.append(r.toText());
+        r.fromCache = true;
+        r.fileSize = 64 + i % 512;
+        r.date = QStringLiteral("2026-3-5");
+        cachedTexts.append(r.toText());
         // Every row looks up its file's size and date, as a real build does.
         if (!FixtureFiles::write(r.fileName, QByteArray(64 + i % 512, 'x'))) {
             out << "cannot write " << r.fileName << "\n";
@@ -121,6 +128,7 @@ int main(int argc, char *argv[])
     qint64 parseNs = std::numeric_limits<qint64>::max();
     qint64 filesNs = std::numeric_limits<qint64>::max();
     qint64 buildNs = std::numeric_limits<qint64>::max();
+    qint64 cachedNs = std::numeric_limits<qint64>::max();
     int parsed = 0;
     size_t rows = 0;
     for (int run = 0; run < Runs; ++run) {
@@ -148,6 +156,12 @@ int main(int argc, char *argv[])
         const SprList list = builder.BuildSPRList(texts, wr, pb, notes);
         buildNs = std::min(buildNs, timer.nsecsElapsed());
         rows = list.rows.size();
+
+        timer.restart();
+        const SprList cachedList = builder.BuildSPRList(cachedTexts, wr, pb, notes);
+        cachedNs = std::min(cachedNs, timer.nsecsElapsed());
+        if (cachedList.rows.size() != rows)
+            out << "the cached records gave another number of rows\n";
     }
 
     out << "records:            " << RecordCount << " (" << parsed << " parsed, " << rows
@@ -155,6 +169,8 @@ int main(int argc, char *argv[])
     out << "parse only:         " << QString::number(parseNs / 1e6, 'f', 1) << " ms\n";
     out << "file size and date: " << QString::number(filesNs / 1e6, 'f', 1) << " ms\n";
     out << "BuildSPRList:       " << QString::number(buildNs / 1e6, 'f', 1) << " ms\n";
+    out << "BuildSPRList, records from the cache: " << QString::number(cachedNs / 1e6, 'f', 1)
+        << " ms (target <= 150)\n";
     out << "build / parse:      " << QString::number(double(buildNs) / double(parseNs), 'f', 1)
         << "\n";
     out << "(build - files) / parse: "
