@@ -6,8 +6,13 @@
 
 // What every table kept in an SQLite file of the data folder needs when it opens: a connection
 // of its own, a check that the file reads whole, and a way to keep a file it cannot use.
+struct sqlite3;
+
 namespace SqliteFile {
 
+// The SQLite connection under an open Qt one, for reads too large for a row-by-row QSqlQuery;
+// null when the driver is not SQLite's.
+sqlite3 *handleOf(const QSqlDatabase &db);
 // A connection name no other table of this process uses.
 QString newConnectionName(const QString &prefix);
 // PRAGMA quick_check found nothing wrong; a damaged page would otherwise end a read early.

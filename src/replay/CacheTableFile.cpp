@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 namespace {
 
 // 2: rows carry the file's inode and change time; paths keep their bytes and their case.
@@ -113,34 +115,55 @@ bool CacheTableFile::loadRows()
     m_rows.clear();
     if (m_fields.isEmpty())
         return true;
-    // SQLite joins each row's record text behind the path: one value per row to carry over
-    // instead of one per field. Its integer texts are the decimal ones the record uses.
-    QStringList lines;
-    for (qsizetype i = 1; i < m_fields.size(); ++i)
-        lines.append(QStringLiteral("ifnull(%1, '')").arg(QLatin1String(m_fields.at(i).name)));
-    lines << QStringLiteral("ifnull(FileSize, '')") << QStringLiteral("ifnull(Date, '')");
-    const QString record =
-        lines.join(QStringLiteral(" || char(10) || ")) + QStringLiteral(" || char(10)");
-    QSqlQuery query(QSqlDatabase::database(m_connectionName));
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1, %2, FileSize, WriteTimeNs, ChangeTimeNs, Inode "
-                                   "FROM %3 ORDER BY Id")
-                        .arg(QLatin1String(m_fields.first().name), record, m_tableName)))
+    sqlite3 *db = SqliteFile::handleOf(QSqlDatabase::database(m_connectionName));
+    if (!db)
         return false;
-    while (query.next()) {
+    // Read with the library itself: tens of thousands of rows through QSqlQuery cost a
+    // QVariant per value, more than the scan that uses them.
+    QStringList columns;
+    for (const Field &field : m_fields)
+        columns.append(QLatin1String(field.name));
+    columns << QStringLiteral("FileSize") << QStringLiteral("Date") << QStringLiteral("WriteTimeNs")
+            << QStringLiteral("ChangeTimeNs") << QStringLiteral("Inode");
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY Id")
+                               .arg(columns.join(QStringLiteral(", ")), m_tableName)
+                               .toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const int fieldCount = int(m_fields.size());
+    const int sizeColumn = fieldCount;
+    QByteArray lines;
+    int status = SQLITE_ROW;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        // The record's lines after the path, then its size and date; a missing value is an
+        // empty line and integers read as their decimal text.
+        lines.clear();
+        for (int column = 1; column <= sizeColumn + 1; ++column) {
+            const auto *text =
+                reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+            lines.append(text, text ? sqlite3_column_bytes(statement, column) : 0);
+            lines.append('\n');
+        }
+        const auto *pathBytes = static_cast<const char *>(sqlite3_column_blob(statement, 0));
+        const QString path = FileAccess::decodeName(
+            QByteArray::fromRawData(pathBytes, sqlite3_column_bytes(statement, 0)));
         Row row;
-        const QString path = FileAccess::decodeName(query.value(0).toByteArray());
-        row.record = path + QLatin1Char('\n') + query.value(1).toString();
+        row.record = path + QLatin1Char('\n') + QString::fromUtf8(lines);
         row.stamp.exists = true;
         row.stamp.regular = true;
-        row.stamp.size = query.value(2).toLongLong();
-        row.stamp.writeTimeNs = query.value(3).toLongLong();
-        row.stamp.changeTimeNs = query.value(4).toLongLong();
-        row.stamp.inode = query.value(5).toULongLong();
+        row.stamp.size = sqlite3_column_int64(statement, sizeColumn);
+        row.stamp.writeTimeNs = sqlite3_column_int64(statement, sizeColumn + 2);
+        row.stamp.changeTimeNs = sqlite3_column_int64(statement, sizeColumn + 3);
+        row.stamp.inode = quint64(sqlite3_column_int64(statement, sizeColumn + 4));
         m_rows.insert(FileAccess::pathKey(path), std::move(row));
     }
-    // next() also ends at a damaged page: only a clean end is the whole table.
-    return !query.lastError().isValid();
+    sqlite3_finalize(statement);
+    // A damaged page also ends the rows early: only a clean end is the whole table.
+    return status == SQLITE_DONE;
 }
 
 QString CacheTableFile::moveAside()

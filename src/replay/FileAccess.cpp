@@ -73,6 +73,9 @@ FileStamp stampFrom(const struct stat &info)
 
 QString decodeName(const QByteArray &bytes)
 {
+    // Most names are plain ASCII: nothing to validate or carry.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QString name;
     name.reserve(bytes.size());
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
@@ -103,6 +106,9 @@ QString decodeName(const QByteArray &bytes)
 
 QByteArray encodeName(const QString &name)
 {
+    // Without surrogates there is no carried byte and no pair to keep: one conversion does.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return name.toUtf8();
     QByteArray bytes;
     bytes.reserve(name.size());
     const qsizetype size = name.size();

@@ -16,6 +16,8 @@ private slots:
         QTest::newRow("ASCII") << QByteArray("race.spr") << QStringLiteral("race.spr");
         QTest::newRow("UTF-8") << QByteArray("J\xC3\xB6rg \xE2\x82\xAC \xF0\x9F\x8F\x81.spr")
                                << QStringLiteral("J\u00F6rg \u20AC \U0001F3C1.spr");
+        QTest::newRow("UTF-8 without surrogate pairs")
+            << QByteArray("J\xC3\xB6rg \xE2\x82\xAC.spr") << QStringLiteral("J\u00F6rg \u20AC.spr");
         QTest::newRow("Latin-1") << QByteArray("caf\xE9.spr") << QStringLiteral("caf\uFFFD.spr");
         QTest::newRow("cut sequence at the end")
             << QByteArray("a\xE2\x82") << QStringLiteral("a\uFFFD\uFFFD");
