@@ -2,15 +2,26 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
+
+bool breaksLine(QChar c)
+{
+    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 
 // One cell: TAB, CR and LF would break the line, so each becomes a blank.
 QString cell(QString text)
 {
-    for (const QChar c : {QLatin1Char('\t'), QLatin1Char('\r'), QLatin1Char('\n')})
-        text.replace(c, QLatin1Char(' '));
+    if (std::any_of(text.cbegin(), text.cend(), breaksLine)) {
+        for (QChar &c : text) {
+            if (breaksLine(c))
+                c = QLatin1Char(' ');
+        }
+    }
     return text;
 }
 
@@ -26,12 +37,14 @@ QString cell(bool picture)
 
 QString cell(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
-QString line(const QStringList &cells)
-{
-    return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    if (!date.isValid())
+        return QString();
+    // Tens of thousands of rows: digits by hand rather than a locale's date format.
+    if (date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text, 10);
 }
 
 // One printed column: its header and its cell, side by side so that they cannot drift apart.
@@ -43,22 +56,25 @@ template <typename Row> struct Column
 
 template <typename Row, std::size_t N> QString headerLine(const std::array<Column<Row>, N> &columns)
 {
-    QStringList headers;
-    headers.reserve(qsizetype(N));
-    for (const Column<Row> &column : columns)
-        headers.append(QLatin1String(column.header));
-    return line(headers);
+    QString out;
+    for (const Column<Row> &column : columns) {
+        if (!out.isEmpty())
+            out += QLatin1Char('\t');
+        out += QLatin1String(column.header);
+    }
+    return out + QLatin1Char('\n');
 }
 
 template <typename Row, std::size_t N>
-QString rowLine(const std::array<Column<Row>, N> &columns, const Row &row,
-                const DriverNameOptions &names)
+void appendRowLine(QString &out, const std::array<Column<Row>, N> &columns, const Row &row,
+                   const DriverNameOptions &names)
 {
-    QStringList cells;
-    cells.reserve(qsizetype(N));
-    for (const Column<Row> &column : columns)
-        cells.append(column.cell(row, names));
-    return line(cells);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0)
+            out += QLatin1Char('\t');
+        out += columns[i].cell(row, names);
+    }
+    out += QLatin1Char('\n');
 }
 
 using Names = const DriverNameOptions &;
@@ -136,30 +152,57 @@ const std::array<Column<ResultOfRace>, 16> ResultColumns{{
     {"Username", [](const ResultOfRace &r, Names) { return cell(r.result.username); }},
 }};
 
-QString sprLines(const SprList &list, const DriverNameOptions &names)
+// Prints the lines of a list in pieces: a list of tens of thousands of rows is never held as
+// one text.
+class LinePrinter final
 {
-    QString out = headerLine(SprColumns);
-    for (const SprRow &row : list.rows)
-        out += rowLine(SprColumns, row, names);
-    return out;
-}
+public:
+    explicit LinePrinter(CliContext &context) : m_context(context) { m_text.reserve(Piece + 1024); }
+    ~LinePrinter() { flush(); }
+    LinePrinter(const LinePrinter &) = delete;
+    LinePrinter &operator=(const LinePrinter &) = delete;
 
-QString mprLines(const MprList &list, const DriverNameOptions &names)
-{
-    QString out = headerLine(MprColumns);
-    for (const MprRow &row : list.rows)
-        out += rowLine(MprColumns, row, names);
-    return out;
-}
-
-QString resultLines(const MprList &list, const DriverNameOptions &names)
-{
-    QString out = headerLine(ResultColumns);
-    for (const MprRow &race : list.rows) {
-        for (const MprResultRow &result : race.results)
-            out += rowLine(ResultColumns, ResultOfRace{race, result}, names);
+    QString &text() { return m_text; }
+    void lineDone()
+    {
+        if (m_text.size() >= Piece)
+            flush();
     }
-    return out;
+
+private:
+    static constexpr qsizetype Piece = 64 * 1024;
+    void flush()
+    {
+        if (!m_text.isEmpty())
+            m_context.print(m_text);
+        m_text.clear();
+    }
+    CliContext &m_context;
+    QString m_text;
+};
+
+template <typename Row, std::size_t N, typename Rows>
+void printLines(CliContext &context, const std::array<Column<Row>, N> &columns, const Rows &rows,
+                const DriverNameOptions &names)
+{
+    LinePrinter printer(context);
+    printer.text() += headerLine(columns);
+    for (const auto &row : rows) {
+        appendRowLine(printer.text(), columns, row, names);
+        printer.lineDone();
+    }
+}
+
+void printResultLines(CliContext &context, const MprList &list, const DriverNameOptions &names)
+{
+    LinePrinter printer(context);
+    printer.text() += headerLine(ResultColumns);
+    for (const MprRow &race : list.rows) {
+        for (const MprResultRow &result : race.results) {
+            appendRowLine(printer.text(), ResultColumns, ResultOfRace{race, result}, names);
+            printer.lineDone();
+        }
+    }
 }
 
 int runList(const QStringList &arguments, CliContext &context)
@@ -176,11 +219,11 @@ int runList(const QStringList &arguments, CliContext &context)
         return status;
 
     if (kind == QLatin1String("spr"))
-        context.print(sprLines(catalogue.buildSprList(), catalogue.names()));
+        printLines(context, SprColumns, catalogue.buildSprList().rows, catalogue.names());
     else if (kind == QLatin1String("mpr"))
-        context.print(mprLines(catalogue.buildMprList(), catalogue.names()));
+        printLines(context, MprColumns, catalogue.buildMprList().rows, catalogue.names());
     else
-        context.print(resultLines(catalogue.buildMprList(), catalogue.names()));
+        printResultLines(context, catalogue.buildMprList(), catalogue.names());
     return CliExit::Ok;
 }
 

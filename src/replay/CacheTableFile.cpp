@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 // 2: rows carry the file's inode and change time; paths keep their bytes and their case.
@@ -139,20 +141,28 @@ bool CacheTableFile::loadRows()
     QByteArray lines;
     int status = SQLITE_ROW;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
-        // The record's lines after the path, then its size and date; a missing value is an
-        // empty line and integers read as their decimal text.
+        // The path, the record's lines, then its size and date; a missing value is an empty
+        // line and integers read as their decimal text.
+        const auto *pathBytes = static_cast<const char *>(sqlite3_column_blob(statement, 0));
+        const QByteArray pathData =
+            QByteArray::fromRawData(pathBytes, sqlite3_column_bytes(statement, 0));
+        // A path of plain ASCII converts with the rest in one step; other bytes are carried.
+        const bool plainPath =
+            std::all_of(pathData.cbegin(), pathData.cend(), [](char c) { return uchar(c) < 0x80; });
         lines.clear();
+        if (plainPath)
+            lines.append(pathData).append('\n');
         for (int column = 1; column <= sizeColumn + 1; ++column) {
             const auto *text =
                 reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
             lines.append(text, text ? sqlite3_column_bytes(statement, column) : 0);
             lines.append('\n');
         }
-        const auto *pathBytes = static_cast<const char *>(sqlite3_column_blob(statement, 0));
-        const QString path = FileAccess::decodeName(
-            QByteArray::fromRawData(pathBytes, sqlite3_column_bytes(statement, 0)));
         Row row;
-        row.record = path + QLatin1Char('\n') + QString::fromUtf8(lines);
+        row.record = plainPath ? QString::fromUtf8(lines)
+                               : FileAccess::decodeName(pathData) + QLatin1Char('\n') +
+                                     QString::fromUtf8(lines);
+        const QString path = row.record.left(row.record.indexOf(QLatin1Char('\n')));
         row.stamp.exists = true;
         row.stamp.regular = true;
         row.stamp.size = sqlite3_column_int64(statement, sizeColumn);

@@ -129,6 +129,10 @@ QByteArray encodeName(const QString &name)
 
 QString shownText(const QString &text)
 {
+    // Writing through a copy would duplicate every text; most carry no byte at all.
+    if (std::none_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return isCarriedByte(c.unicode()); }))
+        return text;
     QString shown = text;
     for (QChar &c : shown) {
         if (isCarriedByte(c.unicode()))
