@@ -228,10 +228,15 @@ void CacheTableFile::close()
 
 QString CacheTableFile::cachedRecord(const QString &path) const
 {
-    const auto it = m_rows.constFind(FileAccess::pathKey(path));
-    if (it == m_rows.cend())
+    if (!m_rows.contains(FileAccess::pathKey(path)))
         return {};
-    if (!it->stamp.sameFileState(FileAccess::stampOf(path)))
+    return cachedRecord(path, FileAccess::stampOf(path));
+}
+
+QString CacheTableFile::cachedRecord(const QString &path, const FileAccess::FileStamp &stamp) const
+{
+    const auto it = m_rows.constFind(FileAccess::pathKey(path));
+    if (it == m_rows.cend() || !it->stamp.sameFileState(stamp))
         return {};
     return it->record;
 }

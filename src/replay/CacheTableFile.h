@@ -44,6 +44,8 @@ public:
     // The cached record text (every field followed by LF) while the file still has the stored
     // stamp; empty text otherwise.
     QString cachedRecord(const QString &path) const;
+    // The same against a stamp of the file the caller has just taken.
+    QString cachedRecord(const QString &path, const FileAccess::FileStamp &stamp) const;
     // Stores a freshly read record (its lines in field order) under the stamp of the bytes it was
     // read from; size and date come from that stamp. Nothing is stored without a stamp.
     bool writeRow(const QStringList &lines, const FileAccess::FileStamp &stamp);

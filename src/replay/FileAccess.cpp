@@ -181,6 +181,14 @@ FileStamp stampOf(const QString &path, int *error)
     return stampFrom(info);
 }
 
+FileStamp stampAt(int folderFd, const char *name)
+{
+    struct stat info = {};
+    if (::fstatat(folderFd, name, &info, 0) != 0)
+        return {};
+    return stampFrom(info);
+}
+
 namespace {
 std::atomic<quint64> opens{0};
 } // namespace

@@ -38,6 +38,8 @@ struct FileStamp
 
 // One stat; the errno of a failed one through *error.
 FileStamp stampOf(const QString &path, int *error = nullptr);
+// The same for an entry name of an open folder.
+FileStamp stampAt(int folderFd, const char *name);
 
 struct FileContent
 {

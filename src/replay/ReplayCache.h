@@ -25,6 +25,18 @@ public:
     virtual bool isCached(CacheKind kind, const QString &path) = 0;
     // The cached record text (22 or 15 lines, each ending with LF), or empty text.
     virtual QString readCachedRow(CacheKind kind, const QString &path) = 0;
+    // The same answers for a file whose stamp the caller has just taken, so that a scan looks
+    // at each file once.
+    virtual QString readCachedRowStamped(CacheKind kind, const QString &path,
+                                         const FileAccess::FileStamp &)
+    {
+        return readCachedRow(kind, path);
+    }
+    virtual std::optional<QString> readCachedResultsStamped(const QString &path,
+                                                            const FileAccess::FileStamp &)
+    {
+        return readCachedResults(path);
+    }
     // Stores the record lines of a freshly read file under the stamp of the bytes they came
     // from; a row is answered only while the file keeps that stamp. An unset stamp stores nothing.
     virtual bool writeCacheRow(CacheKind kind, const QStringList &lines,

@@ -99,10 +99,22 @@ bool ReplayCacheStore::writeCacheRow(CacheKind kind, const QStringList &lines,
     return table(kind).writeRow(lines, stamp);
 }
 
+QString ReplayCacheStore::readCachedRowStamped(CacheKind kind, const QString &path,
+                                               const FileAccess::FileStamp &stamp)
+{
+    return table(kind).cachedRecord(path, stamp);
+}
+
 std::optional<QString> ReplayCacheStore::readCachedResults(const QString &path)
 {
+    return readCachedResultsStamped(path, FileAccess::stampOf(path));
+}
+
+std::optional<QString>
+ReplayCacheStore::readCachedResultsStamped(const QString &path, const FileAccess::FileStamp &stamp)
+{
     // The row reads "<path> LF <results> LF <size> LF <date> LF"; the results may hold line ends.
-    const QString record = m_results.cachedRecord(path);
+    const QString record = m_results.cachedRecord(path, stamp);
     if (record.isEmpty())
         return std::nullopt;
     const qsizetype start = record.indexOf(QLatin1Char('\n')) + 1;

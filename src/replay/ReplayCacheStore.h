@@ -27,6 +27,10 @@ public:
     bool writeCacheRow(CacheKind kind, const QStringList &lines,
                        const FileAccess::FileStamp &stamp) override;
     std::optional<QString> readCachedResults(const QString &path) override;
+    QString readCachedRowStamped(CacheKind kind, const QString &path,
+                                 const FileAccess::FileStamp &stamp) override;
+    std::optional<QString> readCachedResultsStamped(const QString &path,
+                                                    const FileAccess::FileStamp &stamp) override;
     bool writeCachedResults(const QString &path, const QString &results,
                             const FileAccess::FileStamp &stamp) override;
     void beginBatch(CacheKind kind) override { table(kind).beginBatch(); }

@@ -8,7 +8,8 @@
 
 namespace ReplayFolder {
 
-QStringList listEntries(const QString &folder, const QString &extension, QStringList *skipped)
+QStringList listEntries(const QString &folder, const QString &extension, QStringList *skipped,
+                        QList<FileAccess::FileStamp> *stamps)
 {
     QStringList names;
     if (folder.isEmpty())
@@ -32,6 +33,8 @@ QStringList listEntries(const QString &folder, const QString &extension, QString
             continue;
         }
         names.append(name);
+        if (stamps)
+            stamps->append(FileAccess::stampAt(::dirfd(dir), entry->d_name));
     }
     ::closedir(dir);
     return names;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replay/FileAccess.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -11,9 +13,11 @@ namespace ReplayFolder {
 // with "." and with only those whose extension (from the last ".", upper-cased) equals the
 // given one (".SPR", ".MPR"). Names keep every byte they hold (FileAccess::decodeName); a name
 // with a line break cannot be carried in a record and goes, as shown, to *skipped instead. A
-// folder that cannot be opened has no entries.
+// folder that cannot be opened has no entries. With stamps, each listed name's stamp is taken
+// beside it, relative to the open folder: a scan of thousands of files walks the path once.
 QStringList listEntries(const QString &folder, const QString &extension,
-                        QStringList *skipped = nullptr);
+                        QStringList *skipped = nullptr,
+                        QList<FileAccess::FileStamp> *stamps = nullptr);
 
 // What the user is told about a file listEntries left out.
 QString skippedFileText(const QString &shownName);

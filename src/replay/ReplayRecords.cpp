@@ -2,6 +2,9 @@
 
 #include <QVarLengthArray>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 const QChar LineFeed(u'\n');
@@ -35,12 +38,34 @@ QString joinRecord(const QStringList &lines, bool fromCache)
     return fromCache ? lines.join(LineFeed) + LineFeed : lines.join(LineFeed);
 }
 
+// A number of plain decimal digits, perhaps negative, that fits T; none for any other text.
+// Nearly every number of a record is one, and Qt's general reading costs several times more.
+template <typename T> std::optional<T> plainDecimal(QStringView text)
+{
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    const QStringView digits = negative ? text.mid(1) : text;
+    if (digits.isEmpty() || digits.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        return std::nullopt;
+    return T(value);
+}
+
 // Reads the numeric lines in turn; one bad number spoils the whole record.
 class NumberReader final
 {
 public:
     int toInt(QStringView text)
     {
+        if (const std::optional<int> plain = plainDecimal<int>(text))
+            return *plain;
         bool ok = false;
         const int value = text.toInt(&ok);
         m_ok = m_ok && ok;
@@ -48,6 +73,8 @@ public:
     }
     qint64 toInt64(QStringView text)
     {
+        if (const std::optional<qint64> plain = plainDecimal<qint64>(text))
+            return *plain;
         bool ok = false;
         const qint64 value = text.toLongLong(&ok);
         m_ok = m_ok && ok;

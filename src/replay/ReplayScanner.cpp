@@ -46,17 +46,19 @@ SprScan ReplayScanner::collectSpr(const QString &gameFolder, bool useCache,
 {
     SprScan scan;
     const QString folder = ReplayFolder::sprFolder(gameFolder);
-    const QStringList names =
-        ReplayFolder::listEntries(folder, QStringLiteral(".SPR"), &scan.skipped);
+    QList<FileAccess::FileStamp> stamps;
+    const QStringList names = ReplayFolder::listEntries(
+        folder, QStringLiteral(".SPR"), &scan.skipped, useCache ? &stamps : nullptr);
 
     scan.records.reserve(names.size());
     QStringList toParse;
     QList<int> parseSlots;
     int cachedFiles = 0;
-    for (const QString &name : names) {
-        const QString path = folder + name;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString path = folder + names.at(i);
         QString cached =
-            useCache ? m_cache.readCachedRow(CacheKind::SinglePlayer, path) : QString();
+            useCache ? m_cache.readCachedRowStamped(CacheKind::SinglePlayer, path, stamps.at(i))
+                     : QString();
         if (cached.isEmpty()) {
             parseSlots.append(static_cast<int>(scan.records.size()));
             toParse.append(path);
@@ -119,8 +121,9 @@ MprScan ReplayScanner::collectMpr(const QString &gameFolder, bool useCache,
 {
     MprScan scan;
     const QString folder = ReplayFolder::mprFolder(gameFolder);
-    const QStringList names =
-        ReplayFolder::listEntries(folder, QStringLiteral(".MPR"), &scan.skipped);
+    QList<FileAccess::FileStamp> stamps;
+    const QStringList names = ReplayFolder::listEntries(
+        folder, QStringLiteral(".MPR"), &scan.skipped, useCache ? &stamps : nullptr);
 
     // A race is answered from the caches only when both its record and its result are there.
     QList<std::optional<QString>> records(names.size());
@@ -129,9 +132,11 @@ MprScan ReplayScanner::collectMpr(const QString &gameFolder, bool useCache,
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString path = folder + names.at(i);
         if (useCache) {
-            QString cached = m_cache.readCachedRow(CacheKind::Multiplayer, path);
+            QString cached =
+                m_cache.readCachedRowStamped(CacheKind::Multiplayer, path, stamps.at(i));
             if (!cached.isEmpty()) {
-                if (std::optional<QString> results = m_cache.readCachedResults(path)) {
+                if (std::optional<QString> results =
+                        m_cache.readCachedResultsStamped(path, stamps.at(i))) {
                     scan.results.insert(path, *results);
                     records[i] = std::move(cached);
                     continue;

@@ -126,6 +126,38 @@ private slots:
         QCOMPARE(cached->toText(), r.toText());
     }
 
+    // Numbers read as Qt reads them: the same value, or the record refused.
+    void numberTexts_data()
+    {
+        QTest::addColumn<QString>("number");
+        for (const char *text :
+             {"0", "-0", "007", "-5", "2147483647", "-2147483648", "2147483648", "-2147483649",
+              "99999999999999999999", " 7", "7 ", "+7", "-", "1e3", "0x10", "\xd9\xa3"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void numberTexts()
+    {
+        QFETCH(QString, number);
+        bool ok = false;
+        const int expected = number.toInt(&ok);
+        QStringList lines = sampleSpr().toLines();
+        lines[15] = number; // NumCars
+        const std::optional<SprRecord> read = SprRecord::fromText(lines.join(QLatin1Char('\n')));
+        QCOMPARE(bool(read), ok);
+        if (read)
+            QCOMPARE(read->numCars, expected);
+
+        SprRecord cached = sampleSpr();
+        cached.fromCache = true;
+        lines = cached.toLines();
+        lines[SprRecord::FreshLineCount] = number; // the file size
+        const qint64 expectedSize = number.toLongLong(&ok);
+        const std::optional<SprRecord> sized = SprRecord::fromText(lines.join(QLatin1Char('\n')));
+        QCOMPARE(bool(sized), ok);
+        if (sized)
+            QCOMPARE(sized->fileSize, expectedSize);
+    }
+
     void mprTexts()
     {
         MprRecord r = sampleMpr();
