@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -138,7 +139,7 @@ bool CacheTableFile::loadRows()
     }
     const int fieldCount = int(m_fields.size());
     const int sizeColumn = fieldCount;
-    QByteArray lines;
+    std::string lines; // appends without the checks of a shared byte array
     int status = SQLITE_ROW;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
         // The path, the record's lines, then its size and date; a missing value is an empty
@@ -151,17 +152,17 @@ bool CacheTableFile::loadRows()
             std::all_of(pathData.cbegin(), pathData.cend(), [](char c) { return uchar(c) < 0x80; });
         lines.clear();
         if (plainPath)
-            lines.append(pathData).append('\n');
+            lines.append(pathData.constData(), std::size_t(pathData.size())).push_back('\n');
         for (int column = 1; column <= sizeColumn + 1; ++column) {
             const auto *text =
                 reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-            lines.append(text, text ? sqlite3_column_bytes(statement, column) : 0);
-            lines.append('\n');
+            if (text)
+                lines.append(text, std::size_t(sqlite3_column_bytes(statement, column)));
+            lines.push_back('\n');
         }
         Row row;
-        row.record = plainPath ? QString::fromUtf8(lines)
-                               : FileAccess::decodeName(pathData) + QLatin1Char('\n') +
-                                     QString::fromUtf8(lines);
+        const QString text = QString::fromUtf8(lines.data(), qsizetype(lines.size()));
+        row.record = plainPath ? text : FileAccess::decodeName(pathData) + QLatin1Char('\n') + text;
         const QString path = row.record.left(row.record.indexOf(QLatin1Char('\n')));
         row.stamp.exists = true;
         row.stamp.regular = true;
