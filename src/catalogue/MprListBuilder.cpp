@@ -86,7 +86,8 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
     MprRow row;
     row.file = ReplayFolder::fileNameOf(record->fileName);
     const QString path = m_folder + row.file;
-    const QStringList lines = ResultLine::splitText(m_readResults(path));
+    const QString results = m_readResults(path);
+    const QList<QStringView> lines = ResultLine::splitViews(results);
     Race race;
     race.unit = MprListBuilder::unitWord(record->numLapsHours);
     race.extended = ReplayVersions::hasExtendedResults(record->gameVersion);

@@ -16,9 +16,16 @@ using Pieces = QVarLengthArray<QStringView, 24>;
 
 Pieces splitPieces(QStringView text, QChar separator)
 {
+    // Every piece, empty ones included; fields are short, so a plain walk beats a search.
     Pieces pieces;
-    for (QStringView piece : text.tokenize(separator))
-        pieces.append(piece);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == separator) {
+            pieces.append(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    pieces.append(text.mid(start));
     return pieces;
 }
 
@@ -246,7 +253,7 @@ QString ResultLine::toText() const
     return fieldTexts(*this, fields()).join(Tab);
 }
 
-std::optional<ResultLine> ResultLine::fromText(const QString &line)
+std::optional<ResultLine> ResultLine::fromText(QStringView line)
 {
     const Pieces texts = splitPieces(line, Tab);
     if (texts.size() != FieldCount)
@@ -270,10 +277,26 @@ QString ResultLine::joinLines(const QList<ResultLine> &lines)
 
 QStringList ResultLine::splitText(const QString &text)
 {
-    QStringList lines = text.split(CrLf);
+    QStringList lines;
+    for (const QStringView line : splitViews(text))
+        lines.append(line.toString());
+    return lines;
+}
+
+QList<QStringView> ResultLine::splitViews(QStringView text)
+{
+    // Lines end with CR LF; a lone LF or CR stays inside its line.
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype lf = text.indexOf(u'\n'); lf >= 0; lf = text.indexOf(u'\n', lf + 1)) {
+        if (lf - 1 >= start && text.at(lf - 1) == u'\r') {
+            lines.append(text.mid(start, lf - 1 - start));
+            start = lf + 1;
+        }
+    }
     // The piece behind the last line end.
-    if (lines.back().isEmpty())
-        lines.removeLast();
+    if (start < text.size())
+        lines.append(text.mid(start));
     return lines;
 }
 

@@ -111,12 +111,14 @@ struct ResultLine
 
     // The line without its line end.
     QString toText() const;
-    static std::optional<ResultLine> fromText(const QString &line);
+    static std::optional<ResultLine> fromText(QStringView line);
 
     // Every line followed by CR LF.
     static QString joinLines(const QList<ResultLine> &lines);
     // The lines of a result text, without their line ends.
     static QStringList splitText(const QString &text);
+    // The same lines as views into the text, for reading many results without copies.
+    static QList<QStringView> splitViews(QStringView text);
     // Every line of a result text; nothing when one of them is not a result line.
     static std::optional<QList<ResultLine>> parseText(const QString &text);
 };

@@ -261,6 +261,30 @@ private slots:
         QCOMPARE(parsed->at(0).lapsCompleted, 300);
     }
 
+    // Only CR LF ends a result line; a lone CR or LF belongs to the text of its line.
+    void resultLineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("none") << QString() << QStringList();
+        QTest::newRow("no line end") << QStringLiteral("a") << QStringList{"a"};
+        QTest::newRow("two lines") << QStringLiteral("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("empty line inside")
+            << QStringLiteral("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+        QTest::newRow("empty last line") << QStringLiteral("a\r\n\r\n") << QStringList{"a", ""};
+        QTest::newRow("lone LF") << QStringLiteral("a\nb\r\n") << QStringList{"a\nb"};
+        QTest::newRow("lone CR") << QStringLiteral("a\rb\r\n") << QStringList{"a\rb"};
+        QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\nb") << QStringList{"a\r", "b"};
+        QTest::newRow("LF after a line end")
+            << QStringLiteral("a\r\n\nb") << QStringList{"a", "\nb"};
+    }
+    void resultLineEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(ResultLine::splitText(text), lines);
+    }
+
     void badResultLines_data()
     {
         QTest::addColumn<QString>("line");
