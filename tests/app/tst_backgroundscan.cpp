@@ -1,6 +1,7 @@
 #include "DataModuleRun.h"
 #include "ReplayBuilder.h"
 #include "app/ReplayFolderWatcher.h"
+#include "base/IniStore.h"
 #include "commands/CommandTable.h"
 #include "replay/FileAccess.h"
 #include "replay/ReplayCacheStore.h"
@@ -33,6 +34,86 @@ int cachedRows(const QString &dataFolder, CacheKind kind)
     return store.table(kind).rowCount();
 }
 
+// The LFSWorld sections of Blackwood GP Track and its reversed layout in the XF GTI.
+const QString Forward = QStringLiteral("000.XFG");
+const QString Reversed = QStringLiteral("001.XFG");
+
+// A Blackwood GP Track lap of 1:<seconds>.<hundredths>0 in the car; no lap time at all when
+// seconds is negative.
+void writeLap(const QString &path, int seconds, int hundredths = 0,
+              const QByteArray &car = "XF GTI")
+{
+    ReplayBuilder replay = ReplayBuilder::spr();
+    replay.version("0.7F").track("Blackwood").config(1).car(car).username("driver").hlvc(1);
+    if (seconds >= 0)
+        replay.bestLap(1).split(1, 1, seconds, hundredths, 0);
+    replay.write(path);
+}
+
+// One value into wr.ini or pb.ini as the statistics updates leave them; an empty value is left
+// out, but the file exists.
+void storeTime(const QString &iniPath, const QString &section, const QString &key,
+               const QString &value)
+{
+    IniStore ini(iniPath);
+    ini.load();
+    if (!value.isEmpty())
+        ini.writeString(section, key, value);
+    QVERIFY2(ini.save(), qPrintable(iniPath));
+}
+
+// Stored times for the forward layout, and a slow personal best and benchmark for the reversed
+// one: a lap compared with the wrong section would look like news.
+void storeForwardTimes(const QString &dataFolder, const QString &pbTime, const QString &benchmark)
+{
+    const QString pb = dataFolder + QStringLiteral("pb.ini");
+    const QString wr = dataFolder + QStringLiteral("wr.ini");
+    storeTime(pb, Forward, QStringLiteral("Time"), pbTime);
+    storeTime(wr, Forward, QStringLiteral("Benchmark"), benchmark);
+    storeTime(pb, Reversed, QStringLiteral("Time"), QStringLiteral("200000"));
+    storeTime(wr, Reversed, QStringLiteral("Benchmark"), QStringLiteral("3:20.000"));
+}
+
+QStringList hints(const FakeUserInterface &ui)
+{
+    QStringList texts;
+    for (const auto &[panel, text] : ui.statusTexts) {
+        if (panel == StatusPanel::Hint)
+            texts.append(text);
+    }
+    return texts;
+}
+
+// A data module whose lists follow the game folder. The folder already holds old.spr, a lap of
+// 1:20.000 that beats every stored time: listed before, it is never news.
+struct FollowedFolder
+{
+    DataModuleRun run;
+    ListRebuildController &lists;
+
+    explicit FollowedFolder(const std::function<void(const QString &dataFolder)> &fillData)
+        : run([](const QString &game) { writeLap(game + QStringLiteral("data/spr/old.spr"), 20); },
+              {}, fillData),
+          lists(run.dmod->lists())
+    {
+        lists.setScanInBackground(true);
+        lists.folderWatcher().setQuietPeriod(10);
+        lists.RebuildAllLists();
+        lists.waitForScan();
+        run.ui.statusTexts.clear();
+    }
+    QString spr(const QString &file) const { return run.game + QStringLiteral("data/spr/") + file; }
+    // Waits for the lists to follow the changes made in the folder.
+    bool followed()
+    {
+        QSignalSpy rebuilt(&lists, &ListRebuildController::sprListRebuilt);
+        if (!rebuilt.wait())
+            return false;
+        lists.waitForScan();
+        return true;
+    }
+};
+
 } // namespace
 
 class TestBackgroundScan : public QObject
@@ -42,6 +123,8 @@ private Q_SLOTS:
     void scanRunsBesideTheEventLoop();
     void stoppedScanStoresNothing();
     void copiedReplayAppearsWithoutACommand();
+    void newLapShowsInTheStatusBar_data();
+    void newLapShowsInTheStatusBar();
 };
 
 // The lists arrive through the event loop; meanwhile the commands that would tangle with the
@@ -118,6 +201,47 @@ void TestBackgroundScan::copiedReplayAppearsWithoutACommand()
     QCOMPARE(lists.sprList().rows.size(), size_t(6));
     QCOMPARE(lists.mprList().rows.size(), size_t(6));
     QVERIFY(run.ui.messages.isEmpty());
+}
+
+void TestBackgroundScan::newLapShowsInTheStatusBar_data()
+{
+    QTest::addColumn<int>("pbTime");        // pb.ini, milliseconds; negative: none stored
+    QTest::addColumn<QString>("benchmark"); // wr.ini
+    QTest::addColumn<int>("lapSeconds");    // of new.spr's 1:ss.000; negative: no lap time
+    QTest::addColumn<QString>("news");
+
+    const QString pb = QStringLiteral("New personal best: 1:29.000 on Blackwood GP Track in XF GTI "
+                                      "(new.spr)");
+    const QString within =
+        QStringLiteral("Within the benchmark: 1:29.000 on Blackwood GP Track in XF GTI (new.spr)");
+    QTest::newRow("beats the personal best") << 90000 << "1:27.550" << 29 << pb;
+    QTest::newRow("beats both: the personal best counts") << 90000 << "1:30.000" << 29 << pb;
+    QTest::newRow("within the benchmark, slower than the PB")
+        << 88000 << "1:29.500" << 29 << within;
+    QTest::newRow("on the benchmark") << 88000 << "1:29.000" << 29 << within;
+    QTest::newRow("within the benchmark, no PB") << -1 << "1:29.500" << 29 << within;
+    QTest::newRow("PB stored as none") << 0 << "1:29.500" << 29 << within;
+    QTest::newRow("slower than both") << 88000 << "1:27.550" << 29 << QString();
+    QTest::newRow("no stored times") << -1 << "" << 29 << QString();
+    QTest::newRow("no lap time") << 90000 << "1:30.000" << -1 << QString();
+}
+
+// A replay the game saves is measured against the stored personal best and benchmark of its
+// track and car; only the new replay is told about.
+void TestBackgroundScan::newLapShowsInTheStatusBar()
+{
+    QFETCH(int, pbTime);
+    QFETCH(QString, benchmark);
+    QFETCH(int, lapSeconds);
+    QFETCH(QString, news);
+    FollowedFolder folder([&](const QString &data) {
+        storeForwardTimes(data, pbTime < 0 ? QString() : QString::number(pbTime), benchmark);
+    });
+
+    writeLap(folder.spr(QStringLiteral("new.spr")), lapSeconds);
+    QVERIFY(folder.followed());
+    QVERIFY(folder.run.sprRowOf(QStringLiteral("new.spr")) >= 0);
+    QCOMPARE(hints(folder.run.ui), news.isEmpty() ? QStringList() : QStringList{news});
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundScan)

@@ -15,7 +15,8 @@
 
 // A data module over a game folder of its own with its lists built, so that command handlers
 // run without a window. fillGame writes the replays into the game folder (ending with a
-// separator) before the data module starts.
+// separator) before the data module starts; fillData, when given, writes into the data folder
+// (wr.ini, pb.ini) before start-up reads it.
 struct DataModuleRun
 {
     QTemporaryDir dir;
@@ -25,12 +26,15 @@ struct DataModuleRun
     std::unique_ptr<TDMod> dmod;
 
     explicit DataModuleRun(const std::function<void(const QString &game)> &fillGame,
-                           TDMod::StartOptions options = {})
+                           TDMod::StartOptions options = {},
+                           const std::function<void(const QString &dataFolder)> &fillData = {})
     {
         game = createGameFolder(dir.filePath(QStringLiteral("game")));
         fillGame(game);
         const QString appData = dir.filePath(QStringLiteral("config"));
         QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
+        if (fillData)
+            fillData(appData + QStringLiteral("/.vnk/Tarvane/"));
         IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
         ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
         ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
