@@ -204,19 +204,30 @@ void ListRebuildController::followFolders()
     m_folderWatcher->watch(follow ? m_services.gameFolder.folder() : QString());
 }
 
-QSet<QString> ListRebuildController::sprFileNames() const
+namespace {
+
+// A replay is known by its fingerprint, whatever its file is called: a renamed replay is no news,
+// a new lap saved over a listed file is. One read without a fingerprint goes by its name.
+QString replayKey(const SprRow &row)
 {
-    QSet<QString> names;
-    names.reserve(qsizetype(m_sprList.rows.size()));
+    return row.md5.isEmpty() ? row.file : row.md5;
+}
+
+} // namespace
+
+QSet<QString> ListRebuildController::listedReplays() const
+{
+    QSet<QString> keys;
+    keys.reserve(qsizetype(m_sprList.rows.size()));
     for (const SprRow &row : m_sprList.rows)
-        names.insert(row.file);
-    return names;
+        keys.insert(replayKey(row));
+    return keys;
 }
 
 void ListRebuildController::reportNewLaps(const QSet<QString> &known)
 {
     for (const SprRow &row : m_sprList.rows) {
-        if (known.contains(row.file))
+        if (known.contains(replayKey(row)))
             continue;
         QString news;
         if (differenceStyle(row, SprDifferenceColumn::OnlinePBDiff, true) ==
@@ -298,7 +309,7 @@ void ListRebuildController::finishPass()
             reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), scanner.skippedFiles());
             reportCacheFailure(scanner.cacheFailure());
             // Only a scan that follows the folders has a list to compare with.
-            const QSet<QString> known = pass->showsPanel ? QSet<QString>() : sprFileNames();
+            const QSet<QString> known = pass->showsPanel ? QSet<QString>() : listedReplays();
             buildSpr(m_sprFiles);
             if (!pass->showsPanel)
                 reportNewLaps(known);

@@ -124,9 +124,10 @@ private:
     void finishPass();
     void stepPassProgress();
     void followFolders();
-    // Tells of a new single-player lap that beats the personal best or reaches the benchmark.
+    // Tells of a new single-player lap that beats the personal best or reaches the benchmark;
+    // known holds the listedReplays() of the list before.
     void reportNewLaps(const QSet<QString> &known);
-    QSet<QString> sprFileNames() const;
+    QSet<QString> listedReplays() const;
     void buildSpr(const QStringList &records);
     void buildMpr(const QStringList &records, const QHash<QString, QString> &results);
     void updateReplayCounts();

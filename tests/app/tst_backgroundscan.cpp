@@ -6,6 +6,7 @@
 #include "replay/FileAccess.h"
 #include "replay/ReplayCacheStore.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void copiedReplayAppearsWithoutACommand();
     void newLapShowsInTheStatusBar_data();
     void newLapShowsInTheStatusBar();
+    void listedReplayIsNoNews();
 };
 
 // The lists arrive through the event loop; meanwhile the commands that would tangle with the
@@ -242,6 +244,34 @@ void TestBackgroundScan::newLapShowsInTheStatusBar()
     QVERIFY(folder.followed());
     QVERIFY(folder.run.sprRowOf(QStringLiteral("new.spr")) >= 0);
     QCOMPARE(hints(folder.run.ui), news.isEmpty() ? QStringList() : QStringList{news});
+}
+
+// News is a replay not listed before, whatever its file is called: a renamed replay is none, a
+// new lap saved over a listed file is.
+void TestBackgroundScan::listedReplayIsNoNews()
+{
+    FollowedFolder folder(
+        [](const QString &data) { storeForwardTimes(data, QStringLiteral("90000"), QString()); });
+
+    QVERIFY(QFile::rename(folder.spr(QStringLiteral("old.spr")),
+                          folder.spr(QStringLiteral("renamed.spr"))));
+    QVERIFY(folder.followed());
+    QVERIFY(folder.run.sprRowOf(QStringLiteral("renamed.spr")) >= 0);
+    QCOMPARE(hints(folder.run.ui), QStringList());
+
+    writeLap(folder.spr(QStringLiteral("slow.spr")), 35);
+    QVERIFY(folder.followed());
+    QVERIFY(folder.run.sprRowOf(QStringLiteral("slow.spr")) >= 0);
+    QCOMPARE(hints(folder.run.ui), QStringList());
+
+    // A new lap saved under a listed name, as a new file: one rewritten in place changes
+    // nothing the folder watch sees.
+    QVERIFY(QFile::remove(folder.spr(QStringLiteral("slow.spr"))));
+    writeLap(folder.spr(QStringLiteral("slow.spr")), 29, 50);
+    QVERIFY(folder.followed());
+    QCOMPARE(hints(folder.run.ui),
+             QStringList{QStringLiteral(
+                 "New personal best: 1:29.500 on Blackwood GP Track in XF GTI (slow.spr)")});
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundScan)
