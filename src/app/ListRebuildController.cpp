@@ -213,6 +213,14 @@ QString replayKey(const SprRow &row)
     return row.md5.isEmpty() ? row.file : row.md5;
 }
 
+// The cell counts a tie as under the reference; a lap that ties the stored best does not beat it.
+bool beatsPersonalBest(const SprRow &row)
+{
+    return differenceStyle(row, SprDifferenceColumn::OnlinePBDiff, true) ==
+               CellStyle::LessThanBenchmark &&
+           LapTimeComparison::lapTimeMs(row.blt) < LapTimeComparison::lapTimeMs(row.onlinePB);
+}
+
 } // namespace
 
 QSet<QString> ListRebuildController::listedReplays() const
@@ -230,8 +238,7 @@ void ListRebuildController::reportNewLaps(const QSet<QString> &known)
         if (known.contains(replayKey(row)))
             continue;
         QString news;
-        if (differenceStyle(row, SprDifferenceColumn::OnlinePBDiff, true) ==
-            CellStyle::LessThanBenchmark)
+        if (beatsPersonalBest(row))
             news = QStringLiteral("New personal best: %1 on %2 in %3 (%4)");
         else if (differenceStyle(row, SprDifferenceColumn::BenchmarkDiff, true) ==
                  CellStyle::LessThanBenchmark)

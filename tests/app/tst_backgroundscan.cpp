@@ -225,6 +225,8 @@ void TestBackgroundScan::newLapShowsInTheStatusBar_data()
     QTest::newRow("PB stored as none") << 0 << "1:29.500" << 29 << within;
     QTest::newRow("slower than both") << 88000 << "1:27.550" << 29 << QString();
     QTest::newRow("no stored times") << -1 << "" << 29 << QString();
+    QTest::newRow("ties the PB: no new one") << 89000 << "1:27.550" << 29 << QString();
+    QTest::newRow("ties the PB, within the benchmark") << 89000 << "1:29.500" << 29 << within;
     QTest::newRow("no lap time") << 90000 << "1:30.000" << -1 << QString();
 }
 
