@@ -234,19 +234,28 @@ QSet<QString> ListRebuildController::listedReplays() const
 
 void ListRebuildController::reportNewLaps(const QSet<QString> &known)
 {
+    // The status bar holds one line: a new personal best must not be covered by a lap that only
+    // reaches the benchmark.
+    const SprRow *personalBest = nullptr;
+    const SprRow *benchmark = nullptr;
     for (const SprRow &row : m_sprList.rows) {
         if (known.contains(replayKey(row)))
             continue;
-        QString news;
-        if (beatsPersonalBest(row))
-            news = QStringLiteral("New personal best: %1 on %2 in %3 (%4)");
-        else if (differenceStyle(row, SprDifferenceColumn::BenchmarkDiff, true) ==
-                 CellStyle::LessThanBenchmark)
-            news = QStringLiteral("Within the benchmark: %1 on %2 in %3 (%4)");
-        if (!news.isEmpty())
-            m_services.ui.setStatusText(StatusPanel::Hint,
-                                        news.arg(row.blt, row.track, row.car, row.file));
+        const bool best = beatsPersonalBest(row);
+        if (best && !personalBest)
+            personalBest = &row;
+        if (!best && !benchmark &&
+            differenceStyle(row, SprDifferenceColumn::BenchmarkDiff, true) ==
+                CellStyle::LessThanBenchmark)
+            benchmark = &row;
     }
+    const SprRow *row = personalBest ? personalBest : benchmark;
+    if (!row)
+        return;
+    const QString news = personalBest ? QStringLiteral("New personal best: %1 on %2 in %3 (%4)")
+                                      : QStringLiteral("Within the benchmark: %1 on %2 in %3 (%4)");
+    m_services.ui.setStatusText(StatusPanel::Hint,
+                                news.arg(row->blt, row->track, row->car, row->file));
 }
 
 void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelText,

@@ -127,6 +127,8 @@ private Q_SLOTS:
     void newLapShowsInTheStatusBar_data();
     void newLapShowsInTheStatusBar();
     void listedReplayIsNoNews();
+    void burstKeepsThePersonalBest_data();
+    void burstKeepsThePersonalBest();
 };
 
 // The lists arrive through the event loop; meanwhile the commands that would tangle with the
@@ -274,6 +276,45 @@ void TestBackgroundScan::listedReplayIsNoNews()
     QCOMPARE(hints(folder.run.ui),
              QStringList{QStringLiteral(
                  "New personal best: 1:29.500 on Blackwood GP Track in XF GTI (slow.spr)")});
+}
+
+void TestBackgroundScan::burstKeepsThePersonalBest_data()
+{
+    // a.spr is written before b.spr: whether the folder lists by name, by creation or by a hash
+    // of the name, the two rows put the personal best on both sides of the other lap.
+    QTest::addColumn<QString>("pbFile");
+    QTest::addColumn<QString>("benchmarkFile");
+    QTest::newRow("personal best in a.spr") << QStringLiteral("a.spr") << QStringLiteral("b.spr");
+    QTest::newRow("personal best in b.spr") << QStringLiteral("b.spr") << QStringLiteral("a.spr");
+}
+
+// Several new replays at once leave one line in the status bar: a new personal best is not
+// covered by a lap that only reaches the benchmark, whichever the list has first.
+void TestBackgroundScan::burstKeepsThePersonalBest()
+{
+    QFETCH(QString, pbFile);
+    QFETCH(QString, benchmarkFile);
+    FollowedFolder folder([](const QString &data) {
+        storeForwardTimes(data, QStringLiteral("90000"), QString());
+        storeTime(data + QStringLiteral("wr.ini"), QStringLiteral("000.XRT"),
+                  QStringLiteral("Benchmark"), QStringLiteral("1:30.000"));
+    });
+
+    // Both are written before the event loop runs again: one quiet period covers them.
+    const auto write = [&](const QString &file) {
+        if (file == pbFile)
+            writeLap(folder.spr(file), 29);
+        else
+            writeLap(folder.spr(file), 29, 0, "XR GT TURBO");
+    };
+    write(QStringLiteral("a.spr"));
+    write(QStringLiteral("b.spr"));
+    QVERIFY(folder.followed());
+    QVERIFY(folder.run.sprRowOf(pbFile) >= 0);
+    QVERIFY(folder.run.sprRowOf(benchmarkFile) >= 0);
+    QCOMPARE(folder.run.ui.statusText(StatusPanel::Hint),
+             QStringLiteral("New personal best: 1:29.000 on Blackwood GP Track in XF GTI (%1)")
+                 .arg(pbFile));
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundScan)
