@@ -3,6 +3,7 @@
 //  - a rescan of an unchanged folder of 20,000 replays against find -printf '%s %T@';
 //  - the command line's "list spr" on those 20,000 and "list mpr" on 3,000 unchanged races, warm
 //    caches, against find over the same folder, with the peak memory of the list.
+#include "BenchSupport.h"
 #include "base/ports/QuietUserInterface.h"
 #include "replay/FileAccess.h"
 #include "replay/KxLFS.h"
@@ -12,58 +13,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
-
 namespace {
 
-QTextStream out(stdout);
+using Bench::bestOf;
+using Bench::ensureFolder;
+using Bench::run;
 
-bool run(const QString &command)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
-    return process.waitForFinished(-1) && process.exitCode() == 0;
-}
-
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-bool ensureFolder(const QString &generator, const QString &folder, int count, int minKb, int maxKb,
-                  bool races = false)
-{
-    const QString kind = races ? QStringLiteral("mpr") : QStringLiteral("spr");
-    if (QDir(folder + QStringLiteral("/data/") + kind).entryList(QDir::Files).size() == count)
-        return true;
-    out << "Generating " << count << " replays in " << folder << "...\n";
-    out.flush();
-    QDir(folder).removeRecursively();
-    return run(QStringLiteral("'%1' --spr %2 --mpr %3 --min-kb %4 --max-kb %5 '%6'")
-                   .arg(generator)
-                   .arg(races ? 0 : count)
-                   .arg(races ? count : 0)
-                   .arg(minKb)
-                   .arg(maxKb)
-                   .arg(folder));
-}
+QTextStream &out = Bench::out();
 
 // The command line's list of one kind over a game folder, with its own data folder so that the
 // caches are its own; the peak resident size (KB) of the last run through peakKb.
