@@ -2,6 +2,9 @@
 #include "app/TDMod.h"
 #include "base/SingleInstance.h"
 #include "base/UnixSignalQuitter.h"
+#include "gui/mainwindow/FirstPaintReport.h"
+#include "gui/mainwindow/GridView.h"
+#include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/TFrmMain.h"
 
 #include <QApplication>
@@ -43,6 +46,8 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
     // The window keeps running while the folders are scanned.
     dmod.lists().setScanInBackground(true);
     frmMain.attachDataModule(dmod, dmod.toolbarDecision());
+    // The start-up benchmark's measuring point; nothing without its environment variable.
+    FirstPaintReport::installIfRequested(frmMain.listPanel(ListId::SinglePlayer)->view());
 
     frmMain.show();
     // A quit asked for before the loop runs would otherwise be lost.

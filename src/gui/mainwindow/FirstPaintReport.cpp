@@ -1,0 +1,63 @@
+#include "gui/mainwindow/FirstPaintReport.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+FirstPaintReport::FirstPaintReport(QAbstractItemView *view, Report report)
+    : QObject(view), m_view(view), m_report(std::move(report))
+{
+    m_view->viewport()->installEventFilter(this);
+}
+
+FirstPaintReport *FirstPaintReport::installIfRequested(QAbstractItemView *view)
+{
+    if (qEnvironmentVariable("TARVANE_REPORT_FIRST_LIST_PAINT") != QLatin1String("1"))
+        return nullptr;
+    return new FirstPaintReport(view, [](qint64 ms) {
+        std::printf("first-list-paint %lld\n", static_cast<long long>(ms));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
+
+qint64 FirstPaintReport::msSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The program name in brackets may hold spaces; the fields after it do not. The first of
+    // them is the third field, so the start time (the 22nd) is the 20th.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    bool ok = false;
+    const qulonglong startTicks = fields.value(19).toULongLong(&ok);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (!ok || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1;
+    // The start time counts whole clock ticks since boot: the figure may be up to one tick long.
+    const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return nowMs - qint64(startTicks * 1000 / qulonglong(ticksPerSecond));
+}
+
+bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_seen && event->type() == QEvent::Paint && watched == m_view->viewport() &&
+        m_view->model() && m_view->model()->rowCount() > 0) {
+        m_seen = true;
+        m_view->viewport()->removeEventFilter(this);
+        // Queued, so the time includes the painting of the rows and its flush to the screen.
+        QTimer::singleShot(0, this, [this] {
+            m_report(msSinceProcessStart());
+            deleteLater();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
