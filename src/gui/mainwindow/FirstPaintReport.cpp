@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -49,15 +48,14 @@ qint64 FirstPaintReport::msSinceProcessStart()
 
 bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_seen && event->type() == QEvent::Paint && watched == m_view->viewport() &&
-        m_view->model() && m_view->model()->rowCount() > 0) {
-        m_seen = true;
-        m_view->viewport()->removeEventFilter(this);
-        // Queued, so the time includes the painting of the rows and its flush to the screen.
-        QTimer::singleShot(0, this, [this] {
-            m_report(msSinceProcessStart());
-            deleteLater();
-        });
-    }
-    return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::Paint || watched != m_view->viewport() || !m_view->model() ||
+        m_view->model()->rowCount() == 0)
+        return QObject::eventFilter(watched, event);
+    // The view paints its rows now, so the time includes that paint but not the work that may
+    // follow it in the same pass of the event loop (another list's build, say).
+    watched->removeEventFilter(this);
+    QCoreApplication::sendEvent(watched, event);
+    m_report(msSinceProcessStart());
+    deleteLater();
+    return true;
 }

@@ -15,7 +15,7 @@ class FirstPaintReport final : public QObject
 public:
     using Report = std::function<void(qint64 msSinceProcessStart)>;
 
-    // Watches the view from now on; report runs once, after that paint has finished.
+    // Watches the view from now on; report runs once, as soon as that paint has finished.
     FirstPaintReport(QAbstractItemView *view, Report report);
 
     // With TARVANE_REPORT_FIRST_LIST_PAINT=1 in the environment: watches the view, writes
@@ -33,5 +33,4 @@ protected:
 private:
     QAbstractItemView *m_view;
     Report m_report;
-    bool m_seen = false;
 };
