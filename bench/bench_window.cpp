@@ -5,7 +5,9 @@
 // process start until that line arrives, and prints the program's own figure beside it.
 // Baseline, same run and same path: the program on a game folder of a single replay, to the
 // first paint of that one-row list - start-up, settings, caches, scan and list machinery without
-// the volume, so the ratio is what the 20,000 rows cost. Each case gets one run that fills its
+// the volume, so the ratio is what the 20,000 rows cost (an empty folder never shows a filled
+// list, so it would measure a different moment). A fresh data folder opens on the single-player
+// tab, so that list is the one painted. Each case gets one run that fills its
 // caches, then the best of three, the two cases taking turns. Peak memory: the largest resident
 // size of the timed 20,000-replay runs (/usr/bin/time -f %M, which adds about a millisecond).
 #include "BenchSupport.h"
