@@ -1,9 +1,11 @@
 #include "catalogue/LapTimeComparison.h"
 
+#include "replay/PlainNumber.h"
 #include "replay/ValueTexts.h"
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 
 namespace LapTimeComparison {
@@ -13,6 +15,8 @@ namespace {
 // A 32-bit number, as the times are stored; anything else counts as 0.
 qint64 numberOrZero(QStringView text)
 {
+    if (const std::optional<int> plain = plainDecimal<int>(text))
+        return *plain;
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok ? value : 0;
@@ -22,7 +26,13 @@ double roundToSignificant(double value, int digits)
 {
     if (value == 0.0 || !std::isfinite(value))
         return value;
-    return QString::number(value, 'g', digits).toDouble();
+    // Qt's digits (ties round up); read back without Qt's general number parsing, which costs
+    // more than the rest of a row. from_chars is exact and ignores the locale, as toDouble does.
+    const QByteArray text = QString::number(value, 'g', digits).toLatin1();
+    double rounded = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.constData(), text.constData() + text.size(), rounded);
+    return error == std::errc() && end == text.constData() + text.size() ? rounded : value;
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "replay/ReplayRecords.h"
 
+#include "replay/PlainNumber.h"
+
 #include <QVarLengthArray>
 
-#include <limits>
 #include <optional>
 
 namespace {
@@ -43,26 +44,6 @@ Pieces recordLines(const QString &text, int freshCount, int cachedCount)
 QString joinRecord(const QStringList &lines, bool fromCache)
 {
     return fromCache ? lines.join(LineFeed) + LineFeed : lines.join(LineFeed);
-}
-
-// A number of plain decimal digits, perhaps negative, that fits T; none for any other text.
-// Nearly every number of a record is one, and Qt's general reading costs several times more.
-template <typename T> std::optional<T> plainDecimal(QStringView text)
-{
-    const bool negative = !text.isEmpty() && text.front() == u'-';
-    const QStringView digits = negative ? text.mid(1) : text;
-    if (digits.isEmpty() || digits.size() > 18)
-        return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    value = negative ? -value : value;
-    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
-        return std::nullopt;
-    return T(value);
 }
 
 // Reads the numeric lines in turn; one bad number spoils the whole record.

@@ -1,5 +1,6 @@
 #include "replay/ValueTexts.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace ValueTexts {
@@ -9,8 +10,12 @@ QString FormatMilliseconds(qint64 ms)
     const qint64 minutes = ms / 60000;
     const qint64 seconds = (ms / 1000) % 60;
     const qint64 thousandths = std::llabs(ms % 1000);
-    return QString::asprintf("%lld:%02lld.%03lld", static_cast<long long>(minutes),
-                             static_cast<long long>(seconds), static_cast<long long>(thousandths));
+    // A list formats several times per row: the C library's printf is far quicker than Qt's.
+    char text[64];
+    const int length =
+        std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", static_cast<long long>(minutes),
+                      static_cast<long long>(seconds), static_cast<long long>(thousandths));
+    return QString::fromLatin1(text, length);
 }
 
 QString FormatTimeGap(qint64 base, qint64 t)

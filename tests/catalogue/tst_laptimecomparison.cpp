@@ -79,6 +79,24 @@ private slots:
         QTEST(result.percentage, "percentage");
     }
 
+    // Six significant digits first, then three decimals: a tie at the sixth digit rounds up.
+    void percentRounding_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exact tie") << 100.0625 << "100.063";
+        QTest::newRow("rounds to a whole") << 99.99995 << "100.000";
+        QTest::newRow("small") << 0.001953125 << "0.002";
+        QTest::newRow("large with separator") << 12345.6789 << "12,345.700";
+        QTest::newRow("zero") << 0.0 << "0.000";
+    }
+    void percentRounding()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(LapTimeComparison::percentText(value), text);
+    }
+
     void percentageFollowsTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
