@@ -90,9 +90,11 @@ SprList CliCatalogue::buildSprList()
         const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
         QDir().mkpath(dbFolder);
         ReplayCacheStore caches(dbFolder);
+        KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
+        // Listing and stat-ing thousands of replays overlaps with loading their cache rows.
+        reader.ListSPRFolderAhead(m_options.gameFolder);
         for (const QString &moved : caches.open({CacheKind::SinglePlayer}))
             m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
-        KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
         reader.ScanSPRFolder(m_options.gameFolder, nullptr, true, records);
         reportSkipped(reader.skippedFiles());
         if (!reader.cacheFailure().isEmpty())

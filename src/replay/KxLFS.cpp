@@ -4,6 +4,10 @@
 #include "replay/ReplayScanner.h"
 #include "replay/TKxMD5.h"
 
+#include <QtConcurrent>
+
+#include <optional>
+
 KxLFS::KxLFS(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache,
              const QString &trackInfoPath)
     : m_reference(reference), m_md5(md5), m_cache(cache), m_trackInfoPath(trackInfoPath),
@@ -51,11 +55,29 @@ QString KxLFS::ReadMPRResults(const QString &path)
     return scanned != m_mprResults.cend() ? *scanned : MprResultsReader::read(path);
 }
 
+KxLFS::~KxLFS()
+{
+    m_sprListedAhead.waitForFinished();
+}
+
+void KxLFS::ListSPRFolderAhead(const QString &gameFolder)
+{
+    m_sprListedAhead.waitForFinished();
+    m_sprListedAhead =
+        QtConcurrent::run(ReplayFolder::listFolder, ReplayFolder::sprFolder(gameFolder),
+                          QStringLiteral(".SPR"), true);
+}
+
 int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
                          QStringList &sprFiles)
 {
+    std::optional<ReplayFolder::Listing> listed;
+    if (m_sprListedAhead.isValid()) {
+        listed = m_sprListedAhead.result();
+        m_sprListedAhead = {};
+    }
     ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
-    sprFiles = scanner.scanSprFolder(gameFolder, useCache, progress);
+    sprFiles = scanner.scanSprFolder(gameFolder, useCache, progress, listed ? &*listed : nullptr);
     m_filesParsed = scanner.filesParsed();
     m_skipped = scanner.skippedFiles();
     m_cacheFailure = scanner.cacheFailure();

@@ -2,10 +2,12 @@
 
 #include "replay/MprHeaderReader.h"
 #include "replay/MprResultsReader.h"
+#include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
 #include "replay/SprHeaderReader.h"
 #include "replay/ValueTexts.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@ class KxLFS final
 {
 public:
     KxLFS(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache, const QString &trackInfoPath);
+    ~KxLFS();
     KxLFS(const KxLFS &) = delete;
     KxLFS &operator=(const KxLFS &) = delete;
 
@@ -40,6 +43,10 @@ public:
     // scan refills mprRecordList() and empties the companion list. Both return the entry count.
     int ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
                       QStringList &sprFiles);
+    // Lists the single-player folder, with the stamps a cached scan compares, on another thread
+    // while the caller opens the caches; the next ScanSPRFolder of that folder takes the listing
+    // instead of making its own.
+    void ListSPRFolderAhead(const QString &gameFolder);
     // With useCache, races cached under their file's stamp are answered without opening them.
     int ScanMPRFolder(const QString &gameFolder, UserInterface *progress = nullptr,
                       bool useCache = false);
@@ -63,6 +70,8 @@ private:
     int m_filesParsed = 0;
     QStringList m_skipped;
     QString m_cacheFailure;
+
+    QFuture<ReplayFolder::Listing> m_sprListedAhead;
 
     QStringList m_mprRecords;
     QHash<QString, QString> m_mprResults;

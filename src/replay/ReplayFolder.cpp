@@ -40,6 +40,17 @@ QStringList listEntries(const QString &folder, const QString &extension, QString
     return names;
 }
 
+Listing listFolder(const QString &folder, const QString &extension, bool withStamps)
+{
+    Listing listing;
+    listing.folder = folder;
+    listing.extension = extension;
+    listing.stamped = withStamps;
+    listing.names =
+        listEntries(folder, extension, &listing.skipped, withStamps ? &listing.stamps : nullptr);
+    return listing;
+}
+
 QString skippedFileText(const QString &shownName)
 {
     return shownName +

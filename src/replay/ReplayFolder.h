@@ -19,6 +19,19 @@ QStringList listEntries(const QString &folder, const QString &extension,
                         QStringList *skipped = nullptr,
                         QList<FileAccess::FileStamp> *stamps = nullptr);
 
+// One listing of a folder as listEntries makes it, kept together so that it can be taken on
+// another thread ahead of the scan that uses it.
+struct Listing
+{
+    QString folder;
+    QString extension;
+    bool stamped = false;
+    QStringList names;
+    QStringList skipped;
+    QList<FileAccess::FileStamp> stamps;
+};
+Listing listFolder(const QString &folder, const QString &extension, bool withStamps);
+
 // What the user is told about a file listEntries left out.
 QString skippedFileText(const QString &shownName);
 

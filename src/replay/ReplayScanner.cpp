@@ -41,14 +41,19 @@ ReplayScanner::ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache 
 {
 }
 
-SprScan ReplayScanner::collectSpr(const QString &gameFolder, bool useCache,
-                                  ScanProgress *progress) const
+SprScan ReplayScanner::collectSpr(const QString &gameFolder, bool useCache, ScanProgress *progress,
+                                  const ReplayFolder::Listing *listed) const
 {
     SprScan scan;
     const QString folder = ReplayFolder::sprFolder(gameFolder);
-    QList<FileAccess::FileStamp> stamps;
-    const QStringList names = ReplayFolder::listEntries(
-        folder, QStringLiteral(".SPR"), &scan.skipped, useCache ? &stamps : nullptr);
+    const QString extension = QStringLiteral(".SPR");
+    const bool usable = listed && listed->folder == folder && listed->extension == extension &&
+                        (listed->stamped || !useCache);
+    const ReplayFolder::Listing listing =
+        usable ? *listed : ReplayFolder::listFolder(folder, extension, useCache);
+    scan.skipped = listing.skipped;
+    const QStringList &names = listing.names;
+    const QList<FileAccess::FileStamp> &stamps = listing.stamps;
 
     scan.records.reserve(names.size());
     QStringList toParse;
@@ -106,9 +111,10 @@ void ReplayScanner::storeSpr(const SprScan &scan, bool useCache)
 }
 
 QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCache,
-                                         UserInterface *progress)
+                                         UserInterface *progress,
+                                         const ReplayFolder::Listing *listed)
 {
-    SprScan scan = collectSpr(gameFolder, useCache, nullptr);
+    SprScan scan = collectSpr(gameFolder, useCache, nullptr, listed);
     // After the files were read and before their rows are written.
     if (progress)
         progress->stepProgress(static_cast<int>(scan.records.size()));

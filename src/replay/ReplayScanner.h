@@ -2,6 +2,7 @@
 
 #include "replay/MprHeaderReader.h"
 #include "replay/MprResultsReader.h"
+#include "replay/ReplayFolder.h"
 #include "replay/SprHeaderReader.h"
 
 #include <QHash>
@@ -58,14 +59,17 @@ class ReplayScanner final
 public:
     ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache, QString trackInfoPath);
 
-    SprScan collectSpr(const QString &gameFolder, bool useCache, ScanProgress *progress) const;
+    // `listed`, when given, is a listing of the single-player folder taken just before.
+    SprScan collectSpr(const QString &gameFolder, bool useCache, ScanProgress *progress,
+                       const ReplayFolder::Listing *listed = nullptr) const;
     MprScan collectMpr(const QString &gameFolder, bool useCache, ScanProgress *progress) const;
     void storeSpr(const SprScan &scan, bool useCache);
     void storeMpr(const MprScan &scan, bool useCache);
 
     // One record text per ".SPR" entry of <game folder>/data/spr/, empty text for a file that
     // cannot be used. `progress` (may be null) is stepped once per file.
-    QStringList scanSprFolder(const QString &gameFolder, bool useCache, UserInterface *progress);
+    QStringList scanSprFolder(const QString &gameFolder, bool useCache, UserInterface *progress,
+                              const ReplayFolder::Listing *listed = nullptr);
     // The multiplayer records of <game folder>/data/mpr/ in scan order; missing files and files
     // that are not multiplayer replays are left out. With useCache a race whose record and
     // result are cached under the file's stamp is not opened, and the others are cached.

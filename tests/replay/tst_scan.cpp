@@ -107,6 +107,7 @@ class TestScan : public QObject
 private Q_SLOTS:
     void entriesFollowTheExtensionRules();
     void secondScanOpensNothing();
+    void listingAheadAnswersAsTheScanWould();
     void replacedFileIsReadAgain();
     void cachingOffReadsEveryFile();
     void multiplayerScanKeepsOnlyReplays();
@@ -182,6 +183,33 @@ void TestScan::secondScanOpensNothing()
                  fresh->toLines().mid(0, SprRecord::FreshLineCount));
         QCOMPARE(cached->fileSize, QFileInfo(fresh->fileName).size());
     }
+}
+
+void TestScan::listingAheadAnswersAsTheScanWould()
+{
+    GameFolder game;
+    for (int i = 0; i < 3; ++i)
+        writeLap(game.spr(QStringLiteral("lap%1.spr").arg(i)), 20 + i);
+    QTemporaryDir db;
+    Scanner scanner(db.path() + QLatin1Char('/'));
+    QStringList listedNow;
+    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, listedNow); // fills the cache
+    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, listedNow);
+
+    scanner.reader.ListSPRFolderAhead(game.path());
+    const quint64 opensBefore = FileAccess::openCount();
+    QStringList listedAhead;
+    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, listedAhead), 3);
+    QCOMPARE(listedAhead, listedNow);
+    QCOMPARE(FileAccess::openCount(), opensBefore);
+
+    // A listing of another folder is no answer for this one.
+    GameFolder other;
+    writeLap(other.spr(QStringLiteral("other.spr")), 30);
+    scanner.reader.ListSPRFolderAhead(other.path());
+    QStringList again;
+    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, again), 3);
+    QCOMPARE(again, listedNow);
 }
 
 void TestScan::replacedFileIsReadAgain()
