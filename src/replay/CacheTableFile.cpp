@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -154,10 +155,16 @@ bool CacheTableFile::loadRows()
         if (plainPath)
             lines.append(pathData.constData(), std::size_t(pathData.size())).push_back('\n');
         for (int column = 1; column <= sizeColumn + 1; ++column) {
-            const auto *text =
-                reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-            if (text)
+            // Integers are written as SQLite would write them, without its text conversion.
+            if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+                char digits[24];
+                const auto [end, error] = std::to_chars(digits, digits + sizeof digits,
+                                                        sqlite3_column_int64(statement, column));
+                lines.append(digits, std::size_t(end - digits));
+            } else if (const auto *text =
+                           reinterpret_cast<const char *>(sqlite3_column_text(statement, column))) {
                 lines.append(text, std::size_t(sqlite3_column_bytes(statement, column)));
+            }
             lines.push_back('\n');
         }
         Row row;
