@@ -72,20 +72,56 @@ QString SprReferenceColumns::lfswSection(const QString &carFullName, const QStri
 
 void SprReferenceColumns::fillWorldRecord(SprRow &row, const IniStore &wrIni)
 {
-    const KxLFSWorld::WorldRecord record =
-        KxLFSWorld::worldRecord(wrIni, lfswSection(row.car, row.track));
-    applyWorldRecord(row, record.time, record.benchmark);
+    applyShownWorldRecord(row, shownWorldRecord(lfswSection(row.car, row.track), wrIni));
 }
 
 void SprReferenceColumns::fillPersonalBest(SprRow &row, const IniStore &pbIni)
 {
-    applyPersonalBest(row, KxLFSWorld::personalBest(pbIni, lfswSection(row.car, row.track)));
+    applyShownPersonalBest(row, shownPersonalBest(lfswSection(row.car, row.track), pbIni));
+}
+
+SprReferenceColumns::ShownRecord SprReferenceColumns::shownWorldRecord(const QString &section,
+                                                                       const IniStore &wrIni)
+{
+    if (m_wrStore != &wrIni) {
+        m_wrStore = &wrIni;
+        m_worldRecords.clear();
+    }
+    auto it = m_worldRecords.constFind(section);
+    if (it == m_worldRecords.constEnd()) {
+        const KxLFSWorld::WorldRecord stored = KxLFSWorld::worldRecord(wrIni, section);
+        it = m_worldRecords.insert(section, {storedTimeText(stored.time), stored.benchmark.isEmpty()
+                                                                              ? ValueTexts::NoTime
+                                                                              : stored.benchmark});
+    }
+    return *it;
+}
+
+QString SprReferenceColumns::shownPersonalBest(const QString &section, const IniStore &pbIni)
+{
+    if (m_pbStore != &pbIni) {
+        m_pbStore = &pbIni;
+        m_personalBests.clear();
+    }
+    auto it = m_personalBests.constFind(section);
+    if (it == m_personalBests.constEnd()) {
+        const QString stored = KxLFSWorld::personalBest(pbIni, section);
+        it = m_personalBests.insert(section, stored == QLatin1String("0") ? ValueTexts::NoTime
+                                                                          : storedTimeText(stored));
+    }
+    return *it;
 }
 
 void SprReferenceColumns::applyWorldRecord(SprRow &row, const QString &wrTime,
                                            const QString &benchmark)
 {
-    row.wr = storedTimeText(wrTime);
+    applyShownWorldRecord(
+        row, {storedTimeText(wrTime), benchmark.isEmpty() ? ValueTexts::NoTime : benchmark});
+}
+
+void SprReferenceColumns::applyShownWorldRecord(SprRow &row, const ShownRecord &record)
+{
+    row.wr = record.worldRecord;
     row.wrIcon = false;
     if (row.wr == ValueTexts::NoTime || row.blt == ValueTexts::NoTime) {
         row.wrDiff = ValueTexts::NoTime;
@@ -100,7 +136,7 @@ void SprReferenceColumns::applyWorldRecord(SprRow &row, const QString &wrTime,
         row.wrDiffPC = withPercentSign(result.percentage);
     }
 
-    row.benchmark = benchmark.isEmpty() ? ValueTexts::NoTime : benchmark;
+    row.benchmark = record.benchmark;
     if (row.benchmark == ValueTexts::NoTime || row.blt == ValueTexts::NoTime) {
         row.benchmarkDiff = ValueTexts::NoTime;
         row.benchmarkDiffPC = ValueTexts::NoTime;
@@ -113,7 +149,13 @@ void SprReferenceColumns::applyWorldRecord(SprRow &row, const QString &wrTime,
 
 void SprReferenceColumns::applyPersonalBest(SprRow &row, const QString &pbTime)
 {
-    row.onlinePB = pbTime == QLatin1String("0") ? ValueTexts::NoTime : storedTimeText(pbTime);
+    applyShownPersonalBest(row, pbTime == QLatin1String("0") ? ValueTexts::NoTime
+                                                             : storedTimeText(pbTime));
+}
+
+void SprReferenceColumns::applyShownPersonalBest(SprRow &row, const QString &personalBest)
+{
+    row.onlinePB = personalBest;
     row.onlinePBDiff = row.onlinePB == ValueTexts::NoTime || row.blt == ValueTexts::NoTime
                            ? ValueTexts::NoTime
                            : LapTimeComparison::compare(row.blt, row.onlinePB).difference;

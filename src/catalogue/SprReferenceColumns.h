@@ -12,8 +12,8 @@ class ReferenceData;
 
 // Fills the world-record, benchmark and personal-best columns of single-player rows from wr.ini
 // and pb.ini, for a list build and for the refreshes after a statistics update. Car codes, track
-// codes and LFSWorld sections are looked up once per distinct name for the object's lifetime,
-// so make one per build or refresh.
+// codes, LFSWorld sections and the stored times of each section are looked up once per distinct
+// name (and store) for the object's lifetime, so make one per build or refresh.
 class SprReferenceColumns final
 {
 public:
@@ -43,10 +43,25 @@ public:
     static bool storeFileExists(const IniStore &store);
 
 private:
+    // A section's stored values as the columns show them.
+    struct ShownRecord
+    {
+        QString worldRecord;
+        QString benchmark;
+    };
+    ShownRecord shownWorldRecord(const QString &section, const IniStore &wrIni);
+    QString shownPersonalBest(const QString &section, const IniStore &pbIni);
+    static void applyShownWorldRecord(SprRow &row, const ShownRecord &record);
+    static void applyShownPersonalBest(SprRow &row, const QString &personalBest);
+
     ReferenceData &m_reference;
     QString m_carInfoPath;
     QString m_trackInfoPath;
     QHash<QString, QString> m_carCodes;
     QHash<QString, QString> m_trackCodes;
     QHash<QString, QString> m_sections; // track code + TAB + car code
+    const IniStore *m_wrStore = nullptr;
+    const IniStore *m_pbStore = nullptr;
+    QHash<QString, ShownRecord> m_worldRecords; // by section, from m_wrStore
+    QHash<QString, QString> m_personalBests;    // by section, from m_pbStore
 };

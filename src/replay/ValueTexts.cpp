@@ -1,6 +1,6 @@
 #include "replay/ValueTexts.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace ValueTexts {
@@ -10,12 +10,22 @@ QString FormatMilliseconds(qint64 ms)
     const qint64 minutes = ms / 60000;
     const qint64 seconds = (ms / 1000) % 60;
     const qint64 thousandths = std::llabs(ms % 1000);
-    // A list formats several times per row: the C library's printf is far quicker than Qt's.
-    char text[64];
-    const int length =
-        std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", static_cast<long long>(minutes),
-                      static_cast<long long>(seconds), static_cast<long long>(thousandths));
-    return QString::fromLatin1(text, length);
+    // "%lld:%02lld.%03lld" by hand: a list formats several times per row, and printf costs more
+    // than the rest of the row. A negative second keeps its sign, which fills its width.
+    char text[48];
+    char *end = std::to_chars(text, text + 24, minutes).ptr;
+    *end++ = ':';
+    if (seconds < 0) {
+        end = std::to_chars(end, end + 4, seconds).ptr;
+    } else {
+        *end++ = char('0' + seconds / 10);
+        *end++ = char('0' + seconds % 10);
+    }
+    *end++ = '.';
+    *end++ = char('0' + thousandths / 100);
+    *end++ = char('0' + thousandths / 10 % 10);
+    *end++ = char('0' + thousandths % 10);
+    return QString::fromLatin1(text, end - text);
 }
 
 QString FormatTimeGap(qint64 base, qint64 t)
