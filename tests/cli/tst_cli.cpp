@@ -1,3 +1,4 @@
+#include "ProcessRun.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "base/AppFolders.h"
@@ -42,17 +43,11 @@ private:
 
     Run run(const QStringList &arguments)
     {
-        QProcess process;
-        process.start(m_cli, arguments);
+        const ProcessRun run = runProcess(m_cli, arguments);
         Run result;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
+        result.exitCode = run.exitCode;
+        result.out = run.out;
+        result.err = run.err;
         return result;
     }
 

@@ -1,6 +1,7 @@
+#include "ProcessRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,19 +19,12 @@ private:
 
     int run(const QStringList &arguments, QByteArray *err = nullptr)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        process.setProcessEnvironment(env);
-        process.start(m_cli, arguments);
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
+        const ProcessRun run = runProcess(m_cli, arguments, env);
         if (err)
-            *err = process.readAllStandardError();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            *err = run.err;
+        return run.exitCode;
     }
 
     QString writeReplay(const QString &relative, const QByteArray &content)

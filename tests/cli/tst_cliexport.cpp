@@ -1,9 +1,9 @@
+#include "ProcessRun.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,20 +44,13 @@ private:
     Run run(QStringList arguments)
     {
         arguments << QStringLiteral("--game-folder") << m_game << QStringLiteral("--no-cache");
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        process.setProcessEnvironment(env);
-        process.start(m_cli, arguments);
+        const ProcessRun run = runProcess(m_cli, arguments, env);
         Run result;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.err = process.readAllStandardError();
+        result.exitCode = run.exitCode;
+        result.err = run.err;
         return result;
     }
     QString out(const QString &name) const { return m_dir.filePath(QStringLiteral("out/") + name); }

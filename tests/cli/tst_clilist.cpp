@@ -1,10 +1,10 @@
+#include "ProcessRun.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,27 +41,19 @@ private:
     // With cLocale false the locale is left unset, as on the CI machines.
     Run run(const QStringList &arguments, const QString &config, bool cLocale = true)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"})
             env.remove(QLatin1String(name));
         if (cLocale)
             env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        process.setProcessEnvironment(env);
-        process.start(m_cli, arguments);
+        const ProcessRun run = runProcess(m_cli, arguments, env);
         Run result;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        result.lines = out.split(QLatin1Char('\n'));
+        result.exitCode = run.exitCode;
+        result.lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
         if (result.lines.constLast().isEmpty())
             result.lines.removeLast();
-        result.err = process.readAllStandardError();
+        result.err = run.err;
         return result;
     }
 

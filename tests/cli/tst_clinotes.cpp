@@ -1,8 +1,8 @@
+#include "ProcessRun.h"
 #include "ReplayBuilder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,20 +26,13 @@ private:
 
     Run run(const QStringList &arguments)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        process.setProcessEnvironment(env);
-        process.start(m_cli, arguments);
+        const ProcessRun run = runProcess(m_cli, arguments, env);
         Run result;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
+        result.exitCode = run.exitCode;
+        result.out = QString::fromUtf8(run.out);
+        result.err = QString::fromUtf8(run.err);
         return result;
     }
 
