@@ -13,6 +13,6 @@ struct ProcessRun
     QByteArray err;
 };
 
-ProcessRun runProcess(
-    const QString &program, const QStringList &arguments,
-    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+ProcessRun
+runProcess(const QString &program, const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
