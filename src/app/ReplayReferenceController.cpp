@@ -62,7 +62,7 @@ ReplayReferenceController::Choice ReplayReferenceController::chooseName(Subject 
     if (!race)
         return choice;
     if (list == ListId::MultiplayerResults && car) {
-        if (const MprResultRow *result = rowAt(race->results, view.focusedRow(list)))
+        if (const MprResultRow *result = rowAt(race->results.rows(), view.focusedRow(list)))
             choice.name = result->car;
         return choice;
     }

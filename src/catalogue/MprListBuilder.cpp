@@ -13,6 +13,7 @@
 
 #include <QHash>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -38,8 +39,92 @@ struct Race
     bool withFinishers = false; // a race without finishers names no driver
 };
 
+// Car codes and their full names, as looked up during one build.
+using CarNames = QHash<QString, QString>;
+
+// Makes the lines of a race's result table. The rows may be made long after the build, so the
+// maker keeps what it reads: the car names the build looked up and how drivers are named.
+class ResultRowMaker final
+{
+public:
+    ResultRowMaker(std::shared_ptr<const CarNames> carNames, DriverNameOptions names)
+        : m_carNames(std::move(carNames)), m_names(names)
+    {
+    }
+
+    std::vector<MprResultRow> rows(QStringView results, const Race &race) const
+    {
+        const QList<QStringView> lines = ResultLine::splitViews(results);
+        std::vector<MprResultRow> rows;
+        rows.reserve(size_t(lines.size()));
+        for (qsizetype j = 0; j < lines.size(); ++j)
+            rows.push_back(resultRow(j, ResultLine::fromText(lines.at(j)), race));
+        return rows;
+    }
+
+    Finisher finisher(const ResultLine &line, const QString &unit) const
+    {
+        Finisher f;
+        f.user = DriverNames::mprDriverName(line.username.trimmed(), line.playerName, m_names);
+        f.car = m_carNames->value(line.car);
+        if (f.car.isEmpty())
+            f.car = ValueTexts::NoTime;
+        if (line.lapsCompleted >= 2) {
+            f.blt = line.bestLapTime;
+            f.ot = line.overallTime;
+        }
+        f.completed = QString::number(line.lapsCompleted) + QLatin1Char(' ') + unit;
+        return f;
+    }
+
+private:
+    MprResultRow resultRow(qsizetype index, const std::optional<ResultLine> &line,
+                           const Race &race) const
+    {
+        MprResultRow result;
+        result.position = int(index) + 1;
+        if (!line) {
+            // A damaged later line still holds its place in the order.
+            result.user = ValueTexts::NoTime;
+            result.car = ValueTexts::NoTime;
+            result.completed = ValueTexts::NoTime;
+            result.diff = ValueTexts::NoTime;
+            return result;
+        }
+        result.playerName = line->playerName;
+        result.username = line->username.trimmed();
+        if (race.withFinishers) {
+            const Finisher f = finisher(*line, race.unit);
+            result.hasDriver = true;
+            result.user = f.user;
+            result.car = f.car.trimmed();
+            result.completed = f.completed.trimmed();
+            result.blt = f.blt.trimmed();
+            result.ot = f.ot.trimmed();
+            result.pitStops = line->pitStops;
+            result.award = index < 3 ? int(index) + 1 : 0;
+        } else {
+            result.user = QStringLiteral("No finishers");
+            result.car = ValueTexts::NoTime;
+            result.completed = ValueTexts::NoTime;
+        }
+        if (race.extended) {
+            result.startPos = line->startPosition;
+            result.handicapMass = line->handicapMass;
+            result.intakeRestriction = line->intakeRestriction;
+            result.moved = result.startPos >= 1 ? result.startPos - result.position : 0;
+        }
+        result.diff = line->difference.trimmed();
+        return result;
+    }
+
+    std::shared_ptr<const CarNames> m_carNames;
+    DriverNameOptions m_names;
+};
+
 // The rows of one build. The car and track look-ups repeat across races, so they are asked of
-// the reference data once per code and build.
+// the reference data once per code and build. A race's result table is made when first shown;
+// the build itself only reads each line's driver and car, for the usage counts.
 class MprRowMaker final
 {
 public:
@@ -49,7 +134,8 @@ public:
                 const MprListBuilder::ResultsReader &readResults, Log log)
         : m_reference(reference), m_options(options), m_usage(usage), m_readResults(readResults),
           m_log(std::move(log)), m_folder(ReplayFolder::mprFolder(options.gameFolder)),
-          m_ownName(options.lfswUsername.toUpper())
+          m_ownName(options.lfswUsername.toUpper()), m_carNames(std::make_shared<CarNames>()),
+          m_resultRows(m_carNames, options.names)
     {
     }
 
@@ -58,12 +144,12 @@ public:
 
 private:
     void fillWinner(MprRow &row, const ResultLine &first, const Race &race);
-    // One line of the result table; counts the finisher's car. carCounted turns true once a
+    // Counts the cars of the race's finishers (only the user's own with "only me"); true once a
     // car was counted, so that the race's track is counted too.
-    MprResultRow resultRow(qsizetype index, const std::optional<ResultLine> &line, const Race &race,
-                           bool &carCounted);
-    Finisher finisher(const ResultLine &line, const QString &unit);
-    QString carFullName(const QString &code);
+    bool countCars(const QList<QStringView> &lines, const Race &race);
+    bool isOwnDriver(const ResultLine::Texts &line) const;
+    // Looks up the full name of a car code once per build, for the rows made later.
+    void learnCar(const QString &code);
     QString trackCode(const QString &fullName);
 
     ReferenceData &m_reference;
@@ -73,7 +159,8 @@ private:
     Log m_log;
     const QString m_folder;
     const QString m_ownName;
-    QHash<QString, QString> m_carNames;
+    std::shared_ptr<CarNames> m_carNames;
+    ResultRowMaker m_resultRows;
     QHash<QString, QString> m_trackCodes;
 };
 
@@ -95,11 +182,11 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
     m_log(QStringLiteral("Populating main grid"));
 
     row.user = QStringLiteral("No winner");
-    std::optional<ResultLine> first;
     if (!lines.isEmpty()) {
-        first = ResultLine::fromText(lines.first());
+        const std::optional<ResultLine> first = ResultLine::fromText(lines.first());
         if (!first)
             return std::nullopt;
+        learnCar(first->car);
         fillWinner(row, *first, race);
     }
 
@@ -115,14 +202,12 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
     row.duration = ValueTexts::RaceLengthText(record->numLapsHours);
 
     m_log(QStringLiteral("Populating MPR results grid"));
-    bool carCounted = false;
-    row.results.reserve(size_t(lines.size()));
-    for (qsizetype j = 0; j < lines.size(); ++j) {
-        const std::optional<ResultLine> line = j == 0 ? first : ResultLine::fromText(lines.at(j));
-        row.results.push_back(resultRow(j, line, race, carCounted));
-    }
-    if (carCounted)
+    if (countCars(lines, race))
         m_usage.CountTrackUsage(UsageKind::Multiplayer, trackCode(row.track));
+    if (!lines.isEmpty()) {
+        row.results = MprResults::madeOnUse(
+            [maker = m_resultRows, results, race] { return maker.rows(results, race); });
+    }
     return row;
 }
 
@@ -133,7 +218,7 @@ void MprRowMaker::fillWinner(MprRow &row, const ResultLine &first, const Race &r
         row.completed.clear();
         return;
     }
-    const Finisher winner = finisher(first, race.unit);
+    const Finisher winner = m_resultRows.finisher(first, race.unit);
     row.hasWinner = true;
     row.playerName = first.playerName;
     row.username = first.username.trimmed();
@@ -144,73 +229,38 @@ void MprRowMaker::fillWinner(MprRow &row, const ResultLine &first, const Race &r
     row.ot = winner.ot;
 }
 
-MprResultRow MprRowMaker::resultRow(qsizetype index, const std::optional<ResultLine> &line,
-                                    const Race &race, bool &carCounted)
+bool MprRowMaker::countCars(const QList<QStringView> &lines, const Race &race)
 {
-    MprResultRow result;
-    result.position = int(index) + 1;
-    if (!line) {
-        // A damaged later line still holds its place in the order.
-        result.user = ValueTexts::NoTime;
-        result.car = ValueTexts::NoTime;
-        result.completed = ValueTexts::NoTime;
-        result.diff = ValueTexts::NoTime;
-        return result;
-    }
-    result.playerName = line->playerName;
-    result.username = line->username.trimmed();
-    if (race.withFinishers) {
-        const Finisher f = finisher(*line, race.unit);
-        result.hasDriver = true;
-        result.user = f.user;
-        result.car = f.car.trimmed();
-        result.completed = f.completed.trimmed();
-        result.blt = f.blt.trimmed();
-        result.ot = f.ot.trimmed();
-        result.pitStops = line->pitStops;
-        result.award = index < 3 ? int(index) + 1 : 0;
+    if (!race.withFinishers)
+        return false;
+    bool carCounted = false;
+    for (const QStringView text : lines) {
+        const std::optional<ResultLine::Texts> line = ResultLine::textsOf(text);
+        if (!line)
+            continue;
+        const QString car = line->car.toString();
+        learnCar(car);
         // Counting only the user's races counts only the user's own car in them.
-        if (!m_options.calculateOnlyMe || f.user.toUpper() == m_ownName) {
-            const QString code = line->car.trimmed();
+        if (!m_options.calculateOnlyMe || isOwnDriver(*line)) {
+            const QString code = car.trimmed();
             m_usage.CountCarUsage(UsageKind::Multiplayer, code);
             carCounted = carCounted || !code.isEmpty();
         }
-    } else {
-        result.user = QStringLiteral("No finishers");
-        result.car = ValueTexts::NoTime;
-        result.completed = ValueTexts::NoTime;
     }
-    if (race.extended) {
-        result.startPos = line->startPosition;
-        result.handicapMass = line->handicapMass;
-        result.intakeRestriction = line->intakeRestriction;
-        result.moved = result.startPos >= 1 ? result.startPos - result.position : 0;
-    }
-    result.diff = line->difference.trimmed();
-    return result;
+    return carCounted;
 }
 
-Finisher MprRowMaker::finisher(const ResultLine &line, const QString &unit)
+bool MprRowMaker::isOwnDriver(const ResultLine::Texts &line) const
 {
-    Finisher f;
-    f.user = DriverNames::mprDriverName(line.username.trimmed(), line.playerName, m_options.names);
-    f.car = carFullName(line.car);
-    if (f.car.isEmpty())
-        f.car = ValueTexts::NoTime;
-    if (line.lapsCompleted >= 2) {
-        f.blt = line.bestLapTime;
-        f.ot = line.overallTime;
-    }
-    f.completed = QString::number(line.lapsCompleted) + QLatin1Char(' ') + unit;
-    return f;
+    return DriverNames::mprDriverName(line.username.trimmed().toString(),
+                                      line.playerName.toString(), m_options.names)
+               .toUpper() == m_ownName;
 }
 
-QString MprRowMaker::carFullName(const QString &code)
+void MprRowMaker::learnCar(const QString &code)
 {
-    auto it = m_carNames.constFind(code);
-    if (it == m_carNames.constEnd())
-        it = m_carNames.insert(code, m_reference.GetCarFullName(m_options.carInfoPath, code));
-    return *it;
+    if (!m_carNames->contains(code))
+        m_carNames->insert(code, m_reference.GetCarFullName(m_options.carInfoPath, code));
 }
 
 QString MprRowMaker::trackCode(const QString &fullName)

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 // One line of a race result under a multiplayer row, fields named after the result columns.
@@ -32,6 +35,38 @@ struct MprResultRow
     QString shownUser(const DriverNameOptions &options) const;
 };
 
+// The result table of one race. A list holds thousands of races but shows the results of the few
+// looked at or exported, so a build may leave the rows to be made on first use; copies of a race
+// share its table.
+class MprResults
+{
+public:
+    using Maker = std::function<std::vector<MprResultRow>()>;
+
+    MprResults() = default;
+    // A table whose rows `maker` makes when they are first asked for, on whichever thread asks.
+    static MprResults madeOnUse(Maker maker);
+
+    const std::vector<MprResultRow> &rows() const;
+    std::size_t size() const { return rows().size(); }
+    bool empty() const { return rows().empty(); }
+    const MprResultRow &operator[](std::size_t index) const { return rows()[index]; }
+    const MprResultRow &at(std::size_t index) const { return rows().at(index); }
+    std::vector<MprResultRow>::const_iterator begin() const { return rows().begin(); }
+    std::vector<MprResultRow>::const_iterator end() const { return rows().end(); }
+    // Adds a row to this table alone; copies taken before keep the rows they had.
+    void push_back(MprResultRow row);
+
+private:
+    struct Table
+    {
+        std::once_flag made;
+        Maker maker;
+        std::vector<MprResultRow> rows;
+    };
+    std::shared_ptr<Table> m_table;
+};
+
 // One multiplayer replay: the race summary and its result table.
 struct MprRow
 {
@@ -53,7 +88,7 @@ struct MprRow
     QString username;
     bool hasWinner = false;
 
-    std::vector<MprResultRow> results;
+    MprResults results;
 
     QString shownUser(const DriverNameOptions &options) const;
 };

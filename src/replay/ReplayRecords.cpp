@@ -248,6 +248,22 @@ std::optional<ResultLine> ResultLine::fromText(QStringView line)
     return r;
 }
 
+std::optional<ResultLine::Texts> ResultLine::textsOf(QStringView line)
+{
+    const Pieces texts = splitPieces(line, Tab);
+    if (texts.size() != FieldCount)
+        return std::nullopt;
+    NumberReader numbers;
+    for (std::size_t i = 0; i < FieldCount; ++i) {
+        if (fields()[i].isNumber())
+            numbers.toInt(texts.at(qsizetype(i)));
+    }
+    if (!numbers.ok())
+        return std::nullopt;
+    // Positions in the line order of fields().
+    return Texts{texts.at(0), texts.at(2), texts.at(9)};
+}
+
 QString ResultLine::joinLines(const QList<ResultLine> &lines)
 {
     QString text;

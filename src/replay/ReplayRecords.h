@@ -113,6 +113,16 @@ struct ResultLine
     QString toText() const;
     static std::optional<ResultLine> fromText(QStringView line);
 
+    // The driver and car of a line as views into its text, for walking many lines without
+    // copies; nothing for a line fromText refuses.
+    struct Texts
+    {
+        QStringView playerName;
+        QStringView car;
+        QStringView username;
+    };
+    static std::optional<Texts> textsOf(QStringView line);
+
     // Every line followed by CR LF.
     static QString joinLines(const QList<ResultLine> &lines);
     // The lines of a result text, without their line ends.

@@ -113,7 +113,7 @@ struct Run
     // The result row of the driver, in the race's result order.
     int resultRow(const QString &username) const
     {
-        const std::vector<MprResultRow> &rows = dmod->lists().mprList().rows.at(0).results;
+        const std::vector<MprResultRow> &rows = dmod->lists().mprList().rows.at(0).results.rows();
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].username == username)
                 return int(i);

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 namespace {
 
 const char *const carInfo = "[XFG]\nFullName=XF GTI\nCarCode=XFG\n"
@@ -284,6 +286,47 @@ private slots:
         // Only the good replay is counted: XFG once, BL1 once.
         QCOMPARE(list.usage.cars.values, QList<int>({1, 0, 0}));
         QCOMPARE(list.usage.tracks.values, QList<int>({1, 0}));
+    }
+
+    void damagedLaterLineKeepsItsPlaceUncounted()
+    {
+        const QString race =
+            replay(QStringLiteral("d.mpr"), {line(QStringLiteral("Ann"), QStringLiteral("XFG"), 3),
+                                             line(QStringLiteral("Bob"), QStringLiteral("XRG"), 3),
+                                             line(QStringLiteral("Cy"), QStringLiteral("FZR"), 3)});
+        QString text = m_results.value(QStringLiteral("d.mpr"));
+        text.replace(QStringLiteral("Bob\t"), QStringLiteral("Bob\tx\t")); // 15 fields
+        m_results.insert(QStringLiteral("d.mpr"), text);
+
+        const MprList list = build({race});
+        const MprResults &results = list.rows.at(0).results;
+        QCOMPARE(results.size(), size_t(3));
+        QCOMPARE(results[1].position, 2);
+        QCOMPARE(results[1].user, QStringLiteral("-"));
+        QCOMPARE(results[1].diff, QStringLiteral("-"));
+        QCOMPARE(results[2].car, QStringLiteral("FZ50 GTR"));
+        QCOMPARE(list.usage.cars.values, QList<int>({1, 0, 1}));
+    }
+
+    // The result table is made once, when first asked for, after the build is gone; copies of a
+    // race share it, and a row added to one copy stays out of the others.
+    void resultTableMadeOnFirstUse()
+    {
+        MprList list = build({replay(QStringLiteral("m.mpr"),
+                                     {line(QStringLiteral("Ann"), QStringLiteral("XRG"), 4),
+                                      line(QStringLiteral("Bob"), QStringLiteral("XFG"), 4)})});
+        const MprRow copy = list.rows.at(0);
+        const std::vector<MprResultRow> *made[2] = {};
+        std::thread other([&] { made[0] = &copy.results.rows(); });
+        made[1] = &list.rows.at(0).results.rows();
+        other.join();
+        QCOMPARE(made[0], made[1]);
+        QCOMPARE(copy.results[1].car, QStringLiteral("XF GTI"));
+
+        list.rows.at(0).results.push_back(MprResultRow());
+        QCOMPARE(list.rows.at(0).results.size(), size_t(3));
+        QCOMPARE(copy.results.size(), size_t(2));
+        QCOMPARE(list.rows.at(0).results[0].user, QStringLiteral("Ann"));
     }
 
     void usageCounts_data()
