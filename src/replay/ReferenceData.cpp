@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -45,12 +46,29 @@ struct Snapshot
 {
     QVector<Section> sections;
     QStringList sectionNames;
-    QHash<QString, int> byName;               // upper-cased section name
-    QHash<QString, int> byFullName;           // upper-cased FullName
-    QHash<QString, int> byLFSWCode;           // LFSWCode as stored, empty when absent
-    QHash<QPair<int, QString>, int> byPrefix; // (n, first n characters of FullName upper-cased)
+    QHash<QString, int> byName;     // upper-cased section name
+    QHash<QString, int> byFullName; // upper-cased FullName
+    QHash<QString, int> byLFSWCode; // LFSWCode as stored, empty when absent
+
+    // The prefix index has an entry per character of every full name, and only reading a replay
+    // file asks for it, so it is built on first use.
+    mutable std::once_flag prefixesBuilt;
+    // (n, first n characters of FullName upper-cased)
+    mutable QHash<QPair<int, QString>, int> byPrefix;
     // Upper-casing can lengthen a name (ß -> SS); such a name can match a longer track name whole.
-    QVector<int> lengthenedNames;
+    mutable QVector<int> lengthenedNames;
+
+    void buildPrefixes() const
+    {
+        // From the last section to the first, so for equal keys the earliest section stays.
+        for (int index = int(sections.size()) - 1; index >= 0; --index) {
+            const QString fullName = sections[index].value(keyFullName);
+            for (int n = 0; n <= fullName.size(); ++n)
+                byPrefix.insert(qMakePair(n, upper(fullName.left(n))), index);
+            if (upper(fullName).size() > fullName.size())
+                lengthenedNames.prepend(index);
+        }
+    }
 
     const Section *section(const QString &name) const
     {
@@ -62,6 +80,7 @@ struct Snapshot
     // upper-cased track name.
     const Section *sectionForTrack(const QString &track) const
     {
+        std::call_once(prefixesBuilt, [this] { buildPrefixes(); });
         const int n = int(track.size());
         const QString wanted = upper(track);
         int found = byPrefix.value(qMakePair(n, wanted), noMatch);
@@ -105,10 +124,6 @@ SnapshotPtr parse(const QString &path)
         snapshot->byName.insert(upper(section.name), index);
         snapshot->byFullName.insert(upper(fullName), index);
         snapshot->byLFSWCode.insert(section.value(keyLFSWCode), index);
-        for (int n = 0; n <= fullName.size(); ++n)
-            snapshot->byPrefix.insert(qMakePair(n, upper(fullName.left(n))), index);
-        if (upper(fullName).size() > fullName.size())
-            snapshot->lengthenedNames.prepend(index);
     }
     return snapshot;
 }
