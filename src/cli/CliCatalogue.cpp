@@ -119,16 +119,18 @@ MprList CliCatalogue::buildMprList()
     const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
     NullReplayCache none;
     ReplayCacheStore caches(dbFolder);
+    KxLFS reader(m_context.reference(), md5,
+                 m_useMprCache ? static_cast<ReplayCache &>(caches)
+                               : static_cast<ReplayCache &>(none),
+                 m_options.trackInfoPath);
     if (m_useMprCache) {
+        // Listing and stat-ing the races overlaps with loading their cache rows.
+        reader.ListMPRFolderAhead(m_options.gameFolder);
         QDir().mkpath(dbFolder);
         for (const QString &moved :
              caches.open({CacheKind::Multiplayer, CacheKind::MultiplayerResults}))
             m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
     }
-    KxLFS reader(m_context.reference(), md5,
-                 m_useMprCache ? static_cast<ReplayCache &>(caches)
-                               : static_cast<ReplayCache &>(none),
-                 m_options.trackInfoPath);
     reader.ScanMPRFolder(m_options.gameFolder, nullptr, m_useMprCache);
     reportSkipped(reader.skippedFiles());
     if (!reader.cacheFailure().isEmpty())

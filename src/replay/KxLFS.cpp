@@ -58,6 +58,7 @@ QString KxLFS::ReadMPRResults(const QString &path)
 KxLFS::~KxLFS()
 {
     m_sprListedAhead.waitForFinished();
+    m_mprListedAhead.waitForFinished();
 }
 
 void KxLFS::ListSPRFolderAhead(const QString &gameFolder)
@@ -68,14 +69,27 @@ void KxLFS::ListSPRFolderAhead(const QString &gameFolder)
                           QStringLiteral(".SPR"), true);
 }
 
+void KxLFS::ListMPRFolderAhead(const QString &gameFolder)
+{
+    m_mprListedAhead.waitForFinished();
+    m_mprListedAhead =
+        QtConcurrent::run(ReplayFolder::listFolder, ReplayFolder::mprFolder(gameFolder),
+                          QStringLiteral(".MPR"), true);
+}
+
+std::optional<ReplayFolder::Listing> KxLFS::takeListing(QFuture<ReplayFolder::Listing> &listedAhead)
+{
+    if (!listedAhead.isValid())
+        return std::nullopt;
+    std::optional<ReplayFolder::Listing> listed = listedAhead.result();
+    listedAhead = {};
+    return listed;
+}
+
 int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
                          QStringList &sprFiles)
 {
-    std::optional<ReplayFolder::Listing> listed;
-    if (m_sprListedAhead.isValid()) {
-        listed = m_sprListedAhead.result();
-        m_sprListedAhead = {};
-    }
+    const std::optional<ReplayFolder::Listing> listed = takeListing(m_sprListedAhead);
     ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
     sprFiles = scanner.scanSprFolder(gameFolder, useCache, progress, listed ? &*listed : nullptr);
     m_filesParsed = scanner.filesParsed();
@@ -87,8 +101,10 @@ int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, boo
 int KxLFS::ScanMPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache)
 {
     m_mprRecords.clear();
+    const std::optional<ReplayFolder::Listing> listed = takeListing(m_mprListedAhead);
     ReplayScanner scanner(m_reference, m_md5, m_cache, m_trackInfoPath);
-    m_mprRecords = scanner.scanMprFolder(gameFolder, useCache, progress);
+    m_mprRecords =
+        scanner.scanMprFolder(gameFolder, useCache, progress, listed ? &*listed : nullptr);
     m_mprResults = scanner.mprResults();
     m_filesParsed = scanner.filesParsed();
     m_skipped = scanner.skippedFiles();

@@ -8,9 +8,11 @@
 #include "replay/ValueTexts.h"
 
 #include <QFuture>
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class ReferenceData;
 class ReplayCache;
@@ -43,10 +45,11 @@ public:
     // scan refills mprRecordList() and empties the companion list. Both return the entry count.
     int ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
                       QStringList &sprFiles);
-    // Lists the single-player folder, with the stamps a cached scan compares, on another thread
-    // while the caller opens the caches; the next ScanSPRFolder of that folder takes the listing
-    // instead of making its own.
+    // List a replay folder, with the stamps a cached scan compares, on another thread while the
+    // caller opens the caches; the next scan of that folder takes the listing instead of making
+    // its own.
     void ListSPRFolderAhead(const QString &gameFolder);
+    void ListMPRFolderAhead(const QString &gameFolder);
     // With useCache, races cached under their file's stamp are answered without opening them.
     int ScanMPRFolder(const QString &gameFolder, UserInterface *progress = nullptr,
                       bool useCache = false);
@@ -71,7 +74,12 @@ private:
     QStringList m_skipped;
     QString m_cacheFailure;
 
+    // The listing taken ahead, once it is taken; empty otherwise.
+    static std::optional<ReplayFolder::Listing>
+    takeListing(QFuture<ReplayFolder::Listing> &listedAhead);
+
     QFuture<ReplayFolder::Listing> m_sprListedAhead;
+    QFuture<ReplayFolder::Listing> m_mprListedAhead;
 
     QStringList m_mprRecords;
     QHash<QString, QString> m_mprResults;

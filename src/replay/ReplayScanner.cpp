@@ -26,6 +26,16 @@ QList<Result> mapInOrder(const QStringList &items, Work work, ScanProgress *prog
     });
 }
 
+// The listing a scan works from: the one taken ahead when it is of this folder and carries the
+// stamps a cached scan compares, else one made now.
+ReplayFolder::Listing listingFor(const QString &folder, const QString &extension, bool useCache,
+                                 const ReplayFolder::Listing *listed)
+{
+    const bool usable = listed && listed->folder == folder && listed->extension == extension &&
+                        (listed->stamped || !useCache);
+    return usable ? *listed : ReplayFolder::listFolder(folder, extension, useCache);
+}
+
 void step(ScanProgress *progress, int files)
 {
     if (progress)
@@ -46,11 +56,8 @@ SprScan ReplayScanner::collectSpr(const QString &gameFolder, bool useCache, Scan
 {
     SprScan scan;
     const QString folder = ReplayFolder::sprFolder(gameFolder);
-    const QString extension = QStringLiteral(".SPR");
-    const bool usable = listed && listed->folder == folder && listed->extension == extension &&
-                        (listed->stamped || !useCache);
     const ReplayFolder::Listing listing =
-        usable ? *listed : ReplayFolder::listFolder(folder, extension, useCache);
+        listingFor(folder, QStringLiteral(".SPR"), useCache, listed);
     scan.skipped = listing.skipped;
     const QStringList &names = listing.names;
     const QList<FileAccess::FileStamp> &stamps = listing.stamps;
@@ -122,14 +129,16 @@ QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCach
     return std::move(scan.records);
 }
 
-MprScan ReplayScanner::collectMpr(const QString &gameFolder, bool useCache,
-                                  ScanProgress *progress) const
+MprScan ReplayScanner::collectMpr(const QString &gameFolder, bool useCache, ScanProgress *progress,
+                                  const ReplayFolder::Listing *listed) const
 {
     MprScan scan;
     const QString folder = ReplayFolder::mprFolder(gameFolder);
-    QList<FileAccess::FileStamp> stamps;
-    const QStringList names = ReplayFolder::listEntries(
-        folder, QStringLiteral(".MPR"), &scan.skipped, useCache ? &stamps : nullptr);
+    const ReplayFolder::Listing listing =
+        listingFor(folder, QStringLiteral(".MPR"), useCache, listed);
+    scan.skipped = listing.skipped;
+    const QStringList &names = listing.names;
+    const QList<FileAccess::FileStamp> &stamps = listing.stamps;
 
     // A race is answered from the caches only when both its record and its result are there.
     QList<std::optional<QString>> records(names.size());
@@ -214,10 +223,11 @@ void ReplayScanner::storeMpr(const MprScan &scan, bool useCache)
     }
 }
 
-QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, bool useCache, UserInterface *)
+QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, bool useCache, UserInterface *,
+                                         const ReplayFolder::Listing *listed)
 {
     // The multiplayer scan does not advance the bar; the list builder does.
-    MprScan scan = collectMpr(gameFolder, useCache, nullptr);
+    MprScan scan = collectMpr(gameFolder, useCache, nullptr, listed);
     storeMpr(scan, useCache);
     return std::move(scan.records);
 }

@@ -59,10 +59,11 @@ class ReplayScanner final
 public:
     ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache, QString trackInfoPath);
 
-    // `listed`, when given, is a listing of the single-player folder taken just before.
+    // `listed`, when given, is a listing of the replay folder taken just before.
     SprScan collectSpr(const QString &gameFolder, bool useCache, ScanProgress *progress,
                        const ReplayFolder::Listing *listed = nullptr) const;
-    MprScan collectMpr(const QString &gameFolder, bool useCache, ScanProgress *progress) const;
+    MprScan collectMpr(const QString &gameFolder, bool useCache, ScanProgress *progress,
+                       const ReplayFolder::Listing *listed = nullptr) const;
     void storeSpr(const SprScan &scan, bool useCache);
     void storeMpr(const MprScan &scan, bool useCache);
 
@@ -73,7 +74,8 @@ public:
     // The multiplayer records of <game folder>/data/mpr/ in scan order; missing files and files
     // that are not multiplayer replays are left out. With useCache a race whose record and
     // result are cached under the file's stamp is not opened, and the others are cached.
-    QStringList scanMprFolder(const QString &gameFolder, bool useCache, UserInterface *progress);
+    QStringList scanMprFolder(const QString &gameFolder, bool useCache, UserInterface *progress,
+                              const ReplayFolder::Listing *listed = nullptr);
     // The result lines of every race of the last multiplayer scan, by path.
     const QHash<QString, QString> &mprResults() const { return m_mprResults; }
 

@@ -210,6 +210,25 @@ void TestScan::listingAheadAnswersAsTheScanWould()
     QStringList again;
     QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, again), 3);
     QCOMPARE(again, listedNow);
+
+    // The same for races: their records and results come from the caches, nothing is opened.
+    writeRace(game.mpr(QStringLiteral("a.mpr")), "ann");
+    writeRace(game.mpr(QStringLiteral("b.mpr")), "bob");
+    scanner.reader.ScanMPRFolder(game.path(), nullptr, true); // fills the caches
+    scanner.reader.ScanMPRFolder(game.path(), nullptr, true);
+    const QStringList racesNow = scanner.reader.mprRecordList();
+    const QString resultsNow = scanner.reader.ReadMPRResults(game.mpr(QStringLiteral("b.mpr")));
+    scanner.reader.ListMPRFolderAhead(game.path());
+    const quint64 opensBeforeRaces = FileAccess::openCount();
+    QCOMPARE(scanner.reader.ScanMPRFolder(game.path(), nullptr, true), 2);
+    QCOMPARE(FileAccess::openCount(), opensBeforeRaces);
+    QCOMPARE(scanner.reader.mprRecordList(), racesNow);
+    QCOMPARE(scanner.reader.ReadMPRResults(game.mpr(QStringLiteral("b.mpr"))), resultsNow);
+    QVERIFY(resultsNow.contains(QStringLiteral("bob")));
+    writeRace(other.mpr(QStringLiteral("other.mpr")), "cy");
+    scanner.reader.ListMPRFolderAhead(other.path());
+    QCOMPARE(scanner.reader.ScanMPRFolder(game.path(), nullptr, true), 2);
+    QCOMPARE(scanner.reader.mprRecordList(), racesNow);
 }
 
 void TestScan::replacedFileIsReadAgain()
