@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+class QSocketNotifier;
 
 // Watches the game's two replay folders and says when they have been quiet for a while after a
 // change: the game writes a replay in several steps, and a copy of many files comes as a burst.
@@ -12,6 +15,7 @@ class ReplayFolderWatcher final : public QObject
     Q_OBJECT
 public:
     explicit ReplayFolderWatcher(QObject *parent = nullptr);
+    ~ReplayFolderWatcher() override;
 
     // Watches <game folder>/data/spr/ and data/mpr/; an empty game folder watches nothing.
     void watch(const QString &gameFolder);
@@ -22,7 +26,14 @@ Q_SIGNALS:
     void foldersSettled();
 
 private:
+    void watchWrites(const QStringList &folders);
+    void readWrites();
+
     QFileSystemWatcher m_watcher;
     QTimer m_quiet;
     QString m_gameFolder;
+    // Files written in place, where the system tells of them apart from the folder's changes.
+    int m_writes = -1;
+    QSocketNotifier *m_writesNotifier = nullptr;
+    QList<int> m_writeWatches;
 };

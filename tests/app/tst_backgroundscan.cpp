@@ -268,9 +268,7 @@ void TestBackgroundScan::listedReplayIsNoNews()
     QVERIFY(folder.run.sprRowOf(QStringLiteral("slow.spr")) >= 0);
     QCOMPARE(hints(folder.run.ui), QStringList());
 
-    // A new lap saved under a listed name, as a new file: one rewritten in place changes
-    // nothing the folder watch sees.
-    QVERIFY(QFile::remove(folder.spr(QStringLiteral("slow.spr"))));
+    // A new lap saved under a listed name, written over the old file in place.
     writeLap(folder.spr(QStringLiteral("slow.spr")), 29, 50);
     QVERIFY(folder.followed());
     QCOMPARE(hints(folder.run.ui),
