@@ -32,9 +32,10 @@ QByteArray storedPath(const QString &path)
 
 } // namespace
 
-CacheTableFile::CacheTableFile(QString filePath, QString tableName, QList<Field> fields)
+CacheTableFile::CacheTableFile(QString filePath, QString tableName, QList<Field> fields,
+                               Answer answer)
     : m_filePath(std::move(filePath)), m_tableName(std::move(tableName)),
-      m_fields(std::move(fields)),
+      m_fields(std::move(fields)), m_answer(answer),
       m_connectionName(SqliteFile::newConnectionName(QStringLiteral("tarvane-cache")))
 {
 }
@@ -151,6 +152,23 @@ bool CacheTableFile::loadRows()
         // A path of plain ASCII converts with the rest in one step; other bytes are carried.
         const bool plainPath =
             std::all_of(pathData.cbegin(), pathData.cend(), [](char c) { return uchar(c) < 0x80; });
+        Row row;
+        row.stamp.exists = true;
+        row.stamp.regular = true;
+        row.stamp.size = sqlite3_column_int64(statement, sizeColumn);
+        row.stamp.writeTimeNs = sqlite3_column_int64(statement, sizeColumn + 2);
+        row.stamp.changeTimeNs = sqlite3_column_int64(statement, sizeColumn + 3);
+        row.stamp.inode = quint64(sqlite3_column_int64(statement, sizeColumn + 4));
+        if (m_answer == Answer::LastField) {
+            const int last = fieldCount - 1;
+            row.text = QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(statement, last)),
+                sqlite3_column_bytes(statement, last));
+            const QString path =
+                plainPath ? QString::fromLatin1(pathData) : FileAccess::decodeName(pathData);
+            m_rows.insert(FileAccess::pathKey(path), std::move(row));
+            continue;
+        }
         lines.clear();
         if (plainPath)
             lines.append(pathData.constData(), std::size_t(pathData.size())).push_back('\n');
@@ -167,16 +185,9 @@ bool CacheTableFile::loadRows()
             }
             lines.push_back('\n');
         }
-        Row row;
         const QString text = QString::fromUtf8(lines.data(), qsizetype(lines.size()));
-        row.record = plainPath ? text : FileAccess::decodeName(pathData) + QLatin1Char('\n') + text;
-        const QString path = row.record.left(row.record.indexOf(QLatin1Char('\n')));
-        row.stamp.exists = true;
-        row.stamp.regular = true;
-        row.stamp.size = sqlite3_column_int64(statement, sizeColumn);
-        row.stamp.writeTimeNs = sqlite3_column_int64(statement, sizeColumn + 2);
-        row.stamp.changeTimeNs = sqlite3_column_int64(statement, sizeColumn + 3);
-        row.stamp.inode = quint64(sqlite3_column_int64(statement, sizeColumn + 4));
+        row.text = plainPath ? text : FileAccess::decodeName(pathData) + QLatin1Char('\n') + text;
+        const QString path = row.text.left(row.text.indexOf(QLatin1Char('\n')));
         m_rows.insert(FileAccess::pathKey(path), std::move(row));
     }
     sqlite3_finalize(statement);
@@ -236,17 +247,28 @@ void CacheTableFile::close()
 
 QString CacheTableFile::cachedRecord(const QString &path) const
 {
+    return cachedText(path).value_or(QString());
+}
+
+std::optional<QString> CacheTableFile::cachedText(const QString &path) const
+{
     if (!m_rows.contains(FileAccess::pathKey(path)))
-        return {};
-    return cachedRecord(path, FileAccess::stampOf(path));
+        return std::nullopt;
+    return cachedText(path, FileAccess::stampOf(path));
 }
 
 QString CacheTableFile::cachedRecord(const QString &path, const FileAccess::FileStamp &stamp) const
 {
+    return cachedText(path, stamp).value_or(QString());
+}
+
+std::optional<QString> CacheTableFile::cachedText(const QString &path,
+                                                  const FileAccess::FileStamp &stamp) const
+{
     const auto it = m_rows.constFind(FileAccess::pathKey(path));
     if (it == m_rows.cend() || !it->stamp.sameFileState(stamp))
-        return {};
-    return it->record;
+        return std::nullopt;
+    return it->text;
 }
 
 bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileStamp &stamp)
@@ -275,7 +297,7 @@ bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileSt
                       .arg(m_tableName, names.join(QStringLiteral(", ")),
                            placeholders.join(QStringLiteral(", "))));
     Row row;
-    row.record = path + QLatin1Char('\n');
+    row.text = path + QLatin1Char('\n');
     query.addBindValue(storedPath(path));
     for (int i = 1; i < m_fields.size(); ++i) {
         const QString &text = lines.at(i);
@@ -283,8 +305,8 @@ bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileSt
             query.addBindValue(text.toLongLong());
         else
             query.addBindValue(text);
-        row.record += m_fields.at(i).integer ? QString::number(text.toLongLong()) : text;
-        row.record += QLatin1Char('\n');
+        row.text += m_fields.at(i).integer ? QString::number(text.toLongLong()) : text;
+        row.text += QLatin1Char('\n');
     }
     query.addBindValue(stamp.size);
     query.addBindValue(date);
@@ -296,8 +318,10 @@ bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileSt
         m_errorString = m_filePath + QStringLiteral(": ") + query.lastError().text();
         return false;
     }
-    row.record += QString::number(stamp.size) + QLatin1Char('\n') + date + QLatin1Char('\n');
+    row.text += QString::number(stamp.size) + QLatin1Char('\n') + date + QLatin1Char('\n');
     row.stamp = stamp;
+    if (m_answer == Answer::LastField)
+        row.text = lines.at(m_fields.size() - 1);
     m_rows.insert(FileAccess::pathKey(path), std::move(row));
     return true;
 }

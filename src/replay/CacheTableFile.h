@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // One cache table kept in its own SQLite file. Rows are keyed by the path as the file system
 // compares it (one row per path) and remember the stamp of the bytes they were read from, so a
 // file rewritten or replaced under the same name is read again. All rows are indexed in memory
@@ -19,9 +21,18 @@ public:
         bool integer;
     };
 
+    // What a row answers: the whole record, or only the text of its last field, for a table
+    // that keeps one long text per file and is asked for nothing else.
+    enum class Answer
+    {
+        Record,
+        LastField
+    };
+
     // `fields` are the record's fields in line order (FileName first); FileSize and Date follow
     // them in every row. An empty list makes a table with only its Id.
-    CacheTableFile(QString filePath, QString tableName, QList<Field> fields);
+    CacheTableFile(QString filePath, QString tableName, QList<Field> fields,
+                   Answer answer = Answer::Record);
     ~CacheTableFile();
     CacheTableFile(const CacheTableFile &) = delete;
     CacheTableFile &operator=(const CacheTableFile &) = delete;
@@ -41,11 +52,16 @@ public:
     QString filePath() const { return m_filePath; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }
 
-    // The cached record text (every field followed by LF) while the file still has the stored
-    // stamp; empty text otherwise.
+    // The cached record text (every field followed by LF; the last field's text alone in a
+    // LastField table) while the file still has the stored stamp; empty text otherwise.
     QString cachedRecord(const QString &path) const;
     // The same against a stamp of the file the caller has just taken.
     QString cachedRecord(const QString &path, const FileAccess::FileStamp &stamp) const;
+    // What the row answers (see Answer), empty text included, while the file has the stored
+    // stamp; nothing otherwise.
+    std::optional<QString> cachedText(const QString &path) const;
+    std::optional<QString> cachedText(const QString &path,
+                                      const FileAccess::FileStamp &stamp) const;
     // Stores a freshly read record (its lines in field order) under the stamp of the bytes it was
     // read from; size and date come from that stamp. Nothing is stored without a stamp.
     bool writeRow(const QStringList &lines, const FileAccess::FileStamp &stamp);
@@ -61,7 +77,7 @@ private:
     struct Row
     {
         FileAccess::FileStamp stamp;
-        QString record;
+        QString text; // what the row answers
     };
 
     bool openConnection();
@@ -74,6 +90,7 @@ private:
     QString m_filePath;
     QString m_tableName;
     QList<Field> m_fields;
+    Answer m_answer;
     QString m_connectionName;
     bool m_open = false;
     int m_batchDepth = 0;

@@ -23,7 +23,7 @@ ReplayCacheStore::ReplayCacheStore(const QString &dbFolder)
       m_mpr(dbFolder + QStringLiteral("MPRCache.dat"), QStringLiteral("MPRCache"),
             cacheColumns(MprRecord::fields())),
       m_results(dbFolder + QStringLiteral("MPRResultsCache.dat"), QStringLiteral("MPRResultsCache"),
-                {{"FileName", false}, {"Results", false}})
+                {{"FileName", false}, {"Results", false}}, CacheTableFile::Answer::LastField)
 {
 }
 
@@ -85,7 +85,7 @@ QString ReplayCacheStore::failureText(CacheKind kind) const
 
 bool ReplayCacheStore::isCached(CacheKind kind, const QString &path)
 {
-    return !table(kind).cachedRecord(path).isEmpty();
+    return table(kind).cachedText(path).has_value();
 }
 
 QString ReplayCacheStore::readCachedRow(CacheKind kind, const QString &path)
@@ -113,16 +113,7 @@ std::optional<QString> ReplayCacheStore::readCachedResults(const QString &path)
 std::optional<QString>
 ReplayCacheStore::readCachedResultsStamped(const QString &path, const FileAccess::FileStamp &stamp)
 {
-    // The row reads "<path> LF <results> LF <size> LF <date> LF"; the results may hold line ends.
-    const QString record = m_results.cachedRecord(path, stamp);
-    if (record.isEmpty())
-        return std::nullopt;
-    const qsizetype start = record.indexOf(QLatin1Char('\n')) + 1;
-    const qsizetype dateStart = record.lastIndexOf(QLatin1Char('\n'), -2);
-    const qsizetype sizeStart = record.lastIndexOf(QLatin1Char('\n'), dateStart - 1);
-    if (start <= 0 || sizeStart < start)
-        return std::nullopt;
-    return record.mid(start, sizeStart - start);
+    return m_results.cachedText(path, stamp);
 }
 
 bool ReplayCacheStore::writeCachedResults(const QString &path, const QString &results,

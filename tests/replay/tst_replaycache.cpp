@@ -50,6 +50,7 @@ class TestReplayCache : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void rowRoundTripsWithSizeAndDate();
+    void resultsRoundTripAsWritten();
     void replacedFileIsNotAnswered();
     void caseSpellingsAreTwoFiles();
     void sameSizeAndTimeIsAnotherFile_data();
@@ -63,6 +64,40 @@ private Q_SLOTS:
     void columnsAndRecordTextsShareTheFieldTable_data();
     void columnsAndRecordTextsShareTheFieldTable();
 };
+
+// A race's result text comes back as it was stored, from the open store and after a new open:
+// line ends of either kind, no text at all, a name that is not UTF-8.
+void TestReplayCache::resultsRoundTripAsWritten()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QList<QPair<QString, QString>> races{
+        {folder + QStringLiteral("a.mpr"), QStringLiteral("Ann\tXFG\r\nBob\nx\tXRG\r\n")},
+        {folder + QStringLiteral("empty.mpr"), QString()},
+        {FileAccess::decodeName(QFile::encodeName(folder) + "r\xe9\xff.mpr"),
+         QStringLiteral("Zo\u00eb\tFZR\r\n")},
+    };
+    writeFile(races.at(0).first, "race");
+    writeFile(races.at(1).first, "race");
+    writeRawName(dir.path(), "r\xe9\xff.mpr", "race");
+    {
+        ReplayCacheStore store(folder);
+        QVERIFY(store.open().isEmpty());
+        for (const auto &race : races) {
+            QVERIFY(!store.readCachedResults(race.first));
+            QVERIFY(store.writeCachedResults(race.first, race.second, stamp(race.first)));
+            QCOMPARE(store.readCachedResults(race.first), std::optional<QString>(race.second));
+        }
+    }
+    ReplayCacheStore reopened(folder);
+    QVERIFY(reopened.open().isEmpty());
+    for (const auto &race : races) {
+        QCOMPARE(reopened.readCachedResults(race.first), std::optional<QString>(race.second));
+        QVERIFY(reopened.isCached(CacheKind::MultiplayerResults, race.first));
+    }
+    writeFile(races.first().first, "another race");
+    QVERIFY(!reopened.readCachedResults(races.first().first));
+}
 
 void TestReplayCache::rowRoundTripsWithSizeAndDate()
 {
