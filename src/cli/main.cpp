@@ -1,4 +1,5 @@
 #include "base/AppFolders.h"
+#include "base/HeapTuning.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "replay/FileAccess.h"
@@ -48,6 +49,7 @@ bool isHelp(const QString &argument)
 
 int main(int argc, char *argv[])
 {
+    HeapTuning::preferHugePages();
     QCoreApplication app(argc, argv);
     const QList<CliCommand> commands{recordCommand(),   resultsCommand(), listCommand(),
                                      usageCommand(),    updateCommand(),  infoCommand(),

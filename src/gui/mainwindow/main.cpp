@@ -1,5 +1,6 @@
 #include "app/ListRebuildController.h"
 #include "app/TDMod.h"
+#include "base/HeapTuning.h"
 #include "base/SingleInstance.h"
 #include "base/UnixSignalQuitter.h"
 #include "gui/mainwindow/FirstPaintReport.h"
@@ -61,6 +62,7 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
 
 int main(int argc, char *argv[])
 {
+    HeapTuning::preferHugePages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvane"));
     QApplication::setApplicationVersion(QStringLiteral(TARVANE_VERSION));
