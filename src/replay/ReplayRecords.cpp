@@ -250,18 +250,36 @@ std::optional<ResultLine> ResultLine::fromText(QStringView line)
 
 std::optional<ResultLine::Texts> ResultLine::textsOf(QStringView line)
 {
-    const Pieces texts = splitPieces(line, Tab);
-    if (texts.size() != FieldCount)
-        return std::nullopt;
+    // One walk over the line: the three texts are kept and the numbers only checked, with no
+    // list of pieces in between; a list build reads every line of thousands of races this way.
+    const std::array<RecordField<ResultLine>, FieldCount> &table = fields();
+    Texts texts;
     NumberReader numbers;
-    for (std::size_t i = 0; i < FieldCount; ++i) {
-        if (fields()[i].isNumber())
-            numbers.toInt(texts.at(qsizetype(i)));
+    const QChar *const data = line.data();
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    std::size_t field = 0;
+    for (qsizetype i = 0; i <= size; ++i) {
+        if (i < size && data[i] != Tab)
+            continue;
+        if (field == FieldCount)
+            return std::nullopt;
+        const QStringView piece(data + start, i - start);
+        // Positions in the line order of fields().
+        if (field == 0)
+            texts.playerName = piece;
+        else if (field == 2)
+            texts.car = piece;
+        else if (field == 9)
+            texts.username = piece;
+        else if (table[field].isNumber())
+            numbers.toInt(piece);
+        ++field;
+        start = i + 1;
     }
-    if (!numbers.ok())
+    if (field != FieldCount || !numbers.ok())
         return std::nullopt;
-    // Positions in the line order of fields().
-    return Texts{texts.at(0), texts.at(2), texts.at(9)};
+    return texts;
 }
 
 QString ResultLine::joinLines(const QList<ResultLine> &lines)
