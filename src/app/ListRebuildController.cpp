@@ -105,6 +105,20 @@ void ListRebuildController::updateReplayCounts()
         QStringLiteral("Replays: %1, (SPR: %2, MPR: %3)").arg(spr + mpr).arg(spr).arg(mpr));
 }
 
+void ListRebuildController::reportMovedAside(const QStringList &keptAs)
+{
+    if (keptAs.isEmpty())
+        return;
+    for (const QString &aside : keptAs)
+        writeDModLog(m_services.log, TagReplay,
+                     QStringLiteral("Damaged cache moved aside: ") + aside);
+    m_services.ui.showMessage(MessageKind::Warning,
+                              QStringLiteral("A replay cache was found damaged and was moved "
+                                             "aside; a new one is built from the replay files. "
+                                             "Kept as:\n") +
+                                  keptAs.join(QLatin1Char('\n')));
+}
+
 // Told once a run: the lists are complete, only the next scan reads these replays again.
 void ListRebuildController::reportCacheFailure(const QString &failure)
 {
@@ -321,6 +335,7 @@ void ListRebuildController::finishPass()
         if (pass->spr) {
             writeDModLog(m_services.log, TagReplay, QStringLiteral("Building SPR list"));
             scanner.storeSpr(pass->sprScan, pass->sprCache);
+            reportMovedAside(m_services.caches.takeMovedAside());
             m_sprFiles = std::move(pass->sprScan.records);
             reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), scanner.skippedFiles());
             reportCacheFailure(scanner.cacheFailure());
@@ -333,6 +348,7 @@ void ListRebuildController::finishPass()
         if (pass->mpr) {
             writeDModLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));
             scanner.storeMpr(pass->mprScan, pass->mprCache);
+            reportMovedAside(m_services.caches.takeMovedAside());
             m_mprRecords = std::move(pass->mprScan.records);
             reportSkippedFiles(ReplayFolder::mprFolder(gameFolder), scanner.skippedFiles());
             reportCacheFailure(scanner.cacheFailure());

@@ -134,6 +134,8 @@ private:
     // Tells the user which replays a scan had to leave out.
     void reportSkippedFiles(const QString &folder, const QStringList &shownNames);
     void reportCacheFailure(const QString &failure);
+    // Cache files found damaged before a write and moved aside, as they were kept.
+    void reportMovedAside(const QStringList &keptAs);
 
     Services m_services;
     QStringList m_sprFiles;

@@ -75,6 +75,12 @@ int CliCatalogue::prepare(const QStringList &options)
     return CliExit::Ok;
 }
 
+void CliCatalogue::reportMovedAside(const QStringList &keptAs)
+{
+    for (const QString &moved : keptAs)
+        m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
+}
+
 void CliCatalogue::reportSkipped(const QStringList &shownNames)
 {
     for (const QString &name : shownNames)
@@ -93,9 +99,9 @@ SprList CliCatalogue::buildSprList()
         KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
         // Listing and stat-ing thousands of replays overlaps with loading their cache rows.
         reader.ListSPRFolderAhead(m_options.gameFolder);
-        for (const QString &moved : caches.open({CacheKind::SinglePlayer}))
-            m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
+        reportMovedAside(caches.open({CacheKind::SinglePlayer}));
         reader.ScanSPRFolder(m_options.gameFolder, nullptr, true, records);
+        reportMovedAside(caches.takeMovedAside());
         reportSkipped(reader.skippedFiles());
         if (!reader.cacheFailure().isEmpty())
             m_context.error(QStringLiteral("the replay cache could not be saved: ") +
@@ -127,11 +133,10 @@ MprList CliCatalogue::buildMprList()
         // Listing and stat-ing the races overlaps with loading their cache rows.
         reader.ListMPRFolderAhead(m_options.gameFolder);
         QDir().mkpath(dbFolder);
-        for (const QString &moved :
-             caches.open({CacheKind::Multiplayer, CacheKind::MultiplayerResults}))
-            m_context.error(QStringLiteral("unreadable cache moved aside: ") + moved);
+        reportMovedAside(caches.open({CacheKind::Multiplayer, CacheKind::MultiplayerResults}));
     }
     reader.ScanMPRFolder(m_options.gameFolder, nullptr, m_useMprCache);
+    reportMovedAside(caches.takeMovedAside());
     reportSkipped(reader.skippedFiles());
     if (!reader.cacheFailure().isEmpty())
         m_context.error(QStringLiteral("the replay cache could not be saved: ") +

@@ -28,6 +28,8 @@ public:
 
 private:
     void reportSkipped(const QStringList &shownNames);
+    // Cache files moved aside, as they were kept.
+    void reportMovedAside(const QStringList &keptAs);
 
     CliContext &m_context;
     QString m_dataFolder;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -200,10 +201,58 @@ QString CacheTableFile::moveAside()
     return SqliteFile::moveAside(m_filePath);
 }
 
+bool CacheTableFile::openWhole()
+{
+    if (!openConnection())
+        return false;
+    // The usual case, a file of this schema, is only read at open: reading every row finds a
+    // damaged table, and the check of the whole file, which reads it all once more, waits for
+    // the first write.
+    if (SqliteFile::userVersion(QSqlDatabase::database(m_connectionName)) == SchemaVersion) {
+        m_checked = false;
+        return hasExpectedSchema() && loadRows();
+    }
+    // A new file or one of an older schema is written at once: a damaged one is found first, so
+    // that it is kept as it is.
+    m_checked = true;
+    return isIntact() && hasExpectedSchema() && loadRows();
+}
+
+bool CacheTableFile::checkBeforeWriting()
+{
+    if (!m_open || m_checked)
+        return m_open;
+    m_checked = true;
+    if (isIntact())
+        return true;
+    // Damaged where the rows do not show it: kept for the user, and a new file takes its place.
+    // Its rows are dropped with it, so the next scan reads those replays again.
+    QSqlDatabase::database(m_connectionName, false).close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_rows.clear();
+    const QString aside = moveAside();
+    if (aside.isEmpty()) {
+        m_open = false;
+        m_errorString = m_filePath + QStringLiteral(": the file is damaged and could not be "
+                                                    "moved aside");
+        return false;
+    }
+    m_movedAside.append(aside);
+    m_open = openWhole();
+    if (!m_open)
+        m_errorString = m_filePath + QStringLiteral(": a new cache file could not be made");
+    return m_open;
+}
+
+QStringList CacheTableFile::takeMovedAside()
+{
+    return std::exchange(m_movedAside, {});
+}
+
 bool CacheTableFile::open(QString *movedAsideTo)
 {
     close();
-    if (openConnection() && isIntact() && hasExpectedSchema() && loadRows()) {
+    if (openWhole()) {
         m_open = true;
         return true;
     }
@@ -213,7 +262,7 @@ bool CacheTableFile::open(QString *movedAsideTo)
     const QString aside = QFileInfo::exists(m_filePath) ? moveAside() : QString();
     if (movedAsideTo)
         *movedAsideTo = aside;
-    m_open = openConnection() && isIntact() && hasExpectedSchema() && loadRows();
+    m_open = openWhole();
     return m_open;
 }
 
@@ -273,7 +322,8 @@ std::optional<QString> CacheTableFile::cachedText(const QString &path,
 
 bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileStamp &stamp)
 {
-    if (!m_open || m_fields.isEmpty() || lines.size() < m_fields.size() || !stamp.regular)
+    if (!m_open || m_fields.isEmpty() || lines.size() < m_fields.size() || !stamp.regular ||
+        !checkBeforeWriting())
         return false;
     const QString path = lines.first();
     const QString date =
@@ -328,7 +378,7 @@ bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileSt
 
 void CacheTableFile::beginBatch()
 {
-    if (m_open && m_batchDepth++ == 0)
+    if (m_open && m_batchDepth++ == 0 && checkBeforeWriting())
         QSqlDatabase::database(m_connectionName).transaction();
 }
 

@@ -40,8 +40,12 @@ public:
     // Opens the file, creating an empty table when it is missing and rebuilding one of an older
     // schema. A file that cannot be read whole as this table (damaged, or not ours) is moved
     // aside (kept, never deleted) and a new one is made; its new name is returned through
-    // movedAsideTo.
+    // movedAsideTo. The rows of a file of this schema are read whole at open; the rest of the
+    // file is checked before the first row is written, and a damaged file is then moved aside
+    // the same way (see takeMovedAside).
     bool open(QString *movedAsideTo = nullptr);
+    // The new names of files found damaged before a write and moved aside since the last call.
+    QStringList takeMovedAside();
     void close();
     bool isOpen() const { return m_open; }
     // Empties the table at the user's request: closes it, deletes its file and opens a new empty
@@ -80,7 +84,12 @@ private:
         QString text; // what the row answers
     };
 
+    // Opens the connection and reads every row; false when the file is not whole or not ours.
+    bool openWhole();
     bool openConnection();
+    // The whole-file check a file opened without it gets before its first write. False when the
+    // table cannot be written; errorString() says why.
+    bool checkBeforeWriting();
     bool isIntact();
     bool hasExpectedSchema();
     bool createSchema();
@@ -93,6 +102,8 @@ private:
     Answer m_answer;
     QString m_connectionName;
     bool m_open = false;
+    bool m_checked = false; // the whole file passed its check since it was opened
+    QStringList m_movedAside;
     int m_batchDepth = 0;
     QString m_errorString;
     QHash<QString, Row> m_rows;

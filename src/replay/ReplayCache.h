@@ -56,6 +56,9 @@ public:
     virtual bool commitBatch(CacheKind) { return true; }
     // "<file>: <reason>" of the last row or batch that could not be stored.
     virtual QString failureText(CacheKind) const { return {}; }
+    // Cache files found damaged before a write and moved aside (kept under these new names)
+    // since the last call; a new file took the place of each.
+    virtual QStringList takeMovedAside() { return {}; }
 };
 
 // The cache of a reader that was asked to use none.

@@ -83,6 +83,11 @@ QString ReplayCacheStore::failureText(CacheKind kind) const
     return tables[int(kind)]->errorString();
 }
 
+QStringList ReplayCacheStore::takeMovedAside()
+{
+    return m_spr.takeMovedAside() + m_mpr.takeMovedAside() + m_results.takeMovedAside();
+}
+
 bool ReplayCacheStore::isCached(CacheKind kind, const QString &path)
 {
     return table(kind).cachedText(path).has_value();

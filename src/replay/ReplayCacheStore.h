@@ -36,6 +36,7 @@ public:
     void beginBatch(CacheKind kind) override { table(kind).beginBatch(); }
     bool commitBatch(CacheKind kind) override { return table(kind).commitBatch(); }
     QString failureText(CacheKind kind) const override;
+    QStringList takeMovedAside() override;
 
 private:
     CacheTableFile m_spr;

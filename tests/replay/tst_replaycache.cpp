@@ -59,6 +59,7 @@ private Q_SLOTS:
     void oneRowPerPath();
     void unreadableFileIsMovedAside();
     void damagedPageIsMovedAside();
+    void damageOutsideTheRowsIsFoundBeforeTheFirstWrite();
     void olderSchemaIsRebuilt();
     void batchReachesTheFile();
     void columnsAndRecordTextsShareTheFieldTable_data();
@@ -309,6 +310,73 @@ void TestReplayCache::damagedPageIsMovedAside()
     QCOMPARE(store.table(CacheKind::SinglePlayer).rowCount(), 0);
     const QString replay = dir.filePath(QStringLiteral("r0.spr"));
     QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay), stamp(replay)));
+}
+
+// A cache of this schema is only read at open, which finds a damaged row page; damage elsewhere
+// (here the path index) is found by the check before the first write, and the file is kept.
+void TestReplayCache::damageOutsideTheRowsIsFoundBeforeTheFirstWrite()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString cacheFile = folder + QStringLiteral("SPRCache.dat");
+    {
+        ReplayCacheStore store(folder);
+        store.open();
+        store.beginBatch(CacheKind::SinglePlayer);
+        for (int i = 0; i < 400; ++i) {
+            const QString replay = dir.filePath(QStringLiteral("r%1.spr").arg(i));
+            writeFile(replay, QByteArray(i + 1, 'z'));
+            QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, sprLines(replay), stamp(replay)));
+        }
+        QVERIFY(store.commitBatch(CacheKind::SinglePlayer));
+    }
+    int indexPage = 0;
+    int pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "index-page");
+        db.setDatabaseName(cacheFile);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT rootpage FROM sqlite_master WHERE type = 'index'") &&
+                query.next());
+        indexPage = query.value(0).toInt();
+        QVERIFY(query.exec("PRAGMA page_size") && query.next());
+        pageSize = query.value(0).toInt();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("index-page");
+    QVERIFY(indexPage > 1);
+    QFile file(cacheFile);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(qint64(indexPage - 1) * pageSize));
+    file.write(QByteArray(pageSize, '\xA5'));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray damagedBytes = file.readAll();
+    file.close();
+
+    ReplayCacheStore store(folder);
+    QVERIFY(store.open().isEmpty());
+    const QString known = dir.filePath(QStringLiteral("r7.spr"));
+    QVERIFY(!store.readCachedRow(CacheKind::SinglePlayer, known).isEmpty());
+    QVERIFY(store.takeMovedAside().isEmpty());
+
+    const QString added = dir.filePath(QStringLiteral("new.spr"));
+    writeFile(added, "new");
+    store.beginBatch(CacheKind::SinglePlayer);
+    QVERIFY(store.writeCacheRow(CacheKind::SinglePlayer, sprLines(added), stamp(added)));
+    QVERIFY(store.commitBatch(CacheKind::SinglePlayer));
+    const QStringList aside = store.takeMovedAside();
+    QCOMPARE(aside.size(), 1);
+    QFile kept(aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damagedBytes);
+    // The new file holds the new row only; the replays of the old one are read again.
+    QCOMPARE(store.table(CacheKind::SinglePlayer).rowCount(), 1);
+    QVERIFY(store.readCachedRow(CacheKind::SinglePlayer, known).isEmpty());
+    QVERIFY(!store.readCachedRow(CacheKind::SinglePlayer, added).isEmpty());
+    QVERIFY(store.takeMovedAside().isEmpty());
 }
 
 void TestReplayCache::olderSchemaIsRebuilt()
