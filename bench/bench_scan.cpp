@@ -32,12 +32,15 @@ double cliListMs(const QString &config, const QString &kind, const QString &game
 {
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvane-cli");
     const QString peakFile = config + QStringLiteral("/peak");
-    const QString command = QStringLiteral("XDG_CONFIG_HOME='%1' /usr/bin/time -f %M -o '%2' "
-                                           "'%3' list %4 --game-folder '%5'")
-                                .arg(config, peakFile, cli, kind, game);
+    const QString environment = QStringLiteral("XDG_CONFIG_HOME='%1' ").arg(config);
+    const QString list = QStringLiteral("'%1' list %2 --game-folder '%3'").arg(cli, kind, game);
+    const QString command = environment + list;
     QDir().mkpath(config);
     run(command); // fills the caches
-    const double ms = bestOf(3, [&] { run(command); });
+    // The peak comes from a run of its own: timed through /usr/bin/time, a run would carry that
+    // program's start, which the baseline does not.
+    run(environment + QStringLiteral("/usr/bin/time -f %M -o '%1' ").arg(peakFile) + list);
+    const double ms = bestOf(5, [&] { run(command); });
     QFile peak(peakFile);
     if (peakKb && peak.open(QIODevice::ReadOnly))
         *peakKb = peak.readAll().trimmed().toLongLong();
