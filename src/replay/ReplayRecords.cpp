@@ -4,6 +4,10 @@
 
 #include <QVarLengthArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <optional>
 
 namespace {
@@ -15,19 +19,41 @@ const QLatin1String CrLf("\r\n");
 // Pieces of a text that point into it: a record is read without a temporary string per line.
 using Pieces = QVarLengthArray<QStringView, 24>;
 
+// Where the next separator is at or after `from`, or the text's end. Fields are short, and a list
+// build reads hundreds of thousands of them: eight characters are compared at a time where the
+// processor can, with no call per field.
+qsizetype nextSeparator(QStringView text, qsizetype from, char16_t separator)
+{
+    const char16_t *const data = text.utf16();
+    const qsizetype size = text.size();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(separator));
+    for (; from + 8 <= size; from += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted));
+        if (found != 0)
+            return from + (__builtin_ctz(static_cast<unsigned>(found)) >> 1);
+    }
+#endif
+    for (; from < size; ++from) {
+        if (data[from] == separator)
+            return from;
+    }
+    return size;
+}
+
 Pieces splitPieces(QStringView text, QChar separator)
 {
-    // Every piece, empty ones included; fields are short, so a plain walk beats a search.
+    // Every piece, empty ones included.
     Pieces pieces;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == separator) {
-            pieces.append(text.mid(start, i - start));
-            start = i + 1;
-        }
+    for (;;) {
+        const qsizetype end = nextSeparator(text, start, separator.unicode());
+        pieces.append(text.sliced(start, end - start));
+        if (end == text.size())
+            return pieces;
+        start = end + 1;
     }
-    pieces.append(text.mid(start));
-    return pieces;
 }
 
 // Each cached line ends with an LF, so the split leaves one empty piece behind the last line;
@@ -255,16 +281,12 @@ std::optional<ResultLine::Texts> ResultLine::textsOf(QStringView line)
     const std::array<RecordField<ResultLine>, FieldCount> &table = fields();
     Texts texts;
     NumberReader numbers;
-    const QChar *const data = line.data();
-    const qsizetype size = line.size();
-    qsizetype start = 0;
     std::size_t field = 0;
-    for (qsizetype i = 0; i <= size; ++i) {
-        if (i < size && data[i] != Tab)
-            continue;
+    for (qsizetype start = 0, end = 0; end < line.size() || field == 0; start = end + 1) {
+        end = nextSeparator(line, start, Tab.unicode());
         if (field == FieldCount)
             return std::nullopt;
-        const QStringView piece(data + start, i - start);
+        const QStringView piece = line.sliced(start, end - start);
         // Positions in the line order of fields().
         if (field == 0)
             texts.playerName = piece;
@@ -275,7 +297,6 @@ std::optional<ResultLine::Texts> ResultLine::textsOf(QStringView line)
         else if (table[field].isNumber())
             numbers.toInt(piece);
         ++field;
-        start = i + 1;
     }
     if (field != FieldCount || !numbers.ok())
         return std::nullopt;

@@ -285,6 +285,32 @@ private slots:
         QCOMPARE(ResultLine::splitText(text), lines);
     }
 
+    // Fields of every length around the eight characters the field search takes at a time, and
+    // characters whose low byte is a tab's: each line is cut at its tabs and nowhere else.
+    void fieldsOfAnyLengthAreCutAtTheirTabs()
+    {
+        for (int length = 0; length <= 17; ++length) {
+            const QString name = QString(length, QChar(u'\u0109')) + QString(length % 3, u'n');
+            const QString car = QString(length, QChar(u'\u0909'));
+            const QString user = QString(length, u'u');
+            const QString line = name + "\tT\t" + car + "\t5\t0\t0\t0\t1:00.000\t0:20.000\t" +
+                                 user + "\t1\t0\t0\t" + QString(length, u'd');
+            const std::optional<ResultLine> parsed = ResultLine::fromText(line);
+            QVERIFY2(parsed, qPrintable(QString::number(length)));
+            QCOMPARE(parsed->playerName, name);
+            QCOMPARE(parsed->car, car);
+            QCOMPARE(parsed->username, user);
+            QCOMPARE(parsed->difference, QString(length, u'd'));
+            const std::optional<ResultLine::Texts> texts = ResultLine::textsOf(line);
+            QVERIFY(texts);
+            QCOMPARE(texts->playerName.toString(), name);
+            QCOMPARE(texts->car.toString(), car);
+            QCOMPARE(texts->username.toString(), user);
+            QVERIFY(!ResultLine::textsOf(line + "\t"));
+            QVERIFY(!ResultLine::textsOf(line.section(u'\t', 0, 12)));
+        }
+    }
+
     void badResultLines_data()
     {
         QTest::addColumn<QString>("line");
@@ -301,6 +327,7 @@ private slots:
     {
         QFETCH(QString, line);
         QVERIFY(!ResultLine::fromText(line));
+        QVERIFY(!ResultLine::textsOf(line));
         QVERIFY(!ResultLine::parseText(line + "\r\n"));
     }
 };
