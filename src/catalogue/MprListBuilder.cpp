@@ -15,7 +15,10 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,8 +144,18 @@ public:
 
     // The row of one record; none for a text that is no record or a damaged first result line.
     std::optional<MprRow> row(const QString &text);
+    // Hands the cars counted over all rows to the usage counter, in the order they were first
+    // counted.
+    void publishCarCounts();
 
 private:
+    // A car code as the result lines write it, with what the build needs of it.
+    struct SeenCar
+    {
+        QString written;
+        QString code; // trimmed
+        int times = 0;
+    };
     void fillWinner(MprRow &row, const ResultLine &first, const Race &race);
     // Counts the cars of the race's finishers (only the user's own with "only me"); true once a
     // car was counted, so that the race's track is counted too.
@@ -162,6 +175,11 @@ private:
     std::shared_ptr<CarNames> m_carNames;
     ResultRowMaker m_resultRows;
     QHash<QString, QString> m_trackCodes;
+    // Every line of every race names a car: they are told apart by views of the lines, with no
+    // text made per line. The keys point into the texts of seenCars.
+    std::vector<SeenCar> m_seenCars;
+    std::unordered_map<std::u16string_view, std::size_t> m_seenCarOf;
+    std::vector<std::size_t> m_countOrder;
 };
 
 std::optional<MprRow> MprRowMaker::row(const QString &text)
@@ -238,16 +256,38 @@ bool MprRowMaker::countCars(const QList<QStringView> &lines, const Race &race)
         const std::optional<ResultLine::Texts> line = ResultLine::textsOf(text);
         if (!line)
             continue;
-        const QString car = line->car.toString();
-        learnCar(car);
+        const std::u16string_view written(line->car.utf16(), std::size_t(line->car.size()));
+        auto seen = m_seenCarOf.find(written);
+        if (seen == m_seenCarOf.end()) {
+            SeenCar car;
+            car.written = line->car.toString();
+            car.code = car.written.trimmed();
+            learnCar(car.written);
+            m_seenCars.push_back(std::move(car));
+            const QString &kept = m_seenCars.back().written;
+            seen =
+                m_seenCarOf
+                    .emplace(std::u16string_view(reinterpret_cast<const char16_t *>(kept.utf16()),
+                                                 std::size_t(kept.size())),
+                             m_seenCars.size() - 1)
+                    .first;
+        }
         // Counting only the user's races counts only the user's own car in them.
         if (!m_options.calculateOnlyMe || isOwnDriver(*line)) {
-            const QString code = car.trimmed();
-            m_usage.CountCarUsage(UsageKind::Multiplayer, code);
-            carCounted = carCounted || !code.isEmpty();
+            SeenCar &car = m_seenCars[seen->second];
+            if (car.times++ == 0)
+                m_countOrder.push_back(seen->second);
+            carCounted = carCounted || !car.code.isEmpty();
         }
     }
     return carCounted;
+}
+
+void MprRowMaker::publishCarCounts()
+{
+    for (const std::size_t index : m_countOrder)
+        m_usage.CountCarUsage(UsageKind::Multiplayer, m_seenCars[index].code,
+                              m_seenCars[index].times);
 }
 
 bool MprRowMaker::isOwnDriver(const ResultLine::Texts &line) const
@@ -311,6 +351,7 @@ MprList MprListBuilder::BuildMPRList(const QStringList &records)
             m_ui->stepProgress(1);
     }
 
+    rows.publishCarCounts();
     list.usage = usage.PublishUsage(UsageKind::Multiplayer);
     return list;
 }

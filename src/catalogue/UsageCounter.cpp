@@ -18,19 +18,19 @@ void UsageCounter::UsageList::setUp(const QStringList &categories)
     categoryCount = categories.size();
 }
 
-void UsageCounter::UsageList::count(const QString &code)
+void UsageCounter::UsageList::count(const QString &code, int times)
 {
     const QString key = code.trimmed().toUpper();
     if (key.isEmpty())
         return;
     const auto it = lineOf.constFind(key);
     if (it != lineOf.constEnd()) {
-        ++counts[*it];
+        counts[*it] += times;
         return;
     }
     lineOf.insert(key, int(codes.size()));
     codes.append(key);
-    counts.append(1);
+    counts.append(times);
 }
 
 UsageChart UsageCounter::UsageList::chart() const
@@ -62,9 +62,9 @@ void UsageCounter::SetUpUsage(UsageKind kind)
     tracks(kind).setUp(m_reference.sections(m_trackInfoPath));
 }
 
-void UsageCounter::CountCarUsage(UsageKind kind, const QString &code)
+void UsageCounter::CountCarUsage(UsageKind kind, const QString &code, int times)
 {
-    cars(kind).count(code);
+    cars(kind).count(code, times);
 }
 
 void UsageCounter::CountTrackUsage(UsageKind kind, const QString &code)

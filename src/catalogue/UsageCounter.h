@@ -37,7 +37,7 @@ public:
     // Starts both lists of the kind afresh: one line per section name, count 0.
     void SetUpUsage(UsageKind kind);
     // The code is trimmed and upper-cased; an empty code is not counted.
-    void CountCarUsage(UsageKind kind, const QString &code);
+    void CountCarUsage(UsageKind kind, const QString &code, int times = 1);
     void CountTrackUsage(UsageKind kind, const QString &code);
     UsageCharts PublishUsage(UsageKind kind) const;
 
@@ -54,7 +54,7 @@ private:
         qsizetype categoryCount = 0;
 
         void setUp(const QStringList &categories);
-        void count(const QString &code);
+        void count(const QString &code, int times = 1);
         UsageChart chart() const;
         QStringList lines() const;
     };
