@@ -198,7 +198,9 @@ bool CacheTableFile::loadRows()
 
 QString CacheTableFile::moveAside()
 {
-    return SqliteFile::moveAside(m_filePath);
+    QSqlDatabase::database(m_connectionName, false).close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    return QFileInfo::exists(m_filePath) ? SqliteFile::moveAside(m_filePath) : QString();
 }
 
 bool CacheTableFile::openWhole()
@@ -227,8 +229,6 @@ bool CacheTableFile::checkBeforeWriting()
         return true;
     // Damaged where the rows do not show it: kept for the user, and a new file takes its place.
     // Its rows are dropped with it, so the next scan reads those replays again.
-    QSqlDatabase::database(m_connectionName, false).close();
-    QSqlDatabase::removeDatabase(m_connectionName);
     m_rows.clear();
     const QString aside = moveAside();
     if (aside.isEmpty()) {
@@ -257,9 +257,7 @@ bool CacheTableFile::open(QString *movedAsideTo)
         return true;
     }
     // Damaged, or not a table of ours: keep the file for the user, start a fresh one.
-    QSqlDatabase::database(m_connectionName, false).close();
-    QSqlDatabase::removeDatabase(m_connectionName);
-    const QString aside = QFileInfo::exists(m_filePath) ? moveAside() : QString();
+    const QString aside = moveAside();
     if (movedAsideTo)
         *movedAsideTo = aside;
     m_open = openWhole();

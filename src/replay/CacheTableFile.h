@@ -94,6 +94,8 @@ private:
     bool hasExpectedSchema();
     bool createSchema();
     bool loadRows();
+    // Closes the connection and renames the file so that a new one can take its place; the new
+    // name, or empty text when there was no file or it could not be moved.
     QString moveAside();
 
     QString m_filePath;
