@@ -284,7 +284,11 @@ void Settings::readFormState()
     const int top = m_store.readInteger(FormSection, FormTop, 0);
     const int width = m_store.readInteger(FormSection, FormWidth, 0);
     const int height = m_store.readInteger(FormSection, FormHeight, 0);
-    if (width > 0 && height > 0)
+    // No screen reaches these bounds; beyond them the rectangle's own arithmetic overflows.
+    constexpr int farthest = 1 << 20;
+    const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (within(width, 1, farthest) && within(height, 1, farthest) &&
+        within(left, -farthest, farthest) && within(top, -farthest, farthest))
         formState.geometry = QRect(left, top, width, height);
     formState.maximized =
         m_store.readInteger(FormSection, FormWindowState, 0) == WindowStateMaximized;

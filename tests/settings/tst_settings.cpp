@@ -112,6 +112,8 @@ private Q_SLOTS:
     void resetMovesFileAside();
     void saveOverFolderFails();
     void laterUpdateTimeKept_data();
+    void impossibleWindowPlaceForgotten_data();
+    void impossibleWindowPlaceForgotten();
     void laterUpdateTimeKept();
     void fileIsPrivate();
     void formStateSavedWithSettings();
@@ -1004,6 +1006,35 @@ void TestSettings::formStateSavedWithSettings()
         QVERIFY(next.settings.writeAll());
     }
     QCOMPARE(valueIn(path, "FrmMain", "Width"), QStringLiteral("900"));
+}
+
+void TestSettings::impossibleWindowPlaceForgotten_data()
+{
+    QTest::addColumn<QByteArray>("place");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("on a screen") << QByteArray("Left=-40\nTop=20\nWidth=800\nHeight=600")
+                                 << QRect(-40, 20, 800, 600);
+    // Each of these makes the rectangle's right or bottom edge overflow.
+    QTest::newRow("left at the largest integer")
+        << QByteArray("Left=2147483647\nTop=0\nWidth=800\nHeight=600") << QRect();
+    QTest::newRow("top at the smallest integer")
+        << QByteArray("Left=0\nTop=-2147483648\nWidth=800\nHeight=600") << QRect();
+    QTest::newRow("huge width") << QByteArray("Left=10\nTop=0\nWidth=2147483647\nHeight=600")
+                                << QRect();
+    QTest::newRow("no height") << QByteArray("Left=10\nTop=0\nWidth=800\nHeight=0") << QRect();
+}
+
+void TestSettings::impossibleWindowPlaceForgotten()
+{
+    QFETCH(QByteArray, place);
+    QFETCH(QRect, geometry);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tarvane.ini");
+    QVERIFY(writeFile(path, "[Data]\nVersion=2\n[FrmMain]\n" + place + "\n"));
+    Session run(path);
+    run.start();
+    QCOMPARE(run.settings.formState.geometry, geometry);
+    QVERIFY(run.settings.writeAll());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
