@@ -8,6 +8,8 @@
 #include "commands/CommandTable.h"
 #include "replay/ReferenceData.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace {
 
 template <typename Row> const Row *rowAt(const std::vector<Row> &rows, int index)
@@ -20,6 +22,13 @@ template <typename Row> const Row *rowAt(const std::vector<Row> &rows, int index
 ReplayReferenceController::ReplayReferenceController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
+    connect(&m_outline, &QFutureWatcher<ReferenceSheet>::finished, this,
+            [this] { finishShow(m_pending.subject, m_pending.code, m_outline.result()); });
+}
+
+ReplayReferenceController::~ReplayReferenceController()
+{
+    m_outline.waitForFinished();
 }
 
 void ReplayReferenceController::setShowSheet(ShowSheet showSheet)
@@ -96,10 +105,30 @@ void ReplayReferenceController::show(Subject subject)
         (car ? QStringLiteral("Loading car info: ") : QStringLiteral("Loading track info: ")) +
             code);
     const QString gameFolder = m_services.gameFolder.folder();
-    const ReferenceSheet sheet =
+    ReferenceSheet sheet =
         car ? ReferenceSheet::car(m_services.reference, m_services.carInfoPath, gameFolder, code)
-            : ReferenceSheet::track(m_services.reference, m_services.trackInfoPath,
-                                    m_services.programDataFolder, gameFolder, code);
+            : ReferenceSheet::trackValues(m_services.reference, m_services.trackInfoPath,
+                                          m_services.programDataFolder, code);
+    if (!car && sheet.needsOutline()) {
+        // The path file may sit on a slow or odd file system: read it away from the window.
+        if (m_outline.isRunning())
+            return;
+        m_pending = Pending{subject, code};
+        m_outline.setFuture(QtConcurrent::run([sheet, gameFolder, code]() mutable {
+            sheet.drawOutline(gameFolder, code);
+            return sheet;
+        }));
+        return;
+    }
+    finishShow(subject, code, sheet);
+}
+
+void ReplayReferenceController::finishShow(Subject subject, const QString &code,
+                                           const ReferenceSheet &sheet)
+{
+    const bool car = subject == Subject::Car;
+    UserInterface &ui = m_services.ui;
+    const QString tag = car ? LogCategory::CarInfo : LogCategory::TrackInfo;
     switch (sheet.status) {
     case ReferenceSheet::Status::FileMissing:
         ui.showMessage(MessageKind::Error,

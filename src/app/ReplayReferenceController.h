@@ -2,6 +2,7 @@
 
 #include "ops/ReferenceSheet.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 
 #include <functional>
@@ -46,6 +47,7 @@ public:
         std::function<void(Subject subject, const QString &code, const ReferenceSheet &sheet)>;
 
     explicit ReplayReferenceController(Services services, QObject *parent = nullptr);
+    ~ReplayReferenceController() override;
 
     // Without it neither command can open its window and both stay disabled.
     void setShowSheet(ShowSheet showSheet);
@@ -64,7 +66,16 @@ public:
 
 private:
     void show(Subject subject);
+    void finishShow(Subject subject, const QString &code, const ReferenceSheet &sheet);
+
+    struct Pending
+    {
+        Subject subject = Subject::Track;
+        QString code;
+    };
 
     Services m_services;
     ShowSheet m_showSheet;
+    QFutureWatcher<ReferenceSheet> m_outline;
+    Pending m_pending;
 };

@@ -97,25 +97,40 @@ ReferenceSheet ReferenceSheet::track(ReferenceData &reference, const QString &tr
                                      const QString &programDataFolder, const QString &gameFolder,
                                      const QString &code)
 {
+    ReferenceSheet sheet = trackValues(reference, trackInfoPath, programDataFolder, code);
+    if (sheet.needsOutline())
+        sheet.drawOutline(gameFolder, code);
+    return sheet;
+}
+
+ReferenceSheet ReferenceSheet::trackValues(ReferenceData &reference, const QString &trackInfoPath,
+                                           const QString &programDataFolder, const QString &code)
+{
     ReferenceSheet sheet = readSheet(reference, trackInfoPath, code, TrackFields);
-    if (sheet.status != Status::Ok)
-        return sheet;
-    sheet.picturePath = existing(trackMapPath(programDataFolder, code));
-    if (!sheet.picturePath.isEmpty())
-        return sheet;
-    sheet.pathFile = findPathFile(gameFolder, code);
-    if (sheet.pathFile.isEmpty())
-        return sheet;
-    const TrackPathFile path = TrackPathFile::read(sheet.pathFile);
+    if (sheet.status == Status::Ok)
+        sheet.picturePath = existing(trackMapPath(programDataFolder, code));
+    return sheet;
+}
+
+bool ReferenceSheet::needsOutline() const
+{
+    return status == Status::Ok && picturePath.isEmpty();
+}
+
+void ReferenceSheet::drawOutline(const QString &gameFolder, const QString &code)
+{
+    pathFile = findPathFile(gameFolder, code);
+    if (pathFile.isEmpty())
+        return;
+    const TrackPathFile path = TrackPathFile::read(pathFile);
     if (!path.isValid()) {
-        sheet.pathFileError = path.errorText();
-        return sheet;
+        pathFileError = path.errorText();
+        return;
     }
     // A little room at the edges, so the band's outer corners are not cut.
-    sheet.outline = TrackOutline::build(path.nodes, path.finishNode, PictureSide, 4);
-    if (sheet.outline.isEmpty())
-        sheet.pathFileError = QStringLiteral("no nodes to draw");
-    return sheet;
+    outline = TrackOutline::build(path.nodes, path.finishNode, PictureSide, 4);
+    if (outline.isEmpty())
+        pathFileError = QStringLiteral("no nodes to draw");
 }
 
 QString ReferenceSheet::carPicturePath(const QString &gameFolder, const QString &carCode)

@@ -36,6 +36,12 @@ struct ReferenceSheet
     static ReferenceSheet track(ReferenceData &reference, const QString &trackInfoPath,
                                 const QString &programDataFolder, const QString &gameFolder,
                                 const QString &code);
+    // The same in two steps: the values (from the reference data, which one thread reads),
+    // then the outline, whose file work may run on any thread.
+    static ReferenceSheet trackValues(ReferenceData &reference, const QString &trackInfoPath,
+                                      const QString &programDataFolder, const QString &code);
+    bool needsOutline() const;
+    void drawOutline(const QString &gameFolder, const QString &code);
 
     // Where the pictures would be; the folders end with a separator.
     static QString carPicturePath(const QString &gameFolder, const QString &carCode);

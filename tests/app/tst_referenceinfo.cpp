@@ -221,8 +221,8 @@ void TestReferenceInfo::rowChoice()
             QCOMPARE(run.ui.messageTexts(), QStringList{expected});
             QVERIFY(run.shown.isEmpty());
         } else {
+            QTRY_COMPARE(run.shown.size(), 1);
             QVERIFY2(run.ui.messages.isEmpty(), qPrintable(run.ui.messageTexts().join(" / ")));
-            QCOMPARE(run.shown.size(), 1);
             QCOMPARE(int(run.shown[0].first), int(subject));
             QCOMPARE(run.shown[0].second, expected);
             const QString entry =
@@ -244,7 +244,7 @@ void TestReferenceInfo::unknownNamesAreReported()
         run.log().contains(QStringLiteral("DMod : CAR_INFO>Could not load car info: Unknown car")));
     // The reversed track is known by its own code.
     QVERIFY(run.dmod->commands().trigger(CommandId::ActReplayTrackInfo));
-    QCOMPARE(run.shown.size(), 1);
+    QTRY_COMPARE(run.shown.size(), 1);
     QCOMPARE(run.shown[0].second, QStringLiteral("FE1R"));
 
     run.ui.messages.clear();
