@@ -28,9 +28,42 @@ QString newConnectionName(const QString &prefix)
 
 bool isIntact(const QSqlDatabase &db)
 {
+    return checkHealth(db) == Health::Intact;
+}
+
+namespace {
+
+// The primary result code of an error of the SQLite driver (extended codes carry it in their low
+// byte); -1 for anything else.
+int primaryCode(const QSqlError &error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number ? code & 0xff : -1;
+}
+
+} // namespace
+
+Health checkHealth(const QSqlDatabase &db, QSqlError *error)
+{
     QSqlQuery query(db);
-    return query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
-           query.value(0).toString() == QLatin1String("ok");
+    if (query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
+        return query.value(0).toString() == QLatin1String("ok") ? Health::Intact : Health::Damaged;
+    if (error)
+        *error = query.lastError();
+    return isDamage(query.lastError()) ? Health::Damaged : Health::Unknown;
+}
+
+bool isDamage(const QSqlError &error)
+{
+    const int code = primaryCode(error);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+bool isBusy(const QSqlError &error)
+{
+    const int code = primaryCode(error);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 int userVersion(const QSqlDatabase &db)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +44,8 @@ private slots:
     void noteFollowsTheContents();
     void refusals_data();
     void refusals();
+    void heldNotesAreLeftAlone_data();
+    void heldNotesAreLeftAlone();
 };
 
 void TestCliNotes::initTestCase()
@@ -120,6 +124,45 @@ void TestCliNotes::refusals()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QCOMPARE(result.out, QString());
+}
+
+void TestCliNotes::heldNotesAreLeftAlone_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("set") << QStringList{"note", "lap.spr", "--set", "overwritten"};
+    QTest::newRow("print") << QStringList{"note", "lap.spr"};
+    QTest::newRow("info") << QStringList{"info", "lap.spr"};
+}
+
+void TestCliNotes::heldNotesAreLeftAlone()
+{
+    QFETCH(QStringList, arguments);
+    arguments.replace(1, m_replay);
+    QCOMPARE(
+        run({QStringLiteral("note"), m_replay, QStringLiteral("--set"), QStringLiteral("kept")})
+            .exitCode,
+        0);
+    const QString db = m_dir.filePath(QStringLiteral("config/.vnk/Tarvane/DB"));
+    const QString file = db + QStringLiteral("/SPRNotes.dat");
+    const QString holder = QStringLiteral("holder");
+    Run result;
+    {
+        // Another program in the middle of a write holds the file past the busy timeout.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        result = run(arguments);
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(holder);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, QStringLiteral("tarvane-cli: ") + file +
+                             QStringLiteral(": the notes are in use by another program\n"));
+    QCOMPARE(QDir(db).entryList(QDir::Files), QStringList{QStringLiteral("SPRNotes.dat")});
+    QCOMPARE(run({QStringLiteral("note"), m_replay}).out, QStringLiteral("kept\n"));
+    QCOMPARE(run({QStringLiteral("note"), m_replay, QStringLiteral("--remove")}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliNotes)
