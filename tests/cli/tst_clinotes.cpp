@@ -46,6 +46,7 @@ private slots:
     void refusals();
     void heldNotesAreLeftAlone_data();
     void heldNotesAreLeftAlone();
+    void outsideTextIsEscaped();
 };
 
 void TestCliNotes::initTestCase()
@@ -163,6 +164,37 @@ void TestCliNotes::heldNotesAreLeftAlone()
     QCOMPARE(QDir(db).entryList(QDir::Files), QStringList{QStringLiteral("SPRNotes.dat")});
     QCOMPARE(run({QStringLiteral("note"), m_replay}).out, QStringLiteral("kept\n"));
     QCOMPARE(run({QStringLiteral("note"), m_replay, QStringLiteral("--remove")}).exitCode, 0);
+}
+
+void TestCliNotes::outsideTextIsEscaped()
+{
+    const QString replay = ReplayBuilder::spr()
+                               .version("0.7F")
+                               .track("Blackwood")
+                               .car("XF GTI")
+                               .playerName("\x1b]0;title\x07Racer")
+                               .write(m_dir.filePath(QStringLiteral("esc\x1b[2J.spr")));
+    QCOMPARE(run({QStringLiteral("note"), replay, QStringLiteral("--set"),
+                  QStringLiteral("in \x1b[31mred\nleft\tright\x7f!")})
+                 .exitCode,
+             0);
+    const Run note = run({QStringLiteral("note"), replay});
+    QCOMPARE(note.out, QStringLiteral("in \\x1b[31mred\nleft\\x09right\\x7f!\n"));
+
+    const Run info = run({QStringLiteral("info"), replay});
+    QCOMPARE(info.exitCode, 0);
+    const QStringList lines = info.out.split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(QStringLiteral("File\t") + QDir::toNativeSeparators(m_dir.filePath(
+                                                          QStringLiteral("esc\\x1b[2J.spr")))));
+    QVERIFY2(lines.contains(QStringLiteral("Player Name\t\\x1b]0;title\\x07Racer")),
+             qPrintable(info.out));
+    QVERIFY(info.out.endsWith(QStringLiteral("Notes\tin \\x1b[31mred\n\tleft\\x09right\\x7f!\n")));
+    for (const QString &out : {note.out, info.out}) {
+        for (const QChar c : out)
+            QVERIFY2(c.unicode() >= 0x20 ? c.unicode() != 0x7f
+                                         : c == QLatin1Char('\n') || c == QLatin1Char('\t'),
+                     qPrintable(out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliNotes)
