@@ -66,23 +66,27 @@ bool isBusy(const QSqlError &error)
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-int userVersion(const QSqlDatabase &db)
+int userVersion(const QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return -1;
-    return query.value(0).toInt();
+    if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+        return query.value(0).toInt();
+    if (error)
+        *error = query.lastError();
+    return -1;
 }
 
-QStringList tableNames(const QSqlDatabase &db)
+QStringList tableNames(const QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery query(db);
     QStringList names;
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                   "name NOT LIKE 'sqlite_%'")))
-        return names;
-    while (query.next())
-        names.append(query.value(0).toString());
+    if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                  "name NOT LIKE 'sqlite_%'"))) {
+        while (query.next())
+            names.append(query.value(0).toString());
+    }
+    if (error)
+        *error = query.lastError();
     return names;
 }
 

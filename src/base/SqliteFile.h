@@ -32,10 +32,10 @@ Health checkHealth(const QSqlDatabase &db, QSqlError *error = nullptr);
 bool isDamage(const QSqlError &error);
 // The error says another connection holds a lock the busy timeout did not outlast.
 bool isBusy(const QSqlError &error);
-// PRAGMA user_version, or -1 when it cannot be read.
-int userVersion(const QSqlDatabase &db);
-// The names of the file's own tables.
-QStringList tableNames(const QSqlDatabase &db);
+// PRAGMA user_version, or -1 when it cannot be read (why in *error).
+int userVersion(const QSqlDatabase &db, QSqlError *error = nullptr);
+// The names of the file's own tables; when they cannot all be read, error says why.
+QStringList tableNames(const QSqlDatabase &db, QSqlError *error = nullptr);
 // Renames the file to "<file>.unreadable-<UTC time>" so that a fresh one can take its place;
 // the new name, or empty text when it could not be moved.
 QString moveAside(const QString &filePath);

@@ -86,25 +86,18 @@ NotesTable::Opened NotesTable::openFile()
 NotesTable::Opened NotesTable::checkedSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return refused(query.lastError());
-    const int version = query.value(0).toInt();
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                   "name NOT LIKE 'sqlite_%'")))
-        return refused(query.lastError());
-    QStringList tables;
-    while (query.next())
-        tables.append(query.value(0).toString());
-    if (query.lastError().isValid())
-        return refused(query.lastError());
-    query.finish();
+    QSqlError error;
+    const int version = SqliteFile::userVersion(db, &error);
+    if (version < 0)
+        return refused(error);
+    const QStringList tables = SqliteFile::tableNames(db, &error);
+    if (error.isValid())
+        return refused(error);
     if (version == SchemaVersion && tables.contains(QStringLiteral("Notes")))
         return Opened::Yes;
     // A new file has no tables yet; anything else is not a notes table this program can use.
     if (version != 0 || !tables.isEmpty())
         return Opened::Damaged;
-    QSqlError error;
     if (createSchema(&error))
         return Opened::Yes;
     return refused(error);
