@@ -42,6 +42,20 @@ void ReplayInfoController::ShowReplayInfo(int row, bool show)
     ReplayInfo::Sources sources{m_services.reference, m_services.carInfoPath,
                                 m_services.trackInfoPath, m_services.iniWR,
                                 m_services.settings.display.stripPlrColourCodes};
-    Q_EMIT replayInfoReady(
-        ReplayInfo::rows(*record, listRow.hlvc, m_services.notes.note(listRow.md5), sources), show);
+    m_shownMd5 = listRow.md5;
+    m_shownRows =
+        ReplayInfo::rows(*record, listRow.hlvc, m_services.notes.note(listRow.md5), sources);
+    Q_EMIT replayInfoReady(m_shownRows, show);
+}
+
+void ReplayInfoController::refreshNote()
+{
+    const QString note = m_services.notes.note(m_shownMd5);
+    for (ReplayInfo::Row &row : m_shownRows) {
+        if (row.name != QLatin1String("VGridReplayInfoReplayNotes") || row.value == note)
+            continue;
+        row.value = note;
+        Q_EMIT replayInfoRefreshed(m_shownRows);
+        return;
+    }
 }

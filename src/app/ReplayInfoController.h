@@ -42,10 +42,16 @@ public:
     // Fills the panel from the replay of a single-player list row; with show, the panel is
     // shown and active. An unreadable replay leaves the panel as it was and tells the user.
     void ShowReplayInfo(int row, bool show);
+    // The notes were read again: the shown replay's note row follows them.
+    void refreshNote();
 
 Q_SIGNALS:
     void replayInfoReady(const QList<ReplayInfo::Row> &rows, bool show);
+    // The shown rows with a new note; the panel keeps its visibility.
+    void replayInfoRefreshed(const QList<ReplayInfo::Row> &rows);
 
 private:
     Services m_services;
+    QList<ReplayInfo::Row> m_shownRows;
+    QString m_shownMd5;
 };

@@ -10,11 +10,85 @@
 #include "replay/ReplayFolder.h"
 #include "replay/TKxMD5.h"
 
+#include <QFileInfo>
+
 ReplayNotesController::ReplayNotesController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
 {
     m_services.commands.setHandler(CommandId::ActRemoveReplayNotes,
                                    [this] { ActRemoveReplayNotes(); });
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(100);
+    connect(&m_settle, &QTimer::timeout, this, &ReplayNotesController::refreshNotes);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle,
+            qOverload<>(&QTimer::start));
+    watchNotesFile();
+}
+
+void ReplayNotesController::watchNotesFile()
+{
+    const QString file = m_services.notes.filePath();
+    const QString folder = QFileInfo(file).path();
+    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
+        m_watcher.addPath(folder);
+    // A file put in place of the old one is a new file to watch.
+    if (m_watcher.files().contains(file))
+        m_watcher.removePath(file);
+    if (QFileInfo::exists(file))
+        m_watcher.addPath(file);
+}
+
+bool ReplayNotesController::reload()
+{
+    NotesTable &notes = m_services.notes;
+    bool changed = false;
+    QString movedAside;
+    const bool read = notes.reload(&changed, &movedAside);
+    if (!movedAside.isEmpty())
+        m_services.ui.showMessage(MessageKind::Warning,
+                                  QStringLiteral("The replay notes could not be read and were "
+                                                 "moved aside; new notes start empty. Kept as:\n") +
+                                      movedAside);
+    if (changed) {
+        // The pictures of the rows whose note came or went.
+        const std::vector<SprRow> &rows = m_services.lists.sprList().rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].notes != notes.hasNote(rows[i].md5))
+                m_services.lists.setSprNotes(int(i), !rows[i].notes);
+        }
+        Q_EMIT notesReloaded();
+    }
+    return read;
+}
+
+bool ReplayNotesController::readNotes()
+{
+    if (reload()) {
+        m_failureTold = false;
+        return true;
+    }
+    m_services.ui.showMessage(MessageKind::Error,
+                              QStringLiteral("The replay notes cannot be read.\n") +
+                                  m_services.notes.errorString());
+    m_failureTold = true;
+    return false;
+}
+
+void ReplayNotesController::refreshNotes()
+{
+    watchNotesFile();
+    if (reload()) {
+        m_failureTold = false;
+        return;
+    }
+    // The file changes again when its holder is done; one message is enough until then.
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    m_services.ui.showMessage(MessageKind::Error,
+                              QStringLiteral("The replay notes cannot be read.\n") +
+                                  m_services.notes.errorString());
 }
 
 void ReplayNotesController::setEditNote(EditNote editNote)
@@ -49,6 +123,9 @@ void ReplayNotesController::ActReplayNotes()
     const QString md5 = m_services.md5.GetHashOfFile(path);
     if (md5.isEmpty())
         return; // the fingerprint told the user why
+    // The window starts from the stored note, which the command line may have changed.
+    if (!readNotes())
+        return;
     NotesTable &notes = m_services.notes;
     const bool saved = m_editNote(notes.note(md5), [&notes, &ui, &md5](const QString &text) {
         if (notes.setNote(md5, text))
@@ -71,7 +148,7 @@ void ReplayNotesController::ActRemoveReplayNotes()
         return;
     const QString md5 = rows[size_t(row)].md5;
     NotesTable &notes = m_services.notes;
-    if (!notes.hasNote(md5))
+    if (!readNotes() || !notes.hasNote(md5))
         return;
     TaskDialog question;
     question.caption = QStringLiteral("Tarvane - Replay Notes");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -42,7 +44,27 @@ public:
     void ActReplayNotes();
     void ActRemoveReplayNotes();
 
+    // Reads the notes again after another program (the command line) changed the file: the
+    // list's notes pictures follow, and notesReloaded() tells the info panel. Called by the
+    // watcher of the notes file; a failure is told once until the notes can be read again.
+    void refreshNotes();
+
+Q_SIGNALS:
+    // Some note differs from what was shown.
+    void notesReloaded();
+
 private:
+    // Reads the stored notes before a note is shown or changed; false after telling the user
+    // why they cannot be read.
+    bool readNotes();
+    // True when the notes could be read; moved-aside and changed notes are dealt with.
+    bool reload();
+    void watchNotesFile();
+
     Services m_services;
     EditNote m_editNote;
+    QFileSystemWatcher m_watcher;
+    // A write comes as several changes of the file and its journal.
+    QTimer m_settle;
+    bool m_failureTold = false;
 };

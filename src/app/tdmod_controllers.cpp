@@ -51,6 +51,8 @@ void TDMod::createControllers()
         *m_gameFolder, carInfoPath(), trackInfoPath()});
     m_replayNotes = std::make_unique<ReplayNotesController>(ReplayNotesController::Services{
         m_commands, m_ui, m_view, m_md5, *m_notes, *m_lists, *m_gameFolder});
+    QObject::connect(m_replayNotes.get(), &ReplayNotesController::notesReloaded, m_replayInfo.get(),
+                     &ReplayInfoController::refreshNote);
     m_replayFiles = std::make_unique<ReplayFilesController>(ReplayFilesController::Services{
         m_commands, m_ui, m_view, m_log, *m_notes, *m_lists, *m_gameFolder});
     if (!m_options.launcher)

@@ -123,8 +123,8 @@ void TDMod::tellNotesTableState()
     }
     if (!m_notesFailure.isEmpty())
         m_ui.showMessage(MessageKind::Error,
-                         QStringLiteral("The replay notes cannot be opened; notes cannot be "
-                                        "shown or saved in this run.\n") +
+                         QStringLiteral("The replay notes cannot be opened; they are read again "
+                                        "when the notes file changes or a note is edited.\n") +
                              m_notesFailure);
 }
 

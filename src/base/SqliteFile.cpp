@@ -28,28 +28,65 @@ QString newConnectionName(const QString &prefix)
 
 bool isIntact(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    return query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
-           query.value(0).toString() == QLatin1String("ok");
+    return checkHealth(db) == Health::Intact;
 }
 
-int userVersion(const QSqlDatabase &db)
+namespace {
+
+// The primary result code of an error of the SQLite driver (extended codes carry it in their low
+// byte); -1 for anything else.
+int primaryCode(const QSqlError &error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number ? code & 0xff : -1;
+}
+
+} // namespace
+
+Health checkHealth(const QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return -1;
-    return query.value(0).toInt();
+    if (query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
+        return query.value(0).toString() == QLatin1String("ok") ? Health::Intact : Health::Damaged;
+    if (error)
+        *error = query.lastError();
+    return isDamage(query.lastError()) ? Health::Damaged : Health::Unknown;
 }
 
-QStringList tableNames(const QSqlDatabase &db)
+bool isDamage(const QSqlError &error)
+{
+    const int code = primaryCode(error);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+bool isBusy(const QSqlError &error)
+{
+    const int code = primaryCode(error);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+int userVersion(const QSqlDatabase &db, QSqlError *error)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+        return query.value(0).toInt();
+    if (error)
+        *error = query.lastError();
+    return -1;
+}
+
+QStringList tableNames(const QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery query(db);
     QStringList names;
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                   "name NOT LIKE 'sqlite_%'")))
-        return names;
-    while (query.next())
-        names.append(query.value(0).toString());
+    if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                  "name NOT LIKE 'sqlite_%'"))) {
+        while (query.next())
+            names.append(query.value(0).toString());
+    }
+    if (error)
+        *error = query.lastError();
     return names;
 }
 

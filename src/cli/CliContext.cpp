@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -25,7 +26,36 @@ void writeUtf8(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+bool needsEscape(char16_t unit, TerminalShape shape)
+{
+    if (unit == u'\n')
+        return shape == TerminalShape::Field;
+    return unit < 0x20 || (unit >= 0x7f && unit <= 0x9f);
+}
+
 } // namespace
+
+QString terminalText(const QString &text, TerminalShape shape)
+{
+    // Tens of thousands of list cells: a text without a control character is passed on as is.
+    const auto escaped = [shape](QChar c) { return needsEscape(c.unicode(), shape); };
+    if (std::none_of(text.cbegin(), text.cend(), escaped))
+        return text;
+    static constexpr char Digits[] = "0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!escaped(c)) {
+            out += c;
+            continue;
+        }
+        const char16_t unit = c.unicode();
+        out += QLatin1String("\\x");
+        out += QLatin1Char(Digits[unit >> 4]);
+        out += QLatin1Char(Digits[unit & 0xf]);
+    }
+    return out;
+}
 
 CliContext::CliContext(const QString &programDataFolder) : m_programDataFolder(programDataFolder)
 {
@@ -75,5 +105,5 @@ void CliContext::error(const QString &message)
     // Multi-line messages (a fingerprint failure) stay on one line.
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1String("; "));
-    writeUtf8(stderr, QStringLiteral("tarvane-cli: ") + line + QLatin1Char('\n'));
+    writeUtf8(stderr, QStringLiteral("tarvane-cli: ") + terminalText(line) + QLatin1Char('\n'));
 }

@@ -13,7 +13,7 @@ int detectGameFolders(const QStringList &arguments, CliContext &context)
     }
     const QStringList found = GameFolderSearch::find(QDir::homePath());
     for (const QString &folder : found)
-        context.print(folder + QLatin1Char('\n'));
+        context.print(terminalText(folder) + QLatin1Char('\n'));
     if (!found.isEmpty())
         return CliExit::Ok;
     context.error(QStringLiteral("no Live for Speed folder (one holding LFS.exe and data/spr or "

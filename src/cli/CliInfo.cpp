@@ -45,8 +45,12 @@ int runInfo(const CliCommand &command, const QStringList &arguments, CliContext 
          ReplayInfo::rows(*record, hlvc, notes.note(record->md5), sources)) {
         if (!row.visible)
             continue;
-        // A value's further lines (a note's) follow on lines that begin with a TAB.
-        QString value = row.value;
+        // A note's further lines follow on lines that begin with a TAB; any other value is one
+        // field.
+        QString value =
+            terminalText(row.value, row.name == QLatin1String("VGridReplayInfoReplayNotes")
+                                        ? TerminalShape::Lines
+                                        : TerminalShape::Field);
         value.replace(QLatin1Char('\n'), QStringLiteral("\n\t"));
         text += row.caption + QLatin1Char('\t') + value + QLatin1Char('\n');
     }

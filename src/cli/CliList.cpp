@@ -2,26 +2,15 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
 
-bool breaksLine(QChar c)
+// One cell: outside text, with no control character that could reach the terminal or split
+// the line.
+QString cell(const QString &text)
 {
-    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-// One cell: TAB, CR and LF would break the line, so each becomes a blank.
-QString cell(QString text)
-{
-    if (std::any_of(text.cbegin(), text.cend(), breaksLine)) {
-        for (QChar &c : text) {
-            if (breaksLine(c))
-                c = QLatin1Char(' ');
-        }
-    }
-    return text;
+    return terminalText(text);
 }
 
 QString cell(qint64 number)

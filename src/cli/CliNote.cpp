@@ -54,7 +54,7 @@ int runNote(const CliCommand &command, const QStringList &arguments, CliContext 
     switch (action) {
     case NoteAction::Print:
         if (notes.hasNote(md5))
-            context.print(notes.note(md5) + QLatin1Char('\n'));
+            context.print(terminalText(notes.note(md5), TerminalShape::Lines) + QLatin1Char('\n'));
         break;
     case NoteAction::Set:
         stored = notes.setNote(md5, text);

@@ -32,7 +32,11 @@ int runRecord(const CliCommand &command, const QStringList &arguments, CliContex
         context.error(whyNotAReplay(path));
         return CliExit::Failure;
     }
-    context.print(record + QLatin1Char('\n'));
+    // One field per line: a name read from the file is escaped within its line.
+    QStringList lines = record.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = terminalText(line);
+    context.print(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     return CliExit::Ok;
 }
 

@@ -5,6 +5,20 @@
 
 namespace {
 
+// Lines end with CR LF and fields are TAB-separated; names read from the file are escaped within
+// their fields.
+QString resultLines(const QString &text)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString &line : lines) {
+        QStringList fields = line.split(QLatin1Char('\t'));
+        for (QString &field : fields)
+            field = terminalText(field);
+        line = fields.join(QLatin1Char('\t'));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 int runResults(const CliCommand &command, const QStringList &arguments, CliContext &context)
 {
     const QString argument = singleFileArgument(command, arguments, context);
@@ -14,7 +28,7 @@ int runResults(const CliCommand &command, const QStringList &arguments, CliConte
 
     switch (ReplayFile::kind(path)) {
     case ReplayKind::Multiplayer:
-        context.print(MprResultsReader::read(path));
+        context.print(resultLines(MprResultsReader::read(path)));
         return CliExit::Ok;
     case ReplayKind::SinglePlayer:
         context.error(path + QStringLiteral(": a single-player replay has no race results"));

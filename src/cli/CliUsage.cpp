@@ -8,7 +8,7 @@ QString chartLines(const QString &axis, const UsageChart &chart)
 {
     QString out;
     for (qsizetype i = 0; i < chart.categories.size(); ++i)
-        out += axis + QLatin1Char('\t') + chart.categories.at(i) + QLatin1Char('\t') +
+        out += axis + QLatin1Char('\t') + terminalText(chart.categories.at(i)) + QLatin1Char('\t') +
                QString::number(chart.values.value(i)) + QLatin1Char('\n');
     return out;
 }

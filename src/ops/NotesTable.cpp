@@ -2,6 +2,7 @@
 
 #include "base/SqliteFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,8 +19,8 @@ bool isTrimmed(QChar c)
 
 } // namespace
 
-NotesTable::NotesTable(QString filePath)
-    : m_filePath(std::move(filePath)),
+NotesTable::NotesTable(QString filePath, int busyTimeoutMs)
+    : m_filePath(std::move(filePath)), m_busyTimeoutMs(busyTimeoutMs),
       m_connectionName(SqliteFile::newConnectionName(QStringLiteral("tarvane-notes")))
 {
 }
@@ -40,80 +41,166 @@ QString NotesTable::trimmedNote(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-bool NotesTable::openFile()
+NotesTable::Opened NotesTable::refused(const QSqlError &error)
 {
+    if (SqliteFile::isDamage(error))
+        return Opened::Damaged;
+    fail(error);
+    return Opened::No;
+}
+
+NotesTable::Opened NotesTable::openFile()
+{
+    // A file that cannot be read at all (permission) is no damaged table: it is left alone and
+    // the user is told why.
+    QFile file(m_filePath);
+    if (file.exists() && !file.open(QIODevice::ReadOnly)) {
+        fail(file.errorString());
+        return Opened::No;
+    }
+    file.close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(m_filePath);
-    return db.open() && SqliteFile::isIntact(db) && hasExpectedSchema() && loadNotes();
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    if (!db.open())
+        return refused(db.lastError());
+    QSqlError error;
+    switch (SqliteFile::checkHealth(db, &error)) {
+    case SqliteFile::Health::Intact:
+        break;
+    case SqliteFile::Health::Damaged:
+        return Opened::Damaged;
+    case SqliteFile::Health::Unknown:
+        return refused(error);
+    }
+    const Opened schema = checkedSchema();
+    if (schema != Opened::Yes)
+        return schema;
+    QHash<QString, QString> notes;
+    if (!loadNotes(notes, &error))
+        return refused(error);
+    m_notes = std::move(notes);
+    return Opened::Yes;
 }
 
-bool NotesTable::hasExpectedSchema()
-{
-    const QSqlDatabase db = QSqlDatabase::database(m_connectionName);
-    const int version = SqliteFile::userVersion(db);
-    const QStringList tables = SqliteFile::tableNames(db);
-    if (version == SchemaVersion)
-        return tables.contains(QStringLiteral("Notes"));
-    // A new file has no tables yet; anything else is not a notes table this program can use.
-    return version == 0 && tables.isEmpty() && createSchema();
-}
-
-bool NotesTable::createSchema()
+NotesTable::Opened NotesTable::checkedSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName);
-    QSqlQuery query(db);
-    return db.transaction() &&
-           query.exec(
-               QStringLiteral(
-                   "CREATE TABLE Notes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Md5 TEXT NOT NULL, "
-                   "Notes TEXT NOT NULL CHECK (length(Notes) <= %1))")
-                   .arg(MaximumLength)) &&
-           query.exec(QStringLiteral("CREATE UNIQUE INDEX NotesMd5 ON Notes (Md5)")) &&
-           query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) && db.commit();
+    QSqlError error;
+    const int version = SqliteFile::userVersion(db, &error);
+    if (version < 0)
+        return refused(error);
+    const QStringList tables = SqliteFile::tableNames(db, &error);
+    if (error.isValid())
+        return refused(error);
+    if (version == SchemaVersion && tables.contains(QStringLiteral("Notes")))
+        return Opened::Yes;
+    // A new file has no tables yet; anything else is not a notes table this program can use.
+    if (version != 0 || !tables.isEmpty())
+        return Opened::Damaged;
+    if (createSchema(&error))
+        return Opened::Yes;
+    return refused(error);
 }
 
-bool NotesTable::loadNotes()
+bool NotesTable::createSchema(QSqlError *error)
 {
-    m_notes.clear();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName);
+    if (!db.transaction()) {
+        *error = db.lastError();
+        return false;
+    }
+    QSqlQuery query(db);
+    for (const QString &statement :
+         {QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Md5 TEXT NOT "
+                         "NULL, Notes TEXT NOT NULL CHECK (length(Notes) <= %1))")
+              .arg(MaximumLength),
+          QStringLiteral("CREATE UNIQUE INDEX NotesMd5 ON Notes (Md5)"),
+          QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)}) {
+        if (!query.exec(statement)) {
+            *error = query.lastError();
+            db.rollback();
+            return false;
+        }
+    }
+    if (db.commit())
+        return true;
+    *error = db.lastError();
+    db.rollback();
+    return false;
+}
+
+bool NotesTable::loadNotes(QHash<QString, QString> &notes, QSqlError *error)
+{
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT Md5, Notes FROM Notes ORDER BY Id")))
+    if (!query.exec(QStringLiteral("SELECT Md5, Notes FROM Notes ORDER BY Id"))) {
+        *error = query.lastError();
         return false;
+    }
     while (query.next()) {
         const QString md5 = query.value(0).toString();
-        if (!m_notes.contains(md5))
-            m_notes.insert(md5, query.value(1).toString());
+        if (!notes.contains(md5))
+            notes.insert(md5, query.value(1).toString());
     }
-    return !query.lastError().isValid();
+    *error = query.lastError();
+    return !error->isValid();
 }
 
-bool NotesTable::open(QString *movedAsideTo)
-{
-    close();
-    if (openFile()) {
-        m_open = true;
-        return true;
-    }
-    // Damaged, or not a notes table: keep the file for the user, start a fresh one.
-    QSqlDatabase::database(m_connectionName, false).close();
-    QSqlDatabase::removeDatabase(m_connectionName);
-    const QString aside =
-        QFileInfo::exists(m_filePath) ? SqliteFile::moveAside(m_filePath) : QString();
-    if (movedAsideTo)
-        *movedAsideTo = aside;
-    // A file that could not be moved is never written over.
-    m_open = !QFileInfo::exists(m_filePath) && openFile();
-    if (!m_open)
-        fail(QStringLiteral("the notes table cannot be opened"));
-    return m_open;
-}
-
-void NotesTable::close()
+void NotesTable::closeConnection()
 {
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+}
+
+bool NotesTable::open(QString *movedAsideTo)
+{
+    close();
+    m_errorString.clear();
+    const Opened opened = openFile();
+    if (opened == Opened::Yes) {
+        m_open = true;
+        return true;
+    }
+    closeConnection();
+    m_notes.clear();
+    if (opened == Opened::No)
+        return false;
+    // Damaged, or not a notes table: keep the file for the user, start a fresh one.
+    const QString aside =
+        QFileInfo::exists(m_filePath) ? SqliteFile::moveAside(m_filePath) : QString();
+    if (movedAsideTo)
+        *movedAsideTo = aside;
+    // A file that could not be moved is never written over.
+    if (QFileInfo::exists(m_filePath))
+        return fail(QStringLiteral("the notes table is damaged and could not be moved aside"));
+    m_open = openFile() == Opened::Yes;
+    if (!m_open) {
+        closeConnection();
+        m_notes.clear();
+        if (m_errorString.isEmpty())
+            fail(QStringLiteral("the notes table cannot be opened"));
+    }
+    return m_open;
+}
+
+bool NotesTable::reload(bool *changed, QString *movedAsideTo)
+{
+    const QHash<QString, QString> before = m_notes;
+    const bool opened = open(movedAsideTo);
+    // Held or unreadable for now: the notes shown stay as they were read last.
+    if (!opened)
+        m_notes = before;
+    if (changed)
+        *changed = m_notes != before;
+    return opened;
+}
+
+void NotesTable::close()
+{
+    closeConnection();
     m_open = false;
     m_notes.clear();
 }
@@ -131,6 +218,14 @@ bool NotesTable::fail(const QString &reason)
 {
     m_errorString = m_filePath + QStringLiteral(": ") + reason;
     return false;
+}
+
+bool NotesTable::fail(const QSqlError &error)
+{
+    if (SqliteFile::isBusy(error))
+        return fail(QStringLiteral("the notes are in use by another program"));
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return fail(text.isEmpty() ? QStringLiteral("the notes table cannot be read") : text);
 }
 
 bool NotesTable::setNote(const QString &md5, const QString &text)
@@ -151,7 +246,7 @@ bool NotesTable::setNote(const QString &md5, const QString &text)
     query.addBindValue(md5);
     query.addBindValue(note);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     m_notes.insert(md5, note);
     return true;
 }
@@ -160,13 +255,12 @@ bool NotesTable::removeNote(const QString &md5)
 {
     if (!m_open)
         return fail(QStringLiteral("the notes table is not open"));
-    if (!m_notes.contains(md5))
-        return true;
+    // Another program may have given it a note since the table was read.
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.prepare(QStringLiteral("DELETE FROM Notes WHERE Md5 = ?"));
     query.addBindValue(md5);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     m_notes.remove(md5);
     return true;
 }

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+class QSqlError;
+
 // The notes of single-player replays, keyed by the fingerprint of the file's contents so that a
 // note follows its replay through a rename. Kept in an SQLite file (fields Id, Md5, Notes; one
 // row per fingerprint); every change is written at once, so a note survives a killed program.
@@ -14,15 +16,24 @@ public:
     // The table's file in the data folder's "DB" folder.
     static constexpr QLatin1String FileName{"SPRNotes.dat"};
 
-    explicit NotesTable(QString filePath);
+    // How long a read or write waits for another program that holds the file.
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+
+    explicit NotesTable(QString filePath, int busyTimeoutMs = DefaultBusyTimeoutMs);
     ~NotesTable();
     NotesTable(const NotesTable &) = delete;
     NotesTable &operator=(const NotesTable &) = delete;
 
-    // Opens the file, creating an empty table when it is missing. A file that cannot be read
-    // whole as a notes table is moved aside (kept, never deleted) and a new one is made; its new
-    // name is returned through movedAsideTo.
+    // Opens the file, creating an empty table when it is missing. Only a file that opens and
+    // fails its check (damaged, or not a notes table) is moved aside (kept, never deleted) and
+    // a new one is made; its new name is returned through movedAsideTo. A file held by another
+    // program past the busy timeout, or one that cannot be read (permission, I/O), stays as it
+    // is and the table stays closed: false, errorString() says why.
     bool open(QString *movedAsideTo = nullptr);
+    // Reads the notes again from the file, which another program may have changed; opens the
+    // table first when it is not open. changed says whether any note differs from before. On
+    // failure the notes read before are kept and errorString() says why.
+    bool reload(bool *changed = nullptr, QString *movedAsideTo = nullptr);
     void close();
     bool isOpen() const { return m_open; }
     QString filePath() const { return m_filePath; }
@@ -49,13 +60,24 @@ public:
     static bool canSave(const QString &text) { return !trimmedNote(text).isEmpty(); }
 
 private:
-    bool openFile();
-    bool hasExpectedSchema();
-    bool createSchema();
-    bool loadNotes();
+    enum class Opened
+    {
+        Yes,
+        Damaged, // opened, and failed its check
+        No       // not opened; m_errorString says why
+    };
+    Opened openFile();
+    Opened checkedSchema();
+    bool createSchema(QSqlError *error);
+    bool loadNotes(QHash<QString, QString> &notes, QSqlError *error);
+    // Damaged when the error says so; otherwise m_errorString says why.
+    Opened refused(const QSqlError &error);
+    void closeConnection();
     bool fail(const QString &reason);
+    bool fail(const QSqlError &error);
 
     QString m_filePath;
+    int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     QString m_connectionName;
     bool m_open = false;
     QString m_errorString;

@@ -7,10 +7,14 @@
 #include "app/ReplayNotesController.h"
 #include "app/TDMod.h"
 #include "base/IniStore.h"
+#include "ops/NotesTable.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +78,11 @@ struct Run : DataModuleRun
     }
     bool trigger(CommandId id) { return dmod->commands().trigger(id); }
     bool hasNote(const QString &file) const { return rows()[size_t(rowOf(file))].notes; }
+    QString md5Of(const QString &file) const { return rows()[size_t(rowOf(file))].md5; }
+    QString notesFile() const
+    {
+        return dir.filePath(QStringLiteral("config/.vnk/Tarvane/DB/")) + NotesTable::FileName;
+    }
 };
 
 } // namespace
@@ -89,6 +98,8 @@ private Q_SLOTS:
     void renameWalk_data();
     void renameWalk();
     void replayInfo();
+    void notesOfAnotherProgramAreFollowed();
+    void heldNotesAreToldNotMovedAside();
 };
 
 void TestReplayOperations::notesRefuseAnUnclearSelection_data()
@@ -238,6 +249,69 @@ void TestReplayOperations::replayInfo()
     run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(run.ui.messageTexts().last(), QStringLiteral("Could not obtain replay information."));
+}
+
+void TestReplayOperations::notesOfAnotherProgramAreFollowed()
+{
+    Run run;
+    run.select({QStringLiteral("two.spr")});
+    run.notesToWrite = {QStringLiteral("from the window")};
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    QSignalSpy refreshed(&run.dmod->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
+    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
+
+    NotesTable commandLine(run.notesFile());
+    QVERIFY(commandLine.open());
+    QVERIFY(commandLine.setNote(run.md5Of(QStringLiteral("two.spr")),
+                                QStringLiteral("from the command line")));
+    QVERIFY(commandLine.setNote(run.md5Of(QStringLiteral("one.spr")),
+                                QStringLiteral("added meanwhile")));
+    // The window opens with the stored note, not the one read before.
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    QCOMPARE(run.notesShown.last(), QStringLiteral("from the command line"));
+    QVERIFY(run.hasNote(QStringLiteral("one.spr")));
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(refreshed.last().at(0).value<QList<ReplayInfo::Row>>().last().value,
+             QStringLiteral("added meanwhile"));
+
+    // Without any command, the list and the panel follow a change of the file.
+    QVERIFY(commandLine.removeNote(run.md5Of(QStringLiteral("one.spr"))));
+    QTRY_VERIFY(!run.hasNote(QStringLiteral("one.spr")));
+    QCOMPARE(refreshed.count(), 2);
+    QCOMPARE(refreshed.last().at(0).value<QList<ReplayInfo::Row>>().last().value, QString());
+    QVERIFY(run.hasNote(QStringLiteral("two.spr")));
+    QVERIFY(run.ui.messages.isEmpty());
+}
+
+void TestReplayOperations::heldNotesAreToldNotMovedAside()
+{
+    Run run;
+    run.select({QStringLiteral("two.spr")});
+    run.notesToWrite = {QStringLiteral("kept")};
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    const QString holder = QStringLiteral("holder");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(run.notesFile());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        run.notesToWrite = {QStringLiteral("not written")};
+        QVERIFY(run.trigger(CommandId::ActReplayNotes));
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(holder);
+    QCOMPARE(run.notesShown.size(), 1);
+    QCOMPARE(run.ui.messageTexts(),
+             QStringList{QStringLiteral("The replay notes cannot be read.\n") + run.notesFile() +
+                         QStringLiteral(": the notes are in use by another program")});
+    QCOMPARE(QDir(QFileInfo(run.notesFile()).path())
+                 .entryList({NotesTable::FileName + QLatin1Char('*')}, QDir::Files),
+             QStringList{NotesTable::FileName});
+    // The notes stay in view, and open again once the other program is done.
+    QVERIFY(run.hasNote(QStringLiteral("two.spr")));
+    run.notesToWrite.clear();
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    QCOMPARE(run.notesShown.last(), QStringLiteral("kept"));
 }
 
 QTEST_GUILESS_MAIN(TestReplayOperations)

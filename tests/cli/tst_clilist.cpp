@@ -293,6 +293,32 @@ private slots:
         QCOMPARE(r.err, QByteArray("tarvane-cli: two\xEF\xBF\xBDlines.spr: left out, a replay "
                                    "name with a line break cannot be listed\n"));
     }
+
+    // File and driver names reach the terminal escaped: no escape sequence, and no TAB or line
+    // break that would split a cell.
+    void controlCharactersAreEscaped()
+    {
+        const QString game = m_dir.filePath(QStringLiteral("controls-game"));
+        QVERIFY(QDir().mkpath(game + QStringLiteral("/data/spr")));
+        ReplayBuilder::spr()
+            .version("0.6B")
+            .bestLap(1)
+            .username("a\x1b[2Jb")
+            .write(game + QStringLiteral("/data/spr/red\x1b[31m\t.spr"));
+        const QString config = makeConfig(QStringLiteral("controls"), "[Data]\nVersion=2\n");
+        const Run r = run({"list", "spr", "--game-folder", game}, config);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines.size(), 2);
+        const QStringList cells = r.lines[1].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 22);
+        QCOMPARE(cells[2], QStringLiteral("a\\x1b[2Jb"));
+        QCOMPARE(cells[4], QStringLiteral("red\\x1b[31m\\x09.spr"));
+        for (const QString &line : r.lines) {
+            for (const QChar c : line)
+                QVERIFY2(c == QLatin1Char('\t') || (c.unicode() >= 0x20 && c.unicode() != 0x7f),
+                         qPrintable(line));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliList)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +44,9 @@ private slots:
     void noteFollowsTheContents();
     void refusals_data();
     void refusals();
+    void heldNotesAreLeftAlone_data();
+    void heldNotesAreLeftAlone();
+    void outsideTextIsEscaped();
 };
 
 void TestCliNotes::initTestCase()
@@ -120,6 +125,76 @@ void TestCliNotes::refusals()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QCOMPARE(result.out, QString());
+}
+
+void TestCliNotes::heldNotesAreLeftAlone_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("set") << QStringList{"note", "lap.spr", "--set", "overwritten"};
+    QTest::newRow("print") << QStringList{"note", "lap.spr"};
+    QTest::newRow("info") << QStringList{"info", "lap.spr"};
+}
+
+void TestCliNotes::heldNotesAreLeftAlone()
+{
+    QFETCH(QStringList, arguments);
+    arguments.replace(1, m_replay);
+    QCOMPARE(
+        run({QStringLiteral("note"), m_replay, QStringLiteral("--set"), QStringLiteral("kept")})
+            .exitCode,
+        0);
+    const QString db = m_dir.filePath(QStringLiteral("config/.vnk/Tarvane/DB"));
+    const QString file = db + QStringLiteral("/SPRNotes.dat");
+    const QString holder = QStringLiteral("holder");
+    Run result;
+    {
+        // Another program in the middle of a write holds the file past the busy timeout.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        result = run(arguments);
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(holder);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, QStringLiteral("tarvane-cli: ") + file +
+                             QStringLiteral(": the notes are in use by another program\n"));
+    QCOMPARE(QDir(db).entryList(QDir::Files), QStringList{QStringLiteral("SPRNotes.dat")});
+    QCOMPARE(run({QStringLiteral("note"), m_replay}).out, QStringLiteral("kept\n"));
+    QCOMPARE(run({QStringLiteral("note"), m_replay, QStringLiteral("--remove")}).exitCode, 0);
+}
+
+void TestCliNotes::outsideTextIsEscaped()
+{
+    const QString replay = ReplayBuilder::spr()
+                               .version("0.7F")
+                               .track("Blackwood")
+                               .car("XF GTI")
+                               .playerName("\x1b]0;title\x07Racer")
+                               .write(m_dir.filePath(QStringLiteral("esc\x1b[2J.spr")));
+    QCOMPARE(run({QStringLiteral("note"), replay, QStringLiteral("--set"),
+                  QStringLiteral("in \x1b[31mred\nleft\tright\x7f!")})
+                 .exitCode,
+             0);
+    const Run note = run({QStringLiteral("note"), replay});
+    QCOMPARE(note.out, QStringLiteral("in \\x1b[31mred\nleft\\x09right\\x7f!\n"));
+
+    const Run info = run({QStringLiteral("info"), replay});
+    QCOMPARE(info.exitCode, 0);
+    const QStringList lines = info.out.split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(QStringLiteral("File\t") + QDir::toNativeSeparators(m_dir.filePath(
+                                                          QStringLiteral("esc\\x1b[2J.spr")))));
+    QVERIFY2(lines.contains(QStringLiteral("Player Name\t\\x1b]0;title\\x07Racer")),
+             qPrintable(info.out));
+    QVERIFY(info.out.endsWith(QStringLiteral("Notes\tin \\x1b[31mred\n\tleft\\x09right\\x7f!\n")));
+    for (const QString &out : {note.out, info.out}) {
+        for (const QChar c : out)
+            QVERIFY2(c.unicode() >= 0x20 ? c.unicode() != 0x7f
+                                         : c == QLatin1Char('\n') || c == QLatin1Char('\t'),
+                     qPrintable(out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliNotes)

@@ -1,3 +1,4 @@
+#include "Unprivileged.h"
 #include "ops/NotesTable.h"
 
 #include <QDir>
@@ -45,6 +46,10 @@ private slots:
     void removeLeavesOtherNotes();
     void unreadableFileIsMovedAside_data();
     void unreadableFileIsMovedAside();
+    void heldOrUnreadableFileIsLeftAlone_data();
+    void heldOrUnreadableFileIsLeftAlone();
+    void writeWhileHeldSaysSo();
+    void followsAnotherWriter();
 };
 
 void TestNotesTable::trimRule_data()
@@ -156,6 +161,124 @@ void TestNotesTable::unreadableFileIsMovedAside()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), bytes);
     QVERIFY(notes.setNote(Md5A, QStringLiteral("fresh")));
+}
+
+void TestNotesTable::heldOrUnreadableFileIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("held by another program") << true << "the notes are in use by another program";
+    QTest::newRow("unreadable by permission") << false << "Permission denied";
+}
+
+void TestNotesTable::heldOrUnreadableFileIsLeftAlone()
+{
+    QFETCH(bool, held);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    // Writable by anyone: the folder itself would let the file be moved aside.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
+    const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
+    {
+        NotesTable notes(file);
+        QVERIFY(notes.open());
+        QVERIFY(notes.setNote(Md5A, QStringLiteral("kept")));
+    }
+    QFile original(file);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    const auto check = [&]() -> int {
+        NotesTable notes(file, 50);
+        QString aside;
+        if (notes.open(&aside))
+            return 1;
+        if (!aside.isEmpty() || notes.isOpen() || notes.count() != 0)
+            return 2;
+        if (!notes.errorString().startsWith(file + QStringLiteral(": ")) ||
+            !notes.errorString().contains(reason))
+            return 3;
+        if (QDir(dir.path()).entryList(QDir::Files) != QStringList{QStringLiteral("SPRNotes.dat")})
+            return 4;
+        return 0;
+    };
+    const QString holder = QStringLiteral("holder");
+    if (held) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QCOMPARE(check(), 0);
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("ROLLBACK")));
+        }
+        QSqlDatabase::removeDatabase(holder);
+    } else {
+        QVERIFY(QFile::setPermissions(file, QFile::Permissions()));
+        QCOMPARE(runUnprivileged(check), 0);
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), bytes);
+    // Once free again, the same table opens with its note.
+    NotesTable notes(file);
+    QVERIFY(notes.open());
+    QCOMPARE(notes.note(Md5A), QStringLiteral("kept"));
+}
+
+void TestNotesTable::writeWhileHeldSaysSo()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
+    NotesTable notes(file, 50);
+    QVERIFY(notes.open());
+    QVERIFY(notes.setNote(Md5A, QStringLiteral("before")));
+    const QString holder = QStringLiteral("holder");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(!notes.setNote(Md5A, QStringLiteral("after")));
+        QCOMPARE(notes.errorString(),
+                 file + QStringLiteral(": the notes are in use by another program"));
+        // A reload that cannot read keeps what was read before.
+        bool changed = true;
+        QVERIFY(!notes.reload(&changed));
+        QVERIFY(!changed);
+        QCOMPARE(notes.note(Md5A), QStringLiteral("before"));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(holder);
+    QVERIFY(notes.reload());
+    QVERIFY(notes.setNote(Md5A, QStringLiteral("after")));
+}
+
+void TestNotesTable::followsAnotherWriter()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
+    NotesTable window(file);
+    QVERIFY(window.open());
+    QVERIFY(window.setNote(Md5A, QStringLiteral("from the window")));
+    {
+        NotesTable commandLine(file);
+        QVERIFY(commandLine.open());
+        QVERIFY(commandLine.setNote(Md5A, QStringLiteral("from the command line")));
+        QVERIFY(commandLine.setNote(Md5B, QStringLiteral("added meanwhile")));
+    }
+    // A note the window has not read yet is still removed from the file.
+    QVERIFY(window.removeNote(Md5B));
+    QCOMPARE(rowsFor(file, Md5B), 0);
+
+    bool changed = false;
+    QVERIFY(window.reload(&changed));
+    QVERIFY(changed);
+    QCOMPARE(window.note(Md5A), QStringLiteral("from the command line"));
+    QVERIFY(!window.hasNote(Md5B));
+    QVERIFY(window.reload(&changed));
+    QVERIFY(!changed);
 }
 
 QTEST_GUILESS_MAIN(TestNotesTable)

@@ -64,6 +64,8 @@ void TFrmMain::connectReplayOperations()
                 if (show)
                     m_replayInfo->raise();
             });
+    connect(&m_dmod->replayInfo(), &ReplayInfoController::replayInfoRefreshed, m_replayInfo,
+            &ReplayInfoDock::showRows);
     m_dmod->commands().setHandler(CommandId::ActReplayInfoCopyCell, [this] {
         QGuiApplication::clipboard()->setText(m_replayInfo->focusedValue());
     });
