@@ -387,6 +387,13 @@ void HotlapsController::replayDone(LFSWRequest kind)
             m_services.rebuildLists();
         finish(result, false);
         return;
+    case Status::Incomplete:
+        result.outcome = Outcome::TransferFailed;
+        result.detail =
+            refused + QStringLiteral(": the download ended after %1 bytes, inside the replay's "
+                                     "header; the transfer was cut short.")
+                          .arg(placed.size);
+        break;
     case Status::NotReplay:
         result.outcome = Outcome::NotData;
         result.detail = refused + QStringLiteral(": LFSWorld sent no single-player replay but ") +

@@ -1,6 +1,7 @@
 #include "FakeUserInterface.h"
 #include "FakeViewState.h"
 #include "LoopbackHttpServer.h"
+#include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "app/HotlapsController.h"
 #include "app/LFSWorldService.h"
@@ -27,7 +28,8 @@ const QString IdentKey = QStringLiteral("S3cretKey42");
 const QByteArray Chart = "30340 67070 0 93870 513 exapetaloudos1997\n"
                          "30560 67410 0 94420 4609 BOOMER!\n";
 const QByteArray MyHotlaps = "120027 000 XFG 15920 0 0 45310 1\n";
-const QByteArray Replay = "LFSSPR replay body";
+// A whole header and some of the stream after it.
+const QByteArray Replay = ReplayBuilder::spr().data() + "replay body";
 const QList<QStringList> ChartRows{{"1", "exapetaloudos1997", "1:33.870", "0:00.000"},
                                    {"2", "BOOMER!", "1:34.420", "0:00.550"}};
 
@@ -437,6 +439,19 @@ private slots:
         QTest::newRow("cut transfer")
             << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Truncated)
             << int(Outcome::TransferFailed) << "The hotlap replay was not stored: the transfer";
+        // Without a length the end of the connection ends the body: only the header tells.
+        QTest::newRow("no length, cut inside the header")
+            << LoopbackHttpServer::unannounced(Replay.left(191)) << int(Outcome::TransferFailed)
+            << "The hotlap replay was not stored: the download ended after 191 bytes, inside "
+               "the replay's header";
+        // The network client takes chunks cut before the last one for a whole answer.
+        QTest::newRow("chunks cut inside the header")
+            << LoopbackHttpServer::Answer{Replay.left(100),
+                                          200,
+                                          LoopbackHttpServer::Mode::CutChunks,
+                                          {}}
+            << int(Outcome::TransferFailed)
+            << "The hotlap replay was not stored: the download ended after 100 bytes";
         QTest::newRow("error text")
             << LoopbackHttpServer::body("Invalid Ident-Key") << int(Outcome::NotData)
             << "The hotlap replay was not stored: LFSWorld sent no single-player replay but "

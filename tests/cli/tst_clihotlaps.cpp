@@ -13,7 +13,8 @@
 namespace {
 
 const QByteArray Chart = "30340 67070 0 93870 513 Big Racer\n30560 67410 0 94420 4609 B\n";
-const QByteArray Replay = "LFSSPR replay";
+// A whole header and some of the stream after it.
+const QByteArray Replay = ReplayBuilder::spr().data() + "replay";
 
 } // namespace
 
@@ -113,6 +114,12 @@ private slots:
             << QStringList{"download", "hotlap", "120027"} << "racer"
             << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Truncated) << 1
             << "tarvane-cli: The hotlap replay was not stored: the transfer"
+            << "/get_spr.php?file=120027"
+            << "";
+        QTest::newRow("hotlap: no length, cut inside the header")
+            << QStringList{"download", "hotlap", "120027"} << "racer"
+            << LoopbackHttpServer::unannounced(Replay.left(100)) << 1
+            << "tarvane-cli: The hotlap replay was not stored: the download ended after 100 bytes"
             << "/get_spr.php?file=120027"
             << "";
         QTest::newRow("hotlap not listed")

@@ -1,3 +1,4 @@
+#include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "lfsworld/HotlapAnswers.h"
 #include "lfsworld/KxLFSWorld.h"
@@ -265,7 +266,7 @@ private slots:
             QString(QChar(0x2215)) + QStringLiteral("/../") + QString(300, QLatin1Char('x')),
             QStringLiteral("BL1"), QStringLiteral("XFG"), QStringLiteral("1:05.020"));
         const QString download = dir.filePath(QStringLiteral("wr_spr.tmp"));
-        QVERIFY(writeFile(download, "LFSSPR body"));
+        QVERIFY(writeFile(download, ReplayBuilder::spr().data()));
         const ReplayDownload::Placed placed =
             ReplayDownload::placeReplay(download, folder + QLatin1Char('/') + name);
         QCOMPARE(placed.status, ReplayDownload::Placed::Status::Stored);
@@ -280,9 +281,15 @@ private slots:
         QTest::addColumn<QString>("firstLine");
         QTest::addColumn<QByteArray>("landed");
 
+        const QByteArray header = ReplayBuilder::spr().data();
         QTest::newRow("replay replaces the old one")
-            << QByteArray("LFSSPR new") << int(ReplayDownload::Placed::Status::Stored) << ""
-            << QByteArray("LFSSPR new");
+            << header + "new" << int(ReplayDownload::Placed::Status::Stored) << ""
+            << header + "new";
+        QTest::newRow("replay of only its header")
+            << header << int(ReplayDownload::Placed::Status::Stored) << "" << header;
+        QTest::newRow("replay cut inside its header")
+            << header.left(header.size() - 1) << int(ReplayDownload::Placed::Status::Incomplete)
+            << "" << QByteArray("LFSSPR old");
         QTest::newRow("error text") << QByteArray("Invalid Ident-Key\r\nmore")
                                     << int(ReplayDownload::Placed::Status::NotReplay)
                                     << "Invalid Ident-Key" << QByteArray("LFSSPR old");
