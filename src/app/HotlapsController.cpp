@@ -302,6 +302,13 @@ void HotlapsController::answerDone(const Answer &answer)
     const QString refused = answer.refusedText();
     Result result{answer.kind, Outcome::Updated, {}, target};
 
+    if (!read) {
+        result.outcome = Outcome::NoAnswer;
+        result.detail = refused + QStringLiteral(": the answer %1 cannot be read.")
+                                      .arg(QDir::toNativeSeparators(download));
+        finish(result, true);
+        return;
+    }
     if (!lines.isEmpty() && LFSWorldService::isTarpitAnswer(lines.first())) {
         result.outcome = Outcome::Tarpit;
         result.detail = LFSWorldService::tarpitMessage();
