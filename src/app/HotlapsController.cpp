@@ -18,13 +18,14 @@
 
 namespace {
 
-QByteArray readFile(const QString &path, bool *ok = nullptr)
+// A stored or downloaded answer. A file larger than any answer is not even read: nothing, and
+// tooLarge set.
+QByteArray readAnswer(const QString &path, bool &read, bool &tooLarge)
 {
     QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (ok)
-        *ok = opened;
-    return opened ? file.readAll() : QByteArray();
+    read = file.open(QIODevice::ReadOnly);
+    tooLarge = read && file.size() > KxLFSWorld::MaximumAnswerBytes;
+    return read && !tooLarge ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -37,6 +38,12 @@ struct HotlapsController::Answer
     QString fileName;   // in the data folder
     QString tableName;  // "hotlap chart"
     QString recordName; // "hotlap chart entry"
+
+    QString refusedText() const
+    {
+        return QStringLiteral("The ") + tableName + QStringLiteral(" was not updated");
+    }
+    QString tooLargeText() const { return LFSWorldService::tooLargeText(refusedText(), tableName); }
 
     static Answer of(LFSWRequest kind)
     {
@@ -108,10 +115,11 @@ void HotlapsController::loadViews()
     for (LFSWRequest kind : {LFSWRequest::HotlapChart, LFSWRequest::MyHotlaps}) {
         const Answer answer = Answer::of(kind);
         bool read = false;
-        const QByteArray bytes = readFile(m_services.dataFolder + answer.fileName, &read);
+        bool tooLarge = false;
+        const QStringList lines = HotlapAnswers::answerLines(
+            readAnswer(m_services.dataFolder + answer.fileName, read, tooLarge));
         if (!read)
             continue;
-        const QStringList lines = HotlapAnswers::answerLines(bytes);
         const HotlapAnswers::View view =
             kind == LFSWRequest::HotlapChart
                 ? HotlapAnswers::readChart(lines)
@@ -286,13 +294,21 @@ void HotlapsController::answerDone(const Answer &answer)
 
     const QString download = m_services.dataFolder + answer.downloadName();
     const QString target = m_services.dataFolder + answer.fileName;
-    const QByteArray bytes = readFile(download);
+    bool read = false;
+    bool tooLarge = false;
+    const QByteArray bytes = readAnswer(download, read, tooLarge);
     QFile::remove(download);
     const QStringList lines = HotlapAnswers::answerLines(bytes);
-    const QString refused =
-        QStringLiteral("The ") + answer.tableName + QStringLiteral(" was not updated");
+    const QString refused = answer.refusedText();
     Result result{answer.kind, Outcome::Updated, {}, target};
 
+    if (!read) {
+        result.outcome = Outcome::NoAnswer;
+        result.detail = refused + QStringLiteral(": the answer %1 cannot be read.")
+                                      .arg(QDir::toNativeSeparators(download));
+        finish(result, true);
+        return;
+    }
     if (!lines.isEmpty() && LFSWorldService::isTarpitAnswer(lines.first())) {
         result.outcome = Outcome::Tarpit;
         result.detail = LFSWorldService::tarpitMessage();
@@ -304,6 +320,16 @@ void HotlapsController::answerDone(const Answer &answer)
             ? HotlapAnswers::readChart(lines)
             : HotlapAnswers::readMyHotlaps(lines, m_services.reference, m_services.carInfoPath,
                                            m_services.trackInfoPath);
+    // Refused like world records: no answer at all, or more than any real one, is no list.
+    if (tooLarge || view.status == HotlapAnswers::View::Status::TooLarge ||
+        view.status == HotlapAnswers::View::Status::Blank) {
+        result.outcome = Outcome::NotData;
+        result.detail = view.status == HotlapAnswers::View::Status::Blank && !tooLarge
+                            ? LFSWorldService::noRecordsText(refused, answer.recordName)
+                            : answer.tooLargeText();
+        finish(result, true);
+        return;
+    }
     if (view.status == HotlapAnswers::View::Status::NotData) {
         result.outcome = Outcome::NotData;
         result.detail =
@@ -368,6 +394,13 @@ void HotlapsController::replayDone(LFSWRequest kind)
             m_services.rebuildLists();
         finish(result, false);
         return;
+    case Status::Incomplete:
+        result.outcome = Outcome::TransferFailed;
+        result.detail =
+            refused + QStringLiteral(": the download ended after %1 bytes, inside the replay's "
+                                     "header; the transfer was cut short.")
+                          .arg(placed.size);
+        break;
     case Status::NotReplay:
         result.outcome = Outcome::NotData;
         result.detail = refused + QStringLiteral(": LFSWorld sent no single-player replay but ") +
@@ -391,6 +424,14 @@ void HotlapsController::requestFinished(const LFSWorldService::Result &result)
 {
     if (result.outcome != Outcome::TransferFailed)
         return;
+    if ((result.kind == LFSWRequest::HotlapChart || result.kind == LFSWRequest::MyHotlaps) &&
+        m_services.service.downloader().answerTooLarge()) {
+        // The service did answer: refused like an oversized world-record answer, and paced
+        // like every answer.
+        m_services.service.startCooldown(result.kind);
+        finish({result.kind, Outcome::NotData, Answer::of(result.kind).tooLargeText(), {}}, true);
+        return;
+    }
     QString what;
     switch (result.kind) {
     case LFSWRequest::HotlapChart:

@@ -131,11 +131,8 @@ struct LFSWorldService::TableUpdate
 
     QString tooLargeText() const
     {
-        return refusedText() + QStringLiteral(": LFSWorld's answer is larger than any table of ") +
-               tableName +
-               QStringLiteral(" (more than %1 records or %2).")
-                   .arg(KxLFSWorld::MaximumRecords)
-                   .arg(DisplayTexts::FormatFileSize64(KxLFSWorld::MaximumAnswerBytes));
+        return LFSWorldService::tooLargeText(refusedText(),
+                                             QStringLiteral("table of ") + tableName);
     }
 };
 
@@ -294,10 +291,10 @@ void LFSWorldService::startRequest(LFSWRequest kind, const LFSWorldUrls::Values 
     m_download.setUrl(QUrl(LFSWorldUrls::requestUrl(service, kind, values)));
     m_download.setOutputFile(outputFile);
     m_download.setTag(int(kind));
-    // The tables are small; the replays and hotlap answers keep the downloader's own limit.
-    m_download.setMaximumSize(kind == LFSWRequest::WR || kind == LFSWRequest::PB
-                                  ? KxLFSWorld::MaximumAnswerBytes
-                                  : HTTPDownload::MaximumSize);
+    // The statistics answers are small; the replays keep the downloader's own limit.
+    m_download.setMaximumSize(kind == LFSWRequest::WRReplay || kind == LFSWRequest::HotlapReplay
+                                  ? HTTPDownload::MaximumSize
+                                  : KxLFSWorld::MaximumAnswerBytes);
     ++m_requestSerial;
     m_download.start();
 }
@@ -390,6 +387,19 @@ void LFSWorldService::HTTPDownloadDoneFilePB(const QString &fileName, const QStr
     handleTableAnswer(TableUpdate::of(LFSWRequest::PB), fileName);
 }
 
+QString LFSWorldService::noRecordsText(const QString &refused, const QString &record)
+{
+    return refused + QStringLiteral(": LFSWorld's answer holds no ") + record + QLatin1Char('.');
+}
+
+QString LFSWorldService::tooLargeText(const QString &refused, const QString &what)
+{
+    return refused + QStringLiteral(": LFSWorld's answer is larger than any ") + what +
+           QStringLiteral(" (more than %1 records or %2).")
+               .arg(KxLFSWorld::MaximumRecords)
+               .arg(DisplayTexts::FormatFileSize64(KxLFSWorld::MaximumAnswerBytes));
+}
+
 QString LFSWorldService::lastUpdatedText(LFSWRequest kind, qint64 secondsSince1970)
 {
     return TableUpdate::of(kind).statusPrefix +
@@ -417,8 +427,7 @@ LFSWorldService::Result LFSWorldService::refusedResult(const TableUpdate &update
         break;
     case LFSWConversion::Status::NoRecords:
         result.outcome = Outcome::NotData;
-        result.detail = refused + QStringLiteral(": LFSWorld's answer holds no ") +
-                        update.recordName + QLatin1Char('.');
+        result.detail = noRecordsText(refused, update.recordName);
         break;
     case LFSWConversion::Status::TooLarge:
         result.outcome = Outcome::NotData;

@@ -85,6 +85,11 @@ public:
     static bool isTarpitAnswer(const QString &firstLine) { return firstLine == tarpitText(); }
     static QString tarpitText();
     static QString tarpitMessage();
+    // The refusals all statistics answers share. refused says what was not updated ("The
+    // hotlap chart was not updated"); what names the largest real answer ("hotlap chart"),
+    // record one of its lines ("hotlap chart entry").
+    static QString noRecordsText(const QString &refused, const QString &record);
+    static QString tooLargeText(const QString &refused, const QString &what);
     // The status-bar text of the world-record (WR) or personal-best (PB) table's last update.
     static QString lastUpdatedText(LFSWRequest kind, qint64 secondsSince1970);
 

@@ -3,14 +3,15 @@
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
 #include "base/ports/UserInterface.h"
+#include "replay/FileAccess.h"
 #include "replay/TKxMD5.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr std::chrono::minutes ReleaseTimeout{30};
 
 const QString DownloadFailedText =
     QStringLiteral("An error occurred downloading the update. Please try again.");
+
+// Far more copies of one release than anyone keeps; the search for a free name ends.
+constexpr int MaximumCopies = 1000;
 
 // The first "<name>.part", "<name>.1.part", … that names nothing yet: a file of the user's
 // is never written over by a transfer.
@@ -57,8 +61,8 @@ WebUpdateSession::~WebUpdateSession()
 
 QString WebUpdateSession::answerFilePath() const
 {
-    return AppFolders::withTrailingSeparator(m_options.answerFolder) +
-           QLatin1String(WebUpdate::AnswerFileName);
+    return m_answerFolder ? m_answerFolder->filePath(QLatin1String(WebUpdate::AnswerFileName))
+                          : QString();
 }
 
 QString WebUpdateSession::statusText() const
@@ -91,8 +95,20 @@ void WebUpdateSession::setState(State state)
 void WebUpdateSession::start()
 {
     m_answer = {};
-    m_information.setOutputFile(answerFilePath());
     setState(State::Connecting);
+    // A fixed name in a folder all users share could be a link another user put there, and
+    // the answer would then be written over the file it points to.
+    m_answerFolder =
+        std::make_unique<QTemporaryDir>(AppFolders::withTrailingSeparator(m_options.answerFolder) +
+                                        QStringLiteral("tarvane-update-XXXXXX"));
+    if (!m_answerFolder->isValid()) {
+        const QString reason = m_answerFolder->errorString();
+        m_answerFolder.reset();
+        informationFailed(QStringLiteral("no folder for the answer can be made in %1 (%2)")
+                              .arg(QDir::toNativeSeparators(m_options.answerFolder), reason));
+        return;
+    }
+    m_information.setOutputFile(answerFilePath());
     m_information.start();
 }
 
@@ -164,10 +180,8 @@ void WebUpdateSession::releaseArrived()
                          QStringLiteral("The downloaded update was corrupted. Please try again."));
         return;
     }
-    // rename() replaces an earlier file of the name in one step, so it is never half there.
-    if (std::rename(QFile::encodeName(m_temporary).constData(),
-                    QFile::encodeName(m_target).constData()) != 0) {
-        const QString reason = qt_error_string(errno);
+    QString reason;
+    if (!placeRelease(reason)) {
         removeTemporaryFile();
         setState(State::UpdateAvailable);
         m_ui.showMessage(MessageKind::Error,
@@ -177,7 +191,30 @@ void WebUpdateSession::releaseArrived()
     }
     m_temporary.clear();
     setState(State::Valid);
-    m_ui.showMessage(MessageKind::Information, QStringLiteral("Download complete and valid."));
+    m_ui.showMessage(MessageKind::Information,
+                     QStringLiteral("Download complete and valid.\nSaved as %1.")
+                         .arg(QDir::toNativeSeparators(m_target)));
+}
+
+bool WebUpdateSession::placeRelease(QString &reason)
+{
+    // A file the user has under the release's name, an earlier copy perhaps, is never
+    // replaced: the release takes the first free numbered name, found by the rename itself.
+    const QFileInfo wanted(m_target);
+    for (int copy = 1; copy <= MaximumCopies; ++copy) {
+        const QString candidate =
+            wanted.dir().filePath(WebUpdate::numberedFileName(wanted.fileName(), copy));
+        if (FileAccess::renameNoReplace(m_temporary, candidate)) {
+            m_target = candidate;
+            return true;
+        }
+        if (errno != EEXIST) {
+            reason = qt_error_string(errno);
+            return false;
+        }
+    }
+    reason = QStringLiteral("%1 files of that name are there already").arg(MaximumCopies);
+    return false;
 }
 
 void WebUpdateSession::removeTemporaryFile()
@@ -193,5 +230,5 @@ void WebUpdateSession::close()
     if (m_release.isRunning())
         m_release.stop();
     removeTemporaryFile();
-    QFile::remove(answerFilePath());
+    m_answerFolder.reset();
 }

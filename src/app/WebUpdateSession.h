@@ -6,12 +6,18 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 class UserInterface;
 
 // One opening of the update window: asks the service whether a newer release exists, and on
-// request downloads it into a folder the user picks. The release is written under a temporary
-// name and takes its own only once its digest matched; it is never run. The window shows the
-// state and forwards its buttons here.
+// request downloads it into a folder the user picks. The answer is kept in a folder of this
+// check's own, readable by the user only. The release is written under a temporary name and
+// takes its own only once its digest matched, numbered ("name (2).ext") when the folder
+// already holds a file of that name; it is never run. The window shows the state and forwards
+// its buttons here.
 class WebUpdateSession final : public QObject
 {
     Q_OBJECT
@@ -32,7 +38,7 @@ public:
     {
         QString serviceURL;   // "Update"/"ServiceURL"; not empty
         QString ownVersion;   // the program's version
-        QString answerFolder; // where the answer file is kept while the window is open
+        QString answerFolder; // where the answer's private folder is made while the window is open
     };
 
     WebUpdateSession(UserInterface &ui, Options options, QObject *parent = nullptr);
@@ -42,14 +48,15 @@ public:
     void start();
     // Asks for a folder and downloads the release there; nothing when the user cancels.
     void download();
-    // Stops a transfer, removes its temporary file and the answer file. Run when the window
-    // closes, whichever way.
+    // Stops a transfer, removes its temporary file and the answer with its folder. Run when the
+    // window closes, whichever way.
     void close();
 
     State state() const { return m_state; }
     QString statusText() const;
     const WebUpdate::Answer &answer() const { return m_answer; }
     QString fileSizeText() const { return WebUpdate::fileSizeText(m_answer.fileSize); }
+    // Empty until a check has started, and after close().
     QString answerFilePath() const;
     // Where the last download landed (or would have); empty before one.
     QString targetPath() const { return m_target; }
@@ -68,11 +75,13 @@ private:
     void releaseArrived();
     void releaseFailed(const QString &text);
     void removeTemporaryFile();
+    bool placeRelease(QString &reason);
 
     UserInterface &m_ui;
     Options m_options;
     HTTPDownload m_information;
     HTTPDownload m_release;
+    std::unique_ptr<QTemporaryDir> m_answerFolder;
     WebUpdate::Answer m_answer;
     State m_state = State::Connecting;
     QString m_target;

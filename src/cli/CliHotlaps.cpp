@@ -221,7 +221,8 @@ int runDownload(const QStringList &arguments, CliContext &context)
 const QString ExitStatusHelp = QStringLiteral(
     "Exit status: 0 done, 1 transfer or file failed, 2 ident key, user name or a\n"
     "needed name or identifier missing, 3 LFSWorld asked to wait (tarpit), 4 LFSWorld\n"
-    "sent something else than asked for (an error text).");
+    "sent something else than asked for (an error text, nothing, or far more than a real\n"
+    "answer).");
 
 } // namespace
 

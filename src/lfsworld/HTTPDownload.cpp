@@ -154,10 +154,13 @@ void HTTPDownload::readBody()
 {
     if (!m_reply || !m_file)
         return;
-    // One byte past the limit is enough to know the answer is too large.
-    const QByteArray chunk =
-        m_reply->read(qMin(m_reply->bytesAvailable(), m_maximumSize - m_size + 1));
-    if (m_size + chunk.size() > m_maximumSize) {
+    // One byte past the limit is enough to know the answer is too large. The room left is
+    // never negative, and one more than it is read only when less than what is waiting, so a
+    // limit as large as the type can hold does not overflow.
+    const qint64 room = m_maximumSize - m_size;
+    const qint64 available = m_reply->bytesAvailable();
+    const QByteArray chunk = m_reply->read(available > room ? room + 1 : available);
+    if (chunk.size() > room) {
         m_answerTooLarge = true;
         abortWith(tooLargeText());
         return;

@@ -42,7 +42,7 @@ public:
     // Bounds both the whole transfer and each wait for data.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     // A body larger than this is refused as soon as it is announced or exceeded.
-    void setMaximumSize(qint64 bytes) { m_maximumSize = bytes; }
+    void setMaximumSize(qint64 bytes) { m_maximumSize = qMax<qint64>(bytes, 0); }
     qint64 maximumSize() const { return m_maximumSize; }
 
     // Stops a running transfer first. Every start ends in exactly one error or doneFile event.

@@ -11,11 +11,17 @@ const QString FullName = QStringLiteral("FullName");
 const QStringList TracksWithoutChart =
     QStringLiteral("BL3,AU1,AU2,AU3,AU4").split(QLatin1Char(','));
 
-bool toTime(const QString &field, qint64 &value)
+bool toNumber(const QString &field, qint64 &value)
 {
     bool ok = false;
     value = field.toLongLong(&ok);
     return ok;
+}
+
+// Never negative nor near the type's end, so the chart's differences cannot overflow.
+bool toTime(const QString &field, qint64 &value)
+{
+    return KxLFSWorld::isTime(field) && toNumber(field, value);
 }
 
 HotlapAnswers::View notData(int line, const QString &text)
@@ -30,6 +36,18 @@ HotlapAnswers::View notData(int line, const QString &text)
 bool startsWithPrefix(const QStringList &lines, QLatin1String prefix)
 {
     return !lines.isEmpty() && lines.first().startsWith(prefix, Qt::CaseSensitive);
+}
+
+// No answer at all, or far more than any; counted before a row is made.
+bool refusedWhole(const QStringList &lines, HotlapAnswers::View &view)
+{
+    if (lines.isEmpty())
+        view.status = HotlapAnswers::View::Status::Blank;
+    else if (lines.size() > KxLFSWorld::MaximumRecords)
+        view.status = HotlapAnswers::View::Status::TooLarge;
+    else
+        return false;
+    return true;
 }
 
 // The section whose full name is name exactly, in file order.
@@ -69,6 +87,8 @@ HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
         view.status = View::Status::NoRecord;
         return view;
     }
+    if (refusedWhole(lines, view))
+        return view;
     qint64 base = 0;
     qint64 previous = 0;
     for (int i = 0; i < lines.size(); ++i) {
@@ -98,11 +118,13 @@ HotlapAnswers::View HotlapAnswers::readMyHotlaps(const QStringList &lines, Refer
         view.status = View::Status::NoRecord;
         return view;
     }
+    if (refusedWhole(lines, view))
+        return view;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = KxLFSWorld::SplitFields(lines.at(i));
         qint64 id = 0;
         qint64 time = 0;
-        if (fields.size() < 7 || !toTime(fields.at(0), id) || !toTime(fields.at(6), time))
+        if (fields.size() < 7 || !toNumber(fields.at(0), id) || !toTime(fields.at(6), time))
             return notData(i, lines.at(i));
         view.rows.append({QString::number(id), reference.GetCarFullName(carInfoPath, fields.at(2)),
                           reference.GetTrackNameByLFSWCode(fields.at(1), trackInfoPath),

@@ -18,6 +18,8 @@ struct View
         Rows,     // rows holds the view, possibly none
         NoRecord, // the answer starts with the action's "ch:" or "hl:": the view is emptied
         NotData,  // a line is not in the answer's format: nothing of it is shown
+        Blank,    // nothing but blank lines: no answer at all, nothing of it is shown
+        TooLarge, // more lines than any real answer (KxLFSWorld::MaximumRecords)
     };
     Status status = Status::Rows;
     QList<QStringList> rows; // one text per column
@@ -28,11 +30,11 @@ struct View
 // The answer's lines without line ends; a blank line (such as the last one's end) is no line.
 QStringList answerLines(const QByteArray &bytes);
 
-// "Position", "Racer", "Lap Time", "Difference". A line needs a numeric lap time in its fourth
-// field; the racer's name is every field from the sixth on.
+// "Position", "Racer", "Lap Time", "Difference". A line needs a lap time (KxLFSWorld::isTime)
+// in its fourth field; the racer's name is every field from the sixth on.
 View readChart(const QStringList &lines);
-// "ID", "Car", "Track", "Lap Time". A line needs a numeric identifier and a numeric lap time in
-// its seventh field.
+// "ID", "Car", "Track", "Lap Time". A line needs a numeric identifier and a lap time in its
+// seventh field.
 View readMyHotlaps(const QStringList &lines, ReferenceData &reference, const QString &carInfoPath,
                    const QString &trackInfoPath);
 

@@ -24,8 +24,9 @@ public:
         QString username;
     };
 
-    // Limits of a world-record or personal-best answer. The whole world-record table is a few
-    // thousand lines of some fifty bytes; anything near these is no table of the service.
+    // Limits of every statistics answer (world records, personal bests, hotlap chart, my
+    // hotlaps). The whole world-record table is a few thousand lines of some fifty bytes and a
+    // hotlap chart is shorter; anything near these is no answer of the service.
     static constexpr qint64 MaximumAnswerBytes = 4 * 1024 * 1024;
     static constexpr int MaximumRecords = 50000;
 
@@ -43,6 +44,10 @@ public:
     static WorldRecord worldRecord(const IniStore &wrIni, const QString &section);
     // The stored milliseconds, or "-" when absent or "0".
     static QString personalBest(const IniStore &pbIni, const QString &section);
+
+    // A time field of an answer: decimal digits only, at most 18 of them, so a sum or
+    // difference of two such times always fits.
+    static bool isTime(const QString &text);
 
     // One answer line's fields: each blank ends a field; a field opening with a double quotation
     // mark runs to its closing mark, a doubled mark inside standing for one.

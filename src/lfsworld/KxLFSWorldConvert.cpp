@@ -15,17 +15,6 @@ namespace {
 const QString CategoryWR = LogCategory::LFSWorldModule + LogCategory::WRDownload;
 const QString CategoryPB = LogCategory::LFSWorldModule + LogCategory::PBDataConvert;
 
-// A time of at most 18 digits: always fits the benchmark arithmetic.
-bool isDecimal(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 18)
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // Track and car codes become section names; a character that the INI syntax gives a meaning
 // would let a garbled answer corrupt the whole table.
 bool isCode(const QString &text)
@@ -144,6 +133,16 @@ LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInter
 
 } // namespace
 
+bool KxLFSWorld::isTime(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 QStringList KxLFSWorld::SplitFields(const QString &line)
 {
     QStringList fields;
@@ -184,7 +183,7 @@ LFSWConversion KxLFSWorld::ConvertWorldRecords(const QString &rawPath, const QSt
                                                ReferenceData &reference, const LFSWLog &log)
 {
     const LineConverter line = [&](const QStringList &f, IniStore &ini) {
-        if (f.size() < 9 || !isCode(f.at(1)) || !isCode(f.at(2)) || !isDecimal(f.at(6)))
+        if (f.size() < 9 || !isCode(f.at(1)) || !isCode(f.at(2)) || !KxLFSWorld::isTime(f.at(6)))
             return false;
         const QString section = f.at(1) + QLatin1Char('.') + f.at(2);
         ini.writeString(section, QStringLiteral("ID"), f.at(0));
@@ -206,7 +205,7 @@ LFSWConversion KxLFSWorld::ConvertPersonalBests(const QString &rawPath, const QS
                                                 UserInterface *progressBar, const LFSWLog &log)
 {
     const LineConverter line = [](const QStringList &f, IniStore &ini) {
-        if (f.size() < 4 || !isCode(f.at(0)) || !isCode(f.at(1)) || !isDecimal(f.at(2)))
+        if (f.size() < 4 || !isCode(f.at(0)) || !isCode(f.at(1)) || !KxLFSWorld::isTime(f.at(2)))
             return false;
         const QString section = f.at(0) + QLatin1Char('.') + f.at(1);
         ini.writeString(section, QStringLiteral("Track"), f.at(0));

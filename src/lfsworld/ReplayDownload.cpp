@@ -1,6 +1,7 @@
 #include "lfsworld/ReplayDownload.h"
 
 #include "replay/ReplayFile.h"
+#include "replay/SprHeaderReader.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -64,6 +65,11 @@ ReplayDownload::Placed ReplayDownload::placeReplay(const QString &downloaded,
         while (line.endsWith('\r'))
             line.chop(1);
         placed.firstLine = QString::fromLatin1(line);
+        return placed;
+    }
+    if (bytes.size() < SprHeaderReader::HeaderSize) {
+        placed.status = Placed::Status::Incomplete;
+        placed.size = bytes.size();
         return placed;
     }
     // The game folder may lie on another disk than the download: written there, then renamed.

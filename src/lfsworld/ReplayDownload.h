@@ -21,17 +21,20 @@ struct Placed
     {
         Stored,
         NotReplay,  // the body is no single-player replay; firstLine says what came instead
+        Incomplete, // a replay's start that ends inside its header; size says where
         ReadFailed, // the download cannot be read
         WriteFailed,
     };
     Status status = Status::Stored;
     QString firstLine;
-    QString error; // the file system's reason with ReadFailed and WriteFailed
+    qint64 size = 0; // bytes downloaded, with Incomplete
+    QString error;   // the file system's reason with ReadFailed and WriteFailed
 };
 
 // Puts the downloaded file at destination, replacing a file of that name in one step, when it
-// is a single-player replay. The download is removed in every case; the destination is touched
-// only by a complete write.
+// is a single-player replay with its whole header: an answer without a length that broke off
+// early must not replace a good replay. The download is removed in every case; the
+// destination is touched only by a complete write.
 Placed placeReplay(const QString &downloaded, const QString &destination);
 
 } // namespace ReplayDownload

@@ -110,6 +110,21 @@ QString plainFileName(const QString &name)
     return plain.trimmed();
 }
 
+QString numberedFileName(const QString &name, int copy)
+{
+    if (copy <= 1)
+        return name;
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype tar = dot > 0 ? name.lastIndexOf(QLatin1Char('.'), dot - 1) : -1;
+    if (tar > 0 &&
+        name.mid(tar, dot - tar).compare(QLatin1String(".tar"), Qt::CaseInsensitive) == 0)
+        dot = tar;
+    // A leading dot starts no suffix: ".profile" would otherwise become " (2).profile".
+    if (dot <= 0)
+        dot = name.size();
+    return name.left(dot) + QStringLiteral(" (%1)").arg(copy) + name.mid(dot);
+}
+
 bool digestMatches(const QString &expected, const QString &actual)
 {
     const QString wanted = expected.trimmed();

@@ -48,11 +48,18 @@ QString fileSizeText(qint64 bytes);
 // lands in the chosen folder and is not hidden; empty when nothing is left.
 QString plainFileName(const QString &name);
 
+// The name a downloaded release takes when the folder already holds copy - 1 of its name:
+// "name (2).ext" for copy 2, the name itself for copy 1. The number goes before the last suffix,
+// or before ".tar" and its suffix, so the file still opens with the same program.
+QString numberedFileName(const QString &name, int copy);
+
 // Both present and equal as written: the service announces the digest in the fingerprint's
 // letter case.
 bool digestMatches(const QString &expected, const QString &actual);
 
 // The temporary folder when it exists, else the program's folder; with a trailing separator.
+// The answer file is kept in a private folder made there for each check, never under a fixed
+// name another user could have put a link at.
 QString answerFolder(const QString &temporaryFolder, const QString &programFolder);
 
 // The configured service address (scheme and host, maybe a path) followed by the request path.

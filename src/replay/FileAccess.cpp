@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,6 +188,26 @@ FileStamp stampAt(int folderFd, const char *name)
     if (::fstatat(folderFd, name, &info, 0) != 0)
         return {};
     return stampFrom(info);
+}
+
+bool renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = encodeName(from);
+    const QByteArray target = encodeName(to);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // A file system without the flag: the look before leaves only a short window.
+    struct stat info = {};
+    if (::lstat(target.constData(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 namespace {

@@ -55,6 +55,10 @@ struct FileContent
 // its first headSize bytes, and with hash the whole content into an MD5 digest. Stats the path
 // again afterwards and sets changed when the stamp moved.
 FileContent read(const QString &path, qint64 headSize, bool hash);
+// Renames without ever replacing: false with errno EEXIST when anything (a dangling link
+// included) is at the new name, even one that appeared a moment before.
+bool renameNoReplace(const QString &from, const QString &to);
+
 // How many files read() has opened in this process, from any thread: what a scan answered from
 // its caches shows as no change here.
 quint64 openCount();

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int SprHeaderSize = 192;
-
 SprRecord recordFromHeader(const QString &path, const HeaderBytes &h, ReferenceData &reference,
                            const QString &trackInfoPath)
 {
@@ -73,7 +71,8 @@ SprFileRead SprHeaderReader::read(const QString &path) const
         return result;
 
     // Header and fingerprint come from the same bytes, so they always describe one content.
-    const FileAccess::FileContent content = ReplayFile::readSettled(path, SprHeaderSize, true);
+    const FileAccess::FileContent content =
+        ReplayFile::readSettled(path, SprHeaderReader::HeaderSize, true);
     if (!content.regular && content.error == 0) {
         result.status = ReplayReadStatus::Missing; // replaced by a folder or a FIFO meanwhile
         return result;

@@ -27,6 +27,8 @@ public:
 
     SprFileRead read(const QString &path) const;
 
+    static constexpr int HeaderSize = 192;
+
 private:
     ReferenceData &m_reference;
     QString m_trackInfoPath;

@@ -1,12 +1,14 @@
 #include "FakeUserInterface.h"
 #include "FakeViewState.h"
 #include "LoopbackHttpServer.h"
+#include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "app/HotlapsController.h"
 #include "app/LFSWorldService.h"
 #include "base/IniStore.h"
 #include "catalogue/SprRow.h"
 #include "commands/CommandTable.h"
+#include "lfsworld/KxLFSWorld.h"
 #include "replay/ReferenceData.h"
 #include "settings/Settings.h"
 
@@ -26,7 +28,8 @@ const QString IdentKey = QStringLiteral("S3cretKey42");
 const QByteArray Chart = "30340 67070 0 93870 513 exapetaloudos1997\n"
                          "30560 67410 0 94420 4609 BOOMER!\n";
 const QByteArray MyHotlaps = "120027 000 XFG 15920 0 0 45310 1\n";
-const QByteArray Replay = "LFSSPR replay body";
+// A whole header and some of the stream after it.
+const QByteArray Replay = ReplayBuilder::spr().data() + "replay body";
 const QList<QStringList> ChartRows{{"1", "exapetaloudos1997", "1:33.870", "0:00.000"},
                                    {"2", "BOOMER!", "1:34.420", "0:00.550"}};
 
@@ -250,6 +253,36 @@ private slots:
             << int(CommandId::ActRanksFilterGo)
             << QByteArray("can't reload this page that quickly after another")
             << int(Outcome::Tarpit) << "LFSWorld tarpit hit";
+        const QString chartTooLarge =
+            QStringLiteral("The hotlap chart was not updated: LFSWorld's answer is larger than "
+                           "any hotlap chart (more than 50000 records or 4.00 MB).");
+        QTest::newRow("chart: empty")
+            << int(CommandId::ActRanksFilterGo) << QByteArray() << int(Outcome::NotData)
+            << "The hotlap chart was not updated: LFSWorld's answer holds no hotlap chart entry.";
+        QTest::newRow("mine: blank lines only")
+            << int(CommandId::ActLFSWUpdateHL) << QByteArray(" \r\n\n\t\n") << int(Outcome::NotData)
+            << "The list of your hotlaps was not updated: LFSWorld's answer holds no hotlap.";
+        QTest::newRow("chart: more lines than any chart")
+            << int(CommandId::ActRanksFilterGo)
+            << QByteArray("1 2 3 1000 0 a\n").repeated(KxLFSWorld::MaximumRecords + 1)
+            << int(Outcome::NotData) << chartTooLarge;
+        QTest::newRow("chart: more bytes than any chart")
+            << int(CommandId::ActRanksFilterGo)
+            << QByteArray("1 2 3 1000 0 a\n") + QByteArray(KxLFSWorld::MaximumAnswerBytes, ' ')
+            << int(Outcome::NotData) << chartTooLarge;
+        QTest::newRow("mine: more bytes than any list")
+            << int(CommandId::ActLFSWUpdateHL)
+            << QByteArray("120027 000 XFG 15920 0 0 45310 1\n")
+                   .repeated(KxLFSWorld::MaximumAnswerBytes / 30)
+            << int(Outcome::NotData)
+            << "The list of your hotlaps was not updated: LFSWorld's answer is larger than any "
+               "list of your hotlaps (more than 50000 records or 4.00 MB).";
+        QTest::newRow("chart: time past 18 digits")
+            << int(CommandId::ActRanksFilterGo)
+            << QByteArray("1 2 3 1000 0 a\n1 2 3 9223372036854775807 0 b\n")
+            << int(Outcome::NotData)
+            << "The hotlap chart was not updated. Line 2 of LFSWorld's answer is not a hotlap "
+               "chart entry: \"1 2 3 9223372036854775807 0 b\"";
         QTest::newRow("mine: identifier not a number")
             << int(CommandId::ActLFSWUpdateHL) << QByteArray("x 000 XFG 1 2 3 45310 1\n")
             << int(Outcome::NotData)
@@ -278,6 +311,21 @@ private slots:
         QCOMPARE(rig.hotlaps->chartRows(), chartBefore);
         QCOMPARE(rig.hotlaps->myHotlapRows(), mineBefore);
         rig.verifyIdle();
+    }
+
+    // A stored answer larger than any real one, edited or left by an older version, is not read
+    // at start: its view shows nothing of it, and the other view is unaffected.
+    void oversizedStoredAnswerIsNotRead()
+    {
+        Rig rig;
+        QVERIFY(writeFile(rig.path(QStringLiteral("hlchart.dat")),
+                          Chart.repeated(KxLFSWorld::MaximumAnswerBytes / Chart.size() + 1)));
+        QVERIFY(writeFile(rig.path(QStringLiteral("myhotlaps.dat")), MyHotlaps));
+        QSignalSpy changed(rig.hotlaps.get(), &HotlapsController::chartChanged);
+        rig.hotlaps->loadViews();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(rig.hotlaps->chartRows().isEmpty());
+        QCOMPARE(rig.hotlaps->myHotlapRows().size(), 1);
     }
 
     void answerStartsCooldown_data()
@@ -391,6 +439,19 @@ private slots:
         QTest::newRow("cut transfer")
             << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Truncated)
             << int(Outcome::TransferFailed) << "The hotlap replay was not stored: the transfer";
+        // Without a length the end of the connection ends the body: only the header tells.
+        QTest::newRow("no length, cut inside the header")
+            << LoopbackHttpServer::unannounced(Replay.left(191)) << int(Outcome::TransferFailed)
+            << "The hotlap replay was not stored: the download ended after 191 bytes, inside "
+               "the replay's header";
+        // The network client takes chunks cut before the last one for a whole answer.
+        QTest::newRow("chunks cut inside the header")
+            << LoopbackHttpServer::Answer{Replay.left(100),
+                                          200,
+                                          LoopbackHttpServer::Mode::CutChunks,
+                                          {}}
+            << int(Outcome::TransferFailed)
+            << "The hotlap replay was not stored: the download ended after 100 bytes";
         QTest::newRow("error text")
             << LoopbackHttpServer::body("Invalid Ident-Key") << int(Outcome::NotData)
             << "The hotlap replay was not stored: LFSWorld sent no single-player replay but "

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(LoopbackHttpServer::Answer)
@@ -109,8 +111,17 @@ private slots:
         QVERIFY(masked.contains(QStringLiteral("racer=racer")));
     }
 
+    void downloadSavesTheBody_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("body of exactly the limit") << qint64(-1);
+        // An update announces its own size, which may be anything a number holds.
+        QTest::newRow("largest limit") << std::numeric_limits<qint64>::max();
+    }
+
     void downloadSavesTheBody()
     {
+        QFETCH(qint64, limit);
         LoopbackHttpServer server;
         QVERIFY(server.listen());
         const QByteArray body = "2397 000 XFG 30100 66480 0 92900 1 manolixsvouros\n";
@@ -119,7 +130,7 @@ private slots:
         const QString output = path(QStringLiteral("answer.tmp"));
         QFile::remove(output);
         HTTPDownload download;
-        download.setMaximumSize(body.size()); // a body of exactly the limit is taken
+        download.setMaximumSize(limit < 0 ? body.size() : limit);
         download.setUrl(QUrl(server.url() + QStringLiteral("/pubstat/get_stat2.php?a=1&b=x%26y")));
         download.setOutputFile(output);
         download.setUserAgent(LFSWorldService::userAgent());

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,10 +28,10 @@ QByteArray md5Of(const QByteArray &bytes)
 }
 
 QByteArray answerFor(const QByteArray &release, const QByteArray &digest,
-                     const QByteArray &name = "tarvane-0.2.0.tar.gz")
+                     const QByteArray &name = "tarvane-0.2.0.tar.gz",
+                     const QByteArray &size = QByteArray::number(Release.size()))
 {
-    return "[VNK_WEB_UPDATE]\nFileName=" + name +
-           "\nFileSize=" + QByteArray::number(Release.size()) + "\nMD5Hash=" + digest +
+    return "[VNK_WEB_UPDATE]\nFileName=" + name + "\nFileSize=" + size + "\nMD5Hash=" + digest +
            "\nCurrentRelease=" + release + "\n";
 }
 
@@ -92,7 +93,9 @@ private Q_SLOTS:
     void downloads_data();
     void downloads();
     void cancelledFolderChoiceDownloadsNothing();
-    void existingFileOfTheTemporaryNameIsKept();
+    void existingFilesAreKept_data();
+    void existingFilesAreKept();
+    void answerIsNotWrittenThroughALink();
     void closingRemovesTheAnswerFile();
     void closingDuringDownloadLeavesNoFile();
     void commandNeedsAWindowAndAService();
@@ -171,6 +174,7 @@ void TestWebUpdateSession::unreachableServiceIsReported()
 void TestWebUpdateSession::downloads_data()
 {
     QTest::addColumn<QByteArray>("announced");
+    QTest::addColumn<QByteArray>("size");
     QTest::addColumn<LoopbackHttpServer::Answer>("file");
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("message");
@@ -182,35 +186,44 @@ void TestWebUpdateSession::downloads_data()
     const QString failed =
         QStringLiteral("An error occurred downloading the update. Please try again.");
     const QStringList none;
-    QTest::newRow("valid") << digest << LoopbackHttpServer::body(Release)
+    const QByteArray size = QByteArray::number(Release.size());
+    QTest::newRow("valid") << digest << size << LoopbackHttpServer::body(Release)
                            << QByteArray("tarvane.tar.gz") << valid
                            << QStringList{QStringLiteral("tarvane.tar.gz")};
+    // The announced size only bounds the transfer; one at the type's end must not overflow it.
+    QTest::newRow("valid, largest size announced")
+        << digest << QByteArray("9223372036854775807") << LoopbackHttpServer::body(Release)
+        << QByteArray("tarvane.tar.gz") << valid << QStringList{QStringLiteral("tarvane.tar.gz")};
     QTest::newRow("name with a path lands in the folder")
-        << digest << LoopbackHttpServer::body(Release) << QByteArray("../up/tarvane.tar.gz")
+        << digest << size << LoopbackHttpServer::body(Release) << QByteArray("../up/tarvane.tar.gz")
         << valid << QStringList{QStringLiteral("uptarvane.tar.gz")};
-    QTest::newRow("digest in upper case") << digest.toUpper() << LoopbackHttpServer::body(Release)
-                                          << QByteArray("tarvane.tar.gz") << corrupted << none;
-    QTest::newRow("other bytes") << digest << LoopbackHttpServer::body(Release.left(100) + "x")
+    QTest::newRow("digest in upper case")
+        << digest.toUpper() << size << LoopbackHttpServer::body(Release)
+        << QByteArray("tarvane.tar.gz") << corrupted << none;
+    QTest::newRow("other bytes") << digest << size
+                                 << LoopbackHttpServer::body(Release.left(100) + "x")
                                  << QByteArray("tarvane.tar.gz") << corrupted << none;
-    QTest::newRow("cut transfer") << digest
+    QTest::newRow("cut transfer") << digest << size
                                   << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Truncated)
                                   << QByteArray("tarvane.tar.gz") << failed << none;
-    QTest::newRow("longer than announced") << digest << LoopbackHttpServer::body(Release + Release)
-                                           << QByteArray("tarvane.tar.gz") << failed << none;
-    QTest::newRow("server error") << digest << LoopbackHttpServer::status(404)
+    QTest::newRow("longer than announced")
+        << digest << size << LoopbackHttpServer::body(Release + Release)
+        << QByteArray("tarvane.tar.gz") << failed << none;
+    QTest::newRow("server error") << digest << size << LoopbackHttpServer::status(404)
                                   << QByteArray("tarvane.tar.gz") << failed << none;
 }
 
 void TestWebUpdateSession::downloads()
 {
     QFETCH(QByteArray, announced);
+    QFETCH(QByteArray, size);
     QFETCH(LoopbackHttpServer::Answer, file);
     QFETCH(QByteArray, name);
     QFETCH(QString, message);
     QFETCH(QStringList, files);
     Run run;
     QVERIFY(run.open());
-    run.server.answers.enqueue(LoopbackHttpServer::body(answerFor("0.2.0", announced, name)));
+    run.server.answers.enqueue(LoopbackHttpServer::body(answerFor("0.2.0", announced, name, size)));
     // Every attempt alike: the client may retry a dropped connection.
     run.server.defaultAnswer = file;
     QCOMPARE(run.check(), State::UpdateAvailable);
@@ -242,19 +255,82 @@ void TestWebUpdateSession::cancelledFolderChoiceDownloadsNothing()
     QCOMPARE(run.server.requests.size(), 1);
 }
 
-void TestWebUpdateSession::existingFileOfTheTemporaryNameIsKept()
+// Files of the user's in the chosen folder, under the release's name or the temporary one,
+// stay as they were; the release takes the first free numbered name and the message says which.
+void TestWebUpdateSession::existingFilesAreKept_data()
 {
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("danglingLink"); // the last existing name is a link to nothing
+    QTest::addColumn<QString>("landed");
+    QTest::newRow("temporary name")
+        << QStringList{"tarvane-0.2.0.tar.gz.part"} << false << "tarvane-0.2.0.tar.gz";
+    QTest::newRow("release name") << QStringList{"tarvane-0.2.0.tar.gz"} << false
+                                  << "tarvane-0.2.0 (2).tar.gz";
+    QTest::newRow("release name and its second copy")
+        << QStringList{"tarvane-0.2.0.tar.gz", "tarvane-0.2.0 (2).tar.gz"} << false
+        << "tarvane-0.2.0 (3).tar.gz";
+    QTest::newRow("link to nothing at the release name")
+        << QStringList{"tarvane-0.2.0.tar.gz"} << true << "tarvane-0.2.0 (2).tar.gz";
+}
+
+void TestWebUpdateSession::existingFilesAreKept()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(bool, danglingLink);
+    QFETCH(QString, landed);
     Run run;
     QVERIFY(run.open());
     run.server.answers.enqueue(LoopbackHttpServer::body(answerFor("0.2.0", md5Of(Release))));
     run.server.answers.enqueue(LoopbackHttpServer::body(Release));
-    const QString usersFile = run.downloads.filePath(QStringLiteral("tarvane-0.2.0.tar.gz.part"));
-    QVERIFY(writeFile(usersFile, "the user's own"));
+    for (const QString &name : existing) {
+        const QString path = run.downloads.filePath(name);
+        if (danglingLink && name == existing.constLast())
+            QVERIFY(QFile::link(run.downloads.filePath(QStringLiteral("gone")), path));
+        else
+            QVERIFY(writeFile(path, "the user's own " + name.toUtf8()));
+    }
     QCOMPARE(run.check(), State::UpdateAvailable);
     QCOMPARE(run.download(), State::Valid);
-    QCOMPARE(run.downloaded(), (QStringList{QStringLiteral("tarvane-0.2.0.tar.gz"),
-                                            QStringLiteral("tarvane-0.2.0.tar.gz.part")}));
-    QCOMPARE(readAll(usersFile), QByteArray("the user's own"));
+
+    const QString target = run.downloads.filePath(landed);
+    QCOMPARE(run.session->targetPath(), target);
+    QCOMPARE(readAll(target), Release);
+    QCOMPARE(run.ui.messages.size(), 1);
+    QCOMPARE(run.ui.messages.first().text,
+             QStringLiteral("Download complete and valid.\nSaved as ") +
+                 QDir::toNativeSeparators(target) + QLatin1Char('.'));
+    for (const QString &name : existing) {
+        const QString path = run.downloads.filePath(name);
+        if (danglingLink && name == existing.constLast()) {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QVERIFY(!QFileInfo::exists(run.downloads.filePath(QStringLiteral("gone"))));
+        } else {
+            QCOMPARE(readAll(path), "the user's own " + name.toUtf8());
+        }
+    }
+}
+
+// Another user may put a link at any name in a shared temporary folder: the answer is written
+// in a folder of the check's own, which only the user can enter.
+void TestWebUpdateSession::answerIsNotWrittenThroughALink()
+{
+    Run run;
+    QVERIFY(run.open());
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim.txt"));
+    QVERIFY(writeFile(victim, "the user's own"));
+    QVERIFY(QFile::link(victim, run.answers.filePath(QStringLiteral("vnk_webupdate.ini"))));
+    run.server.defaultAnswer = LoopbackHttpServer::body(answerFor("0.2.0", md5Of(Release)));
+    QCOMPARE(run.check(), State::UpdateAvailable);
+    QCOMPARE(readAll(victim), QByteArray("the user's own"));
+
+    const QFileInfo answer(run.session->answerFilePath());
+    QVERIFY(answer.isFile() && !answer.isSymLink());
+    const QFileInfo folder(answer.path());
+    QCOMPARE(QDir(folder.path()).canonicalPath(), QDir(run.answers.path()).canonicalPath());
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
 }
 
 void TestWebUpdateSession::closingRemovesTheAnswerFile()
@@ -263,11 +339,14 @@ void TestWebUpdateSession::closingRemovesTheAnswerFile()
     QVERIFY(run.open());
     run.server.defaultAnswer = LoopbackHttpServer::body(answerFor("0.2.0", md5Of(Release)));
     QCOMPARE(run.check(), State::UpdateAvailable);
-    const QString answerFile = run.answers.filePath(QStringLiteral("vnk_webupdate.ini"));
-    QCOMPARE(run.session->answerFilePath(), answerFile);
+    const QString answerFile = run.session->answerFilePath();
+    QCOMPARE(QFileInfo(answerFile).fileName(), QStringLiteral("vnk_webupdate.ini"));
     QVERIFY(QFile::exists(answerFile));
     run.session->close();
     QVERIFY(!QFile::exists(answerFile));
+    QCOMPARE(
+        QDir(run.answers.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
 }
 
 void TestWebUpdateSession::closingDuringDownloadLeavesNoFile()

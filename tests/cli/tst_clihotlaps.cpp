@@ -13,7 +13,8 @@
 namespace {
 
 const QByteArray Chart = "30340 67070 0 93870 513 Big Racer\n30560 67410 0 94420 4609 B\n";
-const QByteArray Replay = "LFSSPR replay";
+// A whole header and some of the stream after it.
+const QByteArray Replay = ReplayBuilder::spr().data() + "replay";
 
 } // namespace
 
@@ -68,6 +69,11 @@ private slots:
             << QStringList{"hotlaps", "chart", "XFG", "BL1"} << "racer"
             << body("can't reload this page that quickly after another") << 3
             << "tarvane-cli: LFSWorld tarpit hit" << chartQuery << "";
+        QTest::newRow("chart: empty answer")
+            << QStringList{"hotlaps", "chart", "XFG", "BL1"} << "racer" << body("") << 4
+            << "tarvane-cli: The hotlap chart was not updated: LFSWorld's answer holds no "
+               "hotlap chart entry."
+            << chartQuery << "";
         QTest::newRow("chart: status 500")
             << QStringList{"hotlaps", "chart", "XFG", "BL1"} << "racer"
             << LoopbackHttpServer::status(500) << 1
@@ -83,6 +89,12 @@ private slots:
             << "ID\tCar\tTrack\tLap Time\n120027\tXF GTI\tBlackwood GP Track\t0:45.310\n"
             << "/pubstat/get_stat2.php?version=1.3&action=hl&idk=K3y&racer=racer"
             << "myhotlaps.dat";
+        QTest::newRow("mine: blank answer")
+            << QStringList{"hotlaps", "mine"} << "racer" << body(" \r\n\n") << 4
+            << "tarvane-cli: The list of your hotlaps was not updated: LFSWorld's answer holds "
+               "no hotlap."
+            << "/pubstat/get_stat2.php?version=1.3&action=hl&idk=K3y&racer=racer"
+            << "";
         QTest::newRow("mine without user name")
             << QStringList{"hotlaps", "mine"} << "" << body(Chart) << 2
             << "tarvane-cli: no LFSWorld user name"
@@ -102,6 +114,12 @@ private slots:
             << QStringList{"download", "hotlap", "120027"} << "racer"
             << LoopbackHttpServer::mode(LoopbackHttpServer::Mode::Truncated) << 1
             << "tarvane-cli: The hotlap replay was not stored: the transfer"
+            << "/get_spr.php?file=120027"
+            << "";
+        QTest::newRow("hotlap: no length, cut inside the header")
+            << QStringList{"download", "hotlap", "120027"} << "racer"
+            << LoopbackHttpServer::unannounced(Replay.left(100)) << 1
+            << "tarvane-cli: The hotlap replay was not stored: the download ended after 100 bytes"
             << "/get_spr.php?file=120027"
             << "";
         QTest::newRow("hotlap not listed")
@@ -147,9 +165,9 @@ private slots:
             QVERIFY(settings.save());
         }
         const QByteArray previousChart = "1 2 3 1000 0 previous\n";
+        const QByteArray previousHotlaps = "120027 000 XFG 15920 0 0 45310 1\n";
         QVERIFY(writeFile(dataFolder + QStringLiteral("hlchart.dat"), previousChart));
-        QVERIFY(writeFile(dataFolder + QStringLiteral("myhotlaps.dat"),
-                          "120027 000 XFG 15920 0 0 45310 1\n"));
+        QVERIFY(writeFile(dataFolder + QStringLiteral("myhotlaps.dat"), previousHotlaps));
         QVERIFY(writeFile(dataFolder + QStringLiteral("wr.ini"),
                           "[000.XFG]\nTime=65020\nID=2397\nUsername=D\n"));
         const QString kept = game + QStringLiteral("data/spr/racer_BL1_XFG_045310.spr");
@@ -201,6 +219,9 @@ private slots:
         } else if (arguments.value(1) == QLatin1String("chart")) {
             QCOMPARE(readAll(dataFolder + QStringLiteral("hlchart.dat")),
                      landed.isEmpty() ? previousChart : Chart);
+        } else {
+            QCOMPARE(readAll(dataFolder + QStringLiteral("myhotlaps.dat")),
+                     landed.isEmpty() ? previousHotlaps : answer.body);
         }
         QCOMPARE(QDir(dataFolder).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
     }

@@ -1,5 +1,7 @@
+#include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "lfsworld/HotlapAnswers.h"
+#include "lfsworld/KxLFSWorld.h"
 #include "lfsworld/ReplayDownload.h"
 #include "replay/ReferenceData.h"
 
@@ -67,7 +69,13 @@ private slots:
         QTest::newRow("ch: empties")
             << QByteArray("ch: invalid car") << int(Status::NoRecord) << QList<QStringList>{};
         QTest::newRow("empty answer")
-            << QByteArray("\n") << int(Status::Rows) << QList<QStringList>{};
+            << QByteArray("\n") << int(Status::Blank) << QList<QStringList>{};
+        QTest::newRow("blank lines only")
+            << QByteArray(" \r\n\t\n") << int(Status::Blank) << QList<QStringList>{};
+        QTest::newRow("times of 18 digits")
+            << QByteArray("1 2 3 0 0 a\n1 2 3 999999999999999999 0 b\n") << int(Status::Rows)
+            << QList<QStringList>{{"1", "a", "0:00.000", "0:00.000"},
+                                  {"2", "b", "16666666666666:39.999", "16666666666666:39.999"}};
     }
 
     void chart()
@@ -95,6 +103,17 @@ private slots:
             << true << QByteArray("1 2 3 1:00.000 0 a\n") << 1 << "1 2 3 1:00.000 0 a";
         QTest::newRow("chart: error text")
             << true << QByteArray("Invalid Ident-Key") << 1 << "Invalid Ident-Key";
+        // Their difference would not fit a 64-bit number.
+        QTest::newRow("chart: times past 18 digits")
+            << true << QByteArray("1 2 3 9223372036854775807 0 a\n") << 1
+            << "1 2 3 9223372036854775807 0 a";
+        QTest::newRow("chart: negative time")
+            << true << QByteArray("1 2 3 9000000000000000000 0 a\n1 2 3 -9000000000000000000 0 b\n")
+            << 1 << "1 2 3 9000000000000000000 0 a";
+        QTest::newRow("chart: signed time")
+            << true << QByteArray("1 2 3 1000 0 a\n1 2 3 -1 0 b\n") << 2 << "1 2 3 -1 0 b";
+        QTest::newRow("mine: negative time")
+            << false << QByteArray("5 000 XFG 1 2 3 -45310\n") << 1 << "5 000 XFG 1 2 3 -45310";
         QTest::newRow("mine: upper-case HL:")
             << false << QByteArray("HL: no hotlaps found") << 1 << "HL: no hotlaps found";
         QTest::newRow("mine: identifier not a number")
@@ -116,6 +135,32 @@ private slots:
         QVERIFY(view.rows.isEmpty());
         QTEST(view.badLine, "badLine");
         QTEST(view.badText, "badText");
+    }
+
+    // As world records: more lines than any real answer is refused before a row is made.
+    void lineLimit_data()
+    {
+        QTest::addColumn<bool>("chart");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("status");
+        QTest::newRow("chart at the limit")
+            << true << KxLFSWorld::MaximumRecords << int(Status::Rows);
+        QTest::newRow("chart past the limit")
+            << true << KxLFSWorld::MaximumRecords + 1 << int(Status::TooLarge);
+        QTest::newRow("mine past the limit")
+            << false << KxLFSWorld::MaximumRecords + 1 << int(Status::TooLarge);
+    }
+
+    void lineLimit()
+    {
+        QFETCH(bool, chart);
+        QFETCH(int, lines);
+        const QStringList answer(lines, QStringLiteral("120027 000 XFG 1000 0 0 45310 1"));
+        const HotlapAnswers::View view =
+            chart ? HotlapAnswers::readChart(answer)
+                  : HotlapAnswers::readMyHotlaps(answer, m_reference, m_carInfo, m_trackInfo);
+        QTEST(int(view.status), "status");
+        QCOMPARE(view.rows.size(), view.status == Status::Rows ? lines : 0);
     }
 
     void myHotlaps()
@@ -221,7 +266,7 @@ private slots:
             QString(QChar(0x2215)) + QStringLiteral("/../") + QString(300, QLatin1Char('x')),
             QStringLiteral("BL1"), QStringLiteral("XFG"), QStringLiteral("1:05.020"));
         const QString download = dir.filePath(QStringLiteral("wr_spr.tmp"));
-        QVERIFY(writeFile(download, "LFSSPR body"));
+        QVERIFY(writeFile(download, ReplayBuilder::spr().data()));
         const ReplayDownload::Placed placed =
             ReplayDownload::placeReplay(download, folder + QLatin1Char('/') + name);
         QCOMPARE(placed.status, ReplayDownload::Placed::Status::Stored);
@@ -236,9 +281,15 @@ private slots:
         QTest::addColumn<QString>("firstLine");
         QTest::addColumn<QByteArray>("landed");
 
+        const QByteArray header = ReplayBuilder::spr().data();
         QTest::newRow("replay replaces the old one")
-            << QByteArray("LFSSPR new") << int(ReplayDownload::Placed::Status::Stored) << ""
-            << QByteArray("LFSSPR new");
+            << header + "new" << int(ReplayDownload::Placed::Status::Stored) << ""
+            << header + "new";
+        QTest::newRow("replay of only its header")
+            << header << int(ReplayDownload::Placed::Status::Stored) << "" << header;
+        QTest::newRow("replay cut inside its header")
+            << header.left(header.size() - 1) << int(ReplayDownload::Placed::Status::Incomplete)
+            << "" << QByteArray("LFSSPR old");
         QTest::newRow("error text") << QByteArray("Invalid Ident-Key\r\nmore")
                                     << int(ReplayDownload::Placed::Status::NotReplay)
                                     << "Invalid Ident-Key" << QByteArray("LFSSPR old");

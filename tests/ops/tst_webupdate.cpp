@@ -20,6 +20,8 @@ private Q_SLOTS:
     void digest();
     void plainFileNames_data();
     void plainFileNames();
+    void numberedFileNames_data();
+    void numberedFileNames();
     void requestAddress_data();
     void requestAddress();
     void answerFolderFallsBackToProgramFolder();
@@ -170,6 +172,27 @@ void TestWebUpdate::plainFileNames()
     QFETCH(QString, name);
     QFETCH(QString, plain);
     QCOMPARE(plainFileName(name), plain);
+}
+
+void TestWebUpdate::numberedFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("copy");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("first copy keeps its name") << "setup.exe" << 1 << "setup.exe";
+    QTest::newRow("before the suffix") << "setup.exe" << 2 << "setup (2).exe";
+    QTest::newRow("dots of the version stay")
+        << "tarvane-0.2.0.tar.gz" << 3 << "tarvane-0.2.0 (3).tar.gz";
+    QTest::newRow("tar in capitals") << "T.TAR.XZ" << 2 << "T (2).TAR.XZ";
+    QTest::newRow("no suffix") << "tarvane" << 2 << "tarvane (2)";
+    QTest::newRow("only a leading dot") << ".tarvane" << 2 << ".tarvane (2)";
+}
+
+void TestWebUpdate::numberedFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, copy);
+    QTEST(numberedFileName(name, copy), "numbered");
 }
 
 void TestWebUpdate::requestAddress_data()

@@ -33,6 +33,7 @@ public:
         Truncated, // announce more bytes than are sent, then close
         Stall,     // never answer
         NoLength,  // no Content-Length: the body runs until the connection closes
+        CutChunks, // the body as one chunk, then close without the last (empty) chunk
     };
 
     struct Answer
@@ -108,6 +109,14 @@ private:
         case Mode::Truncated:
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" +
                           answer.body);
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
+        case Mode::CutChunks:
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: "
+                          "close\r\n\r\n" +
+                          QByteArray::number(answer.body.size(), 16) + "\r\n" + answer.body +
+                          "\r\n");
             socket->flush();
             socket->disconnectFromHost();
             return;
