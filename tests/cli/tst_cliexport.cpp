@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run
@@ -167,6 +169,19 @@ private slots:
                                      "race_results (2).csv"),
                  result.err.constData());
         QCOMPARE(firstCells(folder + QStringLiteral("/race.csv")), QStringList{"race.mpr"});
+    }
+
+    void outputThatIsNoFileIsRefused()
+    {
+        const QString fifo = out(QStringLiteral("fifo.html"));
+        if (::mkfifo(QFile::encodeName(fifo).constData(), 0666) != 0)
+            QSKIP("this system does not let the test make a FIFO");
+        const Run result = run({"export", "spr", "--format", "html", "--out", fifo});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(("Could not write " + fifo + ": not a regular file").toUtf8()),
+                 result.err.constData());
+        QVERIFY(!QFileInfo(fifo).isFile());
+        QVERIFY(QFileInfo(fifo).exists());
     }
 
     void failuresAreReported_data()

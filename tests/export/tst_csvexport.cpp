@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "Unprivileged.h"
+#include "export/ExportDocument.h"
 #include "export/KxQGridExport.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QtTest>
 
 #include <optional>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -135,6 +139,8 @@ private Q_SLOTS:
     void threeRacesGiveTheirFilesAndResults();
     void clashingNamesAreKeptApart_data();
     void clashingNamesAreKeptApart();
+    void targetThatIsNoFileIsRefused_data();
+    void targetThatIsNoFileIsRefused();
     void failedWriteLeavesNoFile();
     void fullDiskKeepsTheOldFile();
     void unwritableFolderIsReported();
@@ -320,6 +326,58 @@ void TestCsvExport::clashingNamesAreKeptApart()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), written.size());
     for (qsizetype i = 0; !resultsOnly && i < replays.size(); ++i)
         QCOMPARE(parseCsv(readText(paths.at(2 * i)))->at(1).first(), replays.at(i));
+}
+
+void TestCsvExport::targetThatIsNoFileIsRefused_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("device");
+    QTest::newRow("single-player CSV onto a FIFO") << "spr" << false;
+    QTest::newRow("race CSV onto a device") << "mpr" << true;
+    QTest::newRow("HTML onto a FIFO") << "html" << false;
+    QTest::newRow("XML onto a device") << "xml" << true;
+}
+
+void TestCsvExport::targetThatIsNoFileIsRefused()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, device);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("race.csv"));
+    const QByteArray native = QFile::encodeName(target);
+    // A null device of its own: whoever runs the test, the real ones are not at stake.
+    const int made = device ? ::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3))
+                            : ::mkfifo(native.constData(), 0666);
+    if (made != 0)
+        QSKIP("this system does not let the test make the node");
+    const MprRow one = race(QStringLiteral("race.mpr"), 1);
+    KxQGridExport csv;
+    QString reason;
+    bool written = true;
+    if (writer == QLatin1String("spr")) {
+        written = csv.ExportSPRList({}, target);
+        reason = csv.failure().text();
+    } else if (writer == QLatin1String("mpr")) {
+        written = csv.ExportMPRList({&one}, dir.path(), DriverNameOptions{});
+        reason = csv.failure().text();
+    } else {
+        const ExportFormat format =
+            writer == QLatin1String("html") ? ExportFormat::Html : ExportFormat::Xml;
+        written = ExportDocument::write(KxQGridExport::mprTable({&one}, DriverNameOptions{}),
+                                        format, target, &reason);
+        reason = KxQGridExport::Failure{target, reason}.text();
+    }
+    QVERIFY(!written);
+    QVERIFY2(reason.startsWith(QStringLiteral("Could not write ") +
+                               QDir::toNativeSeparators(target) +
+                               QStringLiteral(": not a regular file")),
+             qPrintable(reason));
+    struct stat info = {};
+    QCOMPARE(::lstat(native.constData(), &info), 0);
+    QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+             QStringList{"race.csv"});
 }
 
 void TestCsvExport::failedWriteLeavesNoFile()
