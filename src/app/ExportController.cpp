@@ -293,9 +293,17 @@ bool ExportController::exportFromWindow(const GridExportOptions &options)
         }
         const Settings::DisplaySection &display = m_services.settings.display;
         KxQGridExport writer;
-        if (!writer.ExportMPRList(
-                races, options.outputFolder(),
-                DriverNameOptions{display.useLocalPlrName, display.stripPlrColourCodes})) {
+        const bool written = writer.ExportMPRList(
+            races, options.outputFolder(),
+            DriverNameOptions{display.useLocalPlrName, display.stripPlrColourCodes});
+        if (!writer.renamed().isEmpty()) {
+            m_services.ui.showMessage(
+                MessageKind::Warning,
+                QStringLiteral("Files of this export that would have overwritten each other "
+                               "were named apart:\n") +
+                    writer.renamed().join(QLatin1Char('\n')));
+        }
+        if (!written) {
             reportFailure(writer.failure().path, writer.failure().reason);
             return false;
         }

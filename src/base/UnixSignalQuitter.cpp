@@ -10,9 +10,11 @@
 namespace {
 // Written from the signal handler, read on the UI thread: the only async-signal-safe hand-over.
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t lastSignal = 0;
 
 void handleSignal(int signalNumber)
 {
+    lastSignal = signalNumber;
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
 }
@@ -22,6 +24,8 @@ UnixSignalQuitter::UnixSignalQuitter(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
+    // Without an event loop nobody reads: a full socket must not block the handler.
+    ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &UnixSignalQuitter::readSignal);
 
@@ -42,6 +46,11 @@ UnixSignalQuitter::~UnixSignalQuitter()
             ::close(fd);
         fd = -1;
     }
+}
+
+int UnixSignalQuitter::receivedSignal()
+{
+    return lastSignal;
 }
 
 void UnixSignalQuitter::readSignal()

@@ -13,6 +13,10 @@ public:
     explicit UnixSignalQuitter(QObject *parent = nullptr);
     ~UnixSignalQuitter() override;
 
+    // The last signal caught while a quitter was installed, 0 before any: a long step that runs
+    // without the event loop (the command line's archive) asks it to stop early and clean up.
+    static int receivedSignal();
+
 Q_SIGNALS:
     void quitRequested(int signalNumber);
 

@@ -1,11 +1,26 @@
 #include "base/WholeFileWriter.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace WholeFileWriter {
 
+bool acceptsTarget(const QString &path, QString *reason)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return true; // a new file, or one only the write itself can report on
+    if (reason)
+        *reason = QStringLiteral("not a regular file; it is left as it is");
+    return false;
+}
+
 bool write(const QString &path, const QByteArray &data, QString *reason)
 {
+    if (!acceptsTarget(path, reason))
+        return false;
     QSaveFile file(path);
     const auto failed = [&file, reason] {
         if (reason)

@@ -1,8 +1,11 @@
 #include "base/IniStore.h"
+#include "base/UnixSignalQuitter.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "ops/ReplayArchive.h"
 #include "settings/Settings.h"
+
+#include <csignal>
 
 namespace {
 
@@ -40,7 +43,21 @@ int runArchive(const CliCommand &command, const QStringList &arguments, CliConte
     options.inMemory = settings.application.zipInMemory;
 
     ReplayArchive archive;
-    if (!archive.create(replayPath(target), replays, options)) {
+    bool created = false;
+    int signalNumber = 0;
+    {
+        // Ctrl+C or a SIGTERM stops the archive, which then removes its partial files, and ends
+        // the process by that signal as before.
+        const UnixSignalQuitter quitter;
+        created = archive.create(replayPath(target), replays, options, {},
+                                 [] { return UnixSignalQuitter::receivedSignal() != 0; });
+        signalNumber = UnixSignalQuitter::receivedSignal();
+    }
+    if (signalNumber != 0) {
+        ::raise(signalNumber);
+        return 128 + signalNumber;
+    }
+    if (!created) {
         context.error(QStringLiteral("the archive could not be created: ") + archive.errorString());
         return CliExit::Failure;
     }
@@ -58,7 +75,9 @@ CliCommand archiveCommand()
         "Packs the replays into the zip archive OUT.zip as the program's \"Create Archive\"\n"
         "does: one entry per replay in the order given, named by its file name, deflated\n"
         "at the level given or the settings' (0 stores). OUT.zip is replaced only by a\n"
-        "complete archive; on any failure it is left as it was.");
+        "complete archive; on any failure it is left as it was. A name holding control\n"
+        "characters or bytes that are no UTF-8 is stored with those as %XX. Stopped by\n"
+        "Ctrl+C or SIGTERM, it leaves no partial file.");
     command.run = [command](const QStringList &arguments, CliContext &context) {
         return runArchive(command, arguments, context);
     };

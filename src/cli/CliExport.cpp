@@ -115,6 +115,9 @@ int writeRaceFiles(const QList<const MprRow *> &races, const ExportArguments &pa
     const bool written = parsed.kind == QLatin1String("mpr")
                              ? writer.ExportMPRList(races, parsed.out, names)
                              : writer.ExportResultsFiles(races, parsed.out, names);
+    // The files named apart are complete and are not a failure, but the user must hear of them.
+    for (const QString &line : writer.renamed())
+        context.error(line);
     if (!written) {
         context.error(writer.failure().text());
         return CliExit::Failure;
@@ -173,6 +176,7 @@ CliCommand exportCommand()
         "program's exports. spr: PATH is the file. mpr and results with html or xml:\n"
         "PATH is the file. mpr with csv: PATH is a folder that gets race.csv and\n"
         "race_results.csv for every race; results with csv: only the results files.\n"
+        "A name this export already used (letter case aside) gets \" (2)\", said on stderr.\n"
         "--only limits the export to the named replay files.");
     command.run = [](const QStringList &arguments, CliContext &context) {
         return runExport(arguments, context);

@@ -6,6 +6,7 @@
 #include "replay/FileAccess.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <array>
 
@@ -165,6 +166,22 @@ QString KxQGridExport::resultsFileName(const QString &mprCsvPath)
     return base + QStringLiteral("_results.csv");
 }
 
+QString KxQGridExport::claim(const QString &planned, const QString &replayFile)
+{
+    QString path = planned;
+    const QString base = planned.left(planned.size() - 4); // every planned name ends in ".csv"
+    for (int n = 2; m_claimed.contains(path.toCaseFolded()); ++n)
+        path = base + QStringLiteral(" (%1).csv").arg(n);
+    m_claimed.insert(path.toCaseFolded());
+    if (path != planned) {
+        m_renamed.append(FileAccess::displayName(replayFile) + QStringLiteral(": ") +
+                         FileAccess::displayName(QFileInfo(planned).fileName()) +
+                         QStringLiteral(" is another file of this export; written as ") +
+                         FileAccess::displayName(QFileInfo(path).fileName()));
+    }
+    return path;
+}
+
 bool KxQGridExport::save(const QString &path, const QByteArray &text)
 {
     QString reason;
@@ -185,10 +202,11 @@ bool KxQGridExport::ExportMPRList(const QList<const MprRow *> &races, const QStr
                                   const DriverNameOptions &names)
 {
     for (const MprRow *race : races) {
-        const QString file = mprFileName(folder, race->file);
+        const QString file = claim(mprFileName(folder, race->file), race->file);
         if (!save(file, mprText(*race, names)))
             return false;
-        if (!race->results.empty() && !save(resultsFileName(file), resultsText(*race, names)))
+        if (!race->results.empty() &&
+            !save(claim(resultsFileName(file), race->file), resultsText(*race, names)))
             return false;
     }
     return true;
@@ -200,7 +218,7 @@ bool KxQGridExport::ExportResultsFiles(const QList<const MprRow *> &races, const
     for (const MprRow *race : races) {
         if (race->results.empty())
             continue;
-        const QString file = resultsFileName(mprFileName(folder, race->file));
+        const QString file = claim(resultsFileName(mprFileName(folder, race->file)), race->file);
         if (!save(file, resultsText(*race, names)))
             return false;
     }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ public:
     // Writes the header and one line per row; no rows gives the header alone.
     bool ExportSPRList(const QList<const SprRow *> &rows, const QString &target);
     // Per race its file, then its results file when it has results; stops at the first failure.
+    // No file of one export overwrites another: a name an earlier file of the same writer took
+    // (letter case aside, as the game's file systems see it) gets " (2)", " (3)"... before its
+    // extension, and renamed() says so.
     bool ExportMPRList(const QList<const MprRow *> &races, const QString &folder,
                        const DriverNameOptions &names);
     // Only the results files of the races that have results.
@@ -47,6 +51,9 @@ public:
     const Failure &failure() const { return m_failure; }
     // The files written so far, in order.
     const QStringList &written() const { return m_written; }
+    // One line per file written under another name than planned, e.g.
+    // "race.MPR: race.csv is another file of this export; written as race (2).csv".
+    const QStringList &renamed() const { return m_renamed; }
 
     // The same columns as tables, for HTML and XML; the results table has a group row per race.
     static ExportTable sprTable(const QList<const SprRow *> &rows);
@@ -55,8 +62,12 @@ public:
                                     const DriverNameOptions &names);
 
 private:
+    // The planned path, or the first free one named apart from it (see ExportMPRList).
+    QString claim(const QString &planned, const QString &replayFile);
     bool save(const QString &path, const QByteArray &text);
 
     Failure m_failure;
     QStringList m_written;
+    QStringList m_renamed;
+    QSet<QString> m_claimed; // case-folded paths of this export's files
 };

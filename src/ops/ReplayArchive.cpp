@@ -1,12 +1,13 @@
 #include "ops/ReplayArchive.h"
 
+#include "base/WholeFileWriter.h"
 #include "replay/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <zip.h>
@@ -15,8 +16,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,7 +47,160 @@ QString zipError(zip_t *archive)
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a replay that failed while the archive was written tells about itself: libzip reads the
+// files only when the archive is closed, and its own error names no file.
+struct ReadFailure
+{
+    QString path;
+    QString reason;
+};
+
+// One replay as an entry's data: opened when libzip reads it, never waiting on a file that was
+// replaced by a FIFO, and naming itself in ReadFailure when it cannot be read.
+struct EntryFile
+{
+    QString path;
+    QByteArray nativePath;
+    time_t mtime = 0;
+    zip_uint64_t size = 0;
+    int fd = -1;
+    ReadFailure *failure = nullptr;
+    zip_error_t error;
+
+    zip_int64_t fail(int zipCode, int systemError, const QString &reason)
+    {
+        zip_error_set(&error, zipCode, systemError);
+        if (failure->path.isEmpty())
+            *failure = ReadFailure{path, reason};
+        return -1;
+    }
+};
+
+zip_int64_t readEntry(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *entry = static_cast<EntryFile *>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN: {
+        entry->fd = ::open(entry->nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (entry->fd < 0)
+            return entry->fail(ZIP_ER_OPEN, errno, errnoText(errno));
+        struct stat info = {};
+        if (::fstat(entry->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(entry->fd);
+            entry->fd = -1;
+            return entry->fail(ZIP_ER_OPEN, 0, QStringLiteral("not a file"));
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_READ: {
+        ssize_t read = 0;
+        do {
+            read = ::read(entry->fd, data, std::min<zip_uint64_t>(length, 1 << 20));
+        } while (read < 0 && errno == EINTR);
+        if (read < 0)
+            return entry->fail(ZIP_ER_READ, errno, errnoText(errno));
+        return read;
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (entry->fd >= 0)
+            ::close(entry->fd);
+        entry->fd = -1;
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *stat = static_cast<zip_stat_t *>(data);
+        zip_stat_init(stat);
+        stat->size = entry->size;
+        stat->mtime = entry->mtime;
+        stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&entry->error, data, length);
+    case ZIP_SOURCE_FREE:
+        if (entry->fd >= 0)
+            ::close(entry->fd);
+        zip_error_fini(&entry->error);
+        delete entry;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+    default:
+        zip_error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+int isCancelled(zip_t *, void *state)
+{
+    const auto *cancelled = static_cast<const ReplayArchive::Cancelled *>(state);
+    return (*cancelled)() ? 1 : 0;
+}
+
+QString fileNameOf(const QString &path)
+{
+    return path.mid(
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QDir::separator())) + 1);
+}
+
+// The entry texts of the paths: safe ones, and those made safe kept apart from every other.
+QStringList entryTexts(const QStringList &paths)
+{
+    QStringList texts;
+    QSet<QString> taken;
+    for (const QString &path : paths) {
+        texts.append(ReplayArchive::safeEntryText(fileNameOf(path)));
+        if (texts.last() == fileNameOf(path))
+            taken.insert(texts.last());
+    }
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString original = fileNameOf(paths.at(i));
+        if (texts.at(i) == original)
+            continue; // a plain name keeps it; two alike fail as before
+        const QString safe = texts.at(i);
+        const qsizetype dot = safe.lastIndexOf(QLatin1Char('.'));
+        const QString stem = dot > 0 ? safe.left(dot) : safe;
+        const QString extension = dot > 0 ? safe.mid(dot) : QString();
+        QString text = safe;
+        for (int n = 2; taken.contains(text); ++n)
+            text = stem + QStringLiteral(" (%1)").arg(n) + extension;
+        taken.insert(text);
+        texts[i] = text;
+    }
+    return texts;
+}
+
 } // namespace
+
+QString ReplayArchive::safeEntryText(const QString &fileName)
+{
+    QString text;
+    text.reserve(fileName.size());
+    const auto escape = [&text](const QByteArray &bytes) {
+        for (const char byte : bytes)
+            text += QStringLiteral("%%1").arg(uint(uchar(byte)), 2, 16, QLatin1Char('0')).toUpper();
+    };
+    for (qsizetype i = 0; i < fileName.size(); ++i) {
+        const QChar c = fileName.at(i);
+        if (c.isHighSurrogate() && i + 1 < fileName.size() && fileName.at(i + 1).isLowSurrogate()) {
+            text += QStringView(fileName).mid(i, 2);
+            ++i;
+        } else if (c.isSurrogate()) {
+            escape(FileAccess::encodeName(QString(c))); // a byte the name holds that is no UTF-8
+        } else if (c.category() == QChar::Other_Control) {
+            escape(QString(c).toUtf8());
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
 
 QByteArray ReplayArchive::entryName(const QString &name, bool *utf8)
 {
@@ -75,14 +231,18 @@ bool ReplayArchive::fail(const QString &path, const QString &reason)
 }
 
 bool ReplayArchive::create(const QString &target, const QStringList &paths, const Options &options,
-                           const Progress &progress)
+                           const Progress &progress, const Cancelled &cancelled)
 {
     m_errorString.clear();
+    QString refusal;
+    if (!WholeFileWriter::acceptsTarget(target, &refusal))
+        return fail(target, refusal);
     // Reserves a name beside the target; the archive is renamed onto the target when complete.
     QTemporaryFile partial(target + QStringLiteral(".partial-XXXXXX"));
     if (!partial.open())
         return fail(target, partial.errorString());
     partial.close();
+    const QString stopped = QStringLiteral("stopped before the archive was complete");
 
     zip_error_t error;
     zip_error_init(&error);
@@ -111,31 +271,45 @@ bool ReplayArchive::create(const QString &target, const QStringList &paths, cons
         return fail(target, reason);
     }
     zip_error_fini(&error);
+    // Asked while libzip writes its own temporary file, which it removes when stopped.
+    if (cancelled)
+        zip_register_cancel_callback_with_state(archive.get(), isCancelled, nullptr,
+                                                const_cast<Cancelled *>(&cancelled));
 
+    ReadFailure readFailure;
+    const QStringList texts = entryTexts(paths);
     for (int i = 0; i < paths.size(); ++i) {
         if (progress)
             progress(i, int(paths.size()));
+        if (cancelled && cancelled())
+            return fail(target, stopped);
         const QString &path = paths.at(i);
         int statError = 0;
         const FileAccess::FileStamp stamp = FileAccess::stampOf(path, &statError);
         if (!stamp.exists)
-            return fail(path, QString::fromLocal8Bit(std::strerror(statError)));
+            return fail(path, errnoText(statError));
         if (!stamp.regular)
             return fail(path, QStringLiteral("not a file"));
         // The file is read when the archive is closed, straight into its entry.
-        zip_source_t *source =
-            zip_source_file(archive.get(), FileAccess::encodeName(path).constData(), 0, 0);
+        auto *entry = new EntryFile;
+        entry->path = path;
+        entry->nativePath = FileAccess::encodeName(path);
+        entry->mtime = time_t(stamp.writeTimeNs / 1000000000);
+        entry->size = zip_uint64_t(stamp.size);
+        entry->failure = &readFailure;
+        zip_error_init(&entry->error);
+        zip_source_t *source = zip_source_function(archive.get(), readEntry, entry);
+        if (!source) {
+            zip_error_fini(&entry->error);
+            delete entry;
+            return fail(path, zipError(archive.get()));
+        }
         bool utf8 = false;
-        const QByteArray name = entryName(path.mid(std::max(path.lastIndexOf(QLatin1Char('/')),
-                                                            path.lastIndexOf(QDir::separator())) +
-                                                   1),
-                                          &utf8);
-        const zip_int64_t index = source ? zip_file_add(archive.get(), name.constData(), source,
-                                                        utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437)
-                                         : -1;
+        const QByteArray name = entryName(texts.at(i), &utf8);
+        const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source,
+                                               utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437);
         if (index < 0) {
-            if (source)
-                zip_source_free(source);
+            zip_source_free(source);
             return fail(path, zipError(archive.get()));
         }
         const bool stored = options.level <= 0;
@@ -145,8 +319,13 @@ bool ReplayArchive::create(const QString &target, const QStringList &paths, cons
             return fail(path, zipError(archive.get()));
     }
 
-    if (zip_close(archive.get()) != 0)
+    if (zip_close(archive.get()) != 0) {
+        if (!readFailure.path.isEmpty())
+            return fail(readFailure.path, readFailure.reason);
+        if (zip_error_code_zip(zip_get_error(archive.get())) == ZIP_ER_CANCELLED)
+            return fail(target, stopped);
         return fail(target, zipError(archive.get()));
+    }
     archive.release(); // closed: nothing left to discard
 
     if (memory) {
@@ -173,10 +352,13 @@ bool ReplayArchive::create(const QString &target, const QStringList &paths, cons
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::chmod(QFile::encodeName(partial.fileName()).constData(), 0666 & ~mask);
+    // Looked at again: the target may have become a device or FIFO while the archive was made.
+    if (!WholeFileWriter::acceptsTarget(target, &refusal))
+        return fail(target, refusal);
     // One step replaces the target; until here it was untouched.
     if (std::rename(QFile::encodeName(partial.fileName()).constData(),
                     QFile::encodeName(target).constData()) != 0)
-        return fail(target, QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(target, errnoText(errno));
     partial.setAutoRemove(false);
     return true;
 }

@@ -21,14 +21,23 @@ public:
 
     // Called before each file is added with its index; the window repaints its progress here.
     using Progress = std::function<void(int index, int count)>;
+    // Asked between files and while the archive is written; true stops it, leaving nothing.
+    using Cancelled = std::function<bool()>;
 
-    // Creates target from the files at paths, each entry named by its file name. False with
-    // errorString() set when any file cannot be added (two of one name included) or the
-    // archive cannot be written.
+    // Creates target from the files at paths, each entry named by its file name (see
+    // safeEntryText). False with errorString() set when any file cannot be added (two of one
+    // name included), the archive cannot be written, the target exists and is no regular file,
+    // or cancelled said so. Whatever the way out, no temporary file is left beside the target.
     bool create(const QString &target, const QStringList &paths, const Options &options,
-                const Progress &progress = {});
-    // "<file>: <reason>" of the failure.
+                const Progress &progress = {}, const Cancelled &cancelled = {});
+    // "<file>: <reason>" of the failure: the replay that could not be read, else the archive.
     QString errorString() const { return m_errorString; }
+
+    // The file name as an entry can hold it: each control character and each byte that is not
+    // UTF-8 becomes "%" and two hex digits of its byte(s), so "a<LF>.spr" is "a%0A.spr". An
+    // entry whose text changed this way and meets another entry's name gets " (2)", " (3)"...
+    // before its extension.
+    static QString safeEntryText(const QString &fileName);
 
     // The entry name as the zip stores it: DOS code page 437 bytes when every character has
     // one (the name then carries no Unicode mark), UTF-8 otherwise.

@@ -168,19 +168,33 @@ QString trimmedName(const QString &name)
     return name.mid(begin, end - begin);
 }
 
+QString newNameProblem(const QString &newName)
+{
+    for (const QChar c : trimmedName(newName)) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            return QStringLiteral("A file name cannot hold control characters such as line "
+                                  "breaks or tabs.");
+    }
+    return {};
+}
+
 bool canRename(const QString &oldName, const QString &newName)
 {
     const QString trimmed = trimmedName(newName);
-    return !trimmed.isEmpty() && trimmed != trimmedName(oldName);
+    return !trimmed.isEmpty() && trimmed != oldName && newNameProblem(newName).isEmpty();
 }
 
 bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldName,
                   const QString &newName)
 {
-    const QString from = folder + trimmedName(oldName);
+    const QString problem = newNameProblem(newName);
+    // The old name is the file's own, blanks and all: trimming it would rename another file.
+    const QString from = folder + oldName;
     const QString to = folder + trimmedName(newName);
     bool renamed = false;
-    if (!isPlainName(trimmedName(newName)) || !isPlainName(trimmedName(oldName))) {
+    if (!problem.isEmpty() || !isPlainName(trimmedName(newName)) || !isPlainName(oldName)) {
         renamed = false;
     } else if (!exists(to)) {
         renamed = renameNoReplace(from, to);
@@ -191,8 +205,11 @@ bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldNa
                               {MessageButton::Yes, MessageButton::No}) == MessageButton::Yes) {
         renamed = renameReplacing(from, to);
     }
-    if (!renamed)
-        ui.showMessage(MessageKind::Error, CouldNotRename);
+    if (!renamed) {
+        ui.showMessage(MessageKind::Error, problem.isEmpty()
+                                               ? CouldNotRename
+                                               : CouldNotRename + QLatin1Char('\n') + problem);
+    }
     return renamed;
 }
 

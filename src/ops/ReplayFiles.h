@@ -45,17 +45,21 @@ struct DeleteRequest
 // could not be removed, are named to the user with the reason.
 QList<int> deleteReplays(UserInterface &ui, const DeleteRequest &request);
 
-// A name as the rename compares and uses it: without spaces and control characters around it.
+// A new name as the rename uses it: without spaces and control characters around it.
 QString trimmedName(const QString &name);
-// "Rename" is possible when the trimmed new name is not empty and differs from the old one
-// (letter case counts).
+// Why the trimmed new name cannot be a file name the lists can show (a control character, such
+// as a pasted line break, inside it); empty when it can.
+QString newNameProblem(const QString &newName);
+// "Rename" is possible when the trimmed new name is not empty, has no problem and differs from
+// the old name as listed (letter case counts).
 bool canRename(const QString &oldName, const QString &newName);
 
-// Renames folder + oldName to folder + newName, asking "Filename already exists. Overwrite?"
-// when another file has that name; Yes replaces it in one step, so a failed rename never loses
-// it. A name that differs only in letter case from the file's own is renamed without the
-// question. A name holding a path separator, or one the file system refuses, gets "Could not
-// rename replay.". Returns whether the file now has the new name.
+// Renames folder + oldName (exactly as listed) to folder + the trimmed newName, asking "Filename
+// already exists. Overwrite?" when another file has that name; Yes replaces it in one step, so a
+// failed rename never loses it. A name that differs only in letter case from the file's own is
+// renamed without the question. A new name with a problem, one holding a path separator, or one
+// the file system refuses gets "Could not rename replay." (with the problem). Returns whether
+// the file now has the new name.
 bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldName,
                   const QString &newName);
 

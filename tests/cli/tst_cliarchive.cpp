@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <zip.h>
+
+#include <csignal>
 
 // The archive command, run as a process with a data folder of its own.
 class TestCliArchive final : public QObject
@@ -62,6 +65,55 @@ private slots:
         QCOMPARE(zip_stat_index(zip, 0, 0, &stat), 0);
         QCOMPARE(int(stat.comp_method), int(ZIP_CM_STORE));
         zip_discard(zip);
+    }
+
+    void signalLeavesNoPartialFile_data()
+    {
+        QTest::addColumn<bool>("interrupt");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("Ctrl+C") << true;
+    }
+
+    void signalLeavesNoPartialFile()
+    {
+        QFETCH(bool, interrupt);
+        // Large sparse replays of zeros: cheap to make, yet the archive takes a while to write.
+        QTemporaryDir work;
+        QStringList arguments{QStringLiteral("archive"),
+                              work.filePath(QStringLiteral("out/big.zip"))};
+        QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("out"))));
+        for (int i = 0; i < 2; ++i) {
+            QFile replay(work.filePath(QStringLiteral("big%1.spr").arg(i)));
+            QVERIFY(replay.open(QIODevice::WriteOnly));
+            replay.write("LFSSPR");
+            QVERIFY(replay.resize(qint64(1) << 30));
+            arguments << replay.fileName();
+        }
+        arguments << QStringLiteral("--level") << QStringLiteral("9");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        cli.start(m_cli, arguments);
+        QVERIFY(cli.waitForStarted());
+        const QDir out(work.filePath(QStringLiteral("out")));
+        const auto beside = [&out] {
+            return out.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                 QDir::System);
+        };
+        // The name reserved beside the target and libzip's temporary file: it is being written.
+        QTRY_VERIFY_WITH_TIMEOUT(beside().size() >= 2 || cli.state() == QProcess::NotRunning,
+                                 60000);
+        if (cli.state() == QProcess::NotRunning)
+            QSKIP("the archive was complete before it could be stopped");
+        if (interrupt)
+            ::kill(pid_t(cli.processId()), SIGINT);
+        else
+            cli.terminate();
+        QVERIFY(cli.waitForFinished(60000));
+        // Ended by the signal, as without the clean-up, and nothing is left beside the target.
+        QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(beside(), QStringList());
     }
 
     void refusals_data()

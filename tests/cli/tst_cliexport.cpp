@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run
@@ -148,6 +150,38 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(found, rows);
+    }
+
+    void clashingFilesAreNamedApart()
+    {
+        // race_results.mpr's own file would be race.mpr's results file.
+        const QString clash = m_game + QStringLiteral("data/mpr/race_results.mpr");
+        QVERIFY(QFile::copy(m_game + QStringLiteral("data/mpr/race.mpr"), clash));
+        const QString folder = out(QStringLiteral("clash"));
+        QVERIFY(QDir().mkpath(folder));
+        const Run result = run({"export", "mpr", "--format", "csv", "--out", folder, "--only",
+                                "race.mpr", "race_results.mpr"});
+        QFile::remove(clash);
+        QCOMPARE(result.exitCode, 0);
+        // Whichever the list shows first keeps race_results.csv; the other is named apart.
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+        QVERIFY2(result.err.contains(" is another file of this export; written as "
+                                     "race_results (2).csv"),
+                 result.err.constData());
+        QCOMPARE(firstCells(folder + QStringLiteral("/race.csv")), QStringList{"race.mpr"});
+    }
+
+    void outputThatIsNoFileIsRefused()
+    {
+        const QString fifo = out(QStringLiteral("fifo.html"));
+        if (::mkfifo(QFile::encodeName(fifo).constData(), 0666) != 0)
+            QSKIP("this system does not let the test make a FIFO");
+        const Run result = run({"export", "spr", "--format", "html", "--out", fifo});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(("Could not write " + fifo + ": not a regular file").toUtf8()),
+                 result.err.constData());
+        QVERIFY(!QFileInfo(fifo).isFile());
+        QVERIFY(QFileInfo(fifo).exists());
     }
 
     void failuresAreReported_data()

@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "Unprivileged.h"
+#include "export/ExportDocument.h"
 #include "export/KxQGridExport.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QtTest>
 
 #include <optional>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -133,6 +137,10 @@ private Q_SLOTS:
     void multiplayerFileNames_data();
     void multiplayerFileNames();
     void threeRacesGiveTheirFilesAndResults();
+    void clashingNamesAreKeptApart_data();
+    void clashingNamesAreKeptApart();
+    void targetThatIsNoFileIsRefused_data();
+    void targetThatIsNoFileIsRefused();
     void failedWriteLeavesNoFile();
     void fullDiskKeepsTheOldFile();
     void unwritableFolderIsReported();
@@ -264,6 +272,112 @@ void TestCsvExport::threeRacesGiveTheirFilesAndResults()
                             "Intake Restriction|Best Lap Time|Overall Time|Difference"));
     QCOMPARE(results->at(1).mid(0, 4), (QStringList{"-", "1", "-", "Driver 1"}));
     QCOMPARE(results->at(3).mid(9), (QStringList{" 1:02.3", " 6:00.000", " +1.000"}));
+}
+
+void TestCsvExport::clashingNamesAreKeptApart_data()
+{
+    QTest::addColumn<QStringList>("replays"); // each with one result row
+    QTest::addColumn<bool>("resultsOnly");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<int>("renamed");
+    QTest::newRow("a race named like another's results")
+        << QStringList{"x.mpr", "x_results.mpr"} << false
+        << QStringList{"x.csv", "x_results.csv", "x_results (2).csv", "x_results (2)_results.csv"}
+        << 1;
+    QTest::newRow("results first, then the race of that name")
+        << QStringList{"x_results.mpr", "x.mpr"} << false
+        << QStringList{"x_results.csv", "x_results_results.csv", "x.csv", "x_results (2).csv"} << 1;
+    QTest::newRow("letter case") << QStringList{"y.mpr", "y.MPR"} << false
+                                 << QStringList{"y.csv", "y_results.csv", "y (2).csv",
+                                                "y (2)_results.csv"}
+                                 << 1;
+    QTest::newRow("the apart name taken too")
+        << QStringList{"a.mpr", "A.mpr", "a (2).mpr"} << false
+        << QStringList{"a.csv",         "a_results.csv",        "A (2).csv", "A (2)_results.csv",
+                       "a (2) (2).csv", "a (2) (2)_results.csv"}
+        << 2;
+    QTest::newRow("results files alone") << QStringList{"Z.mpr", "z.mpr"} << true
+                                         << QStringList{"Z_results.csv", "z_results (2).csv"} << 1;
+}
+
+void TestCsvExport::clashingNamesAreKeptApart()
+{
+    QFETCH(QStringList, replays);
+    QFETCH(bool, resultsOnly);
+    QFETCH(QStringList, written);
+    QFETCH(int, renamed);
+    QTemporaryDir dir;
+    std::vector<MprRow> races;
+    for (const QString &file : replays)
+        races.push_back(race(file, 1));
+    QList<const MprRow *> rows;
+    for (const MprRow &row : races)
+        rows.append(&row);
+
+    KxQGridExport writer;
+    QVERIFY(resultsOnly ? writer.ExportResultsFiles(rows, dir.path(), DriverNameOptions{})
+                        : writer.ExportMPRList(rows, dir.path(), DriverNameOptions{}));
+    QStringList paths;
+    for (const QString &name : written)
+        paths << dir.path() + QDir::separator() + name;
+    QCOMPARE(writer.written(), paths);
+    QCOMPARE(writer.renamed().size(), renamed);
+    // Nothing was written over: every file is still there, each race file naming its replay.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), written.size());
+    for (qsizetype i = 0; !resultsOnly && i < replays.size(); ++i)
+        QCOMPARE(parseCsv(readText(paths.at(2 * i)))->at(1).first(), replays.at(i));
+}
+
+void TestCsvExport::targetThatIsNoFileIsRefused_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("device");
+    QTest::newRow("single-player CSV onto a FIFO") << "spr" << false;
+    QTest::newRow("race CSV onto a device") << "mpr" << true;
+    QTest::newRow("HTML onto a FIFO") << "html" << false;
+    QTest::newRow("XML onto a device") << "xml" << true;
+}
+
+void TestCsvExport::targetThatIsNoFileIsRefused()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, device);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("race.csv"));
+    const QByteArray native = QFile::encodeName(target);
+    // A null device of its own: whoever runs the test, the real ones are not at stake.
+    const int made = device ? ::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3))
+                            : ::mkfifo(native.constData(), 0666);
+    if (made != 0)
+        QSKIP("this system does not let the test make the node");
+    const MprRow one = race(QStringLiteral("race.mpr"), 1);
+    KxQGridExport csv;
+    QString reason;
+    bool written = true;
+    if (writer == QLatin1String("spr")) {
+        written = csv.ExportSPRList({}, target);
+        reason = csv.failure().text();
+    } else if (writer == QLatin1String("mpr")) {
+        written = csv.ExportMPRList({&one}, dir.path(), DriverNameOptions{});
+        reason = csv.failure().text();
+    } else {
+        const ExportFormat format =
+            writer == QLatin1String("html") ? ExportFormat::Html : ExportFormat::Xml;
+        written = ExportDocument::write(KxQGridExport::mprTable({&one}, DriverNameOptions{}),
+                                        format, target, &reason);
+        reason = KxQGridExport::Failure{target, reason}.text();
+    }
+    QVERIFY(!written);
+    QVERIFY2(reason.startsWith(QStringLiteral("Could not write ") +
+                               QDir::toNativeSeparators(target) +
+                               QStringLiteral(": not a regular file")),
+             qPrintable(reason));
+    struct stat info = {};
+    QCOMPARE(::lstat(native.constData(), &info), 0);
+    QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+             QStringList{"race.csv"});
 }
 
 void TestCsvExport::failedWriteLeavesNoFile()

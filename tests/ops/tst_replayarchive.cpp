@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "ops/ReplayArchive.h"
+#include "replay/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,10 @@
 #include <QTest>
 
 #include <zip.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,8 +69,14 @@ private slots:
     void levelsReadBack();
     void entryNames_data();
     void entryNames();
+    void unsafeNamesAreEscaped_data();
+    void unsafeNamesAreEscaped();
     void failureKeepsExistingTarget_data();
     void failureKeepsExistingTarget();
+    void targetThatIsNoFileIsRefused_data();
+    void targetThatIsNoFileIsRefused();
+    void stoppingLeavesNothing_data();
+    void stoppingLeavesNothing();
 
 private:
     QStringList paths(const QStringList &names) const
@@ -160,10 +171,54 @@ void TestReplayArchive::entryNames()
     zip_discard(zip);
 }
 
+void TestReplayArchive::unsafeNamesAreEscaped_data()
+{
+    QTest::addColumn<QList<QByteArray>>("names");
+    QTest::addColumn<QList<QByteArray>>("stored");
+    using Names = QList<QByteArray>;
+    QTest::newRow("line break") << Names{"a\nb.spr"} << Names{"a%0Ab.spr"};
+    QTest::newRow("escape and delete") << Names{"\x1b[1m\x7f.spr"} << Names{"%1B[1m%7F.spr"};
+    QTest::newRow("C1 control") << Names{"a\xc2\x85.spr"} << Names{"a%C2%85.spr"};
+    QTest::newRow("Latin-1 byte") << Names{"M\xfcller.spr"} << Names{"M%FCller.spr"};
+    // Beside a letter code page 437 lacks, the entry is UTF-8, and valid.
+    QTest::newRow("cut UTF-8 beside good") << Names{"\xc5\x81\xc3.spr"} << Names{"\xc5\x81%C3.spr"};
+    // An escaped name never takes the name of another entry, whichever comes first.
+    QTest::newRow("escaped meets a plain name") << Names{"a\nb.spr", "a%0Ab.spr",
+                                                         "a\x0a"
+                                                         "b.mpr"}
+                                                << Names{"a%0Ab (2).spr", "a%0Ab.spr", "a%0Ab.mpr"};
+    QTest::newRow("two escape alike") << Names{"x\xff.spr", "x%FF.spr", "x\xff\x01.spr"}
+                                      << Names{"x%FF (2).spr", "x%FF.spr", "x%FF%01.spr"};
+}
+
+void TestReplayArchive::unsafeNamesAreEscaped()
+{
+    QFETCH(QList<QByteArray>, names);
+    QFETCH(QList<QByteArray>, stored);
+    QStringList replays;
+    for (const QByteArray &name : names) {
+        writeRawName(m_folder, name, "replay " + name);
+        replays << m_folder + FileAccess::decodeName(name);
+    }
+    const QString target = m_dir->filePath(QStringLiteral("names.zip"));
+    ReplayArchive archive;
+    QVERIFY2(archive.create(target, replays, {6, false}), qPrintable(archive.errorString()));
+    const QList<Entry> entries = readBack(target);
+    QCOMPARE(entries.size(), names.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QCOMPARE(entries.at(i).name, stored.at(i));
+        QCOMPARE(entries.at(i).content, "replay " + names.at(i));
+    }
+    // Qt's own clean-up cannot name these files.
+    for (const QByteArray &name : names)
+        ::unlink((QFile::encodeName(m_folder) + name).constData());
+}
+
 void TestReplayArchive::failureKeepsExistingTarget_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::newRow("replay missing midway") << "missing";
+    QTest::newRow("replay gone after it was added") << "gone";
     QTest::newRow("disk full") << "full";
     QTest::newRow("two replays of one name") << "twice";
 }
@@ -180,6 +235,15 @@ void TestReplayArchive::failureKeepsExistingTarget()
         names.insert(1, QStringLiteral("gone.spr"));
         created = archive.create(target, paths(names), {9, false});
         QVERIFY(archive.errorString().startsWith(m_folder + QStringLiteral("gone.spr: ")));
+    } else if (failure == QLatin1String("gone")) {
+        // libzip reads each file only when the archive is closed: the error still names it.
+        const QString first = m_folder + names.first();
+        created = archive.create(target, paths(names), {9, false}, [&first](int index, int) {
+            if (index == 1)
+                QFile::remove(first);
+        });
+        QVERIFY2(archive.errorString().startsWith(first + QStringLiteral(": ")),
+                 qPrintable(archive.errorString()));
     } else if (failure == QLatin1String("twice")) {
         QVERIFY(QDir().mkpath(m_folder + QStringLiteral("other")));
         writeFile(m_folder + QStringLiteral("other/a.spr"), "another a");
@@ -194,6 +258,64 @@ void TestReplayArchive::failureKeepsExistingTarget()
     QVERIFY(!created);
     QCOMPARE(readAll(target), QByteArray("the user's own file"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"out.zip"});
+}
+
+void TestReplayArchive::targetThatIsNoFileIsRefused_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::newRow("FIFO") << false;
+    QTest::newRow("device") << true;
+}
+
+void TestReplayArchive::targetThatIsNoFileIsRefused()
+{
+    QFETCH(bool, device);
+    const QString target = m_dir->filePath(QStringLiteral("out.zip"));
+    const QByteArray native = QFile::encodeName(target);
+    // A null device of its own: whoever runs the test, the real ones are not at stake.
+    const int made = device ? ::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3))
+                            : ::mkfifo(native.constData(), 0666);
+    if (made != 0)
+        QSKIP("this system does not let the test make the node");
+    for (const bool inMemory : {false, true}) {
+        ReplayArchive archive;
+        QVERIFY(!archive.create(target, paths({"a.spr"}), {1, inMemory}));
+        QVERIFY2(archive.errorString().startsWith(target + QStringLiteral(": not a regular file")),
+                 qPrintable(archive.errorString()));
+        struct stat info = {};
+        QCOMPARE(::lstat(native.constData(), &info), 0);
+        QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
+        QCOMPARE(
+            QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            (QStringList{"out.zip", "spr"}));
+    }
+}
+
+void TestReplayArchive::stoppingLeavesNothing_data()
+{
+    QTest::addColumn<int>("askedBeforeStop");
+    QTest::addColumn<bool>("inMemory");
+    // Asked once per file while adding them, then while the archive is written.
+    QTest::newRow("while adding") << 1 << false;
+    QTest::newRow("while writing") << 3 << false;
+    QTest::newRow("while writing in memory") << 3 << true;
+}
+
+void TestReplayArchive::stoppingLeavesNothing()
+{
+    QFETCH(int, askedBeforeStop);
+    QFETCH(bool, inMemory);
+    const QString target = m_dir->filePath(QStringLiteral("out.zip"));
+    writeFile(target, "the user's own file");
+    int asked = 0;
+    ReplayArchive archive;
+    QVERIFY(!archive.create(target, paths({"a.spr", "b.spr"}), {9, inMemory}, {},
+                            [&asked, askedBeforeStop] { return ++asked > askedBeforeStop; }));
+    QVERIFY2(archive.errorString().startsWith(target + QStringLiteral(": stopped")),
+             qPrintable(archive.errorString()));
+    QVERIFY(asked > askedBeforeStop);
+    QCOMPARE(readAll(target), QByteArray("the user's own file"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.zip"});
 }
 
 QTEST_GUILESS_MAIN(TestReplayArchive)

@@ -30,6 +30,7 @@ private slots:
     void renameEnabling_data();
     void renameEnabling();
     void renameKeepsContents();
+    void renameTakesTheOldNameAsListed();
     void renameOntoExistingFile_data();
     void renameOntoExistingFile();
     void failedReplaceKeepsTarget();
@@ -138,6 +139,18 @@ void TestReplayFiles::renameEnabling_data()
                                          << "  a.spr " << false;
     QTest::newRow("letter case differs") << "a.spr"
                                          << "A.spr" << true;
+    // The listed name is the file's own: dropping its blank is a change.
+    QTest::newRow("old name with a leading blank") << " a.spr"
+                                                   << "a.spr" << true;
+    QTest::newRow("line break pasted at the end") << "a.spr"
+                                                  << "b.spr\r\n"
+                                                  << true;
+    QTest::newRow("line break inside") << "a.spr"
+                                       << "b\n.spr" << false;
+    QTest::newRow("tab inside") << "a.spr"
+                                << "b\tc.spr" << false;
+    QTest::newRow("line separator inside") << "a.spr"
+                                           << "b\u2028c.spr" << false;
 }
 
 void TestReplayFiles::renameEnabling()
@@ -157,6 +170,19 @@ void TestReplayFiles::renameKeepsContents()
     QVERIFY(ui.messages.isEmpty());
     QVERIFY(!QFile::exists(m_folder + QStringLiteral("a.spr")));
     QCOMPARE(readAll(m_folder + QStringLiteral("best lap.spr")), QByteArray("replay bytes"));
+}
+
+void TestReplayFiles::renameTakesTheOldNameAsListed()
+{
+    writeFile(m_folder + QStringLiteral(" a.spr"), "listed");
+    writeFile(m_folder + QStringLiteral("a.spr"), "another replay");
+    FakeUserInterface ui;
+    QVERIFY(
+        ReplayFiles::renameReplay(ui, m_folder, QStringLiteral(" a.spr"), QStringLiteral("b.spr")));
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(readAll(m_folder + QStringLiteral("b.spr")), QByteArray("listed"));
+    QCOMPARE(readAll(m_folder + QStringLiteral("a.spr")), QByteArray("another replay"));
+    QVERIFY(!QFile::exists(m_folder + QStringLiteral(" a.spr")));
 }
 
 void TestReplayFiles::renameOntoExistingFile_data()
@@ -218,20 +244,31 @@ void TestReplayFiles::caseOnlyRename()
 void TestReplayFiles::refusedNames_data()
 {
     QTest::addColumn<QString>("newName");
-    QTest::newRow("parent folder") << "../a.spr";
-    QTest::newRow("absolute") << "/tmp/a.spr";
-    QTest::newRow("backslash") << "sub\\a.spr";
-    QTest::newRow("dot dot") << "..";
-    QTest::newRow("too long") << QString(300, QLatin1Char('x'));
+    QTest::addColumn<bool>("controlCharacter");
+    QTest::newRow("parent folder") << "../a.spr" << false;
+    QTest::newRow("absolute") << "/tmp/a.spr" << false;
+    QTest::newRow("backslash") << "sub\\a.spr" << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("too long") << QString(300, QLatin1Char('x')) << false;
+    // Such a file would be one the lists cannot show as it is.
+    QTest::newRow("pasted line break") << "best\nlap.spr" << true;
+    QTest::newRow("carriage return") << "best\rlap.spr" << true;
+    QTest::newRow("escape character") << "best\x1b[0mlap.spr" << true;
+    QTest::newRow("next line") << "best\u0085lap.spr" << true;
 }
 
 void TestReplayFiles::refusedNames()
 {
     QFETCH(QString, newName);
+    QFETCH(bool, controlCharacter);
     writeFile(m_folder + QStringLiteral("a.spr"), "mine");
     FakeUserInterface ui;
     QVERIFY(!ReplayFiles::renameReplay(ui, m_folder, QStringLiteral("a.spr"), newName));
-    QCOMPARE(ui.messageTexts(), QStringList{"Could not rename replay."});
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages.first().kind, MessageKind::Error);
+    QVERIFY(ui.messages.first().text.startsWith(QStringLiteral("Could not rename replay.")));
+    QCOMPARE(ui.messages.first().text.contains(QStringLiteral("control characters")),
+             controlCharacter);
     QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"a.spr"});
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -1,6 +1,7 @@
 #include "gui/dialogs/TFrmRenameReplay.h"
 
 #include "ops/ReplayFiles.h"
+#include "replay/FileAccess.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -14,8 +15,9 @@
 
 TFrmRenameReplay::TFrmRenameReplay(const QString &fileName, int index, Rename rename,
                                    QWidget *parent)
-    : QDialog(parent, Qt::Tool), m_index(index), m_rename(std::move(rename)),
-      m_editOldName(new QLineEdit(fileName, this)), m_editNewName(new QLineEdit(fileName, this)),
+    : QDialog(parent, Qt::Tool), m_index(index), m_oldName(fileName), m_rename(std::move(rename)),
+      m_editOldName(new QLineEdit(FileAccess::displayName(fileName), this)),
+      m_editNewName(new QLineEdit(fileName, this)), m_problem(new QLabel(this)),
       m_btnRename(new QPushButton(tr("Rename"), this)),
       m_btnSkip(new QPushButton(tr("Skip"), this)), m_btnAbort(new QPushButton(tr("Abort"), this))
 {
@@ -40,9 +42,10 @@ TFrmRenameReplay::TFrmRenameReplay(const QString &fileName, int index, Rename re
     m_btnAbort->setObjectName(QStringLiteral("BtnAbort"));
     m_btnAbort->setAutoDefault(false);
 
-    connect(m_editNewName, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_btnRename->setEnabled(ReplayFiles::canRename(m_editOldName->text(), text));
-    });
+    m_problem->setObjectName(QStringLiteral("LblProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    connect(m_editNewName, &QLineEdit::textChanged, this, &TFrmRenameReplay::newNameChanged);
     connect(m_btnRename, &QPushButton::clicked, this, &TFrmRenameReplay::rename);
     // Escape rejects the dialog, as Skip does.
     connect(m_btnSkip, &QPushButton::clicked, this, &QDialog::reject);
@@ -57,6 +60,7 @@ TFrmRenameReplay::TFrmRenameReplay(const QString &fileName, int index, Rename re
     auto *fields = new QFormLayout;
     fields->addRow(tr("Old Name:"), m_editOldName);
     fields->addRow(tr("New Name:"), m_editNewName);
+    fields->addRow(QString(), m_problem);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_btnRename);
@@ -68,6 +72,7 @@ TFrmRenameReplay::TFrmRenameReplay(const QString &fileName, int index, Rename re
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_editNewName->setMinimumWidth(320);
+    newNameChanged(m_editNewName->text());
     selectNamePart();
 
     if (parent) {
@@ -92,14 +97,21 @@ void TFrmRenameReplay::showEvent(QShowEvent *event)
     selectNamePart();
 }
 
+void TFrmRenameReplay::newNameChanged(const QString &text)
+{
+    const QString problem = ReplayFiles::newNameProblem(text);
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+    m_btnRename->setEnabled(ReplayFiles::canRename(m_oldName, text));
+}
+
 void TFrmRenameReplay::rename()
 {
-    if (!ReplayFiles::canRename(m_editOldName->text(), m_editNewName->text()))
+    if (!ReplayFiles::canRename(m_oldName, m_editNewName->text()))
         return;
-    const QString oldName = ReplayFiles::trimmedName(m_editOldName->text());
     const QString newName = ReplayFiles::trimmedName(m_editNewName->text());
     // Success or not, the walk goes on with the next replay.
-    if (m_rename(oldName, newName)) {
+    if (m_rename(m_oldName, newName)) {
         m_outcome = Outcome::Renamed;
         m_newName = newName;
     }

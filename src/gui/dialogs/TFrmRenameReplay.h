@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -42,13 +43,16 @@ protected:
 private:
     void selectNamePart();
     void rename();
+    void newNameChanged(const QString &text);
 
     int m_index;
+    QString m_oldName; // exactly as listed: the edit box would show control characters oddly
     Rename m_rename;
     Outcome m_outcome = Outcome::NotRenamed;
     QString m_newName;
     QLineEdit *m_editOldName;
     QLineEdit *m_editNewName;
+    QLabel *m_problem; // why the new name cannot be used; hidden while it can
     QPushButton *m_btnRename;
     QPushButton *m_btnSkip;
     QPushButton *m_btnAbort;

@@ -3,6 +3,7 @@
 #include "ops/NotesTable.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@ private slots:
     void renameSelectsTheNamePart();
     void renameButtons_data();
     void renameButtons();
+    void renameTakesTheListedNameAndRefusesControlCharacters();
 };
 
 void TestReplayDialogs::notesSaveFollowsTheText()
@@ -139,6 +141,33 @@ void TestReplayDialogs::renameButtons()
                                         : QStringList{QStringLiteral("a.spr -> ") + renamedTo});
     QCOMPARE(frm.newName(),
              outcome == int(TFrmRenameReplay::Outcome::Renamed) ? renamedTo : QString());
+}
+
+void TestReplayDialogs::renameTakesTheListedNameAndRefusesControlCharacters()
+{
+    QStringList calls;
+    TFrmRenameReplay frm(QStringLiteral(" a.spr"), 0,
+                         [&calls](const QString &oldName, const QString &name) {
+                             calls << oldName + QStringLiteral(" -> ") + name;
+                             return true;
+                         });
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    const auto *problem = frm.findChild<QLabel *>(QStringLiteral("LblProblem"));
+    QVERIFY(problem);
+    QVERIFY(problem->isHidden());
+    // A pasted line break inside the name: refused, and the window says why.
+    frm.newNameEdit()->setText(QStringLiteral("best\nlap.spr"));
+    QVERIFY(!frm.renameButton()->isEnabled());
+    QVERIFY(!problem->isHidden());
+    QVERIFY(problem->text().contains(QStringLiteral("control characters")));
+    // Only the blank differs from the listed name, and that is the change.
+    frm.newNameEdit()->setText(QStringLiteral("a.spr"));
+    QVERIFY(problem->isHidden());
+    QVERIFY(frm.renameButton()->isEnabled());
+    QTest::mouseClick(frm.renameButton(), Qt::LeftButton);
+    QCOMPARE(calls, QStringList{" a.spr -> a.spr"});
+    QCOMPARE(int(frm.outcome()), int(TFrmRenameReplay::Outcome::Renamed));
 }
 
 QTEST_MAIN(TestReplayDialogs)
