@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -68,10 +70,19 @@ void TestHelpWindows::aboutLeadsToTheUpdateCheck()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // The answer file goes to the temporary folder; this one is the test's own.
+    // The answer file goes to a private folder in the temporary folder; this one is the test's
+    // own.
     const QString temporary = dir.filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkpath(temporary));
     qputenv("TMPDIR", QFile::encodeName(temporary));
+    const auto answerFiles = [&temporary] {
+        QStringList found;
+        QDirIterator it(temporary, {QStringLiteral("vnk_webupdate.ini")},
+                        QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(it.next());
+        return found;
+    };
 
     LoopbackHttpServer server;
     QVERIFY(server.listen());
@@ -104,7 +115,10 @@ void TestHelpWindows::aboutLeadsToTheUpdateCheck()
             when([update] { return update->downloadButton()->isEnabled(); },
                  [&, update] {
                      status = update->statusLabel()->text();
-                     answerKept = QFile::exists(temporary + QStringLiteral("/vnk_webupdate.ini"));
+                     const QStringList answers = answerFiles();
+                     answerKept =
+                         answers.size() == 1 &&
+                         QFileInfo(answers.first()).dir().dirName() != QLatin1String("tmp");
                      update->cancelButton()->click();
                      when(
                          [] {
@@ -125,7 +139,8 @@ void TestHelpWindows::aboutLeadsToTheUpdateCheck()
     QVERIFY(canCheck);
     QCOMPARE(status, QStringLiteral("New components available:"));
     QVERIFY(answerKept);
-    QVERIFY(!QFile::exists(temporary + QStringLiteral("/vnk_webupdate.ini")));
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     QCOMPARE(server.requests.size(), 1);
     dmod.DataModuleDestroy();
 }
