@@ -57,20 +57,6 @@ bool exists(const QString &path)
     return ::lstat(nativePath(path).constData(), &info) == 0;
 }
 
-// A rename that never replaces: a file that appeared under the new name meanwhile stays.
-bool renameNoReplace(const QString &from, const QString &to)
-{
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, nativePath(from).constData(), AT_FDCWD, nativePath(to).constData(),
-                    RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-#endif
-    // A file system without the flag: the look before leaves only a short window.
-    return !exists(to) && ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
-}
-
 bool renameReplacing(const QString &from, const QString &to)
 {
     return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
@@ -84,12 +70,12 @@ bool renameCaseOnly(const QString &from, const QString &to)
         const QString temporary =
             from +
             QStringLiteral(".rename-%1-%2").arg(QCoreApplication::applicationPid()).arg(attempt);
-        if (!renameNoReplace(from, temporary)) {
+        if (!FileAccess::renameNoReplace(from, temporary)) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        if (renameNoReplace(temporary, to))
+        if (FileAccess::renameNoReplace(temporary, to))
             return true;
         renameReplacing(temporary, from);
         return false;
@@ -197,7 +183,7 @@ bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldNa
     if (!problem.isEmpty() || !isPlainName(trimmedName(newName)) || !isPlainName(oldName)) {
         renamed = false;
     } else if (!exists(to)) {
-        renamed = renameNoReplace(from, to);
+        renamed = FileAccess::renameNoReplace(from, to);
     } else if (from.compare(to, Qt::CaseInsensitive) == 0 && sameFile(from, to)) {
         renamed = renameCaseOnly(from, to);
     } else if (ui.showMessage(MessageKind::Confirmation,
