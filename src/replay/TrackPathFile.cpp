@@ -1,6 +1,7 @@
 #include "replay/TrackPathFile.h"
 
-#include <QFile>
+#include "replay/FileAccess.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -36,6 +37,8 @@ QString TrackPathFile::errorText() const
         return {};
     case Status::CannotOpen:
         return QStringLiteral("the file cannot be read");
+    case Status::NotRegular:
+        return QStringLiteral("not a regular file");
     case Status::WrongMagic:
         return QStringLiteral("not a path file");
     case Status::UnknownVersion:
@@ -50,17 +53,15 @@ QString TrackPathFile::errorText() const
 
 TrackPathFile TrackPathFile::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened as the replays are, so a FIFO or device in its place never blocks; no real path
+    // file is longer than the largest node count allows, so that is all that is ever read.
+    const FileAccess::FileContent content =
+        FileAccess::read(path, HeaderSize + qint64(MaximumNodes) * NodeSize, false);
+    if (content.error != 0)
         return failed(Status::CannotOpen);
-    // The header says how much to read; a damaged count must not make us read a huge file.
-    const QByteArray header = file.read(HeaderSize);
-    if (header.size() < HeaderSize)
-        return parse(header);
-    const qint32 count = int32At(header.constData() + 8);
-    if (count < 0 || count > MaximumNodes)
-        return parse(header);
-    return parse(header + file.read(qint64(count) * NodeSize));
+    if (!content.regular)
+        return failed(Status::NotRegular);
+    return parse(content.head);
 }
 
 TrackPathFile TrackPathFile::parse(const QByteArray &bytes)

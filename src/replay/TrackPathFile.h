@@ -30,6 +30,7 @@ public:
     {
         Ok,
         CannotOpen,
+        NotRegular,
         WrongMagic,
         UnknownVersion,
         BadNodeCount,

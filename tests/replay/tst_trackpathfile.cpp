@@ -1,3 +1,4 @@
+#include "BlockingFifo.h"
 #include "PathFileBuilder.h"
 #include "TestFiles.h"
 #include "replay/TrackPathFile.h"
@@ -13,6 +14,7 @@ private Q_SLOTS:
     void refusesDamage_data();
     void refusesDamage();
     void readsOnlyWhatTheHeaderCounts();
+    void fifoInPlaceIsRefusedWithoutWaiting();
 };
 
 void TestTrackPathFile::readsNodesAndFinishLine()
@@ -104,6 +106,18 @@ void TestTrackPathFile::readsOnlyWhatTheHeaderCounts()
     QCOMPARE(file.nodes.size(), size_t(2));
     QCOMPARE(int(TrackPathFile::read(QStringLiteral("/nonexistent/BL1.pth")).status),
              int(TrackPathFile::Status::CannotOpen));
+}
+
+void TestTrackPathFile::fifoInPlaceIsRefusedWithoutWaiting()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BL1.pth"));
+    BlockingFifo fifo(path);
+    QVERIFY(fifo.made());
+    const TrackPathFile file = TrackPathFile::read(path);
+    QVERIFY2(!fifo.readerWaited(), "reading a FIFO waited for a writer");
+    QCOMPARE(int(file.status), int(TrackPathFile::Status::NotRegular));
+    QCOMPARE(file.errorText(), QStringLiteral("not a regular file"));
 }
 
 QTEST_GUILESS_MAIN(TestTrackPathFile)
