@@ -112,7 +112,7 @@ ReferenceSheet ReferenceSheet::track(ReferenceData &reference, const QString &tr
         return sheet;
     }
     // A little room at the edges, so the band's outer corners are not cut.
-    sheet.outline = TrackOutline::build(path.nodes, path.finishNode, PictureSide, 4);
+    sheet.outline = TrackOutline::build(path, PictureSide, 4);
     if (sheet.outline.isEmpty())
         sheet.pathFileError = QStringLiteral("no nodes to draw");
     return sheet;
@@ -139,6 +139,8 @@ QString ReferenceSheet::findPathFile(const QString &gameFolder, const QString &t
         codes << trackCode.left(3);
     for (const QString &code : codes) {
         QString found = pathFileIn(data + QStringLiteral("smx/"), code, false);
+        if (found.isEmpty())
+            found = pathFileIn(data + QStringLiteral("pth/"), code, false);
         if (found.isEmpty())
             found = pathFileIn(data, code, true);
         if (!found.isEmpty())
