@@ -137,18 +137,40 @@ void spreadDate(const QString &path, int index, int count, QRandomGenerator &ran
 }
 
 // Loops of different shapes for a few of the tracks the replays use; the game's own path files
-// are the real shapes, these only give the track window something to draw.
+// are the real shapes, these only give the track window something to draw. Most are in the
+// current layout, with split lines and a pit lane, as a current install has them.
 struct DemoPath
 {
     const char *code;
     double width, height, radius;
     float roadHalfWidth;
+    PathFileBuilder::Layout layout;
 };
 
+constexpr auto Current = PathFileBuilder::Layout::Srpath;
+constexpr auto Older = PathFileBuilder::Layout::Lfspth;
+
 const DemoPath DemoPaths[] = {
-    {"BL1", 700, 350, 60, 6},  {"SO1", 520, 260, 130, 5}, {"FE1", 450, 450, 120, 7},
-    {"AS1", 1400, 320, 90, 8}, {"KY1", 900, 500, 250, 6},
+    {"BL1", 700, 350, 60, 6, Current}, {"SO1", 520, 260, 130, 5, Current},
+    {"FE1", 450, 450, 120, 7, Older},  {"AS1", 1400, 320, 90, 8, Current},
+    {"KY1", 900, 500, 250, 6, Older},
 };
+
+// A pit lane beside the middle half of the bottom straight, on the loop's inside.
+void addPitLane(PathFileBuilder &builder, const DemoPath &path)
+{
+    const double y = -path.height / 2 + 3 * path.roadHalfWidth;
+    for (double x = -path.width / 4; x <= path.width / 4; x += 4) {
+        PathFileBuilder::Node node;
+        node.x = x;
+        node.y = y;
+        node.dirX = 1;
+        node.dirY = 0;
+        node.roadLeft = node.roadRight = 3;
+        node.outerLeft = node.outerRight = 4;
+        builder.addPitNode(0, node);
+    }
+}
 
 bool writePathFiles(const QString &game, const QList<TrackConfig> &tracks)
 {
@@ -157,12 +179,16 @@ bool writePathFiles(const QString &game, const QList<TrackConfig> &tracks)
         if (std::none_of(tracks.begin(), tracks.end(),
                          [&code](const TrackConfig &t) { return t.code == code; }))
             continue;
-        const QString written =
-            PathFileBuilder::roundedRectangle(path.width, path.height, path.radius, 4,
-                                              path.roadHalfWidth)
-                .finishNode(0)
-                .write(game + QStringLiteral("data/smx/") + code + QStringLiteral(".pth"));
-        if (written.isEmpty())
+        PathFileBuilder builder = PathFileBuilder::roundedRectangle(
+            path.width, path.height, path.radius, 4, path.roadHalfWidth);
+        builder.layout(path.layout).finishNode(0);
+        if (path.layout == Current) {
+            const int count = int(builder.nodes().size());
+            builder.splitNode(1, count / 3).splitNode(2, 2 * count / 3);
+            addPitLane(builder, path);
+        }
+        if (builder.write(game + QStringLiteral("data/smx/") + code + QStringLiteral(".pth"))
+                .isEmpty())
             return false;
     }
     return true;

@@ -1,10 +1,8 @@
 #include "cli/CliCatalogue.h"
 
-#include "base/AppFolders.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "cli/CliUserInterface.h"
-#include "replay/FileAccess.h"
 #include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
@@ -42,23 +40,9 @@ int CliCatalogue::prepare(const QStringList &options)
                       Settings::cipherKeyFromInstallation(m_context.programDataFolder()));
     m_context.loadSettings(settings, settingsStore);
 
-    if (gameFolder.isEmpty()) {
-        gameFolder = settings.application.lfsRootPath;
-        if (gameFolder.isEmpty()) {
-            m_context.error(QStringLiteral("no game folder: give --game-folder DIR, or set the "
-                                           "game folder in the program"));
-            return CliExit::Failure;
-        }
-    } else {
-        const FileAccess::FileStamp folder = FileAccess::stampOf(gameFolder);
-        if (!folder.directory) {
-            m_context.error(gameFolder + (folder.exists ? QStringLiteral(": not a folder")
-                                                        : QStringLiteral(": no such folder")));
-            return CliExit::Failure;
-        }
-    }
-
-    m_options.gameFolder = AppFolders::withTrailingSeparator(replayPath(gameFolder));
+    m_options.gameFolder = gameFolderOf(gameFolder, settings, m_context);
+    if (m_options.gameFolder.isEmpty())
+        return CliExit::Failure;
     m_options.carInfoPath = m_context.carInfoPath();
     m_options.trackInfoPath = m_context.trackInfoPath();
     m_options.names.useLocalPlrName = settings.display.useLocalPlrName;

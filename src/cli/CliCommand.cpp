@@ -2,8 +2,10 @@
 
 #include "cli/CliContext.h"
 
+#include "base/AppFolders.h"
 #include "replay/FileAccess.h"
 #include "replay/ReplayFile.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 
@@ -32,6 +34,27 @@ QString replayPath(const QString &argument)
         path = FileAccess::decodeName(cwd.constData()) + QLatin1Char('/') + path;
     }
     return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+QString gameFolderOf(const QString &given, const Settings &settings, CliContext &context)
+{
+    QString gameFolder = given;
+    if (gameFolder.isEmpty()) {
+        gameFolder = settings.application.lfsRootPath;
+        if (gameFolder.isEmpty()) {
+            context.error(QStringLiteral("no game folder: give --game-folder DIR, or set the "
+                                         "game folder in the program"));
+            return {};
+        }
+    } else {
+        const FileAccess::FileStamp folder = FileAccess::stampOf(gameFolder);
+        if (!folder.directory) {
+            context.error(gameFolder + (folder.exists ? QStringLiteral(": not a folder")
+                                                      : QStringLiteral(": no such folder")));
+            return {};
+        }
+    }
+    return AppFolders::withTrailingSeparator(replayPath(gameFolder));
 }
 
 QString whyNotAReplay(const QString &path)

@@ -7,6 +7,7 @@
 
 class CliContext;
 class NotesTable;
+class Settings;
 
 namespace CliExit {
 constexpr int Ok = 0;
@@ -35,6 +36,7 @@ CliCommand archiveCommand();
 CliCommand hotlapsCommand();
 CliCommand downloadCommand();
 CliCommand exportCommand();
+CliCommand trackMapCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.
@@ -52,5 +54,8 @@ QString replayPath(const QString &argument);
 QString whyNotAReplay(const QString &path);
 // The path of a single-player replay argument, or empty text after the reason was reported.
 QString singlePlayerReplay(const QString &argument, CliContext &context);
+// The game folder: the one given (--game-folder), which must be a folder, else the settings';
+// ends with a separator. Empty text after the reason was reported.
+QString gameFolderOf(const QString &given, const Settings &settings, CliContext &context);
 // Opens the notes table of the data folder; says on stderr what went wrong or was moved aside.
 bool openNotesTable(NotesTable &notes, CliContext &context);

@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     const QList<CliCommand> commands{recordCommand(),   resultsCommand(), listCommand(),
                                      usageCommand(),    updateCommand(),  infoCommand(),
                                      noteCommand(),     archiveCommand(), hotlapsCommand(),
-                                     downloadCommand(), exportCommand()};
+                                     downloadCommand(), exportCommand(),  trackMapCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

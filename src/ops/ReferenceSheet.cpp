@@ -128,7 +128,7 @@ void ReferenceSheet::drawOutline(const QString &gameFolder, const QString &code)
         return;
     }
     // A little room at the edges, so the band's outer corners are not cut.
-    outline = TrackOutline::build(path.nodes, path.finishNode, PictureSide, 4);
+    outline = TrackOutline::build(path, PictureSide, 4);
     if (outline.isEmpty())
         pathFileError = QStringLiteral("no nodes to draw");
 }
@@ -154,6 +154,8 @@ QString ReferenceSheet::findPathFile(const QString &gameFolder, const QString &t
         codes << trackCode.left(3);
     for (const QString &code : codes) {
         QString found = pathFileIn(data + QStringLiteral("smx/"), code, false);
+        if (found.isEmpty())
+            found = pathFileIn(data + QStringLiteral("pth/"), code, false);
         if (found.isEmpty())
             found = pathFileIn(data, code, true);
         if (!found.isEmpty())

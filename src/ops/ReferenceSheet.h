@@ -47,6 +47,7 @@ struct ReferenceSheet
     static QString carPicturePath(const QString &gameFolder, const QString &carCode);
     static QString trackMapPath(const QString &programDataFolder, const QString &trackCode);
     // The game's path file of the configuration, or of its layout without the reversed or
-    // alternative letter: first in data/smx/, then anywhere under data/. Empty when none.
+    // alternative letter: first in data/smx/ (where the game keeps them), then data/pth/, then
+    // anywhere under data/. Empty when none.
     static QString findPathFile(const QString &gameFolder, const QString &trackCode);
 };

@@ -7,18 +7,22 @@
 
 #include <vector>
 
-// A track drawn from above: the road band between the road limits as one quadrilateral per
-// stretch between two nodes, fitted into a square (north up), and the finish line across it.
+// A track drawn from above, fitted into a square (north up): the road band between the road
+// limits and the wider band between the outer limits, each as one quadrilateral per stretch
+// between two nodes, the pit lanes' road apart, and the finish and split lines across the road.
 struct TrackOutline
 {
     std::vector<QPolygonF> road;
+    std::vector<QPolygonF> outerLimits;
+    std::vector<QPolygonF> pitLanes;
     QLineF finishLine;
     bool hasFinishLine = false;
+    std::vector<QLineF> splitLines; // the splits the file names, in their order
 
     bool isEmpty() const { return road.empty(); }
 
     // side: the square's size; margin: the room left free on each edge. Nodes whose numbers
-    // make no point (not finite) are left out; a path whose ends meet is drawn as a loop.
-    static TrackOutline build(const std::vector<TrackPathNode> &nodes, int finishNode, double side,
-                              double margin);
+    // make no point (not finite) are left out, and so is a line at such a node; a main path
+    // whose ends meet is drawn as a loop.
+    static TrackOutline build(const TrackPathFile &path, double side, double margin);
 };

@@ -168,6 +168,12 @@ void TestReferenceSheet::pathFileSearch_data()
                                           << "data/pth/KY3.pth";
     QTest::newRow("smx first") << QStringList{"data/a/BL1.pth", "data/smx/BL1.pth"} << "BL1"
                                << "data/smx/BL1.pth";
+    QTest::newRow("smx before pth") << QStringList{"data/pth/BL1.pth", "data/smx/BL1.pth"} << "BL1"
+                                    << "data/smx/BL1.pth";
+    QTest::newRow("pth before elsewhere")
+        << QStringList{"data/a/BL1.pth", "data/pth/BL1.pth", "data/skins/BL1.pth", "data/z/BL1.pth"}
+        << "BL1"
+        << "data/pth/BL1.pth";
     QTest::newRow("reversed has its own")
         << QStringList{"data/smx/BL1.pth", "data/smx/BL1R.pth"} << "BL1R"
         << "data/smx/BL1R.pth";
@@ -205,6 +211,21 @@ void TestReferenceSheet::trackOutlineFromThePathFile()
     QCOMPARE(sheet.pathFile, file);
     QCOMPARE(sheet.pathFileError, QString());
     QCOMPARE(sheet.outline.road.size(), size_t(loop.nodes().size()));
+
+    // The current layout, as a current install has it: the road, the outer limits, the pit
+    // lane and the split lines.
+    PathFileBuilder current = PathFileBuilder(loop).layout(PathFileBuilder::Layout::Srpath);
+    PathFileBuilder::Node pit;
+    pit.x = 160;
+    pit.y = 0;
+    current.addPitNode(0, pit).addPitNode(0, pit).splitNode(1, 10).splitNode(2, 20);
+    QVERIFY(writeFile(file, current.data()));
+    sheet = ReferenceSheet::track(m_reference, trackInfo, m_data, game, "SO1");
+    QCOMPARE(sheet.pathFileError, QString());
+    QCOMPARE(sheet.outline.road.size(), size_t(loop.nodes().size()));
+    QCOMPARE(sheet.outline.outerLimits.size(), size_t(loop.nodes().size()));
+    QCOMPARE(sheet.outline.pitLanes.size(), size_t(1));
+    QCOMPARE(sheet.outline.splitLines.size(), size_t(2));
 
     // A cut file draws nothing and says why.
     QVERIFY(writeFile(file, PathFileBuilder(loop).truncate(100).data()));

@@ -11,6 +11,7 @@ class TestTrackPathFile : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void readsNodesAndFinishLine();
+    void readsTheCurrentLayout();
     void refusesDamage_data();
     void refusesDamage();
     void readsOnlyWhatTheHeaderCounts();
@@ -53,6 +54,75 @@ void TestTrackPathFile::readsNodesAndFinishLine()
     QCOMPARE(file.nodes[1].x, 1000.0);
 }
 
+void TestTrackPathFile::readsTheCurrentLayout()
+{
+    // Every byte where the game's manual puts it: the counts, the node numbers, and each node
+    // after its flags byte, main path first, then pit lane 0 and pit lane 1.
+    PathFileBuilder::Node a;
+    a.x = -12.5;
+    a.y = 300.25;
+    a.z = 4;
+    a.dirX = 0.6f;
+    a.dirY = -0.8f;
+    a.outerLeft = 11;
+    a.outerRight = 12;
+    a.roadLeft = 6.5f;
+    a.roadRight = 7.5f;
+    a.flags = 1 | 8;
+    PathFileBuilder::Node b;
+    b.x = 1000.0;
+    PathFileBuilder::Node pit;
+    pit.x = 20;
+    pit.y = -30.5;
+    pit.roadLeft = 2;
+    pit.flags = 2;
+    PathFileBuilder::Node lastPit;
+    lastPit.y = 77;
+    const PathFileBuilder builder = PathFileBuilder()
+                                        .layout(PathFileBuilder::Layout::Srpath)
+                                        .addNode(a)
+                                        .addNode(b)
+                                        .addNode(b)
+                                        .addPitNode(0, pit)
+                                        .addPitNode(0, b)
+                                        .addPitNode(1, lastPit)
+                                        .finishNode(2)
+                                        .splitNode(1, 1)
+                                        .splitNode(3, int(0x80000000u));
+    const QByteArray bytes = builder.data();
+    QCOMPARE(bytes.size(), 56 + 44 * 6);
+    QCOMPARE(bytes.left(8), QByteArray("SRPATH\0\xfc", 8));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("AS1.pth"));
+    QVERIFY(writeFile(path, bytes));
+
+    const TrackPathFile file = TrackPathFile::read(path);
+    QVERIFY(file.isValid());
+    QCOMPARE(int(file.layout), int(TrackPathFile::Layout::Srpath));
+    QCOMPARE(file.finishNode, 2);
+    // Split 2 was never set (all ones); a number past any int is no node either.
+    QCOMPARE(file.splitNodes, (std::array<int, 3>{1, -1, -1}));
+    QCOMPARE(file.nodes.size(), size_t(3));
+    const TrackPathNode &n = file.nodes[0];
+    QCOMPARE(n.x, -12.5);
+    QCOMPARE(n.y, 300.25);
+    QCOMPARE(n.z, 4.0);
+    QCOMPARE(n.dirX, 0.6f);
+    QCOMPARE(n.dirY, -0.8f);
+    QCOMPARE(n.outerLeft, 11.0f);
+    QCOMPARE(n.outerRight, 12.0f);
+    QCOMPARE(n.roadLeft, 6.5f);
+    QCOMPARE(n.roadRight, 7.5f);
+    QCOMPARE(file.nodes[2].x, 1000.0);
+    QCOMPARE(file.pitLanes[0].size(), size_t(2));
+    QCOMPARE(file.pitLanes[0][0].x, 20.0);
+    QCOMPARE(file.pitLanes[0][0].y, -30.5);
+    QCOMPARE(file.pitLanes[0][0].roadLeft, 2.0f);
+    QCOMPARE(file.pitLanes[0][1].x, 1000.0);
+    QCOMPARE(file.pitLanes[1].size(), size_t(1));
+    QCOMPARE(file.pitLanes[1][0].y, 77.0);
+}
+
 void TestTrackPathFile::refusesDamage_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -80,6 +150,41 @@ void TestTrackPathFile::refusesDamage_data()
     QTest::newRow("count above the nodes")
         << PathFileBuilder(three).nodeCount(5).data() << int(S::Truncated);
     QTest::newRow("whole") << three.data() << int(S::Ok);
+
+    // The current layout: 56 bytes of header, then 44 bytes a node over all three counts.
+    PathFileBuilder current = PathFileBuilder(three).layout(PathFileBuilder::Layout::Srpath);
+    PathFileBuilder::Node pit;
+    current.addPitNode(0, pit).addPitNode(1, pit);
+    const int currentSize = 56 + 44 * 6;
+    QCOMPARE(current.data().size(), currentSize);
+    QTest::newRow("current") << current.data() << int(S::Ok);
+    QTest::newRow("current, revision 0")
+        << PathFileBuilder(current).revision(0).data() << int(S::Ok);
+    QTest::newRow("current, bytes after the nodes")
+        << current.data() + QByteArray(44, 'x') << int(S::Ok);
+    QTest::newRow("current, no nodes")
+        << PathFileBuilder().layout(PathFileBuilder::Layout::Srpath).data() << int(S::Ok);
+    QTest::newRow("current, magic")
+        << PathFileBuilder(current).magic("SRPATX").data() << int(S::WrongMagic);
+    QTest::newRow("current, version 1")
+        << PathFileBuilder(current).version(1).data() << int(S::UnknownVersion);
+    QTest::newRow("current, revision 253")
+        << PathFileBuilder(current).revision(253).data() << int(S::UnknownVersion);
+    QTest::newRow("current, header cut")
+        << PathFileBuilder(current).truncate(55).data() << int(S::Truncated);
+    QTest::newRow("current, last pit node cut by a byte")
+        << PathFileBuilder(current).truncate(currentSize - 1).data() << int(S::Truncated);
+    QTest::newRow("current, main count above the nodes")
+        << PathFileBuilder(current).nodeCount(5).data() << int(S::Truncated);
+    QTest::newRow("current, pit count above the nodes")
+        << PathFileBuilder(current).pitNodeCount(1, 2).data() << int(S::Truncated);
+    // Every count at its largest: their sum passes 16 bits, and the file is far shorter.
+    QTest::newRow("current, every count at its largest") << PathFileBuilder(current)
+                                                                .nodeCount(0xFFFF)
+                                                                .pitNodeCount(0, 0xFFFF)
+                                                                .pitNodeCount(1, 0xFFFF)
+                                                                .data()
+                                                         << int(S::Truncated);
 }
 
 void TestTrackPathFile::refusesDamage()

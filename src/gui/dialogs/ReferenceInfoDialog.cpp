@@ -1,13 +1,12 @@
 #include "gui/dialogs/ReferenceInfoDialog.h"
 
 #include "ops/ReferenceSheet.h"
+#include "ops/TrackPicture.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -98,29 +97,6 @@ QPixmap ReferenceInfoDialog::fittedPicture(const QString &path, int side)
 
 QPixmap ReferenceInfoDialog::outlinePicture(const TrackOutline &outline, int side)
 {
-    if (outline.isEmpty())
-        return {};
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // One path for all stretches, so their shared edges leave no seams.
-    QPainterPath road;
-    road.setFillRule(Qt::WindingFill);
-    for (const QPolygonF &quad : outline.road)
-        road.addPolygon(quad);
-    painter.fillPath(road, QColor(90, 90, 90));
-    painter.strokePath(road.simplified(), QPen(QColor(30, 30, 30), 1));
-    if (outline.hasFinishLine) {
-        const QLineF line = outline.finishLine;
-        // Long enough to be seen on a narrow road.
-        const QPointF middle = line.center();
-        QLineF mark = line;
-        if (mark.length() < 8)
-            mark.setLength(8);
-        mark.translate(middle - mark.center());
-        painter.setPen(QPen(QColor(220, 20, 20), 2.5, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(mark);
-    }
-    return pixmap;
+    const QImage image = TrackPicture::image(outline, side);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }

@@ -24,7 +24,7 @@ public:
 
     // A picture file fitted into the picture area, proportions kept; null when unreadable.
     static QPixmap fittedPicture(const QString &path, int side);
-    // The track drawn from above: the road band and the finish line.
+    // The track drawn from above, as every track picture is drawn.
     static QPixmap outlinePicture(const TrackOutline &outline, int side);
 
 protected:

@@ -97,7 +97,8 @@ void TestReferenceDialogs::trackWindowDrawsThePathFile()
     QVERIFY(!drawn(64, 10)); // above the loop
     const QRgb finish = map.pixel(64, 94);
     QVERIFY2(qRed(finish) > 150 && qGreen(finish) < 100, qPrintable(QString::number(finish, 16)));
-    QVERIFY(qRed(map.pixel(32, 94)) < 150);
+    const QRgb beside = map.pixel(32, 94);
+    QVERIFY2(qRed(beside) < 150 || qGreen(beside) > 150, qPrintable(QString::number(beside, 16)));
 }
 
 QTEST_MAIN(TestReferenceDialogs)
