@@ -7,9 +7,7 @@
 namespace {
 
 const QString FullName = QStringLiteral("FullName");
-// Tracks whose sections exist for the replays but that have no hotlap chart.
-const QStringList TracksWithoutChart =
-    QStringLiteral("BL3,AU1,AU2,AU3,AU4").split(QLatin1Char(','));
+const QString LFSWCode = QStringLiteral("LFSWCode");
 
 bool toNumber(const QString &field, qint64 &value)
 {
@@ -144,8 +142,10 @@ QStringList HotlapAnswers::carChoices(ReferenceData &reference, const QString &c
 QStringList HotlapAnswers::trackChoices(ReferenceData &reference, const QString &trackInfoPath)
 {
     QStringList names;
+    // LFSWorld knows a configuration by its code only: one without a code has no chart, and
+    // asking for it could only fail.
     for (const QString &section : reference.sections(trackInfoPath))
-        if (!TracksWithoutChart.contains(section, Qt::CaseInsensitive))
+        if (!reference.value(trackInfoPath, section, LFSWCode).isEmpty())
             names.append(reference.value(trackInfoPath, section, FullName));
     return names;
 }
@@ -159,5 +159,5 @@ QString HotlapAnswers::chartCarCode(ReferenceData &reference, const QString &car
 QString HotlapAnswers::chartTrackCode(ReferenceData &reference, const QString &trackInfoPath,
                                       const QString &track)
 {
-    return chartCode(reference, trackInfoPath, track, QStringLiteral("LFSWCode"));
+    return chartCode(reference, trackInfoPath, track, LFSWCode);
 }

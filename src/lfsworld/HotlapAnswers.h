@@ -38,8 +38,8 @@ View readChart(const QStringList &lines);
 View readMyHotlaps(const QStringList &lines, ReferenceData &reference, const QString &carInfoPath,
                    const QString &trackInfoPath);
 
-// The filter lists: every car's full name in file order, and every track's but those without
-// hotlap charts.
+// The filter lists: every car's full name in file order, and the full name of every track
+// configuration that has an LFSWorld code ("LFSWCode"), in file order.
 QStringList carChoices(ReferenceData &reference, const QString &carInfoPath);
 QStringList trackChoices(ReferenceData &reference, const QString &trackInfoPath);
 // The codes a chart is asked for with: those of the first section whose full name is the chosen

@@ -190,12 +190,38 @@ private slots:
 
     void filterChoices()
     {
-        // File order; a car without a full name shows its section; BL3 and AU1 never appear,
-        // whatever their case.
+        // File order; a car without a full name shows its section; a track only with its
+        // LFSWorld code, whatever its section's name.
         QCOMPARE(HotlapAnswers::carChoices(m_reference, m_carInfo),
                  QStringList({"XF GTI", "UF1", "No Code Car", "LX6"}));
         QCOMPARE(HotlapAnswers::trackChoices(m_reference, m_trackInfo),
-                 QStringList({"Blackwood GP Track", "South City Classic"}));
+                 QStringList({"Blackwood GP Track", "Blackwood Car Park"}));
+    }
+
+    // The program's own track list offers what LFSWorld has charts of, and nothing it would
+    // refuse with "Invalid track code.".
+    void shippedTrackChoices_data()
+    {
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("rallycross, with hotlaps") << "Blackwood Rallycross" << true;
+        QTest::newRow("autocross") << "Autocross" << true;
+        QTest::newRow("four-digit code") << "Rockingham Sports Car" << true;
+        QTest::newRow("car park") << "Blackwood Car Park" << false;
+        QTest::newRow("Westhill car park") << "Westhill Car Park" << false;
+        QTest::newRow("layout square long") << "Layout Square Long Grid" << false;
+        QTest::newRow("layout square wide") << "Layout Square Wide Grid" << false;
+    }
+
+    void shippedTrackChoices()
+    {
+        QFETCH(QString, track);
+        const QString shipped = QStringLiteral(TARVANE_SOURCE_DIR "/data/trackinfo.ini");
+        const QStringList choices = HotlapAnswers::trackChoices(m_reference, shipped);
+        QTEST(choices.contains(track), "offered");
+        for (const QString &choice : choices)
+            QVERIFY2(!HotlapAnswers::chartTrackCode(m_reference, shipped, choice).isEmpty(),
+                     qPrintable(choice));
     }
 
     void chartCodes_data()
