@@ -8,6 +8,7 @@ namespace {
 
 const QString FullName = QStringLiteral("FullName");
 const QString LFSWCode = QStringLiteral("LFSWCode");
+const QString NoHotlapsAnswer = QStringLiteral("hl: no hotlaps found");
 
 bool toNumber(const QString &field, qint64 &value)
 {
@@ -31,9 +32,14 @@ HotlapAnswers::View notData(int line, const QString &text)
     return view;
 }
 
-bool startsWithPrefix(const QStringList &lines, QLatin1String prefix)
+// The service's error texts of the action ("ch: invalid car", "hl: no racer"): the answer is
+// refused as a whole, the service's text being its first line.
+bool isErrorText(const QStringList &lines, QLatin1String prefix, HotlapAnswers::View &view)
 {
-    return !lines.isEmpty() && lines.first().startsWith(prefix, Qt::CaseSensitive);
+    if (lines.isEmpty() || !lines.first().startsWith(prefix, Qt::CaseSensitive))
+        return false;
+    view = notData(0, lines.first());
+    return true;
 }
 
 // No answer at all, or far more than any; counted before a row is made.
@@ -81,11 +87,7 @@ QStringList HotlapAnswers::answerLines(const QByteArray &bytes)
 HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
 {
     View view;
-    if (startsWithPrefix(lines, QLatin1String("ch:"))) {
-        view.status = View::Status::NoRecord;
-        return view;
-    }
-    if (refusedWhole(lines, view))
+    if (isErrorText(lines, QLatin1String("ch:"), view) || refusedWhole(lines, view))
         return view;
     qint64 base = 0;
     qint64 previous = 0;
@@ -112,11 +114,12 @@ HotlapAnswers::View HotlapAnswers::readMyHotlaps(const QStringList &lines, Refer
                                                  const QString &trackInfoPath)
 {
     View view;
-    if (startsWithPrefix(lines, QLatin1String("hl:"))) {
+    // The one answer that says the racer has nothing: a real, empty list.
+    if (lines.size() == 1 && lines.first() == NoHotlapsAnswer) {
         view.status = View::Status::NoRecord;
         return view;
     }
-    if (refusedWhole(lines, view))
+    if (isErrorText(lines, QLatin1String("hl:"), view) || refusedWhole(lines, view))
         return view;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = KxLFSWorld::SplitFields(lines.at(i));

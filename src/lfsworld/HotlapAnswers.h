@@ -16,8 +16,10 @@ struct View
     enum class Status
     {
         Rows,     // rows holds the view, possibly none
-        NoRecord, // the answer starts with the action's "ch:" or "hl:": the view is emptied
-        NotData,  // a line is not in the answer's format: nothing of it is shown
+        NoRecord, // "hl: no hotlaps found": the racer has none, the view is emptied
+        NotData,  // a line is not in the answer's format, or the answer is one of the
+                  // service's error texts ("ch: invalid car", "hl: no racer"): nothing of it
+                  // is shown
         Blank,    // nothing but blank lines: no answer at all, nothing of it is shown
         TooLarge, // more lines than any real answer (KxLFSWorld::MaximumRecords)
     };

@@ -199,34 +199,24 @@ private slots:
         QCOMPARE(again.chartRows(), ChartRows);
     }
 
-    void noRecordAnswerEmptiesAndStays_data()
+    // A racer without hotlaps: the list is empty, and stays so at the next start.
+    void noHotlapsEmptiesAndStays()
     {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QString>("file");
-
-        QTest::newRow("ch:") << int(CommandId::ActRanksFilterGo) << QByteArray("ch: invalid car")
-                             << "hlchart.dat";
-        QTest::newRow("hl:") << int(CommandId::ActLFSWUpdateHL)
-                             << QByteArray("hl: no hotlaps found") << "myhotlaps.dat";
-    }
-
-    void noRecordAnswerEmptiesAndStays()
-    {
-        QFETCH(int, command);
-        QFETCH(QByteArray, answer);
-        QFETCH(QString, file);
+        const QByteArray answer = "hl: no hotlaps found";
         Rig rig;
         QVERIFY(writeFile(rig.path(QStringLiteral("hlchart.dat")), Chart));
         QVERIFY(writeFile(rig.path(QStringLiteral("myhotlaps.dat")), MyHotlaps));
         rig.hotlaps->loadViews();
         rig.server.answers.enqueue(LoopbackHttpServer::body(answer));
-        QCOMPARE(rig.run(CommandId(command)).outcome, Outcome::Updated);
-        const bool chart = file == QLatin1String("hlchart.dat");
-        QVERIFY((chart ? rig.hotlaps->chartRows() : rig.hotlaps->myHotlapRows()).isEmpty());
-        QVERIFY(!(chart ? rig.hotlaps->myHotlapRows() : rig.hotlaps->chartRows()).isEmpty());
-        QCOMPARE(readAll(rig.path(file)), answer);
+        const HotlapsController::Result result = rig.run(CommandId::ActLFSWUpdateHL);
+        QCOMPARE(result.outcome, Outcome::Updated);
+        QCOMPARE(result.detail, QStringLiteral("LFSWorld answered: \"hl: no hotlaps found\""));
+        QVERIFY(rig.hotlaps->myHotlapRows().isEmpty());
+        QCOMPARE(rig.hotlaps->chartRows(), ChartRows);
+        QCOMPARE(readAll(rig.path(QStringLiteral("myhotlaps.dat"))), answer);
         QVERIFY(rig.ui.messages.isEmpty());
+        rig.hotlaps->loadViews();
+        QVERIFY(rig.hotlaps->myHotlapRows().isEmpty());
     }
 
     void refusedAnswerKeepsFileAndView_data()
@@ -236,6 +226,23 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
 
+        QTest::newRow("chart: invalid car")
+            << int(CommandId::ActRanksFilterGo) << QByteArray("ch: invalid car")
+            << int(Outcome::NotData)
+            << "The hotlap chart was not updated. LFSWorld answered: \"ch: invalid car\"";
+        QTest::newRow("chart: invalid track")
+            << int(CommandId::ActRanksFilterGo) << QByteArray("ch: invalid track")
+            << int(Outcome::NotData)
+            << "The hotlap chart was not updated. LFSWorld answered: \"ch: invalid track\"";
+        QTest::newRow("mine: no racer")
+            << int(CommandId::ActLFSWUpdateHL) << QByteArray("hl: no racer")
+            << int(Outcome::NotData)
+            << "The list of your hotlaps was not updated. LFSWorld answered: \"hl: no racer\"";
+        QTest::newRow("mine: invalid ident key")
+            << int(CommandId::ActLFSWUpdateHL) << QByteArray("not authed (invalid identkey)")
+            << int(Outcome::NotData)
+            << "The list of your hotlaps was not updated. LFSWorld answered: \"not authed "
+               "(invalid identkey)\"";
         QTest::newRow("chart: error text")
             << int(CommandId::ActRanksFilterGo) << QByteArray("Invalid Ident-Key")
             << int(Outcome::NotData)

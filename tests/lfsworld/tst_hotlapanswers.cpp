@@ -66,8 +66,6 @@ private slots:
                                   {"2", "", "1:34.420", "0:00.550"}};
         QTest::newRow("quoted racer") << QByteArray("1 2 3 1000 0 \"A B\" x\n") << int(Status::Rows)
                                       << QList<QStringList>{{"1", "A B x", "0:01.000", "0:00.000"}};
-        QTest::newRow("ch: empties")
-            << QByteArray("ch: invalid car") << int(Status::NoRecord) << QList<QStringList>{};
         QTest::newRow("empty answer")
             << QByteArray("\n") << int(Status::Blank) << QList<QStringList>{};
         QTest::newRow("blank lines only")
@@ -101,8 +99,27 @@ private slots:
             << true << QByteArray("1 2 3 1000 0 a\n1 2 3\n") << 2 << "1 2 3";
         QTest::newRow("chart: time not a number")
             << true << QByteArray("1 2 3 1:00.000 0 a\n") << 1 << "1 2 3 1:00.000 0 a";
+        // The service's error texts, as it sends them: no line end.
+        QTest::newRow("chart: invalid car")
+            << true << QByteArray("ch: invalid car") << 1 << "ch: invalid car";
+        QTest::newRow("chart: invalid track, line end")
+            << true << QByteArray("ch: invalid track\r\n") << 1 << "ch: invalid track";
+        QTest::newRow("chart: ch: text with a time where a chart has one")
+            << true << QByteArray("ch: x y 1000 0 z") << 1 << "ch: x y 1000 0 z";
+        QTest::newRow("mine: no racer")
+            << false << QByteArray("hl: no racer") << 1 << "hl: no racer";
+        QTest::newRow("mine: no hotlaps found, then more")
+            << false << QByteArray("hl: no hotlaps found\n120027 000 XFG 1 2 3 45310 1\n") << 1
+            << "hl: no hotlaps found";
         QTest::newRow("chart: error text")
             << true << QByteArray("Invalid Ident-Key") << 1 << "Invalid Ident-Key";
+        QTest::newRow("mine: not authed")
+            << false << QByteArray("not authed (ip)") << 1 << "not authed (ip)";
+        QTest::newRow("mine: identification required")
+            << false
+            << QByteArray("Identification is required - "
+                          "http://www.lfsforum.net/showthread.php?t=14480")
+            << 1 << "Identification is required - http://www.lfsforum.net/showthread.php?t=14480";
         // Their difference would not fit a 64-bit number.
         QTest::newRow("chart: times past 18 digits")
             << true << QByteArray("1 2 3 9223372036854775807 0 a\n") << 1
@@ -183,9 +200,11 @@ private slots:
                                       {"120027", "XF GTI", "Blackwood GP Track", "0:45.310"}};
         QCOMPARE(view.rows, rows);
 
-        view = HotlapAnswers::readMyHotlaps({QStringLiteral("hl: no hotlaps found")}, m_reference,
-                                            m_carInfo, m_trackInfo);
+        // The racer has none: an empty list, not an error.
+        view = HotlapAnswers::readMyHotlaps(HotlapAnswers::answerLines("hl: no hotlaps found\r\n"),
+                                            m_reference, m_carInfo, m_trackInfo);
         QCOMPARE(view.status, Status::NoRecord);
+        QVERIFY(view.rows.isEmpty());
     }
 
     void filterChoices()
