@@ -258,7 +258,10 @@ private slots:
             << true << QByteArray("1 00]0 XFG 0 0 0 83456 0 n") << 1;
         QTest::newRow("wr: garbage after good lines")
             << true << QByteArray("1 000 XFG 0 0 0 83456 0 n\n2 000 FBM 0 0 0 1 0 n\n<html>") << 3;
-        QTest::newRow("pb: racer has no pbs") << false << QByteArray("pb: racer has no pbs") << 1;
+        QTest::newRow("pb: racer has no pbs, then a record")
+            << false << QByteArray("pb: racer has no pbs\n000 XFG 61234 3\n") << 1;
+        QTest::newRow("pb: other pb: text") << false << QByteArray("pb: no racer") << 1;
+        QTest::newRow("wr: racer has no pbs") << true << QByteArray("pb: racer has no pbs") << 1;
         QTest::newRow("pb: not authed (ip)") << false << QByteArray("not authed (ip)") << 1;
         QTest::newRow("pb: three fields") << false << QByteArray("000 XFG 61234\n") << 1;
         QTest::newRow("pb: truncated second line")
@@ -281,6 +284,26 @@ private slots:
         QCOMPARE(readFile(iniPath), previous);
         QCOMPARE(QDir(m_dir.path()).entryList({"*.ini*"}, QDir::Files | QDir::Hidden).size(),
                  2); // trackinfo.ini and the table: no temporary file left
+    }
+
+    // The racer's own answer: the table becomes theirs, empty, instead of keeping the times of
+    // whoever was asked for before.
+    void racerWithoutPersonalBests_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("as sent") << QByteArray("pb: racer has no pbs");
+        QTest::newRow("line end") << QByteArray("pb: racer has no pbs\r\n");
+        QTest::newRow("blank lines around") << QByteArray("\npb: racer has no pbs\n\n");
+    }
+
+    void racerWithoutPersonalBests()
+    {
+        QFETCH(QByteArray, answer);
+        writeFile(path(QStringLiteral("pb.ini")), "[000.XFG]\nTime=90000\n");
+        const LFSWConversion result = convertPB(answer);
+        QCOMPARE(result.status, LFSWConversion::Status::Converted);
+        QCOMPARE(result.records, 0);
+        QCOMPARE(readFile(path(QStringLiteral("pb.ini"))), QByteArray());
     }
 
     void unreadableOrUnwritable()
