@@ -91,6 +91,7 @@ HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
         return view;
     qint64 base = 0;
     qint64 previous = 0;
+    int position = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = KxLFSWorld::SplitFields(lines.at(i).trimmed());
         qint64 time = 0;
@@ -98,8 +99,9 @@ HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
             return notData(i, lines.at(i));
         if (i == 0)
             base = time;
-        // A tie looks one row back only.
-        const int position = i > 0 && previous >= time ? i : i + 1;
+        // Equal times share the best place of their group: 1 1 1 4.
+        if (i == 0 || time != previous)
+            position = i + 1;
         previous = time;
         view.rows.append(
             {QString::number(position), fields.mid(5).join(QLatin1Char(' ')),

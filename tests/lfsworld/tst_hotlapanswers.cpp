@@ -51,14 +51,22 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QList<QStringList>>("rows");
 
-        QTest::newRow("ties look one row back")
+        QTest::newRow("three equal times share the first place")
             << QByteArray("1 2 3 60000 0 a\n1 2 3 60000 0 b\n1 2 3 60000 0 c\n"
                           "1 2 3 60500 0 d\n")
             << int(Status::Rows)
             << QList<QStringList>{{"1", "a", "1:00.000", "0:00.000"},
                                   {"1", "b", "1:00.000", "0:00.000"},
-                                  {"2", "c", "1:00.000", "0:00.000"},
+                                  {"1", "c", "1:00.000", "0:00.000"},
                                   {"4", "d", "1:00.500", "0:00.500"}};
+        QTest::newRow("a tie further down, then another")
+            << QByteArray("1 2 3 59000 0 a\n1 2 3 60000 0 b\n1 2 3 60000 0 c\n"
+                          "1 2 3 60000 0 d\n1 2 3 61000 0 e\n1 2 3 61000 0 f\n")
+            << int(Status::Rows)
+            << QList<QStringList>{
+                   {"1", "a", "0:59.000", "0:00.000"}, {"2", "b", "1:00.000", "0:01.000"},
+                   {"2", "c", "1:00.000", "0:01.000"}, {"2", "d", "1:00.000", "0:01.000"},
+                   {"5", "e", "1:01.000", "0:02.000"}, {"5", "f", "1:01.000", "0:02.000"}};
         QTest::newRow("racer of two words, five fields, blanks trimmed, CR LF")
             << QByteArray("  30340 67070 0 93870 513 Big  Racer \r\n30560 67410 0 94420 4609\r\n")
             << int(Status::Rows)
