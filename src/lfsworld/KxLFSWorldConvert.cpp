@@ -199,7 +199,8 @@ LFSWConversion KxLFSWorld::ConvertWorldRecords(const QString &rawPath, const QSt
         ini.writeString(section, QStringLiteral("Car"), f.at(2));
         ini.writeString(section, QStringLiteral("Time"), f.at(6));
         ini.writeString(section, QStringLiteral("Flags"), f.at(7));
-        ini.writeString(section, QStringLiteral("Username"), f.at(8));
+        // The holder's name is the last field and may itself hold blanks.
+        ini.writeString(section, QStringLiteral("Username"), f.mid(8).join(QLatin1Char(' ')));
         ini.writeString(section, QStringLiteral("Benchmark"),
                         FormatTimeMs(BenchmarkTime(f.at(6).toLongLong())));
         return true;
