@@ -524,11 +524,24 @@ private slots:
         rig.verifyIdle();
     }
 
+    void worldRecordDownload_data()
+    {
+        QTest::addColumn<QByteArray>("holder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("example") << QByteArray("D") << "D_BL1_XFG_105020.spr";
+        QTest::newRow("whole name with a blank")
+            << QByteArray("Jo Bloggs") << "Jo Bloggs_BL1_XFG_105020.spr";
+        // Not hidden, so the rebuilt list shows it.
+        QTest::newRow("leading dot") << QByteArray(".dot") << "_dot_BL1_XFG_105020.spr";
+    }
+
     void worldRecordDownload()
     {
+        QFETCH(QByteArray, holder);
+        QFETCH(QString, name);
         Rig rig;
         QVERIFY(writeFile(rig.path(QStringLiteral("wr.ini")),
-                          "[000.XFG]\nTime=65020\nID=2397\nUsername=D\n"));
+                          "[000.XFG]\nTime=65020\nID=2397\nUsername=" + holder + "\n"));
         rig.iniWR.load();
         SprRow row;
         row.car = QStringLiteral("XF GTI");
@@ -545,7 +558,8 @@ private slots:
         QCOMPARE(result.outcome, Outcome::Updated);
         QCOMPARE(rig.server.requests.first().path, QStringLiteral("/get_spr.php"));
         QCOMPARE(rig.server.requests.first().query, QStringLiteral("w=1&file=2397"));
-        QCOMPARE(result.path, rig.spr(QStringLiteral("D_BL1_XFG_105020.spr")));
+        QCOMPARE(result.path, rig.spr(name));
+        QCOMPARE(rig.sprFiles(), QStringList{name});
         QCOMPARE(readAll(result.path), Replay);
         QCOMPARE(rig.rebuilds, 1);
         QVERIFY(!QFile::exists(rig.path(QStringLiteral("wr_spr.tmp"))));

@@ -292,7 +292,13 @@ private slots:
         QTest::newRow("no driver") << ""
                                    << "_BL1_XFG_105020.spr";
         QTest::newRow("climbs out") << "../../x"
-                                    << "....x_BL1_XFG_105020.spr";
+                                    << "_...x_BL1_XFG_105020.spr";
+        QTest::newRow("leading dot") << ".hidden"
+                                     << "_hidden_BL1_XFG_105020.spr";
+        QTest::newRow("dot after dropped characters") << "/.x"
+                                                      << "_x_BL1_XFG_105020.spr";
+        QTest::newRow("only a dot") << "."
+                                    << "__BL1_XFG_105020.spr";
         QTest::newRow("absolute and drive") << "C:\\Windows\\x"
                                             << "CWindowsx_BL1_XFG_105020.spr";
         QTest::newRow("refused characters") << "a*?\"<>|b\n\t\x7f"
