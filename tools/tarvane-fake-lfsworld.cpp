@@ -71,6 +71,8 @@ struct DemoRecords
 {
     QByteArray worldRecords;
     QByteArray personalBests;
+    QStringList trackIds; // the LFSWorld codes a chart exists for
+    QStringList carCodes;
 };
 
 DemoRecords makeDemoRecords(const QString &dataFolder)
@@ -85,12 +87,15 @@ DemoRecords makeDemoRecords(const QString &dataFolder)
         const QByteArray code = tracks.readString(track, QStringLiteral("LFSWCode")).toLatin1();
         if (code.isEmpty())
             continue;
+        records.trackIds.append(QString::fromLatin1(code));
         for (const QString &car : cars.sections()) {
             const QByteArray carCode = car.toLatin1();
             const quint32 hash = DemoRecordTimes::stableHash(code + ' ' + carCode);
             const int time = DemoRecordTimes::worldRecordMs(code, carCode);
             const int split1 = time / 3;
             const int split2 = time * 2 / 3;
+            if (!records.carCodes.contains(car))
+                records.carCodes.append(car);
             records.worldRecords += QByteArray::number(++id) + ' ' + code + ' ' + carCode + ' ' +
                                     QByteArray::number(split1) + ' ' + QByteArray::number(split2) +
                                     " 0 " + QByteArray::number(time) + " 1 demo_champion\n";
@@ -241,9 +246,12 @@ public:
         if (action == QLatin1String("hl"))
             return hasRacer ? toVersion13(MyHotlaps15, false) : QByteArray("hl: no racer");
         if (action == QLatin1String("ch")) {
-            if (query.queryItemValue(QStringLiteral("track")).isEmpty())
+            // Like the service, only the codes it knows; with demo data those of the reference.
+            const QString track = query.queryItemValue(QStringLiteral("track"));
+            const QString car = query.queryItemValue(QStringLiteral("car"));
+            if (track.isEmpty() || (demo && !demo->trackIds.contains(track)))
                 return "ch: invalid track";
-            if (query.queryItemValue(QStringLiteral("car")).isEmpty())
+            if (car.isEmpty() || (demo && !demo->carCodes.contains(car)))
                 return "ch: invalid car";
             return toVersion13(HotlapChart15, true);
         }

@@ -7,9 +7,8 @@
 namespace {
 
 const QString FullName = QStringLiteral("FullName");
-// Tracks whose sections exist for the replays but that have no hotlap chart.
-const QStringList TracksWithoutChart =
-    QStringLiteral("BL3,AU1,AU2,AU3,AU4").split(QLatin1Char(','));
+const QString LFSWCode = QStringLiteral("LFSWCode");
+const QString NoHotlapsAnswer = QStringLiteral("hl: no hotlaps found");
 
 bool toNumber(const QString &field, qint64 &value)
 {
@@ -33,9 +32,14 @@ HotlapAnswers::View notData(int line, const QString &text)
     return view;
 }
 
-bool startsWithPrefix(const QStringList &lines, QLatin1String prefix)
+// The service's error texts of the action ("ch: invalid car", "hl: no racer"): the answer is
+// refused as a whole, the service's text being its first line.
+bool isErrorText(const QStringList &lines, QLatin1String prefix, HotlapAnswers::View &view)
 {
-    return !lines.isEmpty() && lines.first().startsWith(prefix, Qt::CaseSensitive);
+    if (lines.isEmpty() || !lines.first().startsWith(prefix, Qt::CaseSensitive))
+        return false;
+    view = notData(0, lines.first());
+    return true;
 }
 
 // No answer at all, or far more than any; counted before a row is made.
@@ -83,14 +87,11 @@ QStringList HotlapAnswers::answerLines(const QByteArray &bytes)
 HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
 {
     View view;
-    if (startsWithPrefix(lines, QLatin1String("ch:"))) {
-        view.status = View::Status::NoRecord;
-        return view;
-    }
-    if (refusedWhole(lines, view))
+    if (isErrorText(lines, QLatin1String("ch:"), view) || refusedWhole(lines, view))
         return view;
     qint64 base = 0;
     qint64 previous = 0;
+    int position = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = KxLFSWorld::SplitFields(lines.at(i).trimmed());
         qint64 time = 0;
@@ -98,8 +99,9 @@ HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
             return notData(i, lines.at(i));
         if (i == 0)
             base = time;
-        // A tie looks one row back only.
-        const int position = i > 0 && previous >= time ? i : i + 1;
+        // Equal times share the best place of their group: 1 1 1 4.
+        if (i == 0 || time != previous)
+            position = i + 1;
         previous = time;
         view.rows.append(
             {QString::number(position), fields.mid(5).join(QLatin1Char(' ')),
@@ -114,11 +116,12 @@ HotlapAnswers::View HotlapAnswers::readMyHotlaps(const QStringList &lines, Refer
                                                  const QString &trackInfoPath)
 {
     View view;
-    if (startsWithPrefix(lines, QLatin1String("hl:"))) {
+    // The one answer that says the racer has nothing: a real, empty list.
+    if (lines.size() == 1 && lines.first() == NoHotlapsAnswer) {
         view.status = View::Status::NoRecord;
         return view;
     }
-    if (refusedWhole(lines, view))
+    if (isErrorText(lines, QLatin1String("hl:"), view) || refusedWhole(lines, view))
         return view;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = KxLFSWorld::SplitFields(lines.at(i));
@@ -144,8 +147,10 @@ QStringList HotlapAnswers::carChoices(ReferenceData &reference, const QString &c
 QStringList HotlapAnswers::trackChoices(ReferenceData &reference, const QString &trackInfoPath)
 {
     QStringList names;
+    // LFSWorld knows a configuration by its code only: one without a code has no chart, and
+    // asking for it could only fail.
     for (const QString &section : reference.sections(trackInfoPath))
-        if (!TracksWithoutChart.contains(section, Qt::CaseInsensitive))
+        if (!reference.value(trackInfoPath, section, LFSWCode).isEmpty())
             names.append(reference.value(trackInfoPath, section, FullName));
     return names;
 }
@@ -159,5 +164,5 @@ QString HotlapAnswers::chartCarCode(ReferenceData &reference, const QString &car
 QString HotlapAnswers::chartTrackCode(ReferenceData &reference, const QString &trackInfoPath,
                                       const QString &track)
 {
-    return chartCode(reference, trackInfoPath, track, QStringLiteral("LFSWCode"));
+    return chartCode(reference, trackInfoPath, track, LFSWCode);
 }

@@ -16,8 +16,10 @@ struct View
     enum class Status
     {
         Rows,     // rows holds the view, possibly none
-        NoRecord, // the answer starts with the action's "ch:" or "hl:": the view is emptied
-        NotData,  // a line is not in the answer's format: nothing of it is shown
+        NoRecord, // "hl: no hotlaps found": the racer has none, the view is emptied
+        NotData,  // a line is not in the answer's format, or the answer is one of the
+                  // service's error texts ("ch: invalid car", "hl: no racer"): nothing of it
+                  // is shown
         Blank,    // nothing but blank lines: no answer at all, nothing of it is shown
         TooLarge, // more lines than any real answer (KxLFSWorld::MaximumRecords)
     };
@@ -38,8 +40,8 @@ View readChart(const QStringList &lines);
 View readMyHotlaps(const QStringList &lines, ReferenceData &reference, const QString &carInfoPath,
                    const QString &trackInfoPath);
 
-// The filter lists: every car's full name in file order, and every track's but those without
-// hotlap charts.
+// The filter lists: every car's full name in file order, and the full name of every track
+// configuration that has an LFSWorld code ("LFSWCode"), in file order.
 QStringList carChoices(ReferenceData &reference, const QString &carInfoPath);
 QStringList trackChoices(ReferenceData &reference, const QString &trackInfoPath);
 // The codes a chart is asked for with: those of the first section whose full name is the chosen

@@ -53,7 +53,9 @@ public:
     // mark runs to its closing mark, a doubled mark inside standing for one.
     static QStringList SplitFields(const QString &line);
     // Convert a statistics answer into wr.ini / pb.ini. The table is written, atomically, only
-    // when every line converted, at least one record was found and the limits above hold.
+    // when every line converted, at least one record was found and the limits above hold; or,
+    // for personal bests, when the answer is "pb: racer has no pbs": that is the racer's
+    // answer too, so pb.ini becomes empty rather than keep someone's earlier times.
     // progressBar (may be null) counts the lines.
     static LFSWConversion ConvertWorldRecords(const QString &rawPath, const QString &iniPath,
                                               UserInterface *progressBar,

@@ -70,9 +70,12 @@ bool isBlank(const QString &line)
 
 using LineConverter = std::function<bool(const QStringList &fields, IniStore &ini)>;
 
+// noneAnswer: the service's whole answer when the racer has no records (empty: none); the
+// table is then this racer's and empty.
 LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInterface *progressBar,
                        const LFSWLog &log, const QString &category, const QString &rawName,
-                       const QString &loadedSuffix, const LineConverter &convertLine)
+                       const QString &loadedSuffix, const QString &noneAnswer,
+                       const LineConverter &convertLine)
 {
     const auto write = [&](const QString &message) {
         if (log)
@@ -91,7 +94,11 @@ LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInter
     // Counted before any work, so an oversized answer costs no conversion.
     const qsizetype recordLines = std::count_if(lines.cbegin(), lines.cend(),
                                                 [](const QString &line) { return !isBlank(line); });
-    if (recordLines == 0 || recordLines > KxLFSWorld::MaximumRecords) {
+    const bool none = !noneAnswer.isEmpty() && recordLines == 1 &&
+                      *std::find_if(lines.cbegin(), lines.cend(), [](const QString &line) {
+                          return !isBlank(line);
+                      }) == noneAnswer;
+    if (!none && (recordLines == 0 || recordLines > KxLFSWorld::MaximumRecords)) {
         result.status =
             recordLines == 0 ? LFSWConversion::Status::NoRecords : LFSWConversion::Status::TooLarge;
         return result;
@@ -107,7 +114,7 @@ LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInter
         if (progressBar)
             progressBar->stepProgress(1);
         const QString &line = lines.at(n);
-        if (isBlank(line))
+        if (isBlank(line) || none)
             continue;
         if (!convertLine(KxLFSWorld::SplitFields(line), ini)) {
             result.status = LFSWConversion::Status::NotData;
@@ -192,13 +199,14 @@ LFSWConversion KxLFSWorld::ConvertWorldRecords(const QString &rawPath, const QSt
         ini.writeString(section, QStringLiteral("Car"), f.at(2));
         ini.writeString(section, QStringLiteral("Time"), f.at(6));
         ini.writeString(section, QStringLiteral("Flags"), f.at(7));
-        ini.writeString(section, QStringLiteral("Username"), f.at(8));
+        // The holder's name is the last field and may itself hold blanks.
+        ini.writeString(section, QStringLiteral("Username"), f.mid(8).join(QLatin1Char(' ')));
         ini.writeString(section, QStringLiteral("Benchmark"),
                         FormatTimeMs(BenchmarkTime(f.at(6).toLongLong())));
         return true;
     };
     return convert(rawPath, iniPath, progressBar, log, CategoryWR, QStringLiteral("wr.tmp"),
-                   QStringLiteral(" lines)"), line);
+                   QStringLiteral(" lines)"), {}, line);
 }
 
 LFSWConversion KxLFSWorld::ConvertPersonalBests(const QString &rawPath, const QString &iniPath,
@@ -215,5 +223,5 @@ LFSWConversion KxLFSWorld::ConvertPersonalBests(const QString &rawPath, const QS
         return true;
     };
     return convert(rawPath, iniPath, progressBar, log, CategoryPB, QStringLiteral("pb.tmp"),
-                   QStringLiteral(" lines)"), line);
+                   QStringLiteral(" lines)"), QStringLiteral("pb: racer has no pbs"), line);
 }

@@ -40,9 +40,14 @@ QString ReplayDownload::lapTimeDigits(const QString &lapTime)
 QString ReplayDownload::replayFileName(const QString &driver, const QString &trackCode,
                                        const QString &carCode, const QString &lapTime)
 {
-    return safeNamePart(driver) + QLatin1Char('_') + safeNamePart(trackCode) + QLatin1Char('_') +
-           safeNamePart(carCode) + QLatin1Char('_') + safeNamePart(lapTimeDigits(lapTime)) +
-           QStringLiteral(".spr");
+    QString name = safeNamePart(driver) + QLatin1Char('_') + safeNamePart(trackCode) +
+                   QLatin1Char('_') + safeNamePart(carCode) + QLatin1Char('_') +
+                   safeNamePart(lapTimeDigits(lapTime)) + QStringLiteral(".spr");
+    // A driver named ".x" would give a hidden file, which the replay scan passes over like the
+    // file manager: the download would never reach the list.
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    return name;
 }
 
 ReplayDownload::Placed ReplayDownload::placeReplay(const QString &downloaded,

@@ -11,7 +11,8 @@ namespace ReplayDownload {
 QString safeNamePart(const QString &text);
 // "1:23.456" gives "123456".
 QString lapTimeDigits(const QString &lapTime);
-// driver + "_" + track + "_" + car + "_" + digits + ".spr", every part made safe.
+// driver + "_" + track + "_" + car + "_" + digits + ".spr", every part made safe; a leading
+// "." becomes "_", so the file is never hidden.
 QString replayFileName(const QString &driver, const QString &trackCode, const QString &carCode,
                        const QString &lapTime);
 

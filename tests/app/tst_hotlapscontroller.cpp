@@ -199,34 +199,24 @@ private slots:
         QCOMPARE(again.chartRows(), ChartRows);
     }
 
-    void noRecordAnswerEmptiesAndStays_data()
+    // A racer without hotlaps: the list is empty, and stays so at the next start.
+    void noHotlapsEmptiesAndStays()
     {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QString>("file");
-
-        QTest::newRow("ch:") << int(CommandId::ActRanksFilterGo) << QByteArray("ch: invalid car")
-                             << "hlchart.dat";
-        QTest::newRow("hl:") << int(CommandId::ActLFSWUpdateHL)
-                             << QByteArray("hl: no hotlaps found") << "myhotlaps.dat";
-    }
-
-    void noRecordAnswerEmptiesAndStays()
-    {
-        QFETCH(int, command);
-        QFETCH(QByteArray, answer);
-        QFETCH(QString, file);
+        const QByteArray answer = "hl: no hotlaps found";
         Rig rig;
         QVERIFY(writeFile(rig.path(QStringLiteral("hlchart.dat")), Chart));
         QVERIFY(writeFile(rig.path(QStringLiteral("myhotlaps.dat")), MyHotlaps));
         rig.hotlaps->loadViews();
         rig.server.answers.enqueue(LoopbackHttpServer::body(answer));
-        QCOMPARE(rig.run(CommandId(command)).outcome, Outcome::Updated);
-        const bool chart = file == QLatin1String("hlchart.dat");
-        QVERIFY((chart ? rig.hotlaps->chartRows() : rig.hotlaps->myHotlapRows()).isEmpty());
-        QVERIFY(!(chart ? rig.hotlaps->myHotlapRows() : rig.hotlaps->chartRows()).isEmpty());
-        QCOMPARE(readAll(rig.path(file)), answer);
+        const HotlapsController::Result result = rig.run(CommandId::ActLFSWUpdateHL);
+        QCOMPARE(result.outcome, Outcome::Updated);
+        QCOMPARE(result.detail, QStringLiteral("LFSWorld answered: \"hl: no hotlaps found\""));
+        QVERIFY(rig.hotlaps->myHotlapRows().isEmpty());
+        QCOMPARE(rig.hotlaps->chartRows(), ChartRows);
+        QCOMPARE(readAll(rig.path(QStringLiteral("myhotlaps.dat"))), answer);
         QVERIFY(rig.ui.messages.isEmpty());
+        rig.hotlaps->loadViews();
+        QVERIFY(rig.hotlaps->myHotlapRows().isEmpty());
     }
 
     void refusedAnswerKeepsFileAndView_data()
@@ -236,6 +226,23 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
 
+        QTest::newRow("chart: invalid car")
+            << int(CommandId::ActRanksFilterGo) << QByteArray("ch: invalid car")
+            << int(Outcome::NotData)
+            << "The hotlap chart was not updated. LFSWorld answered: \"ch: invalid car\"";
+        QTest::newRow("chart: invalid track")
+            << int(CommandId::ActRanksFilterGo) << QByteArray("ch: invalid track")
+            << int(Outcome::NotData)
+            << "The hotlap chart was not updated. LFSWorld answered: \"ch: invalid track\"";
+        QTest::newRow("mine: no racer")
+            << int(CommandId::ActLFSWUpdateHL) << QByteArray("hl: no racer")
+            << int(Outcome::NotData)
+            << "The list of your hotlaps was not updated. LFSWorld answered: \"hl: no racer\"";
+        QTest::newRow("mine: invalid ident key")
+            << int(CommandId::ActLFSWUpdateHL) << QByteArray("not authed (invalid identkey)")
+            << int(Outcome::NotData)
+            << "The list of your hotlaps was not updated. LFSWorld answered: \"not authed "
+               "(invalid identkey)\"";
         QTest::newRow("chart: error text")
             << int(CommandId::ActRanksFilterGo) << QByteArray("Invalid Ident-Key")
             << int(Outcome::NotData)
@@ -517,11 +524,24 @@ private slots:
         rig.verifyIdle();
     }
 
+    void worldRecordDownload_data()
+    {
+        QTest::addColumn<QByteArray>("holder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("example") << QByteArray("D") << "D_BL1_XFG_105020.spr";
+        QTest::newRow("whole name with a blank")
+            << QByteArray("Jo Bloggs") << "Jo Bloggs_BL1_XFG_105020.spr";
+        // Not hidden, so the rebuilt list shows it.
+        QTest::newRow("leading dot") << QByteArray(".dot") << "_dot_BL1_XFG_105020.spr";
+    }
+
     void worldRecordDownload()
     {
+        QFETCH(QByteArray, holder);
+        QFETCH(QString, name);
         Rig rig;
         QVERIFY(writeFile(rig.path(QStringLiteral("wr.ini")),
-                          "[000.XFG]\nTime=65020\nID=2397\nUsername=D\n"));
+                          "[000.XFG]\nTime=65020\nID=2397\nUsername=" + holder + "\n"));
         rig.iniWR.load();
         SprRow row;
         row.car = QStringLiteral("XF GTI");
@@ -538,7 +558,8 @@ private slots:
         QCOMPARE(result.outcome, Outcome::Updated);
         QCOMPARE(rig.server.requests.first().path, QStringLiteral("/get_spr.php"));
         QCOMPARE(rig.server.requests.first().query, QStringLiteral("w=1&file=2397"));
-        QCOMPARE(result.path, rig.spr(QStringLiteral("D_BL1_XFG_105020.spr")));
+        QCOMPARE(result.path, rig.spr(name));
+        QCOMPARE(rig.sprFiles(), QStringList{name});
         QCOMPARE(readAll(result.path), Replay);
         QCOMPARE(rig.rebuilds, 1);
         QVERIFY(!QFile::exists(rig.path(QStringLiteral("wr_spr.tmp"))));

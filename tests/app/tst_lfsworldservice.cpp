@@ -264,6 +264,31 @@ private slots:
         rig.verifyIdle();
     }
 
+    // The answer is this user's: the list stops showing the times of whoever was asked for
+    // before, and the update counts.
+    void racerWithoutPersonalBestsEmptiesTheTable()
+    {
+        Rig rig;
+        rig.writeFile(QStringLiteral("pb.ini"), "[000.XFG]\nTrack=000\nCar=XFG\nTime=61234\n");
+        QVERIFY(rig.iniPB.load());
+        rig.settings.application.pbLastUpdated = 2000;
+        rig.server.answers.enqueue(LoopbackHttpServer::body("pb: racer has no pbs"));
+        rig.service->applyStartupState();
+
+        const LFSWorldService::Result result = rig.run(CommandId::ActLFSWUpdatePB);
+        QCOMPARE(result.outcome, LFSWorldService::Outcome::Updated);
+        QCOMPARE(result.records, 0);
+        QCOMPARE(rig.readFile(QStringLiteral("pb.ini")), QByteArray());
+        QVERIFY(rig.iniPB.sections().isEmpty());
+        QCOMPARE(rig.rows.front().onlinePB, QStringLiteral("-"));
+        QVERIFY(rig.settings.application.pbLastUpdated > 2000);
+        QVERIFY(rig.ui.statusText(StatusPanel::PersonalBests)
+                    .startsWith(QStringLiteral("Online PB Updated: ")));
+        QVERIFY(rig.ui.messages.isEmpty());
+        QVERIFY(!QFile::exists(rig.path(QStringLiteral("pb.tmp"))));
+        rig.verifyIdle();
+    }
+
     void refusedAnswersKeepTheTable_data()
     {
         QTest::addColumn<bool>("personalBests");
@@ -276,10 +301,9 @@ private slots:
         QTest::newRow("invalid ident key")
             << false << QByteArray("Invalid Ident-Key")
             << "The world records were not updated. LFSWorld answered: \"Invalid Ident-Key\"";
-        QTest::newRow("racer has no pbs")
-            << true << QByteArray("pb: racer has no pbs")
-            << "The personal bests were not updated. LFSWorld answered: "
-               "\"pb: racer has no pbs\"";
+        QTest::newRow("pb: no racer")
+            << true << QByteArray("pb: no racer")
+            << "The personal bests were not updated. LFSWorld answered: \"pb: no racer\"";
         QTest::newRow("flood lock-out")
             << false
             << QByteArray("You shouldn't flood me! You're locked out for 15 minutes now. DO NOT "

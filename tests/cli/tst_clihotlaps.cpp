@@ -65,6 +65,12 @@ private slots:
             << "tarvane-cli: The hotlap chart was not updated. LFSWorld answered: "
                "\"Invalid Ident-Key\""
             << chartQuery << "";
+        QTest::newRow("chart: invalid car")
+            << QStringList{"hotlaps", "chart", "XFG", "BL1"} << "racer" << body("ch: invalid car")
+            << 4
+            << "tarvane-cli: The hotlap chart was not updated. LFSWorld answered: "
+               "\"ch: invalid car\""
+            << chartQuery << "";
         QTest::newRow("chart: tarpit")
             << QStringList{"hotlaps", "chart", "XFG", "BL1"} << "racer"
             << body("can't reload this page that quickly after another") << 3
@@ -87,6 +93,18 @@ private slots:
             << QStringList{"hotlaps", "mine"} << "racer"
             << body("120027 000 XFG 15920 0 0 45310 1\n") << 0
             << "ID\tCar\tTrack\tLap Time\n120027\tXF GTI\tBlackwood GP Track\t0:45.310\n"
+            << "/pubstat/get_stat2.php?version=1.3&action=hl&idk=K3y&racer=racer"
+            << "myhotlaps.dat";
+        QTest::newRow("mine: no racer")
+            << QStringList{"hotlaps", "mine"} << "racer" << body("hl: no racer") << 4
+            << "tarvane-cli: The list of your hotlaps was not updated. LFSWorld answered: "
+               "\"hl: no racer\""
+            << "/pubstat/get_stat2.php?version=1.3&action=hl&idk=K3y&racer=racer"
+            << "";
+        // The racer has none: an empty list, said on stderr.
+        QTest::newRow("mine: no hotlaps found")
+            << QStringList{"hotlaps", "mine"} << "racer" << body("hl: no hotlaps found") << 0
+            << "ID\tCar\tTrack\tLap Time\n"
             << "/pubstat/get_stat2.php?version=1.3&action=hl&idk=K3y&racer=racer"
             << "myhotlaps.dat";
         QTest::newRow("mine: blank answer")

@@ -121,9 +121,10 @@ private slots:
         QTest::newRow("invalid ident key")
             << wr << "StoredK3y"
             << "racer" << QString() << body("Invalid Ident-Key") << 4 << "\"Invalid Ident-Key\"";
+        // The racer's own answer: an empty table of theirs.
         QTest::newRow("racer has no pbs") << pb << "StoredK3y"
                                           << "racer" << QString() << body("pb: racer has no pbs")
-                                          << 4 << "\"pb: racer has no pbs\"";
+                                          << 0 << "Stored 0 personal bests in ";
         QTest::newRow("status 500")
             << wr << "StoredK3y"
             << "racer" << QString() << LoopbackHttpServer::status(500) << 1 << "status 500";

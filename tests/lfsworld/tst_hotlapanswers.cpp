@@ -51,14 +51,22 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QList<QStringList>>("rows");
 
-        QTest::newRow("ties look one row back")
+        QTest::newRow("three equal times share the first place")
             << QByteArray("1 2 3 60000 0 a\n1 2 3 60000 0 b\n1 2 3 60000 0 c\n"
                           "1 2 3 60500 0 d\n")
             << int(Status::Rows)
             << QList<QStringList>{{"1", "a", "1:00.000", "0:00.000"},
                                   {"1", "b", "1:00.000", "0:00.000"},
-                                  {"2", "c", "1:00.000", "0:00.000"},
+                                  {"1", "c", "1:00.000", "0:00.000"},
                                   {"4", "d", "1:00.500", "0:00.500"}};
+        QTest::newRow("a tie further down, then another")
+            << QByteArray("1 2 3 59000 0 a\n1 2 3 60000 0 b\n1 2 3 60000 0 c\n"
+                          "1 2 3 60000 0 d\n1 2 3 61000 0 e\n1 2 3 61000 0 f\n")
+            << int(Status::Rows)
+            << QList<QStringList>{
+                   {"1", "a", "0:59.000", "0:00.000"}, {"2", "b", "1:00.000", "0:01.000"},
+                   {"2", "c", "1:00.000", "0:01.000"}, {"2", "d", "1:00.000", "0:01.000"},
+                   {"5", "e", "1:01.000", "0:02.000"}, {"5", "f", "1:01.000", "0:02.000"}};
         QTest::newRow("racer of two words, five fields, blanks trimmed, CR LF")
             << QByteArray("  30340 67070 0 93870 513 Big  Racer \r\n30560 67410 0 94420 4609\r\n")
             << int(Status::Rows)
@@ -66,8 +74,6 @@ private slots:
                                   {"2", "", "1:34.420", "0:00.550"}};
         QTest::newRow("quoted racer") << QByteArray("1 2 3 1000 0 \"A B\" x\n") << int(Status::Rows)
                                       << QList<QStringList>{{"1", "A B x", "0:01.000", "0:00.000"}};
-        QTest::newRow("ch: empties")
-            << QByteArray("ch: invalid car") << int(Status::NoRecord) << QList<QStringList>{};
         QTest::newRow("empty answer")
             << QByteArray("\n") << int(Status::Blank) << QList<QStringList>{};
         QTest::newRow("blank lines only")
@@ -101,8 +107,27 @@ private slots:
             << true << QByteArray("1 2 3 1000 0 a\n1 2 3\n") << 2 << "1 2 3";
         QTest::newRow("chart: time not a number")
             << true << QByteArray("1 2 3 1:00.000 0 a\n") << 1 << "1 2 3 1:00.000 0 a";
+        // The service's error texts, as it sends them: no line end.
+        QTest::newRow("chart: invalid car")
+            << true << QByteArray("ch: invalid car") << 1 << "ch: invalid car";
+        QTest::newRow("chart: invalid track, line end")
+            << true << QByteArray("ch: invalid track\r\n") << 1 << "ch: invalid track";
+        QTest::newRow("chart: ch: text with a time where a chart has one")
+            << true << QByteArray("ch: x y 1000 0 z") << 1 << "ch: x y 1000 0 z";
+        QTest::newRow("mine: no racer")
+            << false << QByteArray("hl: no racer") << 1 << "hl: no racer";
+        QTest::newRow("mine: no hotlaps found, then more")
+            << false << QByteArray("hl: no hotlaps found\n120027 000 XFG 1 2 3 45310 1\n") << 1
+            << "hl: no hotlaps found";
         QTest::newRow("chart: error text")
             << true << QByteArray("Invalid Ident-Key") << 1 << "Invalid Ident-Key";
+        QTest::newRow("mine: not authed")
+            << false << QByteArray("not authed (ip)") << 1 << "not authed (ip)";
+        QTest::newRow("mine: identification required")
+            << false
+            << QByteArray("Identification is required - "
+                          "http://www.lfsforum.net/showthread.php?t=14480")
+            << 1 << "Identification is required - http://www.lfsforum.net/showthread.php?t=14480";
         // Their difference would not fit a 64-bit number.
         QTest::newRow("chart: times past 18 digits")
             << true << QByteArray("1 2 3 9223372036854775807 0 a\n") << 1
@@ -183,19 +208,47 @@ private slots:
                                       {"120027", "XF GTI", "Blackwood GP Track", "0:45.310"}};
         QCOMPARE(view.rows, rows);
 
-        view = HotlapAnswers::readMyHotlaps({QStringLiteral("hl: no hotlaps found")}, m_reference,
-                                            m_carInfo, m_trackInfo);
+        // The racer has none: an empty list, not an error.
+        view = HotlapAnswers::readMyHotlaps(HotlapAnswers::answerLines("hl: no hotlaps found\r\n"),
+                                            m_reference, m_carInfo, m_trackInfo);
         QCOMPARE(view.status, Status::NoRecord);
+        QVERIFY(view.rows.isEmpty());
     }
 
     void filterChoices()
     {
-        // File order; a car without a full name shows its section; BL3 and AU1 never appear,
-        // whatever their case.
+        // File order; a car without a full name shows its section; a track only with its
+        // LFSWorld code, whatever its section's name.
         QCOMPARE(HotlapAnswers::carChoices(m_reference, m_carInfo),
                  QStringList({"XF GTI", "UF1", "No Code Car", "LX6"}));
         QCOMPARE(HotlapAnswers::trackChoices(m_reference, m_trackInfo),
-                 QStringList({"Blackwood GP Track", "South City Classic"}));
+                 QStringList({"Blackwood GP Track", "Blackwood Car Park"}));
+    }
+
+    // The program's own track list offers what LFSWorld has charts of, and nothing it would
+    // refuse with "Invalid track code.".
+    void shippedTrackChoices_data()
+    {
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("rallycross, with hotlaps") << "Blackwood Rallycross" << true;
+        QTest::newRow("autocross") << "Autocross" << true;
+        QTest::newRow("four-digit code") << "Rockingham Sports Car" << true;
+        QTest::newRow("car park") << "Blackwood Car Park" << false;
+        QTest::newRow("Westhill car park") << "Westhill Car Park" << false;
+        QTest::newRow("layout square long") << "Layout Square Long Grid" << false;
+        QTest::newRow("layout square wide") << "Layout Square Wide Grid" << false;
+    }
+
+    void shippedTrackChoices()
+    {
+        QFETCH(QString, track);
+        const QString shipped = QStringLiteral(TARVANE_SOURCE_DIR "/data/trackinfo.ini");
+        const QStringList choices = HotlapAnswers::trackChoices(m_reference, shipped);
+        QTEST(choices.contains(track), "offered");
+        for (const QString &choice : choices)
+            QVERIFY2(!HotlapAnswers::chartTrackCode(m_reference, shipped, choice).isEmpty(),
+                     qPrintable(choice));
     }
 
     void chartCodes_data()
@@ -239,7 +292,13 @@ private slots:
         QTest::newRow("no driver") << ""
                                    << "_BL1_XFG_105020.spr";
         QTest::newRow("climbs out") << "../../x"
-                                    << "....x_BL1_XFG_105020.spr";
+                                    << "_...x_BL1_XFG_105020.spr";
+        QTest::newRow("leading dot") << ".hidden"
+                                     << "_hidden_BL1_XFG_105020.spr";
+        QTest::newRow("dot after dropped characters") << "/.x"
+                                                      << "_x_BL1_XFG_105020.spr";
+        QTest::newRow("only a dot") << "."
+                                    << "__BL1_XFG_105020.spr";
         QTest::newRow("absolute and drive") << "C:\\Windows\\x"
                                             << "CWindowsx_BL1_XFG_105020.spr";
         QTest::newRow("refused characters") << "a*?\"<>|b\n\t\x7f"

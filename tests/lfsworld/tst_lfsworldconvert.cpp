@@ -106,24 +106,24 @@ private slots:
     void worldRecords()
     {
         FakeUserInterface ui;
-        // CR LF endings, a blank line, an unknown code, a name with a blank, a 1.5-style trailing
-        // timestamp and a later line for the same track and car.
-        const LFSWConversion result =
-            convertWR("2397 000 XFG 30100 66480 0 92900 1 manolix 1751\r\n"
-                      "123 BL1 XFG 0 0 0 83456 0 John Doe\r\n"
-                      "\r\n"
-                      "77 100 FBM 0 0 0 60000 4 \"Jo Bloggs\"\r\n"
-                      "2400 000 XFG 0 0 0 92000 3 later\r\n",
-                      &ui);
+        // CR LF endings, a blank line, an unknown code, names with blanks and a later line for
+        // the same track and car.
+        const LFSWConversion result = convertWR("2397 000 XFG 30100 66480 0 92900 1 manolix\r\n"
+                                                "123 BL1 XFG 0 0 0 83456 0 John Doe\r\n"
+                                                "\r\n"
+                                                "77 100 FBM 0 0 0 60000 4 \"Jo Bloggs\"\r\n"
+                                                "2400 000 XFG 0 0 0 92000 3 later\r\n"
+                                                "5 100 XRT 0 0 0 60000 0 Big  Racer x\r\n",
+                                                &ui);
         QCOMPARE(result.status, LFSWConversion::Status::Converted);
-        QCOMPARE(result.lines, 5);
-        QCOMPARE(result.records, 3);
-        QCOMPARE(ui.progressMaximum, 5);
+        QCOMPARE(result.lines, 6);
+        QCOMPARE(result.records, 4);
+        QCOMPARE(ui.progressMaximum, 6);
         QVERIFY(!ui.progressVisible);
 
         IniStore ini(path(QStringLiteral("wr.ini")));
         QVERIFY(ini.load());
-        QCOMPARE(ini.sections(), (QStringList{"000.XFG", "BL1.XFG", "100.FBM"}));
+        QCOMPARE(ini.sections(), (QStringList{"000.XFG", "BL1.XFG", "100.FBM", "100.XRT"}));
         const QStringList order{"ID", "Track", "Car", "Time", "Flags", "Username", "Benchmark"};
         for (const QString &section : ini.sections())
             QCOMPARE(ini.keys(section), order);
@@ -135,7 +135,9 @@ private slots:
         QCOMPARE(value("BL1.XFG", "Track"), QString()); // no trackinfo section has LFSWCode BL1
         QCOMPARE(value("BL1.XFG", "Time"), QStringLiteral("83456"));
         QCOMPARE(value("BL1.XFG", "Benchmark"), QStringLiteral("1:25.958"));
-        QCOMPARE(value("BL1.XFG", "Username"), QStringLiteral("John"));
+        // The name is the last field and may hold blanks: all of it is the holder's.
+        QCOMPARE(value("BL1.XFG", "Username"), QStringLiteral("John Doe"));
+        QCOMPARE(value("100.XRT", "Username"), QStringLiteral("Big  Racer x"));
         // The first trackinfo section with the code wins; the later line wins in wr.ini.
         QCOMPARE(value("000.XFG", "Track"), QStringLiteral("Blackwood GP Track"));
         QCOMPARE(value("000.XFG", "ID"), QStringLiteral("2400"));
@@ -149,7 +151,7 @@ private slots:
         const QString category = QStringLiteral("KxLFSWorld: WRDOWNLOAD>");
         QCOMPARE(m_log, (QStringList{
                             category + "Loading wr.tmp (" + path("wr.tmp") + ")...",
-                            category + "wr.tmp loaded. (5 lines)",
+                            category + "wr.tmp loaded. (6 lines)",
                             category + "Updating INI file...",
                             category + "INI file written.",
                         }));
@@ -258,7 +260,10 @@ private slots:
             << true << QByteArray("1 00]0 XFG 0 0 0 83456 0 n") << 1;
         QTest::newRow("wr: garbage after good lines")
             << true << QByteArray("1 000 XFG 0 0 0 83456 0 n\n2 000 FBM 0 0 0 1 0 n\n<html>") << 3;
-        QTest::newRow("pb: racer has no pbs") << false << QByteArray("pb: racer has no pbs") << 1;
+        QTest::newRow("pb: racer has no pbs, then a record")
+            << false << QByteArray("pb: racer has no pbs\n000 XFG 61234 3\n") << 1;
+        QTest::newRow("pb: other pb: text") << false << QByteArray("pb: no racer") << 1;
+        QTest::newRow("wr: racer has no pbs") << true << QByteArray("pb: racer has no pbs") << 1;
         QTest::newRow("pb: not authed (ip)") << false << QByteArray("not authed (ip)") << 1;
         QTest::newRow("pb: three fields") << false << QByteArray("000 XFG 61234\n") << 1;
         QTest::newRow("pb: truncated second line")
@@ -281,6 +286,26 @@ private slots:
         QCOMPARE(readFile(iniPath), previous);
         QCOMPARE(QDir(m_dir.path()).entryList({"*.ini*"}, QDir::Files | QDir::Hidden).size(),
                  2); // trackinfo.ini and the table: no temporary file left
+    }
+
+    // The racer's own answer: the table becomes theirs, empty, instead of keeping the times of
+    // whoever was asked for before.
+    void racerWithoutPersonalBests_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("as sent") << QByteArray("pb: racer has no pbs");
+        QTest::newRow("line end") << QByteArray("pb: racer has no pbs\r\n");
+        QTest::newRow("blank lines around") << QByteArray("\npb: racer has no pbs\n\n");
+    }
+
+    void racerWithoutPersonalBests()
+    {
+        QFETCH(QByteArray, answer);
+        writeFile(path(QStringLiteral("pb.ini")), "[000.XFG]\nTime=90000\n");
+        const LFSWConversion result = convertPB(answer);
+        QCOMPARE(result.status, LFSWConversion::Status::Converted);
+        QCOMPARE(result.records, 0);
+        QCOMPARE(readFile(path(QStringLiteral("pb.ini"))), QByteArray());
     }
 
     void unreadableOrUnwritable()

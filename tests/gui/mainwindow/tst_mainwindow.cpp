@@ -956,10 +956,10 @@ void TestMainWindow::ranksPageOpensWithSavedFiltersAndAnswers_data()
                                  << "Nowhere Ring"
                                  << "XF GTI"
                                  << "";
-    QTest::newRow("left-out track") << "XF GTI"
-                                    << "Blackwood Rallycross"
-                                    << "XF GTI"
-                                    << "";
+    QTest::newRow("track without LFSWorld code") << "XF GTI"
+                                                 << "Blackwood Car Park"
+                                                 << "XF GTI"
+                                                 << "";
 }
 
 void TestMainWindow::ranksPageOpensWithSavedFiltersAndAnswers()
@@ -979,8 +979,9 @@ void TestMainWindow::ranksPageOpensWithSavedFiltersAndAnswers()
     QCOMPARE(run.frm.ranksFilter(true)->currentText(), shownCar);
     QCOMPARE(run.frm.ranksFilter(false)->currentText(), shownTrack);
     for (const QString &leftOut :
-         {QStringLiteral("Blackwood Rallycross"), QStringLiteral("Autocross")})
+         {QStringLiteral("Blackwood Car Park"), QStringLiteral("Layout Square Long Grid")})
         QCOMPARE(run.frm.ranksFilter(false)->findText(leftOut), -1);
+    QVERIFY(run.frm.ranksFilter(false)->findText(QStringLiteral("Blackwood Rallycross")) >= 0);
     QCOMPARE(run.commands().isEnabledByRules(C::ActRanksFilterGo), !shownTrack.isEmpty());
     QCOMPARE(run.frm.hotlapChartModel()->rowCount(), 1);
     QCOMPARE(run.frm.hotlapChartModel()->index(0, 1).data().toString(), QStringLiteral("Some One"));
