@@ -86,21 +86,31 @@ struct Run
         dmod->DataModuleDestroy();
     }
 
-    // Triggers the command and returns what the window it opened showed: title, picture.
+    // Triggers the command and returns what the window it opened showed: title, picture. The
+    // track window may open a moment later, once its path file is read.
     QPair<QString, QPixmap> open(CommandId id)
     {
         QPair<QString, QPixmap> seen;
-        QTimer::singleShot(0, frm.get(), [&seen] {
+        bool closed = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, frm.get(), [&] {
             auto *dialog = qobject_cast<ReferenceInfoDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
+            poll.stop();
             seen = {dialog->title()->text(), dialog->picture()->pixmap()};
             if (!qEnvironmentVariableIsEmpty("TARVANE_SAVE_PICTURES"))
                 dialog->grab().save(qEnvironmentVariable("TARVANE_SAVE_PICTURES") +
                                     QStringLiteral("/%1.png").arg(dialog->objectName()));
             dialog->accept();
+            closed = true;
         });
+        poll.start();
         frm->action(id)->trigger();
+        // A window that never opened leaves the title empty, which the caller sees.
+        static_cast<void>(QTest::qWaitFor([&closed] { return closed; }, 5000));
+        poll.stop();
         return seen;
     }
 };
