@@ -6,6 +6,33 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// A node whose every field differs, so that a field read from the wrong place shows.
+PathFileBuilder::Node sampleNode()
+{
+    PathFileBuilder::Node a;
+    a.x = -12.5;
+    a.y = 300.25;
+    a.z = 4;
+    a.dirX = 0.6f;
+    a.dirY = -0.8f;
+    a.outerLeft = 11;
+    a.outerRight = 12;
+    a.roadLeft = 6.5f;
+    a.roadRight = 7.5f;
+    return a;
+}
+
+bool isSampleNode(const TrackPathNode &n)
+{
+    return n.x == -12.5 && n.y == 300.25 && n.z == 4.0 && n.dirX == 0.6f && n.dirY == -0.8f &&
+           n.outerLeft == 11.0f && n.outerRight == 12.0f && n.roadLeft == 6.5f &&
+           n.roadRight == 7.5f;
+}
+
+} // namespace
+
 class TestTrackPathFile : public QObject
 {
     Q_OBJECT
@@ -20,16 +47,7 @@ private Q_SLOTS:
 
 void TestTrackPathFile::readsNodesAndFinishLine()
 {
-    PathFileBuilder::Node a;
-    a.x = -12.5;
-    a.y = 300.25;
-    a.z = 4;
-    a.dirX = 0.6f;
-    a.dirY = -0.8f;
-    a.outerLeft = 11;
-    a.outerRight = 12;
-    a.roadLeft = 6.5f;
-    a.roadRight = 7.5f;
+    PathFileBuilder::Node a = sampleNode();
     PathFileBuilder::Node b;
     b.x = 1000.0;
     QTemporaryDir dir;
@@ -41,16 +59,7 @@ void TestTrackPathFile::readsNodesAndFinishLine()
     QVERIFY(file.isValid());
     QCOMPARE(file.finishNode, 1);
     QCOMPARE(file.nodes.size(), size_t(2));
-    const TrackPathNode &n = file.nodes[0];
-    QCOMPARE(n.x, -12.5);
-    QCOMPARE(n.y, 300.25);
-    QCOMPARE(n.z, 4.0);
-    QCOMPARE(n.dirX, 0.6f);
-    QCOMPARE(n.dirY, -0.8f);
-    QCOMPARE(n.outerLeft, 11.0f);
-    QCOMPARE(n.outerRight, 12.0f);
-    QCOMPARE(n.roadLeft, 6.5f);
-    QCOMPARE(n.roadRight, 7.5f);
+    QVERIFY(isSampleNode(file.nodes[0]));
     QCOMPARE(file.nodes[1].x, 1000.0);
 }
 
@@ -58,16 +67,7 @@ void TestTrackPathFile::readsTheCurrentLayout()
 {
     // Every byte where the game's manual puts it: the counts, the node numbers, and each node
     // after its flags byte, main path first, then pit lane 0 and pit lane 1.
-    PathFileBuilder::Node a;
-    a.x = -12.5;
-    a.y = 300.25;
-    a.z = 4;
-    a.dirX = 0.6f;
-    a.dirY = -0.8f;
-    a.outerLeft = 11;
-    a.outerRight = 12;
-    a.roadLeft = 6.5f;
-    a.roadRight = 7.5f;
+    PathFileBuilder::Node a = sampleNode();
     a.flags = 1 | 8;
     PathFileBuilder::Node b;
     b.x = 1000.0;
@@ -103,16 +103,7 @@ void TestTrackPathFile::readsTheCurrentLayout()
     // Split 2 was never set (all ones); a number past any int is no node either.
     QCOMPARE(file.splitNodes, (std::array<int, 3>{1, -1, -1}));
     QCOMPARE(file.nodes.size(), size_t(3));
-    const TrackPathNode &n = file.nodes[0];
-    QCOMPARE(n.x, -12.5);
-    QCOMPARE(n.y, 300.25);
-    QCOMPARE(n.z, 4.0);
-    QCOMPARE(n.dirX, 0.6f);
-    QCOMPARE(n.dirY, -0.8f);
-    QCOMPARE(n.outerLeft, 11.0f);
-    QCOMPARE(n.outerRight, 12.0f);
-    QCOMPARE(n.roadLeft, 6.5f);
-    QCOMPARE(n.roadRight, 7.5f);
+    QVERIFY(isSampleNode(file.nodes[0]));
     QCOMPARE(file.nodes[2].x, 1000.0);
     QCOMPARE(file.pitLanes[0].size(), size_t(2));
     QCOMPARE(file.pitLanes[0][0].x, 20.0);
