@@ -62,4 +62,11 @@ QString FormatListDate(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString FormatListDateTime(qint64 secondsSince1970)
+{
+    return QDateTime::fromSecsSinceEpoch(secondsSince1970)
+        .toLocalTime()
+        .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
 } // namespace DisplayTexts

@@ -14,5 +14,7 @@ QString FormatFileSize64(qint64 size);
 QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds);
 // A replay's date as the lists and exports show it, "dd/MM/yyyy"; empty for an unknown date.
 QString FormatListDate(const QDate &date);
+// A moment in the lists' date form with hours and minutes, in local time: "dd/MM/yyyy HH:mm".
+QString FormatListDateTime(qint64 secondsSince1970);
 
 } // namespace DisplayTexts

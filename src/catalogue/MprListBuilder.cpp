@@ -5,6 +5,7 @@
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/ReplayVersions.h"
+#include "replay/MprHeaderReader.h"
 #include "replay/MprResultsReader.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayFolder.h"
@@ -118,6 +119,8 @@ private:
             result.moved = result.startPos >= 1 ? result.startPos - result.position : 0;
         }
         result.diff = line->difference.trimmed();
+        result.penalty = line->penalty;
+        result.penaltySeconds = line->penaltySeconds;
         return result;
     }
 
@@ -212,6 +215,11 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
         ReplayFolder::listedFile(path, record->fromCache, record->fileSize, record->date);
     row.filesize = file.size;
     row.date = file.date;
+    // Only a file whose size is known (it has a date) can be found cut short.
+    if (file.date.isValid())
+        row.header = ReplayFile::HeaderExtent::of(
+            file.size, MprHeaderReader::bytesWanted(record->numRaceFinishers));
+    row.raceStart = record->raceStart;
     row.version = record->gameVersion;
     row.track = record->trackFullName;
     row.wind = ValueTexts::WindText(record->wind);

@@ -1,5 +1,6 @@
 #include "catalogue/MprRow.h"
 
+#include "base/DisplayTexts.h"
 #include "catalogue/DriverNames.h"
 
 QString MprResultRow::shownUser(const DriverNameOptions &options) const
@@ -10,6 +11,11 @@ QString MprResultRow::shownUser(const DriverNameOptions &options) const
 QString MprRow::shownUser(const DriverNameOptions &options) const
 {
     return hasWinner ? DriverNames::mprDriverName(username, playerName, options) : user;
+}
+
+QString MprRow::raceStartText() const
+{
+    return raceStart == 0 ? ValueTexts::NoTime : DisplayTexts::FormatListDateTime(raceStart);
 }
 
 MprResults MprResults::madeOnUse(Maker maker)

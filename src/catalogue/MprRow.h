@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ListBuildOptions.h"
+#include "replay/ReplayFile.h"
 #include "replay/ValueTexts.h"
 
 #include <QDate>
@@ -29,7 +30,9 @@ struct MprResultRow
     QString diff;
     QString playerName;
     QString username;
-    bool hasDriver = false; // false in a race without finishers
+    bool hasDriver = false;               // false in a race without finishers
+    QString penalty = ValueTexts::NoTime; // the penalties named by the confirm flags
+    int penaltySeconds = 0;
 
     // The driver cell as shown now: the driver-name rule, or the stored text without a driver.
     QString shownUser(const DriverNameOptions &options) const;
@@ -87,8 +90,15 @@ struct MprRow
     QString playerName;
     QString username;
     bool hasWinner = false;
+    qint64 raceStart = 0; // seconds since 1970 UTC; 0 when not known
+    // The header and the result entries it announces against the file's size.
+    ReplayFile::HeaderExtent header;
 
     MprResults results;
+
+    bool cutShort() const { return header.cutShort(); }
+    // The race start in local time, "-" when not known.
+    QString raceStartText() const;
 
     QString shownUser(const DriverNameOptions &options) const;
 };

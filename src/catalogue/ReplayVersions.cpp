@@ -2,6 +2,7 @@
 
 #include "catalogue/MprRow.h"
 #include "catalogue/SprRow.h"
+#include "replay/GameVersion.h"
 
 #include <QSet>
 
@@ -13,24 +14,11 @@ namespace ReplayVersions {
 
 namespace {
 
-struct Version
-{
-    int minor = 0;
-    char16_t letter = 0;
-    qint64 patch = 0;
-
-    auto key() const { return std::tie(minor, letter, patch); }
-};
+using Version = GameVersion;
 
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 
 // Up to nine digits, so the number always fits; empty text reads as 0.
@@ -43,17 +31,7 @@ std::optional<qint64> wholeNumber(QStringView text)
 
 std::optional<Version> parse(const QString &text)
 {
-    if (!text.startsWith(QLatin1String("0.")))
-        return std::nullopt;
-    qsizetype i = 2;
-    while (i < text.size() && isAsciiDigit(text.at(i)))
-        ++i;
-    if (i == 2 || i - 2 > 4 || i >= text.size() || !isAsciiLetter(text.at(i)))
-        return std::nullopt;
-    const std::optional<qint64> patch = wholeNumber(QStringView(text).mid(i + 1));
-    if (!patch)
-        return std::nullopt;
-    return Version{QStringView(text).mid(2, i - 2).toInt(), text.at(i).unicode(), *patch};
+    return GameVersion::parse(text);
 }
 
 int sign(qint64 value)
@@ -143,8 +121,8 @@ QStringList versionChoices(const QStringList &versions)
 bool hasExtendedResults(const QString &gameVersion)
 {
     if (const std::optional<Version> version = parse(gameVersion)) {
-        if (version->minor != 5)
-            return version->minor > 5;
+        if (version->major != 0 || version->minor != 5)
+            return std::tie(version->major, version->minor) > std::tuple(0, 5);
     } else if (!gameVersion.startsWith(QLatin1String("0.5"))) {
         return false;
     }

@@ -10,10 +10,10 @@ struct SprRow;
 
 // Game versions of replays: their order, which ones count as obsolete, and which ones store
 // extended race results. A version is "0." + minor number + letter + optional test-patch
-// number ("0.5X", "0.5Z28", "0.6B", "0.7F").
+// number ("0.5X", "0.5Z28", "0.6B", "0.7F"); later majors ("1.0A") follow the same form.
 namespace ReplayVersions {
 
-// -1, 0 or 1 as a is older than, equal to or newer than b: by minor number, then letter, then
+// -1, 0 or 1 as a is older than, equal to or newer than b: by major and minor number, letter,
 // patch number. Texts of another form fall back to comparing what follows "0.5" letter-wise.
 int CompareVersions(const QString &a, const QString &b);
 

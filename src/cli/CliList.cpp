@@ -2,6 +2,9 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 
+#include <QDateTime>
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -45,6 +48,14 @@ QString cell(const QDate &date)
                            char('0' + day / 10),
                            char('0' + day % 10)};
     return QString::fromLatin1(text, 10);
+}
+
+// A moment as UTC in ISO 8601, "-" when not known: the same in every time zone, for scripts.
+QString utcCell(qint64 secondsSince1970)
+{
+    if (secondsSince1970 == 0)
+        return QStringLiteral("-");
+    return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::UTC).toString(Qt::ISODate);
 }
 
 // One printed column: its header and its cell, side by side so that they cannot drift apart.
@@ -104,7 +115,8 @@ const std::array<Column<SprRow>, 22> SprColumns{{
     {"OnlinePBDiff", [](const SprRow &r, Names) { return cell(r.onlinePBDiff); }},
 }};
 
-const std::array<Column<MprRow>, 16> MprColumns{{
+// New columns go at the end, so that scripts keep finding the others where they were.
+const std::array<Column<MprRow>, 18> MprColumns{{
     {"File", [](const MprRow &r, Names) { return cell(r.file); }},
     {"Filesize", [](const MprRow &r, Names) { return cell(r.filesize); }},
     {"Date", [](const MprRow &r, Names) { return cell(r.date); }},
@@ -121,6 +133,8 @@ const std::array<Column<MprRow>, 16> MprColumns{{
     {"OT", [](const MprRow &r, Names) { return cell(r.ot); }},
     {"PlayerName", [](const MprRow &r, Names) { return cell(r.playerName); }},
     {"Username", [](const MprRow &r, Names) { return cell(r.username); }},
+    {"RaceStart", [](const MprRow &r, Names) { return utcCell(r.raceStart); }},
+    {"CutShort", [](const MprRow &r, Names) { return r.cutShort() ? r.header.text() : QString(); }},
 }};
 
 // One line of a race result with the race it belongs to.
@@ -130,7 +144,7 @@ struct ResultOfRace
     const MprResultRow &result;
 };
 
-const std::array<Column<ResultOfRace>, 16> ResultColumns{{
+const std::array<Column<ResultOfRace>, 18> ResultColumns{{
     {"File", [](const ResultOfRace &r, Names) { return cell(r.race.file); }},
     {"Award", [](const ResultOfRace &r,
                  Names) { return r.result.award > 0 ? cell(qint64(r.result.award)) : QString(); }},
@@ -150,6 +164,9 @@ const std::array<Column<ResultOfRace>, 16> ResultColumns{{
     {"Diff", [](const ResultOfRace &r, Names) { return cell(r.result.diff); }},
     {"PlayerName", [](const ResultOfRace &r, Names) { return cell(r.result.playerName); }},
     {"Username", [](const ResultOfRace &r, Names) { return cell(r.result.username); }},
+    {"Penalty", [](const ResultOfRace &r, Names) { return cell(r.result.penalty); }},
+    {"PenaltySeconds",
+     [](const ResultOfRace &r, Names) { return cell(qint64(r.result.penaltySeconds)); }},
 }};
 
 // Prints the lines of a list in pieces: a list of tens of thousands of rows is never held as

@@ -13,6 +13,7 @@ int runRecord(const CliCommand &command, const QStringList &arguments, CliContex
     const QString path = replayPath(argument);
 
     QString record;
+    ReplayFile::HeaderExtent extent;
     switch (ReplayFile::kind(path)) {
     case ReplayKind::SinglePlayer: {
         const SprFileRead read =
@@ -22,9 +23,13 @@ int runRecord(const CliCommand &command, const QStringList &arguments, CliContex
         record = read.record;
         break;
     }
-    case ReplayKind::Multiplayer:
-        record = MprHeaderReader(context.reference(), context.trackInfoPath()).read(path).record;
+    case ReplayKind::Multiplayer: {
+        const MprFileRead read =
+            MprHeaderReader(context.reference(), context.trackInfoPath()).read(path);
+        record = read.record;
+        extent = read.extent;
         break;
+    }
     case ReplayKind::None:
         break;
     }
@@ -33,10 +38,18 @@ int runRecord(const CliCommand &command, const QStringList &arguments, CliContex
         return CliExit::Failure;
     }
     // One field per line: a name read from the file is escaped within its line.
-    QStringList lines = record.split(QLatin1Char('\n'));
+    QStringList lines = record.split(QLatin1Char('
+'));
     for (QString &line : lines)
         line = terminalText(line);
-    context.print(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    context.print(lines.join(QLatin1Char('
+')) + QLatin1Char('
+'));
+    // The record is what the file holds; a script still learns that it is not the whole file.
+    if (extent.cutShort()) {
+        context.error(path + QStringLiteral(": ") + extent.text());
+        return CliExit::Failure;
+    }
     return CliExit::Ok;
 }
 
@@ -50,7 +63,10 @@ CliCommand recordCommand()
     command.summary = QStringLiteral(
         "Prints the record of a single-player or multiplayer replay (chosen by the\n"
         "file's magic), one field per line, as a fresh read without the cache builds it.\n"
-        "Line 0 is the file's absolute path; track names come from trackinfo.ini.");
+        "Line 0 is the file's absolute path; track names come from trackinfo.ini.\n"
+        "A multiplayer file shorter than its header and the result entries it announces\n"
+        "still prints its record, then \"FILE: cut short (N of M header bytes)\" on\n"
+        "stderr, and exits 1.");
     command.run = [command](const QStringList &arguments, CliContext &context) {
         return runRecord(command, arguments, context);
     };

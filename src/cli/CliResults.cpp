@@ -49,8 +49,10 @@ CliCommand resultsCommand()
     command.arguments = QStringLiteral("FILE");
     command.summary = QStringLiteral(
         "Prints the race result of a multiplayer replay in finishing order: one line per\n"
-        "finisher, 14 TAB-separated fields, each line ending with CR LF. A race without\n"
-        "finishers prints nothing.");
+        "finisher, 16 TAB-separated fields, each line ending with CR LF. The gap (field\n"
+        "14) of a lapped finisher is \"+N laps\"; fields 15 and 16 are the penalty and\n"
+        "the penalty seconds. A race without finishers prints nothing; a file cut short\n"
+        "prints the finishers it holds whole.");
     command.run = [command](const QStringList &arguments, CliContext &context) {
         return runResults(command, arguments, context);
     };

@@ -47,7 +47,8 @@ const std::array<Column<SprRow>, 12> SprColumns{{
     {"Online PB", true, [](const SprRow &r, Names) { return r.onlinePB; }},
 }};
 
-const std::array<Column<MprRow>, 14> MprColumns{{
+// Columns added later go at the end, so that readers of older files find the others in place.
+const std::array<Column<MprRow>, 15> MprColumns{{
     {"File", false, [](const MprRow &r, Names) { return FileAccess::shownText(r.file); }},
     {"Filesize", false, [](const MprRow &r, Names) { return number(r.filesize); }},
     {"Date", false, [](const MprRow &r, Names) { return DisplayTexts::FormatListDate(r.date); }},
@@ -62,9 +63,10 @@ const std::array<Column<MprRow>, 14> MprColumns{{
     {"Completed", false, [](const MprRow &r, Names) { return r.completed; }},
     {"Best Lap Time", true, [](const MprRow &r, Names) { return r.blt; }},
     {"Overall Lap Time", true, [](const MprRow &r, Names) { return r.ot; }},
+    {"Race Start", false, [](const MprRow &r, Names) { return r.raceStartText(); }},
 }};
 
-const std::array<Column<MprResultRow>, 12> ResultColumns{{
+const std::array<Column<MprResultRow>, 14> ResultColumns{{
     {"Started", false, [](const MprResultRow &r, Names) { return numberOrDash(r.startPos); }},
     {"Position", false, [](const MprResultRow &r, Names) { return number(r.position); }},
     {"Moved", false, [](const MprResultRow &r, Names) { return numberOrDash(r.moved); }},
@@ -78,6 +80,9 @@ const std::array<Column<MprResultRow>, 12> ResultColumns{{
     {"Best Lap Time", true, [](const MprResultRow &r, Names) { return r.blt; }},
     {"Overall Time", true, [](const MprResultRow &r, Names) { return r.ot; }},
     {"Difference", true, [](const MprResultRow &r, Names) { return r.diff; }},
+    {"Penalty", false, [](const MprResultRow &r, Names) { return r.penalty; }},
+    {"Penalty Seconds", false,
+     [](const MprResultRow &r, Names) { return number(r.penaltySeconds); }},
 }};
 
 template <typename Row, std::size_t N>

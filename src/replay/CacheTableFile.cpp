@@ -23,7 +23,8 @@ namespace {
 
 // 2: rows carry the file's inode and change time; paths keep their bytes and their case.
 // 3: the results table keeps each race's result lines.
-constexpr int SchemaVersion = 3;
+// 4: multiplayer rows keep the race start; result lines end with the penalty.
+constexpr int SchemaVersion = 4;
 
 // Paths are stored as the file system's bytes, whatever their encoding.
 QByteArray storedPath(const QString &path)

@@ -4,6 +4,8 @@
 #include "replay/ReferenceData.h"
 #include "replay/ReplayRecords.h"
 
+#include <algorithm>
+
 namespace {
 
 MprRecord recordFromHeader(const QString &path, const HeaderBytes &h, ReferenceData &reference,
@@ -23,6 +25,8 @@ MprRecord recordFromHeader(const QString &path, const HeaderBytes &h, ReferenceD
     r.trackReversed = h.byte(73);
     r.weather = h.byte(74);
     r.numRaceFinishers = h.byte(MprHeaderReader::FinishersOffset);
+    // Unsigned seconds; a time the file does not hold whole is not known.
+    r.raceStart = h.byte(39) < 0 ? 0 : qint64(quint32(h.int32(36)));
     r.trackFullName =
         reference.GetTrackFullName(trackInfoPath, r.track, r.trackReversed, r.trackConfig);
     return r;
@@ -62,5 +66,12 @@ MprFileRead MprHeaderReader::read(const QString &path) const
     result.lines = record.toLines();
     result.record = record.toText();
     result.stamp = ReplayFile::cacheableStamp(content);
+    result.extent =
+        ReplayFile::HeaderExtent::of(content.stamp.size, bytesWanted(record.numRaceFinishers));
     return result;
+}
+
+qint64 MprHeaderReader::bytesWanted(int finishers)
+{
+    return HeaderSize + qint64(EntrySize) * std::max(finishers, 0);
 }

@@ -15,6 +15,8 @@ struct MprFileRead
     QString record;
     QStringList lines;
     FileAccess::FileStamp stamp;
+    // The header and the result entries it announces, against what the file holds.
+    ReplayFile::HeaderExtent extent;
 };
 
 // Reads the fixed header of a multiplayer replay into its record. Touches no cache and no UI,
@@ -27,6 +29,10 @@ public:
     MprFileRead read(const QString &path) const;
 
     static constexpr int HeaderSize = 80;
+    // Each finisher's result entry follows the header.
+    static constexpr int EntrySize = 80;
+    // The bytes a file announcing this many finishers needs whole.
+    static qint64 bytesWanted(int finishers);
     // Where the header keeps the game version (8 bytes) and the number of finishers.
     static constexpr int GameVersionOffset = 24;
     static constexpr int GameVersionWidth = 8;

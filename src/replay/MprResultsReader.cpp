@@ -1,15 +1,18 @@
 #include "replay/MprResultsReader.h"
 
+#include "replay/GameVersion.h"
 #include "replay/HeaderBytes.h"
 #include "replay/MprHeaderReader.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecords.h"
 
+#include <algorithm>
+
 namespace MprResultsReader {
 
 namespace {
 
-constexpr int EntrySize = 80;
+constexpr int EntrySize = MprHeaderReader::EntrySize;
 constexpr int MaxEntries = 255;
 
 ResultLine lineFromEntry(const HeaderBytes &e, bool millisecondTimes)
@@ -20,9 +23,11 @@ ResultLine lineFromEntry(const HeaderBytes &e, bool millisecondTimes)
     r.car = e.text(32, 4);
     r.username = e.text(36, 24);
     r.lapsCompleted = e.word(60);
-    r.value62 = e.byte(62);
+    r.value62 = e.word(62);
     r.value64 = e.byte(64);
     r.pitStops = e.byte(65);
+    r.penalty = ValueTexts::PenaltyText(r.value64);
+    r.penaltySeconds = e.word(66);
     if (millisecondTimes) {
         r.overallTime = ValueTexts::FormatMilliseconds(e.int32(68));
         r.bestLapTime = ValueTexts::FormatMilliseconds(e.int32(72));
@@ -63,17 +68,22 @@ MprResultsRead readStamped(const QString &path)
     const bool millisecondTimes = usesMillisecondTimes(
         header.text(MprHeaderReader::GameVersionOffset, MprHeaderReader::GameVersionWidth));
 
-    // Whatever the file lacks reads as missing bytes.
+    // Only the entries the file holds whole: a cut file lists the finishers it has.
     const QByteArray entries = content.head.mid(HeaderSize);
+    const int held = std::min<int>(count, int(entries.size() / EntrySize));
     QList<ResultLine> lines;
-    lines.reserve(count);
+    lines.reserve(held);
     qint32 baseTime = 0;
-    for (int i = 0; i < count; ++i) {
-        const qsizetype start = qsizetype(i) * EntrySize;
-        const HeaderBytes entry(start < entries.size() ? entries.mid(start, EntrySize)
-                                                       : QByteArray());
+    int winnerLaps = 0;
+    for (int i = 0; i < held; ++i) {
+        const HeaderBytes entry(entries.mid(qsizetype(i) * EntrySize, EntrySize));
         ResultLine line = lineFromEntry(entry, millisecondTimes);
-        if (millisecondTimes) {
+        if (i == 0)
+            winnerLaps = line.lapsCompleted;
+        if (line.lapsCompleted < winnerLaps) {
+            // A lapped finisher's time gap says nothing; the laps behind do.
+            line.difference = ValueTexts::LapsBehindText(winnerLaps - line.lapsCompleted);
+        } else if (millisecondTimes) {
             const qint32 overall = entry.int32(68);
             if (i == 0)
                 baseTime = overall;
@@ -87,14 +97,12 @@ MprResultsRead readStamped(const QString &path)
 
 bool usesMillisecondTimes(const QString &gameVersion)
 {
-    // "0." + digit + letter: from 0.5X on, and in every later minor version, the result
-    // times are 32-bit millisecond counts.
-    if (gameVersion.size() < 3 || !gameVersion.startsWith(QLatin1String("0.")))
-        return false;
-    const QChar minor = gameVersion.at(2);
-    if (minor >= QLatin1Char('6') && minor <= QLatin1Char('9'))
-        return true;
-    return minor == QLatin1Char('5') && gameVersion.size() >= 4 &&
+    // From 0.5X on, in every later version, the result times are 32-bit millisecond counts.
+    static const GameVersion First{0, 5, u'X', 0};
+    if (const std::optional<GameVersion> version = GameVersion::parse(gameVersion))
+        return !(*version < First);
+    // A text of no known form that still names 0.5X or a later 0.5 letter ("0.5Xbeta").
+    return gameVersion.startsWith(QLatin1String("0.5")) && gameVersion.size() >= 4 &&
            gameVersion.at(3).unicode() >= u'X';
 }
 

@@ -9,7 +9,8 @@
 namespace MprResultsReader {
 
 // The result lines, each followed by CR LF; empty text when the file is missing or cannot be
-// opened, or when it has no entries.
+// opened, or when it has no entries. A file cut short gives the lines of the entries it holds
+// whole.
 QString read(const QString &path);
 
 struct MprResultsRead
@@ -21,7 +22,8 @@ struct MprResultsRead
 };
 // As read, with the stamp a cache row keeps the text under.
 MprResultsRead readStamped(const QString &path);
-// Whether a multiplayer file of this game version stores result times as milliseconds.
+// Whether a multiplayer file of this game version stores result times as milliseconds: 0.5X and
+// every later version, compared part by part.
 bool usesMillisecondTimes(const QString &gameVersion);
 
 } // namespace MprResultsReader

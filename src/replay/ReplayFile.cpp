@@ -1,5 +1,7 @@
 #include "replay/ReplayFile.h"
 
+#include <algorithm>
+
 namespace ReplayFile {
 
 namespace {
@@ -27,6 +29,16 @@ FileAccess::FileContent readSettled(const QString &path, qint64 headSize, bool h
             break;
     }
     return content;
+}
+
+HeaderExtent HeaderExtent::of(qint64 fileSize, qint64 wanted)
+{
+    return {std::clamp<qint64>(fileSize, 0, std::max<qint64>(wanted, 0)), wanted};
+}
+
+QString HeaderExtent::text() const
+{
+    return QStringLiteral("cut short (%1 of %2 header bytes)").arg(held).arg(wanted);
 }
 
 FileAccess::FileStamp cacheableStamp(const FileAccess::FileContent &content)

@@ -27,6 +27,20 @@ inline constexpr char SprMagic[] = "LFSSPR";
 inline constexpr char MprMagic[] = "LFSMPR";
 inline constexpr int MagicSize = 6;
 
+// How much of the part a reader needs whole (a header, and for a race its result table) the
+// file holds. A file holding less is cut short: it is listed with a mark and only what it holds
+// is read; the mark follows from the file's size, so a cached row shows it as well.
+struct HeaderExtent
+{
+    qint64 held = 0;   // the file's bytes up to wanted
+    qint64 wanted = 0; // 0: nothing known, not cut short
+
+    static HeaderExtent of(qint64 fileSize, qint64 wanted);
+    bool cutShort() const { return held < wanted; }
+    // "cut short (N of M header bytes)"
+    QString text() const;
+};
+
 // A regular file is at the path; no file is opened.
 bool isUsable(const QString &path);
 // A path with a line feed would break the record's line contract.

@@ -107,8 +107,14 @@ QStringList fieldTexts(const Record &record, const std::array<RecordField<Record
 {
     QStringList texts;
     texts.reserve(qsizetype(N) + extra);
-    for (const RecordField<Record> &field : fields)
-        texts.append(field.isNumber() ? QString::number(record.*field.number) : record.*field.text);
+    for (const RecordField<Record> &field : fields) {
+        if (field.number)
+            texts.append(QString::number(record.*field.number));
+        else if (field.wide)
+            texts.append(QString::number(record.*field.wide));
+        else
+            texts.append(record.*field.text);
+    }
     return texts;
 }
 
@@ -119,8 +125,10 @@ void readFields(const Pieces &texts, const std::array<RecordField<Record>, N> &f
 {
     for (std::size_t i = 0; i < N; ++i) {
         const RecordField<Record> &field = fields[i];
-        if (field.isNumber())
+        if (field.number)
             record.*field.number = numbers.toInt(texts.at(qsizetype(i)));
+        else if (field.wide)
+            record.*field.wide = numbers.toInt64(texts.at(qsizetype(i)));
         else
             record.*field.text = texts.at(qsizetype(i)).toString();
     }
@@ -214,6 +222,7 @@ const std::array<RecordField<MprRecord>, MprRecord::FreshLineCount> &MprRecord::
         {"Weather", &MprRecord::weather},
         {"NumRaceFinishers", &MprRecord::numRaceFinishers},
         {"TrackFullName", &MprRecord::trackFullName},
+        {"RaceStart", &MprRecord::raceStart},
     }};
     return table;
 }
@@ -251,6 +260,8 @@ const std::array<RecordField<ResultLine>, ResultLine::FieldCount> &ResultLine::f
         {"HandicapMass", &ResultLine::handicapMass},
         {"IntakeRestriction", &ResultLine::intakeRestriction},
         {"Difference", &ResultLine::difference},
+        {"Penalty", &ResultLine::penalty},
+        {"PenaltySeconds", &ResultLine::penaltySeconds},
     }};
     return table;
 }

@@ -54,12 +54,12 @@ struct SprRecord
     static std::optional<SprRecord> fromText(const QString &text);
 };
 
-// One multiplayer replay: 13 lines joined by LF when freshly read, 15 each followed by an LF
+// One multiplayer replay: 14 lines joined by LF when freshly read, 16 each followed by an LF
 // from the cache.
 struct MprRecord
 {
-    static constexpr int FreshLineCount = 13;
-    static constexpr int CachedLineCount = 15;
+    static constexpr int FreshLineCount = 14;
+    static constexpr int CachedLineCount = 16;
 
     QString fileName;
     int midRaceJoin = 0;
@@ -74,6 +74,7 @@ struct MprRecord
     int weather = 0;
     int numRaceFinishers = 0;
     QString trackFullName;
+    qint64 raceStart = 0; // seconds since 1970 UTC; 0 when not known
 
     bool fromCache = false;
     qint64 fileSize = 0;
@@ -86,18 +87,19 @@ struct MprRecord
     static std::optional<MprRecord> fromText(const QString &text);
 };
 
-// One entry of a multiplayer race result: 14 fields separated by TAB. The lines of one replay
-// form a text in which every line ends with CR LF.
+// One entry of a multiplayer race result: 16 fields separated by TAB. The lines of one replay
+// form a text in which every line ends with CR LF. Fields are only ever added at the end, so that
+// a position keeps its meaning for whoever reads the lines.
 struct ResultLine
 {
-    static constexpr int FieldCount = 14;
+    static constexpr int FieldCount = 16;
 
     QString playerName;
     QString text8;
     QString car;
     int lapsCompleted = 0;
-    int value62 = 0;
-    int value64 = 0;
+    int value62 = 0; // the player flags word
+    int value64 = 0; // the penalty (confirm) flags, decoded in penalty
     int pitStops = 0;
     QString overallTime;
     QString bestLapTime;
@@ -105,7 +107,9 @@ struct ResultLine
     int startPosition = 0;
     int handicapMass = 0;
     int intakeRestriction = 0;
-    QString difference;
+    QString difference; // time gap to the winner, "+N laps" when lapped, or "-"
+    QString penalty;    // the penalty of value64 as text, "-" for none
+    int penaltySeconds = 0;
 
     static const std::array<RecordField<ResultLine>, FieldCount> &fields();
 

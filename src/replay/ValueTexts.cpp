@@ -1,7 +1,10 @@
 #include "replay/ValueTexts.h"
 
+#include <QStringList>
+
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 
 namespace ValueTexts {
 
@@ -35,9 +38,30 @@ QString FormatTimeGap(qint64 base, qint64 t)
     return FormatMilliseconds(t - base);
 }
 
+QString LapsBehindText(int laps)
+{
+    return laps == 1 ? QStringLiteral("+1 lap") : QStringLiteral("+%1 laps").arg(laps);
+}
+
 QString splitText(int minutes, int seconds, int hundredths, int thousandths)
 {
     return QString::asprintf("%d:%02d.%02d%01d", minutes, seconds, hundredths, thousandths);
+}
+
+QString PenaltyText(int confirmFlags)
+{
+    static const std::pair<int, const char *> penalties[] = {
+        {4, "Drive-through"}, {8, "Stop-go"}, {16, "+30 s"}, {32, "+45 s"}, {64, "Did not pit"},
+    };
+    QStringList names;
+    // A flags byte past the end of the file (-1) names nothing.
+    if (confirmFlags > 0) {
+        for (const auto &[flag, name] : penalties) {
+            if (confirmFlags & flag)
+                names.append(QLatin1String(name));
+        }
+    }
+    return names.isEmpty() ? NoTime : names.join(QStringLiteral(", "));
 }
 
 QString WindText(int wind)

@@ -261,7 +261,8 @@ private slots:
         const QString damaged = replay(QStringLiteral("b.mpr"),
                                        {line(QStringLiteral("Bob"), QStringLiteral("XRG"), 3)});
         QString text = m_results.value(QStringLiteral("b.mpr"));
-        text = text.left(text.lastIndexOf(QLatin1Char('\t'))) + QStringLiteral("\r\n"); // 13 fields
+        // One field short.
+        text = text.left(text.lastIndexOf(QLatin1Char('\t'))) + QStringLiteral("\r\n");
         m_results.insert(QStringLiteral("b.mpr"), text);
         const QString unreadable = [this] {
             MprRecord r;
@@ -295,7 +296,7 @@ private slots:
                                              line(QStringLiteral("Bob"), QStringLiteral("XRG"), 3),
                                              line(QStringLiteral("Cy"), QStringLiteral("FZR"), 3)});
         QString text = m_results.value(QStringLiteral("d.mpr"));
-        text.replace(QStringLiteral("Bob\t"), QStringLiteral("Bob\tx\t")); // 15 fields
+        text.replace(QStringLiteral("Bob\t"), QStringLiteral("Bob\tx\t")); // one field too many
         m_results.insert(QStringLiteral("d.mpr"), text);
 
         const MprList list = build({race});
@@ -398,6 +399,76 @@ private slots:
         QCOMPARE(row.results[1].diff, QStringLiteral("0:01.500"));
         QCOMPARE(row.results[0].moved, 3);
         QCOMPARE(row.results[1].moved, -1);
+        QVERIFY(!row.cutShort());
+        QCOMPARE(row.raceStart, 0);
+        QCOMPARE(row.raceStartText(), QStringLiteral("-"));
+    }
+
+    // A file shorter than its header and the entries it announces is listed with the finishers
+    // it holds and marked, whether its record was just read or came from the cache.
+    void cutFileIsMarked_data()
+    {
+        QTest::addColumn<int>("truncateTo"); // -1: whole
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<int>("finishersListed");
+        QTest::addColumn<qint64>("held");
+        QTest::addColumn<QString>("mark"); // empty: not cut short
+        QTest::newRow("whole") << -1 << false << 3 << qint64(320) << QString();
+        QTest::newRow("one of three entries")
+            << 160 << false << 1 << qint64(160) << "cut short (160 of 320 header bytes)";
+        QTest::newRow("from the cache")
+            << 160 << true << 1 << qint64(160) << "cut short (160 of 320 header bytes)";
+        QTest::newRow("inside the second entry")
+            << 200 << false << 1 << qint64(200) << "cut short (200 of 320 header bytes)";
+        QTest::newRow("inside the header")
+            << 60 << false << 0 << qint64(60) << "cut short (60 of 80 header bytes)";
+    }
+    void cutFileIsMarked()
+    {
+        QFETCH(int, truncateTo);
+        QFETCH(bool, cached);
+        ReplayBuilder b = ReplayBuilder::mpr().version("0.6B").raceStart(1700000000);
+        for (const char *name : {"Ann", "Bob", "Cy"}) {
+            ReplayBuilder::MprEntry e;
+            e.playerName = name;
+            e.car = "XFG";
+            e.lapsCompleted = 5;
+            e.value64 = 8;
+            e.penaltySeconds = 12;
+            b.addEntry(e);
+        }
+        if (truncateTo >= 0)
+            b.truncate(truncateTo);
+        const QString path =
+            b.write(ReplayFolder::mprFolder(m_gameFolder) + QStringLiteral("cut.mpr"));
+        const MprFileRead read = MprHeaderReader(m_reference, options().trackInfoPath).read(path);
+        QCOMPARE(read.status, ReplayReadStatus::Ok);
+        std::optional<MprRecord> record = MprRecord::fromText(read.record);
+        QVERIFY(record);
+        if (cached) {
+            record->fromCache = true;
+            record->fileSize = read.stamp.size;
+            record->date = QStringLiteral("2024-3-1");
+        }
+
+        MprListBuilder builder(m_reference, options());
+        const MprList list = builder.BuildMPRList({record->toText()});
+        QCOMPARE(list.rows.size(), size_t(1));
+        const MprRow &row = list.rows.at(0);
+        QTEST(int(row.results.size()), "finishersListed");
+        QTEST(row.header.held, "held");
+        QFETCH(QString, mark);
+        QCOMPARE(row.cutShort(), !mark.isEmpty());
+        if (!mark.isEmpty())
+            QCOMPARE(row.header.text(), mark);
+        for (const MprResultRow &result : row.results) {
+            QCOMPARE(result.penalty, QStringLiteral("Stop-go"));
+            QCOMPARE(result.penaltySeconds, 12);
+        }
+        if (truncateTo < 0 || truncateTo >= 40)
+            QCOMPARE(row.raceStart, 1700000000);
+        else
+            QCOMPARE(row.raceStartText(), QStringLiteral("-"));
     }
 };
 

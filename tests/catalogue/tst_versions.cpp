@@ -36,6 +36,10 @@ private slots:
                                                 << "0.7A";
         QTest::newRow("empty first") << ""
                                      << "0.5P";
+        QTest::newRow("minor numbers, not texts") << "0.9Z"
+                                                  << "0.10A";
+        QTest::newRow("major first") << "0.10A"
+                                     << "1.0A";
     }
 
     void order()
@@ -123,6 +127,8 @@ private slots:
         QTest::newRow("0.5Z28") << "0.5Z28" << true;
         QTest::newRow("0.6B") << "0.6B" << true;
         QTest::newRow("0.7F") << "0.7F" << true;
+        QTest::newRow("1.0A") << "1.0A" << true;
+        QTest::newRow("0.4Z") << "0.4Z" << false;
         QTest::newRow("0.5X8") << "0.5X8" << false;
         QTest::newRow("0.5X") << "0.5X" << false;
         QTest::newRow("0.5X9a") << "0.5X9a" << false;

@@ -155,10 +155,40 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.err.isEmpty());
         const QStringList lines = QString::fromUtf8(r.out).chopped(1).split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.size(), 14);
         QCOMPARE(lines.mid(0, 8),
                  (QStringList{file, "1", "5", "0", "0", "8", "0.7F", "Blackwood"}));
         QCOMPARE(lines.at(11), QStringLiteral("1"));
+        QCOMPARE(lines.at(13), QStringLiteral("0")); // no race start recorded
+        QCOMPARE(QString::fromUtf8(r.out),
+                 MprHeaderReader(m_reference, trackInfoPath()).read(file).record + '\n');
+    }
+
+    // A race file shorter than its header and the entries it announces: its record is printed,
+    // the shortfall said, and the exit is a failure.
+    void cutRaceRecord_data()
+    {
+        QTest::addColumn<int>("truncateTo"); // -1: whole
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("two of three entries")
+            << -1 << QByteArray(": cut short (240 of 320 header bytes)");
+        QTest::newRow("inside the second entry")
+            << 200 << QByteArray(": cut short (200 of 320 header bytes)");
+        QTest::newRow("inside the header")
+            << 50 << QByteArray(": cut short (50 of 80 header bytes)");
+    }
+    void cutRaceRecord()
+    {
+        QFETCH(int, truncateTo);
+        QFETCH(QByteArray, error);
+        ReplayBuilder b =
+            ReplayBuilder::mpr().version("0.7F").addEntry(Entry()).addEntry(Entry()).finishers(3);
+        if (truncateTo >= 0)
+            b.truncate(truncateTo);
+        const QString file = b.write(path(QStringLiteral("cut.mpr")));
+        const Run r = run({QStringLiteral("record"), file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(isOneLine(r.err) && r.err.contains(file.toUtf8() + error), r.err.constData());
         QCOMPARE(QString::fromUtf8(r.out),
                  MprHeaderReader(m_reference, trackInfoPath()).read(file).record + '\n');
     }
@@ -276,6 +306,10 @@ private slots:
         Entry second = winner;
         second.playerName = "Second";
         second.overallTime = ReplayBuilder::msTime(601500);
+        second.lapsCompleted = 4;
+        second.value64 = 2 | 8 | 32;
+        second.pitStops = 1;
+        second.penaltySeconds = 45;
         const QString file =
             ReplayBuilder::mpr().version("0.6B").addEntry(winner).addEntry(second).write(
                 path(QStringLiteral("results.mpr")));
@@ -284,9 +318,9 @@ private slots:
         QVERIFY(r.err.isEmpty());
         QCOMPARE(r.out,
                  QByteArray("Winner\tPLATE\tFZ5\t5\t0\t0\t0\t10:00.000\t1:30.100\tw\xC3\xA9\t2\t0"
-                            "\t0\t0:00.000\r\n"
-                            "Second\tPLATE\tFZ5\t5\t0\t0\t0\t10:01.500\t1:30.100\tw\xC3\xA9\t2\t0"
-                            "\t0\t0:01.500\r\n"));
+                            "\t0\t0:00.000\t-\t0\r\n"
+                            "Second\tPLATE\tFZ5\t4\t0\t42\t1\t10:01.500\t1:30.100\tw\xC3\xA9\t2\t0"
+                            "\t0\t+1 lap\tStop-go, +45 s\t45\r\n"));
     }
 
     void resultsWithoutFinishers()

@@ -104,8 +104,10 @@ private slots:
         second.car = "XRG";
         second.overallTime = ReplayBuilder::msTime(201250);
         second.startPosition = 0;
+        second.value64 = 2 | 4;
         ReplayBuilder::mpr()
             .version("0.7F")
+            .raceStart(1700000000)
             .track("Blackwood")
             .config(1)
             .laps(3)
@@ -171,22 +173,24 @@ private slots:
         QVERIFY2(list.err.isEmpty(), list.err.constData());
         QCOMPARE(list.lines,
                  (QStringList{"File\tFilesize\tDate\tUser\tVersion\tCar\tTrack\tWind\tStarters\t"
-                              "Finishers\tDuration\tCompleted\tBLT\tOT\tPlayerName\tUsername",
+                              "Finishers\tDuration\tCompleted\tBLT\tOT\tPlayerName\tUsername\t"
+                              "RaceStart\tCutShort",
                               "race.mpr\t" + QString::number(file.size()) + '\t' +
                                   file.lastModified().toUTC().date().toString(Qt::ISODate) +
                                   "\tann\t0.7F\tXF GTI\tBlackwood GP Track\tStrong\t2\t2\t3 "
-                                  "laps\t3 laps\t1:05.000\t3:20.000\tAnn\tann"}));
+                                  "laps\t3 laps\t1:05.000\t3:20.000\tAnn\tann\t"
+                                  "2023-11-14T22:13:20Z\t"}));
 
         const Run results = run({"list", "results"}, config);
         QCOMPARE(results.exitCode, 0);
         QCOMPARE(results.lines,
                  (QStringList{"File\tAward\tStartPos\tPosition\tMoved\tUser\tCar\tCompleted\t"
                               "PitStops\tHandicapMass\tIntakeRestriction\tBLT\tOT\tDiff\t"
-                              "PlayerName\tUsername",
+                              "PlayerName\tUsername\tPenalty\tPenaltySeconds",
                               "race.mpr\t1\t2\t1\t1\tann\tXF GTI\t3 laps\t0\t0\t0\t1:05.000\t"
-                              "3:20.000\t0:00.000\tAnn\tann",
+                              "3:20.000\t0:00.000\tAnn\tann\t-\t0",
                               "race.mpr\t2\t0\t2\t0\tBob\tXR GT\t3 laps\t0\t0\t0\t1:05.000\t"
-                              "3:21.250\t0:01.250\t^2Bob\t"}));
+                              "3:21.250\t0:01.250\t^2Bob\t\tDrive-through\t0"}));
         QFile::remove(m_game + QStringLiteral("/LFS.exe"));
     }
 

@@ -114,6 +114,10 @@ MprRow race(const QString &file, int results)
         result.blt = QStringLiteral("1:02.%1").arg(i);
         result.ot = QStringLiteral("6:00.000");
         result.diff = i == 1 ? QString() : QStringLiteral("+1.000");
+        if (i == 3) {
+            result.penalty = QStringLiteral("Stop-go");
+            result.penaltySeconds = 30;
+        }
         row.results.push_back(result);
     }
     return row;
@@ -259,19 +263,24 @@ void TestCsvExport::threeRacesGiveTheirFilesAndResults()
     QCOMPARE(raceLines->size(), 2);
     QCOMPARE(raceLines->at(0).join(QLatin1Char('|')),
              QStringLiteral("File|Filesize|Date|Winner|Version|Car|Track|Wind|Starters|Finishers|"
-                            "Duration|Completed|Best Lap Time|Overall Lap Time"));
+                            "Duration|Completed|Best Lap Time|Overall Lap Time|Race Start"));
     QCOMPARE(raceLines->at(1).at(3), QStringLiteral("Winner, \"The\" One"));
     QCOMPARE(raceLines->at(1).at(12), QStringLiteral(" 1:02.300"));
     QCOMPARE(raceLines->at(1).at(13), QStringLiteral(" "));
+    // No race start recorded.
+    QCOMPARE(raceLines->at(1).at(14), QStringLiteral("-"));
 
     const auto results = parseCsv(readText(base + "three_results.csv"));
     QVERIFY(results.has_value());
     QCOMPARE(results->size(), 4);
     QCOMPARE(results->at(0).join(QLatin1Char('|')),
              QStringLiteral("Started|Position|Moved|Player|Car|Completed|Pitstops|Handicap Mass|"
-                            "Intake Restriction|Best Lap Time|Overall Time|Difference"));
+                            "Intake Restriction|Best Lap Time|Overall Time|Difference|Penalty|"
+                            "Penalty Seconds"));
     QCOMPARE(results->at(1).mid(0, 4), (QStringList{"-", "1", "-", "Driver 1"}));
-    QCOMPARE(results->at(3).mid(9), (QStringList{" 1:02.3", " 6:00.000", " +1.000"}));
+    QCOMPARE(results->at(1).mid(12), (QStringList{"-", "0"}));
+    QCOMPARE(results->at(3).mid(9),
+             (QStringList{" 1:02.3", " 6:00.000", " +1.000", "Stop-go", "30"}));
 }
 
 void TestCsvExport::clashingNamesAreKeptApart_data()

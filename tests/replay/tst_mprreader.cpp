@@ -103,6 +103,7 @@ private slots:
                                  .config(2)
                                  .reversed(1)
                                  .weather(3)
+                                 .raceStart(3000000000u) // above the range of an int
                                  .addEntry(Entry())
                                  .addEntry(Entry())
                                  .write(path(QStringLiteral("header.mpr")));
@@ -111,7 +112,7 @@ private slots:
         const QString text = lfs.ReadMPRHeader(file, false);
         QCOMPARE(text.split(QLatin1Char('\n')),
                  (QStringList{file, "1", "30", "4", "2", "15", "0.7F", "Blackwood", "2", "1", "3",
-                              "2", "Blackwood Rallycross Reversed"}));
+                              "2", "Blackwood Rallycross Reversed", "3000000000"}));
         QCOMPARE(lfs.mprRecordList(), QStringList{text});
         QCOMPARE(cache.lookups, 0);
         QVERIFY(cache.written.isEmpty());
@@ -120,12 +121,16 @@ private slots:
     void shortHeader_data()
     {
         QTest::addColumn<int>("size");
-        QTest::addColumn<QStringList>("expected"); // lines 1 to 12
+        QTest::addColumn<QStringList>("expected"); // lines 1 to 13
         QTest::newRow("cut before the race length")
             << 18
-            << QStringList{"1", "65535", "-1", "-1", "-1", "", "", "-1", "-1", "-1", "-1", ""};
+            << QStringList{"1", "65535", "-1", "-1", "-1", "", "", "-1", "-1", "-1", "-1", "", "0"};
         QTest::newRow("cut inside the version")
-            << 26 << QStringList{"1", "30", "4", "2", "15", "0.", "", "-1", "-1", "-1", "-1", ""};
+            << 26
+            << QStringList{"1", "30", "4", "2", "15", "0.", "", "-1", "-1", "-1", "-1", "", "0"};
+        QTest::newRow("cut inside the race start")
+            << 38
+            << QStringList{"1", "30", "4", "2", "15", "0.7F", "", "-1", "-1", "-1", "-1", "", "0"};
     }
     void shortHeader()
     {
@@ -139,16 +144,22 @@ private slots:
                                  .starters(15)
                                  .version("0.7F")
                                  .track("Blackwood")
+                                 .raceStart(1700000000)
                                  .addEntry(entry("A", ReplayBuilder::msTime(1), {}))
                                  .truncate(size)
                                  .write(path(QStringLiteral("short.mpr")));
         RecordingCache cache;
         KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
         const QStringList lines = lfs.ReadMPRHeader(file, true).split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.size(), 14);
         QCOMPARE(lines.mid(1), expected);
+        // Its cache row keeps the file's size, which marks it cut short when listed.
         QCOMPARE(cache.written.size(), 1);
         QCOMPARE(lfs.ReadMPRResults(file), QString());
+        const MprFileRead read = MprHeaderReader(m_reference, m_trackInfo).read(file);
+        QVERIFY(read.extent.cutShort());
+        QCOMPARE(read.extent.held, qint64(size));
+        QCOMPARE(read.extent.wanted, qint64(80));
     }
 
     void unusableFiles_data()
@@ -224,6 +235,12 @@ private slots:
         QTest::newRow("0.6A") << QByteArray("0.6A") << true;
         QTest::newRow("0.6E") << QByteArray("0.6E") << true;
         QTest::newRow("0.7F") << QByteArray("0.7F") << true;
+        QTest::newRow("0.8A") << QByteArray("0.8A") << true;
+        QTest::newRow("0.10A, a two-digit minor") << QByteArray("0.10A") << true;
+        QTest::newRow("1.0A") << QByteArray("1.0A") << true;
+        QTest::newRow("2.3C12") << QByteArray("2.3C12") << true;
+        QTest::newRow("0.4Z, an older minor") << QByteArray("0.4Z") << false;
+        QTest::newRow("0.5W99") << QByteArray("0.5W99") << false;
         QTest::newRow("0.5 alone") << QByteArray("0.5") << false;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("unknown text") << QByteArray("S2 ALPHA") << false;
@@ -241,7 +258,7 @@ private slots:
         QCOMPARE(lines.size(), 2);
         const QStringList a = fieldsOf(lines.at(0));
         const QStringList b = fieldsOf(lines.at(1));
-        QCOMPARE(a.size(), 14);
+        QCOMPARE(a.size(), 16);
         if (milliseconds) {
             QCOMPARE((QStringList{a.at(7), a.at(8), a.at(13)}),
                      (QStringList{"10:00.000", "1:30.100", "0:00.000"}));
@@ -263,8 +280,9 @@ private slots:
                                         ReplayBuilder::splitTime(1, 5, 20, 1)))
                         .addEntry(entry("B", ReplayBuilder::splitTime(10, 9, 0, 0),
                                         ReplayBuilder::splitTime(1, 6, 0, 9))));
-        QCOMPARE(lines, (QStringList{"A\t\tXFG\t0\t0\t0\t0\t10:02.305\t1:05.201\ta\t0\t0\t0\t-",
-                                     "B\t\tXFG\t0\t0\t0\t0\t10:09.000\t1:06.009\tb\t0\t0\t0\t-"}));
+        QCOMPARE(lines,
+                 (QStringList{"A\t\tXFG\t0\t0\t0\t0\t10:02.305\t1:05.201\ta\t0\t0\t0\t-\t-\t0",
+                              "B\t\tXFG\t0\t0\t0\t0\t10:09.000\t1:06.009\tb\t0\t0\t0\t-\t-\t0"}));
     }
 
     void gaps_data()
@@ -299,9 +317,10 @@ private slots:
         winner.car = "FZ50";       // all four bytes, no NUL
         winner.username = "winner";
         winner.lapsCompleted = 300; // needs the high byte of the word
-        winner.value62 = 6;
-        winner.value64 = 2;
+        winner.value62 = 0x0106;    // both bytes of the flags word
+        winner.value64 = 2 | 8;     // confirmed, stop-go
         winner.pitStops = 1;
+        winner.penaltySeconds = 0x012C; // 300: needs the high byte of the word
         winner.overallTime = ReplayBuilder::msTime(600000);
         winner.bestLapTime = ReplayBuilder::msTime(90100);
         winner.startPosition = 4;
@@ -311,8 +330,10 @@ private slots:
         second.playerName = QByteArray(24, 'n'); // fills its width
         second.plate = "";
         second.car = "XRT";
-        second.lapsCompleted = 299;
+        second.lapsCompleted = 300;
         second.overallTime = ReplayBuilder::msTime(650000);
+        second.value64 = 1 | 4 | 16 | 64;
+        second.penaltySeconds = 0;
 
         RecordingCache cache;
         KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
@@ -321,11 +342,11 @@ private slots:
                 path(QStringLiteral("entries.mpr")));
         QCOMPARE(
             lfs.ReadMPRResults(file),
-            QStringLiteral("Winner\tABCDEFGH\tFZ50\t300\t6\t2\t1\t10:00.000\t1:30.100\twinner\t4"
-                           "\t20\t15\t0:00.000\r\n") +
+            QStringLiteral("Winner\tABCDEFGH\tFZ50\t300\t262\t10\t1\t10:00.000\t1:30.100\twinner\t4"
+                           "\t20\t15\t0:00.000\tStop-go\t300\r\n") +
                 QString(24, QLatin1Char('n')) +
-                QStringLiteral("\t\tXRT\t299\t6\t2\t1\t10:50.000\t1:30.100\twinner\t4\t20\t15"
-                               "\t0:50.000\r\n"));
+                QStringLiteral("\t\tXRT\t300\t262\t85\t1\t10:50.000\t1:30.100\twinner\t4\t20\t15"
+                               "\t0:50.000\tDrive-through, +30 s, Did not pit\t0\r\n"));
     }
 
     void noFinishers()
@@ -339,48 +360,92 @@ private slots:
         QCOMPARE(lfs.ReadMPRResults(file), QString());
     }
 
-    // Missing entry bytes read as -1 and empty texts; the line count follows the header.
-    void entriesPastTheEnd_data()
+    // A file cut short lists the finishers it holds whole, never ones made of missing bytes.
+    void cutFiles_data()
     {
         QTest::addColumn<QByteArray>("version");
-        QTest::addColumn<int>("finishers");
-        QTest::addColumn<int>("truncateTo");
+        QTest::addColumn<int>("entries");    // entries built
+        QTest::addColumn<int>("finishers");  // entries announced
+        QTest::addColumn<int>("truncateTo"); // -1: the file as built
         QTest::addColumn<QStringList>("expected");
-        const QString missingMs = "\t\t\t-1\t-1\t-1\t-1\t0:00.001\t0:00.001\t\t-1\t-1\t-1\t";
-        const QString winner = "A\t\tXFG\t0\t0\t0\t0\t10:00.000\t0:00.000\ta\t0\t0\t0\t0:00.000";
-        QTest::newRow("count beyond the entries")
-            << QByteArray("0.5X") << 3 << -1
-            << QStringList{winner, missingMs + "-10:00.001", missingMs + "-10:00.001"};
-        QTest::newRow("cut inside the first time")
-            << QByteArray("0.6B") << 1 << 80 + 70
-            << QStringList{"A\t\tXFG\t0\t0\t0\t0\t0:00.001\t0:00.001\ta\t-1\t-1\t-1\t0:00.000"};
+        QTest::addColumn<qint64>("held");
+        QTest::addColumn<qint64>("wanted");
+        const QString winner =
+            "A\t\tXFG\t0\t0\t0\t0\t10:00.000\t0:00.000\ta\t0\t0\t0\t0:00.000\t-\t0";
+        QTest::newRow("three announced, one held")
+            << QByteArray("0.5X") << 1 << 3 << -1 << QStringList{winner} << qint64(160)
+            << qint64(320);
+        QTest::newRow("second entry partly held")
+            << QByteArray("0.5X") << 2 << 3 << 80 + 80 + 40 << QStringList{winner} << qint64(200)
+            << qint64(320);
+        QTest::newRow("cut inside the first time") << QByteArray("0.6B") << 1 << 1 << 80 + 70
+                                                   << QStringList() << qint64(150) << qint64(160);
         QTest::newRow("byte layout")
-            << QByteArray("0.5W") << 2 << -1
-            << QStringList{"A\t\tXFG\t0\t0\t0\t0\t192:39.090\t0:00.000\ta\t0\t0\t0\t-",
-                           "\t\t\t-1\t-1\t-1\t-1\t-1:-1.-1-1\t-1:-1.-1-1\t\t-1\t-1\t-1\t-"};
+            << QByteArray("0.5W") << 1 << 2 << -1
+            << QStringList{"A\t\tXFG\t0\t0\t0\t0\t192:39.090\t0:00.000\ta\t0\t0\t0\t-\t-\t0"}
+            << qint64(160) << qint64(240);
+        QTest::newRow("all held") << QByteArray("0.6B") << 1 << 1 << -1 << QStringList{winner}
+                                  << qint64(160) << qint64(160);
+        QTest::newRow("more entries than announced")
+            << QByteArray("0.6B") << 2 << 0 << -1 << QStringList() << qint64(80) << qint64(80);
     }
-    void entriesPastTheEnd()
+    void cutFiles()
     {
         QFETCH(QByteArray, version);
+        QFETCH(int, entries);
         QFETCH(int, finishers);
         QFETCH(int, truncateTo);
         QFETCH(QStringList, expected);
-        ReplayBuilder b =
-            ReplayBuilder::mpr()
-                .version(version)
-                .addEntry(entry("A", ReplayBuilder::msTime(600000), ReplayBuilder::msTime(0)))
-                .finishers(finishers);
+        QFETCH(qint64, held);
+        QFETCH(qint64, wanted);
+        ReplayBuilder b = ReplayBuilder::mpr().version(version);
+        for (int i = 0; i < entries; ++i)
+            b.addEntry(entry(i == 0 ? "A" : "B", ReplayBuilder::msTime(600000 + i),
+                             ReplayBuilder::msTime(0)));
+        b.finishers(finishers);
         if (truncateTo >= 0)
             b.truncate(truncateTo);
         QCOMPARE(results(b), expected);
+        const MprFileRead read =
+            MprHeaderReader(m_reference, m_trackInfo).read(path(QStringLiteral("r.mpr")));
+        QCOMPARE(read.status, ReplayReadStatus::Ok);
+        QCOMPARE(read.extent.held, held);
+        QCOMPARE(read.extent.wanted, wanted);
+        QCOMPARE(read.extent.cutShort(), held < wanted);
     }
 
     void fullCountWithoutEntries()
     {
-        const QStringList lines = results(ReplayBuilder::mpr().version("0.6B").finishers(255));
-        QCOMPARE(lines.size(), 255);
-        for (const QString &line : lines)
-            QCOMPARE(fieldsOf(line).size(), 14);
+        QVERIFY(results(ReplayBuilder::mpr().version("0.6B").finishers(255)).isEmpty());
+    }
+
+    // A finisher who completed fewer laps than the winner is behind by laps, whatever the times.
+    void lappedFinishers_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QStringList>("differences");
+        QTest::newRow("millisecond layout")
+            << QByteArray("0.6B")
+            << QStringList{"0:00.000", "0:02.000", "+1 lap", "+3 laps", "0:00.500"};
+        QTest::newRow("byte layout")
+            << QByteArray("0.5W") << QStringList{"-", "-", "+1 lap", "+3 laps", "-"};
+    }
+    void lappedFinishers()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QStringList, differences);
+        ReplayBuilder b = ReplayBuilder::mpr().version(version);
+        const QList<QPair<int, qint32>> finishers{
+            {5, 600000}, {5, 602000}, {4, 540000}, {2, 300000}, {6, 600500}};
+        for (const auto &[laps, time] : finishers) {
+            Entry e = entry("P", ReplayBuilder::msTime(time), ReplayBuilder::msTime(0));
+            e.lapsCompleted = laps;
+            b.addEntry(e);
+        }
+        QStringList got;
+        for (const QString &line : results(b))
+            got << fieldsOf(line).at(13);
+        QCOMPARE(got, differences);
     }
 
     void midRaceJoinByte_data()

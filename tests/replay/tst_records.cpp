@@ -46,6 +46,7 @@ MprRecord sampleMpr()
     r.weather = 0;
     r.numRaceFinishers = 10;
     r.trackFullName = QStringLiteral("South City Sprint Track 1 Reversed");
+    r.raceStart = 3000000000; // past the range of an int
     return r;
 }
 
@@ -162,20 +163,23 @@ private slots:
     {
         MprRecord r = sampleMpr();
         const QString fresh = r.toText();
-        QCOMPARE(fresh.split(QLatin1Char('\n')).size(), 13);
+        QCOMPARE(fresh.split(QLatin1Char('\n')).size(), 14);
         QVERIFY(!fresh.endsWith(QLatin1Char('\n')));
+        // The race start follows the track name; size and date stay last.
+        QCOMPARE(fresh.split(QLatin1Char('\n')).at(13), QStringLiteral("3000000000"));
         std::optional<MprRecord> back = MprRecord::fromText(fresh);
         QVERIFY(back);
         QVERIFY(!back->fromCache);
         QCOMPARE(back->toText(), fresh);
         QCOMPARE(back->numRaceStarters, 12);
+        QCOMPARE(back->raceStart, Q_INT64_C(3000000000));
 
         r.fromCache = true;
         r.fileSize = 4096;
         r.date = QStringLiteral("2023-12-31");
         const QString cached = r.toText();
-        QCOMPARE(cached.split(QLatin1Char('\n')).size(), 16);
-        QVERIFY(cached.endsWith(QStringLiteral("4096\n2023-12-31\n")));
+        QCOMPARE(cached.split(QLatin1Char('\n')).size(), 17);
+        QVERIFY(cached.endsWith(QStringLiteral("3000000000\n4096\n2023-12-31\n")));
         back = MprRecord::fromText(cached);
         QVERIFY(back);
         QVERIFY(back->fromCache);
@@ -203,8 +207,18 @@ private slots:
         QTest::newRow("spr given an mpr") << mpr.join(QLatin1Char('\n')) << true;
 
         QTest::newRow("mpr empty") << QString() << false;
-        QTest::newRow("mpr 12 lines") << mpr.mid(0, 12).join(QLatin1Char('\n')) << false;
-        QTest::newRow("mpr 14 lines") << (mpr + QStringList{"x"}).join(QLatin1Char('\n')) << false;
+        QTest::newRow("mpr 13 lines, without the race start")
+            << mpr.mid(0, 13).join(QLatin1Char('\n')) << false;
+        QTest::newRow("mpr 15 lines") << (mpr + QStringList{"x"}).join(QLatin1Char('\n')) << false;
+        QStringList mprOldCached = mpr.mid(0, 13);
+        mprOldCached << "4096"
+                     << "2023-12-31";
+        QTest::newRow("mpr cached without the race start")
+            << mprOldCached.join(QLatin1Char('\n')) + '\n'
+            << false;
+        QStringList mprBadStart = mpr;
+        mprBadStart[13] = QStringLiteral("soon");
+        QTest::newRow("mpr text in the race start") << mprBadStart.join(QLatin1Char('\n')) << false;
         QTest::newRow("mpr given an spr") << spr.join(QLatin1Char('\n')) << false;
         QStringList mprBad = mpr;
         mprBad[11] = QStringLiteral("ten");
@@ -237,14 +251,17 @@ private slots:
         a.handicapMass = 20;
         a.intakeRestriction = 15;
         a.difference = QStringLiteral("0:00.000");
+        a.penalty = QStringLiteral("Stop-go");
+        a.penaltySeconds = 45;
         ResultLine b = a;
         b.playerName.clear(); // an empty first field
         b.difference = QStringLiteral("-");
 
         const QString lineA = a.toText();
-        QCOMPARE(lineA.split(QLatin1Char('\t')).size(), 14);
+        QCOMPARE(lineA.split(QLatin1Char('\t')).size(), 16);
+        // The penalty fields came later and follow the difference.
         QCOMPARE(lineA, QStringLiteral("Winner\tPLATE123\tFZ5\t300\t6\t8\t1\t10:00.000\t1:30.100\t"
-                                       "winner\t3\t20\t15\t0:00.000"));
+                                       "winner\t3\t20\t15\t0:00.000\tStop-go\t45"));
 
         const QString text = ResultLine::joinLines({a, b});
         QCOMPARE(text, lineA + "\r\n" + b.toText() + "\r\n");
@@ -259,6 +276,8 @@ private slots:
         QCOMPARE(parsed->at(1).playerName, QString());
         QCOMPARE(parsed->at(1).difference, QStringLiteral("-"));
         QCOMPARE(parsed->at(0).lapsCompleted, 300);
+        QCOMPARE(parsed->at(0).penalty, QStringLiteral("Stop-go"));
+        QCOMPARE(parsed->at(0).penaltySeconds, 45);
     }
 
     // Only CR LF ends a result line; a lone CR or LF belongs to the text of its line.
@@ -294,7 +313,7 @@ private slots:
             const QString car = QString(length, QChar(u'\u0909'));
             const QString user = QString(length, u'u');
             const QString line = name + "\tT\t" + car + "\t5\t0\t0\t0\t1:00.000\t0:20.000\t" +
-                                 user + "\t1\t0\t0\t" + QString(length, u'd');
+                                 user + "\t1\t0\t0\t" + QString(length, u'd') + "\t-\t0";
             const std::optional<ResultLine> parsed = ResultLine::fromText(line);
             QVERIFY2(parsed, qPrintable(QString::number(length)));
             QCOMPARE(parsed->playerName, name);
@@ -315,11 +334,13 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         const QString good =
-            QStringLiteral("P\tT\tXFG\t5\t0\t0\t0\t1:00.000\t0:20.000\tu\t1\t0\t0\t-");
+            QStringLiteral("P\tT\tXFG\t5\t0\t0\t0\t1:00.000\t0:20.000\tu\t1\t0\t0\t-\t-\t0");
         QVERIFY(ResultLine::fromText(good));
         QTest::newRow("empty") << QString();
         QTest::newRow("13 fields") << good.section(QLatin1Char('\t'), 0, 12);
-        QTest::newRow("15 fields") << good + "\tx";
+        QTest::newRow("14 fields, without the penalty") << good.section(QLatin1Char('\t'), 0, 13);
+        QTest::newRow("17 fields") << good + "\tx";
+        QTest::newRow("text in the penalty seconds") << good.chopped(1) + "none";
         QTest::newRow("text in laps")
             << QString(good).replace(QStringLiteral("XFG\t5"), QStringLiteral("XFG\tfive"));
     }

@@ -238,7 +238,8 @@ void TestReplayCache::oneRowPerPath()
                              "0",
                              "0",
                              "10",
-                             "Blackwood GP Track"};
+                             "Blackwood GP Track",
+                             "1700000000"};
     ReplayCacheStore store(dir.path() + QLatin1Char('/'));
     store.open();
     QVERIFY(store.writeCacheRow(CacheKind::Multiplayer, mpr, stamp(replay)));
@@ -469,26 +470,27 @@ void TestReplayCache::columnsAndRecordTextsShareTheFieldTable_data()
                                                   "MD5 TEXT"} +
                                           stamp
                                    << sprLines(QString()).mid(1);
-    QTest::newRow("multiplayer") << int(CacheKind::Multiplayer) << "MPRCache"
-                                 << QStringList{"Id INTEGER",
-                                                "FileName TEXT",
-                                                "MidRaceJoin INTEGER",
-                                                "NumLapsHours INTEGER",
-                                                "SkillLevel INTEGER",
-                                                "Wind INTEGER",
-                                                "NumRaceStarters INTEGER",
-                                                "GameVersion TEXT",
-                                                "Track TEXT",
-                                                "TrackConfig INTEGER",
-                                                "TrackReversed INTEGER",
-                                                "Weather INTEGER",
-                                                "NumRaceFinishers INTEGER",
-                                                "TrackFullName TEXT"} +
-                                        stamp
-                                 << QStringList{"0",  "5",  "2",
-                                                "1",  "12", "0.7F",
-                                                "SO", "2",  "1",
-                                                "0",  "10", "South City Sprint Track 1 Reversed"};
+    QTest::newRow("multiplayer")
+        << int(CacheKind::Multiplayer) << "MPRCache"
+        << QStringList{"Id INTEGER",
+                       "FileName TEXT",
+                       "MidRaceJoin INTEGER",
+                       "NumLapsHours INTEGER",
+                       "SkillLevel INTEGER",
+                       "Wind INTEGER",
+                       "NumRaceStarters INTEGER",
+                       "GameVersion TEXT",
+                       "Track TEXT",
+                       "TrackConfig INTEGER",
+                       "TrackReversed INTEGER",
+                       "Weather INTEGER",
+                       "NumRaceFinishers INTEGER",
+                       "TrackFullName TEXT",
+                       "RaceStart INTEGER"} +
+               stamp
+        << QStringList{"0",         "5", "2", "1", "12", "0.7F",
+                       "SO",        "2", "1", "0", "10", "South City Sprint Track 1 Reversed",
+                       "3000000000"};
 }
 
 void TestReplayCache::columnsAndRecordTextsShareTheFieldTable()
@@ -519,7 +521,7 @@ void TestReplayCache::columnsAndRecordTextsShareTheFieldTable()
             stored.append(query.value(1).toString() + QLatin1Char(' ') + query.value(2).toString());
         QCOMPARE(stored, columns);
         QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 3);
+        QCOMPARE(query.value(0).toInt(), 4);
         query.finish();
         db.close();
     }

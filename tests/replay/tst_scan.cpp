@@ -490,6 +490,8 @@ void TestScan::rescanOpensOnlyChangedReplays()
     QCOMPARE(scanner.reader.ReadMPRResults(game.mpr(QStringLiteral("empty.mpr"))), QString());
     QCOMPARE(scanner.reader.mprRecordList().size(), fresh.reader.mprRecordList().size());
     for (int i = 0; i < fresh.reader.mprRecordList().size(); ++i)
-        QCOMPARE(MprRecord::fromText(scanner.reader.mprRecordList().at(i))->toLines().mid(0, 13),
+        QCOMPARE(MprRecord::fromText(scanner.reader.mprRecordList().at(i))
+                     ->toLines()
+                     .mid(0, MprRecord::FreshLineCount),
                  MprRecord::fromText(fresh.reader.mprRecordList().at(i))->toLines());
 }

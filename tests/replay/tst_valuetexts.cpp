@@ -158,6 +158,34 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(StripColourCodes(name), expected);
     }
+
+    void penaltyText_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << 0 << "-";
+        QTest::newRow("mentioned and confirmed only") << (1 | 2) << "-";
+        QTest::newRow("drive-through") << 4 << "Drive-through";
+        QTest::newRow("confirmed stop-go") << (2 | 8) << "Stop-go";
+        QTest::newRow("30 seconds") << 16 << "+30 s";
+        QTest::newRow("45 seconds") << 32 << "+45 s";
+        QTest::newRow("did not pit") << 64 << "Did not pit";
+        QTest::newRow("several") << (4 | 32 | 64) << "Drive-through, +45 s, Did not pit";
+        QTest::newRow("missing byte") << -1 << "-";
+    }
+    void penaltyText()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, expected);
+        QCOMPARE(PenaltyText(flags), expected);
+    }
+
+    void lapsBehind()
+    {
+        QCOMPARE(LapsBehindText(1), QStringLiteral("+1 lap"));
+        QCOMPARE(LapsBehindText(2), QStringLiteral("+2 laps"));
+        QCOMPARE(LapsBehindText(299), QStringLiteral("+299 laps"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestValueTexts)

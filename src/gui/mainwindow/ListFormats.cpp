@@ -32,3 +32,14 @@ QVariant font(CellStyle style)
 }
 
 } // namespace ListFormats
+
+namespace ListFormats {
+
+QVariant cutShortTip(const ReplayFile::HeaderExtent &extent, const QString &fileText)
+{
+    if (!extent.cutShort())
+        return {};
+    return fileText + QStringLiteral(": ") + extent.text();
+}
+
+} // namespace ListFormats

@@ -2,6 +2,7 @@
 
 #include "base/DisplayTexts.h"
 #include "catalogue/CellStyle.h"
+#include "replay/ReplayFile.h"
 
 #include <QDate>
 #include <QString>
@@ -17,6 +18,9 @@ QString dateText(const QDate &date);
 // The background of a styled cell; nothing for a normal one, which keeps the row colours.
 QVariant background(CellStyle style);
 QVariant font(CellStyle style);
+// The tooltip of a replay file cut short, on its File cell beside the grid image
+// Pictures::CutShort: the file and what it lacks. Nothing for a whole file.
+QVariant cutShortTip(const ReplayFile::HeaderExtent &extent, const QString &fileText);
 
 // The footers both replay lists show: how many replays, their total size, the latest date.
 template <typename Row> QString replayCountFooter(const std::vector<Row> &rows)

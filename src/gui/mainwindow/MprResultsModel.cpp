@@ -35,6 +35,9 @@ QList<ColumnDesign> resultColumns()
          true, true},
         {QStringLiteral("GridTableMPRResultsUsername"), QStringLiteral("Username"), 100, Left, true,
          true},
+        {QStringLiteral("GridTableMPRResultsPenalty"), QStringLiteral("Penalty"), 100, Left},
+        {QStringLiteral("GridTableMPRResultsPenaltySeconds"), QStringLiteral("Penalty Time"), 80,
+         Right},
     };
 }
 
@@ -100,6 +103,11 @@ QString MprResultsModel::text(const MprResultRow &r, int column) const
         return r.playerName;
     case Username:
         return r.username;
+    case Penalty:
+        return r.penalty;
+    case PenaltySeconds:
+        return r.penaltySeconds == 0 ? QStringLiteral("-")
+                                     : QString::number(r.penaltySeconds) + QStringLiteral(" s");
     default:
         return {};
     }
@@ -131,6 +139,8 @@ QVariant MprResultsModel::data(const QModelIndex &index, int role) const
             return r.handicapMass;
         case IntakeRestriction:
             return r.intakeRestriction;
+        case PenaltySeconds:
+            return r.penaltySeconds;
         default:
             return text(r, column);
         }
@@ -169,6 +179,8 @@ int MprResultsModel::compareRows(int a, int b, int column) const
         return compareValues(x.handicapMass, y.handicapMass);
     case IntakeRestriction:
         return compareValues(x.intakeRestriction, y.intakeRestriction);
+    case PenaltySeconds:
+        return compareValues(x.penaltySeconds, y.penaltySeconds);
     default:
         return compareText(text(x, column), text(y, column));
     }

@@ -28,6 +28,9 @@ public:
         Diff,
         PlayerName,
         Username,
+        // Added later: at the end, so that stored layouts keep their column numbers.
+        Penalty,
+        PenaltySeconds,
     };
 
     explicit MprResultsModel(const Pictures &pictures, QObject *parent = nullptr);

@@ -3,6 +3,7 @@
 #include "base/DisplayTexts.h"
 #include "catalogue/ReplayVersions.h"
 #include "gui/mainwindow/ListFormats.h"
+#include "gui/mainwindow/Pictures.h"
 #include "replay/FileAccess.h"
 
 namespace {
@@ -31,12 +32,14 @@ QList<ColumnDesign> mprColumns()
         {QStringLiteral("GridTableMPRPlayerName"), QStringLiteral("Player Name"), 120, Left, true,
          true},
         {QStringLiteral("GridTableMPRUsername"), QStringLiteral("Username"), 100, Left, true, true},
+        {QStringLiteral("GridTableMPRRaceStart"), QStringLiteral("Race Start"), 110, Centre},
     };
 }
 
 } // namespace
 
-MprTableModel::MprTableModel(QObject *parent) : ListModel(mprColumns(), parent)
+MprTableModel::MprTableModel(const Pictures &pictures, QObject *parent)
+    : ListModel(mprColumns(), parent), m_pictures(pictures)
 {
 }
 
@@ -116,6 +119,8 @@ QString MprTableModel::text(const MprRow &r, int column) const
         return r.playerName;
     case Username:
         return r.username;
+    case RaceStart:
+        return r.raceStartText();
     default:
         return {};
     }
@@ -134,12 +139,21 @@ QVariant MprTableModel::data(const QModelIndex &index, int role) const
             : CellStyle::Normal;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return text(*r, column);
+    case Qt::ToolTipRole:
+        if (column == File && r->cutShort())
+            return ListFormats::cutShortTip(r->header, text(*r, column));
+        return text(*r, column);
+    case Qt::DecorationRole:
+        if (column == File && r->cutShort())
+            return m_pictures.gridImage(Pictures::CutShort);
+        return {};
     case RawRole:
         switch (column) {
         case Filesize:
             return r->filesize;
+        case RaceStart:
+            return r->raceStart;
         case Date:
             return r->date;
         case Starters:
@@ -173,6 +187,8 @@ int MprTableModel::compareRows(int a, int b, int column) const
         return compareValues(x.starters, y.starters);
     case Finishers:
         return compareValues(x.finishers, y.finishers);
+    case RaceStart:
+        return compareValues(x.raceStart, y.raceStart);
     default:
         return compareText(text(x, column), text(y, column));
     }

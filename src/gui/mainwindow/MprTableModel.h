@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class Pictures;
+
 // The multiplayer list: one row per race, the winner named by the driver-name rule as it stands
 // when the cell is shown.
 class MprTableModel final : public ListModel
@@ -30,9 +32,11 @@ public:
         OT,
         PlayerName,
         Username,
+        // Added later: at the end, so that stored layouts keep their column numbers.
+        RaceStart,
     };
 
-    explicit MprTableModel(QObject *parent = nullptr);
+    explicit MprTableModel(const Pictures &pictures, QObject *parent = nullptr);
 
     void setRows(const std::vector<MprRow> *rows);
     void rowsReset();
@@ -53,6 +57,7 @@ public:
     QString text(const MprRow &row, int column) const;
 
 private:
+    const Pictures &m_pictures;
     const std::vector<MprRow> *m_rows = nullptr;
     DriverNameOptions m_names;
     bool m_obsoleteActive = false;

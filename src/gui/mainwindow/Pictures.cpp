@@ -199,6 +199,7 @@ Pictures::Pictures()
         {PlacesGained, "places-gained"},
         {WorldRecord, "world-record"},
         {Note, "note"},
+        {CutShort, "cut-short"},
     };
     for (const auto &[number, file] : images)
         m_gridImages.insert(number, bundled(file).pixmap(QSize(16, 16), 2.0));

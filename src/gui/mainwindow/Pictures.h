@@ -22,6 +22,7 @@ public:
         PlacesGained = 6,
         WorldRecord = 7,
         Note = 9,
+        CutShort = 10, // a replay file that ends inside the part its reader needs
     };
 
     enum class Icon

@@ -149,7 +149,7 @@ QWidget *TFrmMain::createMultiplayerPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabMPR"));
 
-    m_mprModel = new MprTableModel;
+    m_mprModel = new MprTableModel(m_pictures);
     m_mprPanel = new ListPanel(m_mprModel, m_pictures);
     m_mprPanel->setDefaultSort({{MprTableModel::Date, Qt::DescendingOrder},
                                 {MprTableModel::Track, Qt::AscendingOrder},

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPixmap>
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void resultRowsShowDashesArrowsAndAwards();
     void driverNamesFollowSettingsWithoutRebuild();
     void layoutRoundTrip();
+    void cutFilesRaceStartsAndPenaltiesShow();
 
 private:
     Pictures m_pictures;
@@ -136,7 +138,7 @@ void TestListModels::modelsPassTheTester()
     const std::vector<SprRow> rows = sprRows();
     const std::vector<MprRow> races = {race()};
     SprTableModel sprModel(m_pictures);
-    MprTableModel mprModel;
+    MprTableModel mprModel(m_pictures);
     MprResultsModel results(m_pictures);
     RanksTableModel ranks(RanksTableModel::Kind::HotlapChart);
     QAbstractItemModelTester sprTester(&sprModel,
@@ -290,7 +292,7 @@ void TestListModels::footerSummaries()
     std::vector<MprRow> races = {race(), race()};
     races[1].filesize = 2048;
     races[1].date = QDate(2025, 1, 2);
-    MprTableModel mpr;
+    MprTableModel mpr(m_pictures);
     mpr.setRows(&races);
     QCOMPARE(mpr.footerText(MprTableModel::File), QStringLiteral("Replays: 2"));
     QCOMPARE(mpr.footerText(MprTableModel::Date), QStringLiteral("Latest: 02/01/2025"));
@@ -366,7 +368,7 @@ void TestListModels::obsoleteVersionsAreMarked()
 
     std::vector<MprRow> races = {race()};
     races[0].version = QStringLiteral("0.5X");
-    MprTableModel mpr;
+    MprTableModel mpr(m_pictures);
     mpr.setRows(&races);
     mpr.setObsoleteHighlight(true, QStringLiteral("0.5Z"));
     QVERIFY(mpr.index(0, MprTableModel::Version).data(Qt::BackgroundRole).isValid());
@@ -500,7 +502,7 @@ void TestListModels::navigatorWalksDisplayOrder()
 void TestListModels::emptyListsSayWhy()
 {
     SprTableModel spr(m_pictures);
-    MprTableModel mpr;
+    MprTableModel mpr(m_pictures);
     MprResultsModel results(m_pictures);
     RanksTableModel ranks(RanksTableModel::Kind::MyHotlaps);
     QCOMPARE(spr.emptyText(), QStringLiteral("<No replays found>"));
@@ -551,7 +553,7 @@ void TestListModels::resultRowsShowDashesArrowsAndAwards()
 void TestListModels::driverNamesFollowSettingsWithoutRebuild()
 {
     const std::vector<MprRow> races = {race()};
-    MprTableModel mpr;
+    MprTableModel mpr(m_pictures);
     MprResultsModel results(m_pictures);
     mpr.setRows(&races);
     results.setRace(&races.front());
@@ -596,6 +598,52 @@ void TestListModels::layoutRoundTrip()
     QVERIFY(panel.view()->header()->isSectionHidden(SprTableModel::MD5));
     QCOMPARE(panel.groupColumn(), int(SprTableModel::Track));
     QCOMPARE(filesInDisplayOrder(panel, rows).first(), QStringLiteral("b.spr"));
+}
+
+void TestListModels::cutFilesRaceStartsAndPenaltiesShow()
+{
+    std::vector<MprRow> races = {race(), race()};
+    races[0].file = QStringLiteral("cut.mpr");
+    races[0].header = ReplayFile::HeaderExtent::of(160, 320);
+    races[0].raceStart = 1700000000;
+    races[1].header = ReplayFile::HeaderExtent::of(320, 320);
+    MprTableModel mpr(m_pictures);
+    mpr.setRows(&races);
+
+    const QModelIndex cut = mpr.index(0, MprTableModel::File);
+    QCOMPARE(cut.data().toString(), QStringLiteral("cut.mpr"));
+    QCOMPARE(cut.data(Qt::DecorationRole).value<QPixmap>().toImage(),
+             m_pictures.gridImage(Pictures::CutShort).toImage());
+    QCOMPARE(cut.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("cut.mpr: cut short (160 of 320 header bytes)"));
+    const QModelIndex whole = mpr.index(1, MprTableModel::File);
+    QVERIFY(!whole.data(Qt::DecorationRole).isValid());
+    QCOMPARE(whole.data(Qt::ToolTipRole).toString(), QStringLiteral("race.mpr"));
+
+    QCOMPARE(mpr.headerData(MprTableModel::RaceStart, Qt::Horizontal).toString(),
+             QStringLiteral("Race Start"));
+    QCOMPARE(mpr.index(0, MprTableModel::RaceStart).data().toString(),
+             QDateTime::fromSecsSinceEpoch(1700000000)
+                 .toLocalTime()
+                 .toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    QCOMPARE(mpr.index(1, MprTableModel::RaceStart).data().toString(), QStringLiteral("-"));
+    QVERIFY(mpr.compareRows(1, 0, MprTableModel::RaceStart) < 0);
+
+    MprRow penalised = race();
+    MprResultRow result;
+    result.position = 5;
+    result.penalty = QStringLiteral("Drive-through, +30 s");
+    result.penaltySeconds = 30;
+    penalised.results.push_back(result);
+    MprResultsModel results(m_pictures);
+    results.setRace(&penalised);
+    QCOMPARE(results.index(4, MprResultsModel::Penalty).data().toString(),
+             QStringLiteral("Drive-through, +30 s"));
+    QCOMPARE(results.index(4, MprResultsModel::PenaltySeconds).data().toString(),
+             QStringLiteral("30 s"));
+    QCOMPARE(results.index(0, MprResultsModel::Penalty).data().toString(), QStringLiteral("-"));
+    QCOMPARE(results.index(0, MprResultsModel::PenaltySeconds).data().toString(),
+             QStringLiteral("-"));
 }
 
 QTEST_MAIN(TestListModels)

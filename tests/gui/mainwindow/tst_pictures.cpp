@@ -152,7 +152,8 @@ void TestPictures::everyPictureDraws_data()
                                       {"PlacesLost", Pictures::PlacesLost},
                                       {"PlacesGained", Pictures::PlacesGained},
                                       {"WorldRecord", Pictures::WorldRecord},
-                                      {"Note", Pictures::Note}}) {
+                                      {"Note", Pictures::Note},
+                                      {"CutShort", Pictures::CutShort}}) {
         const QPixmap pixmap = pictures.gridImage(image);
         QTest::newRow(name) << (pixmap.isNull() ? QStringLiteral("no image") : QString())
                             << pixmap.toImage();
