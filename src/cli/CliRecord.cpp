@@ -38,13 +38,10 @@ int runRecord(const CliCommand &command, const QStringList &arguments, CliContex
         return CliExit::Failure;
     }
     // One field per line: a name read from the file is escaped within its line.
-    QStringList lines = record.split(QLatin1Char('
-'));
+    QStringList lines = record.split(QLatin1Char('\n'));
     for (QString &line : lines)
         line = terminalText(line);
-    context.print(lines.join(QLatin1Char('
-')) + QLatin1Char('
-'));
+    context.print(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     // The record is what the file holds; a script still learns that it is not the whole file.
     if (extent.cutShort()) {
         context.error(path + QStringLiteral(": ") + extent.text());
