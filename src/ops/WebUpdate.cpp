@@ -101,13 +101,17 @@ QString plainFileName(const QString &name)
 {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     QString plain;
-    for (const QChar c : name.trimmed())
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7f && !forbidden.contains(c))
+    // C0 and C1 controls and DEL never belong in a file name.
+    for (const QChar c : name)
+        if (c.unicode() >= 0x20 && !(c.unicode() >= 0x7f && c.unicode() <= 0x9f) &&
+            !forbidden.contains(c))
             plain += c;
-    plain = plain.trimmed();
-    while (plain.startsWith(QLatin1Char('.')))
-        plain.remove(0, 1);
-    return plain.trimmed();
+    // Dots and blanks at the start, in any mix, would hide the file.
+    qsizetype start = 0;
+    while (start < plain.size() &&
+           (plain.at(start) == QLatin1Char('.') || plain.at(start).isSpace()))
+        ++start;
+    return plain.mid(start).trimmed();
 }
 
 QString numberedFileName(const QString &name, int copy)

@@ -165,6 +165,9 @@ void TestWebUpdate::plainFileNames_data()
     QTest::newRow("control characters") << QStringLiteral("a\nb\tc") << "abc";
     QTest::newRow("dots only") << ".."
                                << "";
+    // A C1 control between dots is both a blank and a control: it must not shield a dot.
+    QTest::newRow("dot, next line, dot") << QStringLiteral(".\u0085.up.exe") << "up.exe";
+    QTest::newRow("dots and blanks") << QStringLiteral(". . .x") << "x";
 }
 
 void TestWebUpdate::plainFileNames()
