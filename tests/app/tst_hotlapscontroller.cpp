@@ -320,7 +320,7 @@ private slots:
         rig.verifyIdle();
     }
 
-    // A stored answer larger than any real one, edited or left by an older version, is not read
+    // A stored answer larger than any real one (an edited file, say) is not read
     // at start: its view shows nothing of it, and the other view is unaffected.
     void oversizedStoredAnswerIsNotRead()
     {
