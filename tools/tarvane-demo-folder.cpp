@@ -57,9 +57,15 @@ struct Driver
 };
 
 const Driver Drivers[] = {
-    {"demo_racer", "^1Demo ^7Racer"},   {"quickfox", "^4Quick^7Fox"},
-    {"apex_hunter", "Apex Hunter"},     {"late_braker", "^3Late^0Braker"},
-    {"smooth_op", "^2Smooth Operator"}, {"kerb_rider", "Kerb^5Rider"},
+    {"demo_racer", "^1Demo ^7Racer"},
+    {"quickfox", "^4Quick^7Fox"},
+    {"apex_hunter", "Apex Hunter"},
+    {"late_braker", "^3Late^0Braker"},
+    {"smooth_op", "^2Smooth Operator"},
+    {"kerb_rider", "Kerb^5Rider"},
+    // Names in the game's code pages: Cyrillic then Czech, and Japanese.
+    {"ivan_c", "^C\xc8\xe2\xe0\xed ^E\xc8\x65\xf8ovsk\xfd"},
+    {"yuki_t", "^J\x83\x86\x83\x4c ^7Tanaka"},
 };
 
 QList<TrackConfig> readTracks(const QString &trackInfo)
@@ -280,6 +286,7 @@ int main(int argc, char *argv[])
         ReplayBuilder spr = ReplayBuilder::spr();
         spr.version(SprVersions[random.bounded(int(std::size(SprVersions)))])
             .track(track.venue)
+            .trackCode(track.code.toLatin1())
             .config(track.config)
             .reversed(track.reversed ? 1 : 0)
             .weather(random.bounded(3))
@@ -312,6 +319,24 @@ int main(int argc, char *argv[])
         spreadDate(path, i, sprCount, random);
     }
 
+    // A replay whose copy broke off inside the header: listed, marked, without a lap.
+    if (sprCount > 0) {
+        const QString cut = game + QStringLiteral("data/spr/demo_racer_BL1_XFG_cut.spr");
+        const TrackConfig &track = tracks.first();
+        const QByteArray bytes = ReplayBuilder::spr()
+                                     .version("0.7F")
+                                     .track(track.venue)
+                                     .trackCode(track.code.toLatin1())
+                                     .username("demo_racer")
+                                     .truncate(100)
+                                     .data();
+        QFile file(cut);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            err << "Cannot write " << cut << "\n";
+            return 1;
+        }
+    }
+
     const int mprCount = parser.value(mprOption).toInt();
     for (int i = 0; i < mprCount; ++i) {
         const TrackConfig &track = tracks.at(random.bounded(int(tracks.size())));
@@ -321,6 +346,7 @@ int main(int argc, char *argv[])
         ReplayBuilder mpr = ReplayBuilder::mpr();
         mpr.version(MprVersions[random.bounded(int(std::size(MprVersions)))])
             .track(track.venue)
+            .trackCode(track.code.toLatin1())
             .config(track.config)
             .reversed(track.reversed ? 1 : 0)
             .weather(random.bounded(3))

@@ -7,6 +7,7 @@
 #include "catalogue/SprReferenceColumns.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
+#include "replay/SprHeaderReader.h"
 
 #include <utility>
 
@@ -59,6 +60,9 @@ SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore 
                 ReplayFolder::listedFile(path, record->fromCache, record->fileSize, record->date);
             row.filesize = file.size;
             row.date = file.date;
+            // Only a file whose size is known (it has a date) can be found cut short.
+            if (file.date.isValid())
+                row.header = ReplayFile::HeaderExtent::of(file.size, SprHeaderReader::HeaderSize);
             row.hlvc = record->isHLVC == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
             row.user =
                 DriverNames::sprDriverName(record->username, record->playerName, m_options.names);

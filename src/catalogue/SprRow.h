@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CellStyle.h"
+#include "replay/ReplayFile.h"
 #include "replay/ValueTexts.h"
 
 #include <QDate>
@@ -32,6 +33,10 @@ struct SprRow
     QString benchmarkDiffPC = ValueTexts::NoTime;
     QString onlinePB = ValueTexts::NoTime;
     QString onlinePBDiff = ValueTexts::NoTime;
+    // The header against the file's size: a cut one holds no lap.
+    ReplayFile::HeaderExtent header;
+
+    bool cutShort() const { return header.cutShort(); }
 };
 
 // The highlighted difference columns.

@@ -90,7 +90,7 @@ void appendRowLine(QString &out, const std::array<Column<Row>, N> &columns, cons
 
 using Names = const DriverNameOptions &;
 
-const std::array<Column<SprRow>, 22> SprColumns{{
+const std::array<Column<SprRow>, 23> SprColumns{{
     {"MD5", [](const SprRow &r, Names) { return cell(r.md5); }},
     {"PlayerName", [](const SprRow &r, Names) { return cell(r.playerName); }},
     {"Username", [](const SprRow &r, Names) { return cell(r.username); }},
@@ -113,6 +113,7 @@ const std::array<Column<SprRow>, 22> SprColumns{{
     {"BenchmarkDiffPC", [](const SprRow &r, Names) { return cell(r.benchmarkDiffPC); }},
     {"OnlinePB", [](const SprRow &r, Names) { return cell(r.onlinePB); }},
     {"OnlinePBDiff", [](const SprRow &r, Names) { return cell(r.onlinePBDiff); }},
+    {"CutShort", [](const SprRow &r, Names) { return r.cutShort() ? r.header.text() : QString(); }},
 }};
 
 // New columns go at the end, so that scripts keep finding the others where they were.

@@ -21,6 +21,7 @@ int runRecord(const CliCommand &command, const QStringList &arguments, CliContex
         if (!read.fingerprintError.isEmpty())
             context.error(read.fingerprintError);
         record = read.record;
+        extent = read.extent;
         break;
     }
     case ReplayKind::Multiplayer: {

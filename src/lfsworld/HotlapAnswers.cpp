@@ -104,7 +104,7 @@ HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
             position = i + 1;
         previous = time;
         view.rows.append(
-            {QString::number(position), fields.mid(5).join(QLatin1Char(' ')),
+            {QString::number(position), KxLFSWorld::RacerName(fields, 5),
              ValueTexts::FormatMilliseconds(time),
              i == 0 ? QStringLiteral("0:00.000") : ValueTexts::FormatMilliseconds(time - base)});
     }

@@ -52,6 +52,9 @@ public:
     // One answer line's fields: each blank ends a field; a field opening with a double quotation
     // mark runs to its closing mark, a doubled mark inside standing for one.
     static QStringList SplitFields(const QString &line);
+    // The racer's name that ends an answer line, from field first on, decoded from the game's
+    // code pages as the game shows it.
+    static QString RacerName(const QStringList &fields, int first);
     // Convert a statistics answer into wr.ini / pb.ini. The table is written, atomically, only
     // when every line converted, at least one record was found and the limits above hold; or,
     // for personal bests, when the answer is "pb: racer has no pbs": that is the racer's

@@ -3,6 +3,7 @@
 #include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "lfsworld/KxLFSWorld.h"
+#include "replay/GameText.h"
 #include "replay/ReferenceData.h"
 
 #include <QFile>
@@ -148,6 +149,16 @@ bool KxLFSWorld::isTime(const QString &text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
+}
+
+QString KxLFSWorld::RacerName(const QStringList &fields, int first)
+{
+    const QString name = fields.mid(first).join(QLatin1Char(' '));
+    // An answer that was not UTF-8 was read byte for byte, so its bytes come back whole.
+    for (const QChar c : name)
+        if (c.unicode() > 0xFF)
+            return name;
+    return GameText::decode(name.toLatin1());
 }
 
 QStringList KxLFSWorld::SplitFields(const QString &line)

@@ -2,8 +2,10 @@
 
 #include "base/IniStore.h"
 #include "lfsworld/KxLFSWorld.h"
+#include "replay/FileAccess.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayRecords.h"
+#include "replay/SprHeaderReader.h"
 #include "replay/ValueTexts.h"
 
 #include <QHash>
@@ -49,6 +51,8 @@ QList<Row> emptyRows()
     QList<Row> result{
         category("VGridReplayInfoCatGeneralData", "General Data"),
         field("VGridReplayInfoFile", "File"),
+        // Shown only for a file that ends inside its header.
+        {QStringLiteral("VGridReplayInfoDamage"), QStringLiteral("Damaged"), {}, false, false},
         field("VGridReplayInfoVersion", "Game Version"),
         field("VGridReplayInfoUsername", "Username"),
         field("VGridReplayInfoPlr", "Player Name"),
@@ -112,6 +116,16 @@ QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &not
     for (Row &row : result) {
         if (row.category)
             continue;
+        if (row.name == QLatin1String("VGridReplayInfoDamage")) {
+            const FileAccess::FileStamp stamp = FileAccess::stampOf(record.fileName);
+            const ReplayFile::HeaderExtent extent =
+                stamp.regular
+                    ? ReplayFile::HeaderExtent::of(stamp.size, SprHeaderReader::HeaderSize)
+                    : ReplayFile::HeaderExtent{};
+            row.visible = extent.cutShort();
+            row.value = row.visible ? extent.text() : QString();
+            continue;
+        }
         if (row.name.startsWith(QLatin1String("VGridReplayInfoSplit"))) {
             row.visible = split < splits.size() && !record.splitTimes.isEmpty();
             row.value = row.visible ? splits.at(split) : QString();

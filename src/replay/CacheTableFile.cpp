@@ -24,7 +24,8 @@ namespace {
 // 2: rows carry the file's inode and change time; paths keep their bytes and their case.
 // 3: the results table keeps each race's result lines.
 // 4: multiplayer rows keep the race start; result lines end with the penalty.
-constexpr int SchemaVersion = 4;
+// 5: texts are decoded from the game's code pages; tracks are found by their short code.
+constexpr int SchemaVersion = 5;
 
 // Paths are stored as the file system's bytes, whatever their encoding.
 QByteArray storedPath(const QString &path)

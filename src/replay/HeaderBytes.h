@@ -1,5 +1,6 @@
 #pragma once
 
+#include "replay/GameText.h"
 #include "replay/ValueTexts.h"
 
 #include <QByteArray>
@@ -37,8 +38,8 @@ public:
         return qFromLittleEndian<qint32>(m_data.constData() + offset);
     }
 
-    // 8-bit text up to the first NUL. TAB, CR and LF end it too: the record texts use them as
-    // separators, and the game never writes them into a name.
+    // The game's text up to the first NUL, decoded from its code pages. TAB, CR and LF end it
+    // too: the record texts use them as separators, and the game never writes them into a name.
     QString text(int offset, int width) const
     {
         const int end = std::min<int>(offset + width, m_data.size());
@@ -49,8 +50,9 @@ public:
                 break;
             ++stop;
         }
-        return stop > offset ? QString::fromLatin1(m_data.constData() + offset, stop - offset)
-                             : QString();
+        return stop > offset
+                   ? GameText::decode(QByteArrayView(m_data.constData() + offset, stop - offset))
+                   : QString();
     }
 
     // The four bytes minutes, seconds, hundredths, thousandths.

@@ -189,9 +189,14 @@ ReferenceData::~ReferenceData()
 }
 
 QString ReferenceData::GetTrackFullName(const QString &trackInfoPath, const QString &track,
-                                        int reversed, int config)
+                                        int reversed, int config, const QString &shortCode)
 {
     const SnapshotPtr data = d->snapshot(trackInfoPath);
+    // The game's own code names the configuration exactly; the name is only a venue.
+    if (!shortCode.isEmpty()) {
+        if (const Section *named = data->section(upper(shortCode)))
+            return named->value(keyFullName);
+    }
     QString code;
     if (upper(track) == QLatin1String("AUTOCROSS")) {
         code = QStringLiteral("AU") + QString::number(config);

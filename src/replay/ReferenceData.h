@@ -15,8 +15,10 @@ public:
     ReferenceData(const ReferenceData &) = delete;
     ReferenceData &operator=(const ReferenceData &) = delete;
 
+    // The section the replay's short code names ("BL2R"); without one, the first section whose
+    // full name begins with the track name gives the venue, and config and reversed the rest.
     QString GetTrackFullName(const QString &trackInfoPath, const QString &track, int reversed,
-                             int config);
+                             int config, const QString &shortCode = QString());
     QString GetWeatherText(const QString &trackInfoPath, const QString &track, int weather);
     QString GetCarCode(const QString &carInfoPath, const QString &carFullName);
     QString GetTrackCode(const QString &trackInfoPath, const QString &trackFullName);

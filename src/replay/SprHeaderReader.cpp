@@ -9,8 +9,12 @@
 
 namespace {
 
-SprRecord recordFromHeader(const QString &path, const HeaderBytes &h, ReferenceData &reference,
-                           const QString &trackInfoPath)
+constexpr int SplitCountOffset = 135;
+constexpr int FirstSplitOffset = 136;
+constexpr int MaximumSplits = 4;
+
+SprRecord recordFromHeader(const QString &path, const HeaderBytes &h, bool whole,
+                           ReferenceData &reference, const QString &trackInfoPath)
 {
     SprRecord r;
     r.fileName = path;
@@ -27,30 +31,30 @@ SprRecord recordFromHeader(const QString &path, const HeaderBytes &h, ReferenceD
     r.weather = h.byte(130);
     r.numCars = h.byte(131);
     r.bestLap = h.byte(134);
-    // A replay without a best lap never passed the hotlap check.
-    if (r.bestLap == 0)
-        r.isHLVC = 0;
-    r.numSplits = h.byte(135);
-    r.trackFullName =
-        reference.GetTrackFullName(trackInfoPath, r.track, r.trackReversed, r.trackConfig);
-
-    const std::array<QString, 4> splits{h.splitTime(136), h.splitTime(140), h.splitTime(144),
-                                        h.splitTime(148)};
-    r.bestLapTime = ValueTexts::NoTime;
-    for (auto it = splits.rbegin(); it != splits.rend(); ++it) {
-        if (*it != ValueTexts::NoSplit) {
-            r.bestLapTime = *it;
-            break;
-        }
-    }
-    if (splits[0] != ValueTexts::NoSplit)
-        r.splitTimes = splits[0];
-    for (std::size_t i = 1; i < splits.size(); ++i) {
-        if (splits[i] != ValueTexts::NoSplit)
-            r.splitTimes += QLatin1Char(' ') + splits[i];
-    }
-
+    r.numSplits = h.byte(SplitCountOffset);
+    r.trackFullName = reference.GetTrackFullName(trackInfoPath, r.track, r.trackReversed,
+                                                 r.trackConfig, h.text(24, 4));
     r.playerName = h.text(160, 32);
+
+    // The split count names the lap; the slots above it may hold anything. A cut header has
+    // no lap at all, whatever its bytes say.
+    const int count = whole ? r.numSplits : 0;
+    r.bestLapTime = ValueTexts::NoTime;
+    // A replay without a best lap never passed the hotlap check; a cut one cannot show it did.
+    if (r.bestLap == 0 || !whole)
+        r.isHLVC = 0;
+    if (count < 1 || count > MaximumSplits)
+        return r;
+    for (int i = 0; i < count; ++i) {
+        const QString split = h.splitTime(FirstSplitOffset + 4 * i);
+        if (split == ValueTexts::NoSplit)
+            continue;
+        if (i > 0)
+            r.splitTimes += QLatin1Char(' ');
+        r.splitTimes += split;
+        if (i == count - 1)
+            r.bestLapTime = split;
+    }
     return r;
 }
 
@@ -71,8 +75,7 @@ SprFileRead SprHeaderReader::read(const QString &path) const
         return result;
 
     // Header and fingerprint come from the same bytes, so they always describe one content.
-    const FileAccess::FileContent content =
-        ReplayFile::readSettled(path, SprHeaderReader::HeaderSize, true);
+    const FileAccess::FileContent content = ReplayFile::readSettled(path, HeaderSize, true);
     if (!content.regular && content.error == 0) {
         result.status = ReplayReadStatus::Missing; // replaced by a folder or a FIFO meanwhile
         return result;
@@ -86,7 +89,9 @@ SprFileRead SprHeaderReader::read(const QString &path) const
         return result;
     }
 
-    SprRecord record = recordFromHeader(path, header, m_reference, m_trackInfoPath);
+    result.extent = ReplayFile::HeaderExtent::of(content.stamp.size, HeaderSize);
+    SprRecord record =
+        recordFromHeader(path, header, !result.extent.cutShort(), m_reference, m_trackInfoPath);
     if (content.error == 0)
         record.md5 = QString::fromLatin1(content.md5.toHex());
     result.status = ReplayReadStatus::Ok;

@@ -16,6 +16,7 @@ struct SprFileRead
     QStringList lines;           // the same record as lines, for a cache row
     QString fingerprintError;    // the message of a failed fingerprint, to be shown by the caller
     FileAccess::FileStamp stamp; // of the bytes read; unset when the read may not be cached
+    ReplayFile::HeaderExtent extent;
 };
 
 // Reads the fixed header of a single-player replay into its record, with the fingerprint of the
@@ -23,11 +24,12 @@ struct SprFileRead
 class SprHeaderReader final
 {
 public:
+    // A file shorter than this is cut short: listed, but with no lap.
+    static constexpr int HeaderSize = 192;
+
     SprHeaderReader(ReferenceData &reference, QString trackInfoPath);
 
     SprFileRead read(const QString &path) const;
-
-    static constexpr int HeaderSize = 192;
 
 private:
     ReferenceData &m_reference;

@@ -117,11 +117,14 @@ QString StripColourCodes(const QString &name)
     result.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
-        if (c == QLatin1Char('^') && i + 1 < name.size() && name.at(i + 1) >= QLatin1Char('0') &&
-            name.at(i + 1) <= QLatin1Char('9')) {
+        const QChar next = i + 1 < name.size() ? name.at(i + 1) : QChar();
+        if (c == QLatin1Char('^') && next >= QLatin1Char('0') && next <= QLatin1Char('9')) {
             ++i;
             continue;
         }
+        // An escaped caret is a caret, and what follows it is text.
+        if (c == QLatin1Char('^') && next == QLatin1Char('^'))
+            ++i;
         result.append(c);
     }
     return result;

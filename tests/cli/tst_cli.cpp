@@ -193,6 +193,23 @@ private slots:
                  MprHeaderReader(m_reference, trackInfoPath()).read(file).record + '\n');
     }
 
+    void cutSinglePlayerRecord()
+    {
+        const QString file = ReplayBuilder::spr()
+                                 .version("0.7F")
+                                 .bestLap(1)
+                                 .split(1, 1, 5, 0, 0)
+                                 .truncate(150)
+                                 .write(path(QStringLiteral("cut.spr")));
+        const Run r = run({QStringLiteral("record"), file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(isOneLine(r.err) &&
+                     r.err.contains(file.toUtf8() + ": cut short (150 of 192 header bytes)"),
+                 r.err.constData());
+        const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(12), QStringLiteral("-")); // no lap from a cut header
+    }
+
     void relativePathBecomesAbsolute()
     {
         const QString file = ReplayBuilder::spr().write(path(QStringLiteral("relative.spr")));

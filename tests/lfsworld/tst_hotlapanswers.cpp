@@ -72,6 +72,11 @@ private slots:
             << int(Status::Rows)
             << QList<QStringList>{{"1", "Big  Racer", "1:33.870", "0:00.000"},
                                   {"2", "", "1:34.420", "0:00.550"}};
+        QTest::newRow("racer in the game's code pages")
+            << QByteArray("1 2 3 1000 0 ^C\xc8\xe2\xe0\xed ^E\xc8"
+                          "e\xf8ovsk\xfd^v\x80\n")
+            << int(Status::Rows)
+            << QList<QStringList>{{"1", "Иван Čeřovský|€", "0:01.000", "0:00.000"}};
         QTest::newRow("quoted racer") << QByteArray("1 2 3 1000 0 \"A B\" x\n") << int(Status::Rows)
                                       << QList<QStringList>{{"1", "A B x", "0:01.000", "0:00.000"}};
         QTest::newRow("empty answer")

@@ -85,6 +85,7 @@ void TestReplayInfo::rowsInPanelOrder()
         captions << row.caption;
     QCOMPARE(captions, (QStringList{"General Data",
                                     "File",
+                                    "Damaged",
                                     "Game Version",
                                     "Username",
                                     "Player Name",

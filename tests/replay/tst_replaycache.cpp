@@ -521,7 +521,7 @@ void TestReplayCache::columnsAndRecordTextsShareTheFieldTable()
             stored.append(query.value(1).toString() + QLatin1Char(' ') + query.value(2).toString());
         QCOMPARE(stored, columns);
         QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 4);
+        QCOMPARE(query.value(0).toInt(), 5);
         query.finish();
         db.close();
     }

@@ -137,42 +137,90 @@ private slots:
         QCOMPARE(lines, expected);
     }
 
+    // The split count names the lap; slots above it are ignored, whatever they hold.
     void splits_data()
     {
         using S = QList<int>;
         QTest::addColumn<QList<int>>("bytes"); // four groups of four
+        QTest::addColumn<int>("count");
         QTest::addColumn<QString>("bestLapTime");
         QTest::addColumn<QString>("splitTimes");
-        QTest::newRow("two splits") << (S{0, 58, 12, 3} + S{1, 57, 98, 7} + S(8, 0)) << "1:57.987"
-                                    << "0:58.123 1:57.987";
-        QTest::newRow("first unrecorded") << (S(4, 0) + S{1, 2, 0, 0} + S(8, 0)) << "1:02.000"
+        QTest::newRow("two splits")
+            << (S{0, 58, 12, 3} + S{1, 57, 98, 7} + S(8, 0)) << 2 << "1:57.987"
+            << "0:58.123 1:57.987";
+        QTest::newRow("first unrecorded") << (S(4, 0) + S{1, 2, 0, 0} + S(8, 0)) << 2 << "1:02.000"
                                           << " 1:02.000";
-        QTest::newRow("none") << S(16, 0) << "-"
+        QTest::newRow("none") << S(16, 0) << 1 << "-"
                               << "";
         QTest::newRow("all four") << (S{0, 20, 0, 1} + S{0, 40, 0, 2} + S{1, 0, 0, 3} +
                                       S{1, 20, 0, 4})
-                                  << "1:20.004"
+                                  << 4 << "1:20.004"
                                   << "0:20.001 0:40.002 1:00.003 1:20.004";
         QTest::newRow("gap in the middle")
-            << (S{0, 20, 0, 1} + S(4, 0) + S{1, 0, 0, 3} + S(4, 0)) << "1:00.003"
+            << (S{0, 20, 0, 1} + S(4, 0) + S{1, 0, 0, 3} + S(4, 0)) << 3 << "1:00.003"
             << "0:20.001 1:00.003";
-        QTest::newRow("only the last") << (S(12, 0) + S{1, 30, 0, 0}) << "1:30.000"
+        QTest::newRow("only the last") << (S(12, 0) + S{1, 30, 0, 0}) << 4 << "1:30.000"
                                        << " 1:30.000";
-        QTest::newRow("wide thousandths") << (S{1, 23, 45, 12} + S(12, 0)) << "1:23.4512"
+        QTest::newRow("wide thousandths") << (S{1, 23, 45, 12} + S(12, 0)) << 1 << "1:23.4512"
                                           << "1:23.4512";
+        QTest::newRow("unused slot above the count")
+            << (S{0, 45, 12, 0} + S{1, 32, 90, 0} + S{0, 5, 0, 0} + S(4, 0)) << 2 << "1:32.900"
+            << "0:45.120 1:32.900";
+        QTest::newRow("count names an empty slot") << (S{0, 45, 12, 0} + S(12, 0)) << 2 << "-"
+                                                   << "0:45.120";
+        QTest::newRow("no count") << (S{0, 45, 12, 0} + S{1, 32, 90, 0} + S(8, 0)) << 0 << "-"
+                                  << "";
+        QTest::newRow("count above four")
+            << (S{0, 45, 12, 0} + S{1, 32, 90, 0} + S(8, 0)) << 5 << "-"
+            << "";
     }
     void splits()
     {
         QFETCH(QList<int>, bytes);
+        QFETCH(int, count);
         QFETCH(QString, bestLapTime);
         QFETCH(QString, splitTimes);
-        ReplayBuilder b = ReplayBuilder::spr().bestLap(1);
+        ReplayBuilder b = ReplayBuilder::spr().bestLap(1).hlvc(1).numSplits(count);
         for (int i = 0; i < bytes.size(); ++i)
             b.byteAt(136 + i, bytes.at(i));
         const QStringList lines = readLines(b.write(path(QStringLiteral("splits.spr"))));
         QCOMPARE(lines.size(), 20);
         QCOMPARE(lines.at(12), bestLapTime);
         QCOMPARE(lines.at(13), splitTimes);
+        // Whatever the split count, the game's own hotlap verdict stands.
+        QCOMPARE(lines.at(1), QStringLiteral("1"));
+    }
+
+    // The short code at offset 24 names the configuration; the name rule is the fallback.
+    void trackByShortCode_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("fullName");
+        QTest::newRow("code wins over the name's config")
+            << QByteArray("BL2R") << QByteArray("Blackwood") << "Blackwood Rallycross Reversed";
+        QTest::newRow("code with an empty name")
+            << QByteArray("BL2") << QByteArray() << "Blackwood Rallycross";
+        QTest::newRow("code with a name written otherwise")
+            << QByteArray("AU2") << QByteArray("Autocross Area") << "Autocross Skid Pad";
+        QTest::newRow("lower case code")
+            << QByteArray("bl2r") << QByteArray("x") << "Blackwood Rallycross Reversed";
+        QTest::newRow("unknown code, name rule")
+            << QByteArray("ZZ9") << QByteArray("Blackwood") << "Blackwood GP Track";
+        QTest::newRow("no code, name rule")
+            << QByteArray() << QByteArray("Blackwood") << "Blackwood GP Track";
+    }
+    void trackByShortCode()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, fullName);
+        const QString file = ReplayBuilder::spr()
+                                 .textAt(24, 4, code)
+                                 .track(name)
+                                 .config(1)
+                                 .write(path(QStringLiteral("code.spr")));
+        QCOMPARE(readLines(file).at(11), fullName);
     }
 
     void hlvc_data()
@@ -207,6 +255,17 @@ private slots:
         QCOMPARE(lines.at(11), QStringLiteral("Autocross Skid Pad"));
     }
 
+    void codePageTexts()
+    {
+        const QString file = ReplayBuilder::spr()
+                                 .username("\x80uro")
+                                 .playerName("^C\xc8\xe2\xe0\xed ^E\xc8\x65\xf8ovsk\xfd")
+                                 .write(path(QStringLiteral("pages.spr")));
+        const QStringList lines = readLines(file);
+        QCOMPARE(lines.at(2), QStringLiteral("€uro"));
+        QCOMPARE(lines.at(18), QStringLiteral("Иван Čeřovský"));
+    }
+
     void texts()
     {
         const QString file = ReplayBuilder::spr()
@@ -225,22 +284,20 @@ private slots:
         QCOMPARE(lines.at(18), QString::fromLatin1("J\xF6rg"));
     }
 
-    // Every number past the end reads -1 and every text past the end is empty.
+    // Every number past the end reads -1 and every text past the end is empty; a cut header
+    // has no lap and so no valid hotlap, whatever its bytes say.
     void shortFile_data()
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<QStringList>("expected"); // lines 1 to 18
-        const QString none = QStringLiteral("-1:-1.-1-1");
-        const QString fourNone = QStringList(4, none).join(QLatin1Char(' '));
-        const QString twoSetTwoNone = QStringLiteral("0:45.120 0:58.-1-1 ") + none + ' ' + none;
         QTest::newRow("magic only")
-            << 6 << QStringList{"-1", "", "",   "",       "",   "-1", "-1", "-1", "-1",
-                                "-1", "", none, fourNone, "-1", "-1", "-1", "-1", ""};
+            << 6 << QStringList{"0",  "", "",  "", "",   "-1", "-1", "-1", "-1",
+                                "-1", "", "-", "", "-1", "-1", "-1", "-1", ""};
         QTest::newRow("cut inside the car")
             << 100
-            << QStringList{"1",  "driver", "XF G", "0.6B",   "Blackwood", "-1", "-1", "-1", "-1",
-                           "-1", "",       none,   fourNone, "1",         "-1", "2",  "5",  ""};
-        QTest::newRow("cut inside split 2") << 142 << QStringList{"1",
+            << QStringList{"0",  "driver", "XF G", "0.6B", "Blackwood", "-1", "-1", "-1", "-1",
+                           "-1", "",       "-",    "",     "1",         "-1", "2",  "5",  ""};
+        QTest::newRow("cut inside split 2") << 142 << QStringList{"0",
                                                                   "driver",
                                                                   "XF GTI",
                                                                   "0.6B",
@@ -251,8 +308,8 @@ private slots:
                                                                   "3",
                                                                   "2",
                                                                   "Blackwood GP Track",
-                                                                  none,
-                                                                  twoSetTwoNone,
+                                                                  "-",
+                                                                  "",
                                                                   "1",
                                                                   "7",
                                                                   "2",

@@ -145,8 +145,9 @@ private slots:
                                           << "A^B";
         QTest::newRow("caret last") << "Top^"
                                     << "Top^";
+        // An escaped caret is a caret: the digit after it is text, not a colour.
         QTest::newRow("double caret") << "^^1x"
-                                      << "^x";
+                                      << "^1x";
         QTest::newRow("only a code") << "^4"
                                      << "";
         QTest::newRow("Latin-1 kept")

@@ -13,6 +13,8 @@ namespace {
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+// Shown in place of the lap of a file that ends inside its header.
+const QString CutShortText = QStringLiteral("cut short");
 
 QList<ColumnDesign> sprColumns()
 {
@@ -114,6 +116,8 @@ int SprTableModel::rowCount(const QModelIndex &parent) const
 
 CellStyle SprTableModel::cellStyle(const SprRow &row, int column) const
 {
+    if (row.cutShort() && column == BLT)
+        return CellStyle::MoreThanBenchmark;
     switch (column) {
     case WRDiff:
         return differenceStyle(row, SprDifferenceColumn::WRDiff, m_highlights.laptimes);
@@ -188,8 +192,12 @@ QVariant SprTableModel::data(const QModelIndex &index, int role) const
 
     switch (role) {
     case Qt::DisplayRole:
+        if (r->cutShort() && column == BLT)
+            return CutShortText;
         return text(*r, column);
     case Qt::ToolTipRole:
+        if (r->cutShort() && (column == File || column == BLT))
+            return ListFormats::cutShortTip(r->header, r->file);
         if (column == WRIcon)
             return r->wrIcon ? QStringLiteral("World record") : QVariant();
         if (column == Notes)
@@ -213,6 +221,8 @@ QVariant SprTableModel::data(const QModelIndex &index, int role) const
             return m_pictures.gridImage(Pictures::WorldRecord);
         if (column == Notes && r->notes)
             return m_pictures.gridImage(Pictures::Note);
+        if (column == File && r->cutShort())
+            return m_pictures.gridImage(Pictures::CutShort);
         return {};
     case Qt::BackgroundRole:
         return ListFormats::background(cellStyle(*r, column));

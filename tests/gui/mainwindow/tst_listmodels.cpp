@@ -644,6 +644,18 @@ void TestListModels::cutFilesRaceStartsAndPenaltiesShow()
     QCOMPARE(results.index(0, MprResultsModel::Penalty).data().toString(), QStringLiteral("-"));
     QCOMPARE(results.index(0, MprResultsModel::PenaltySeconds).data().toString(),
              QStringLiteral("-"));
+
+    // A cut single-player file says so where its lap would be.
+    std::vector<SprRow> replays(1);
+    replays[0].file = QStringLiteral("cut.spr");
+    replays[0].header = ReplayFile::HeaderExtent::of(100, 192);
+    SprTableModel spr(m_pictures);
+    spr.setRows(&replays);
+    QCOMPARE(spr.index(0, SprTableModel::BLT).data().toString(), QStringLiteral("cut short"));
+    QCOMPARE(spr.index(0, SprTableModel::File).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("cut.spr: cut short (100 of 192 header bytes)"));
+    QCOMPARE(spr.index(0, SprTableModel::File).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+             m_pictures.gridImage(Pictures::CutShort).toImage());
 }
 
 QTEST_MAIN(TestListModels)

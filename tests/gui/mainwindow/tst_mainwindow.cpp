@@ -1366,7 +1366,7 @@ void TestMainWindow::replayInfoAndNotesFollowTheRow()
     ReplayInfoDock *dock = run.frm.replayInfo();
     QVERIFY(dock->isVisible());
     QAbstractItemModel *sheet = dock->sheet()->model();
-    QCOMPARE(sheet->rowCount(), 24);
+    QCOMPARE(sheet->rowCount(), 25);
     QStringList shown;
     for (int row = 0; row < sheet->rowCount(); ++row) {
         if (!dock->sheet()->isRowHidden(row, {}))
