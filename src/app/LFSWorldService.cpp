@@ -13,7 +13,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -148,6 +149,8 @@ LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, Ini
         m_timers[i].setInterval(CooldownTickInterval);
         connect(&m_timers[i], &QTimer::timeout, this, [this, i] { cooldownTick(i); });
     }
+    m_pacing.setSingleShot(true);
+    connect(&m_pacing, &QTimer::timeout, this, &LFSWorldService::sendPendingRequest);
     // The status events log under the world-record tag whatever the request.
     connect(&m_download, &HTTPDownload::resolvingName, this,
             [this] { log(TagWR, QStringLiteral("Resolving hostname...")); });
@@ -275,28 +278,47 @@ void LFSWorldService::startRequest(LFSWRequest kind, const LFSWorldUrls::Values 
         m_ui.beginBusy();
     }
     m_ui.showProgressPanel(true, texts.waitText, 100);
-    if (m_requestPause.count() > 0) {
-        // Paced like the service expects; the panel is painted first.
-        m_ui.processEvents();
-        QThread::msleep(static_cast<unsigned long>(m_requestPause.count()));
-    }
-    if (kind == LFSWRequest::HotlapReplay)
-        log(texts.tag, texts.startMessage);
-    if (kind == LFSWRequest::WR || kind == LFSWRequest::PB)
-        m_download.stop();
 
-    log(texts.tag,
-        QStringLiteral("Request: ") + LFSWorldUrls::maskedRequestUrl(service, kind, values));
-    m_download.setUserAgent(userAgent());
-    m_download.setUrl(QUrl(LFSWorldUrls::requestUrl(service, kind, values)));
-    m_download.setOutputFile(outputFile);
-    m_download.setTag(int(kind));
-    // The statistics answers are small; the replays keep the downloader's own limit.
-    m_download.setMaximumSize(kind == LFSWRequest::WRReplay || kind == LFSWRequest::HotlapReplay
-                                  ? HTTPDownload::MaximumSize
-                                  : KxLFSWorld::MaximumAnswerBytes);
-    ++m_requestSerial;
-    m_download.start();
+    // The transfer waits on a timer, so the window keeps painting and answering meanwhile.
+    m_pendingRequest = [this, kind, values, service, outputFile, tag = texts.tag,
+                        startMessage = texts.startMessage] {
+        if (kind == LFSWRequest::HotlapReplay)
+            log(tag, startMessage);
+        if (kind == LFSWRequest::WR || kind == LFSWRequest::PB)
+            m_download.stop();
+        log(tag,
+            QStringLiteral("Request: ") + LFSWorldUrls::maskedRequestUrl(service, kind, values));
+        m_download.setUserAgent(userAgent());
+        m_download.setUrl(QUrl(LFSWorldUrls::requestUrl(service, kind, values)));
+        m_download.setOutputFile(outputFile);
+        m_download.setTag(int(kind));
+        // The statistics answers are small; the replays keep the downloader's own limit.
+        m_download.setMaximumSize(kind == LFSWRequest::WRReplay || kind == LFSWRequest::HotlapReplay
+                                      ? HTTPDownload::MaximumSize
+                                      : KxLFSWorld::MaximumAnswerBytes);
+        ++m_requestSerial;
+        m_download.start();
+    };
+    const int pause = std::clamp(m_settings.lfsWorld.requestPauseMs, 0, MaximumRequestPauseMs);
+    if (pause > 0) {
+        m_pacing.start(pause);
+        return;
+    }
+    sendPendingRequest();
+}
+
+void LFSWorldService::sendPendingRequest()
+{
+    m_pacing.stop();
+    const std::function<void()> send = std::move(m_pendingRequest);
+    m_pendingRequest = nullptr;
+    if (send)
+        send();
+}
+
+bool LFSWorldService::isRequestWaiting() const
+{
+    return m_pacing.isActive();
 }
 
 LFSWRequest LFSWorldService::requestKind() const

@@ -72,8 +72,6 @@ public:
     void setRefreshColumns(RefreshColumns refresh) { m_refreshColumns = std::move(refresh); }
     // The answer handlers of the hotlap and replay-download kinds.
     void setCompletionHandler(LFSWRequest kind, CompletionHandler handler);
-    // The pause before every request; tests set 0.
-    void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
     // The interval of the cooldown timers' ticks; tests shorten it.
     void setCooldownTickInterval(std::chrono::milliseconds interval);
 
@@ -105,10 +103,15 @@ public:
     void updatePersonalBests();
 
     // Builds the kind's address from the settings and values.track/car/fileId, then runs the
-    // start sequence: log entry, busy pattern, progress panel, pause, transfer.
+    // start sequence: log entry, busy pattern, progress panel, then the transfer after the
+    // pause the settings name (a request started meanwhile replaces the waiting one).
     void startRequest(LFSWRequest kind, const LFSWorldUrls::Values &values,
                       const QString &outputFile);
     LFSWRequest requestKind() const;
+    // A request is started and waits for its pause to end.
+    bool isRequestWaiting() const;
+    // The longest pause a setting may ask for.
+    static constexpr int MaximumRequestPauseMs = 60000;
     // Ends the busy pattern of a request: window enabled, progress panel hidden.
     void finishRequest();
     bool isBusy() const { return m_busy; }
@@ -123,14 +126,8 @@ public:
     // nothing with premium statistics.
     void startCooldown(LFSWRequest kind);
     bool isCooldownRunning() const;
-    QTimer &TimerWRUpdate() { return m_timers[0]; }
-    QTimer &TimerPBUpdate() { return m_timers[1]; }
-    QTimer &TimerHLUpdate() { return m_timers[2]; }
-    QTimer &TimerMyHLUpdate() { return m_timers[3]; }
-    void TimerWRUpdateTimer() { cooldownTick(0); }
-    void TimerPBUpdateTimer() { cooldownTick(1); }
-    void TimerHLUpdateTimer() { cooldownTick(2); }
-    void TimerMyHLUpdateTimer() { cooldownTick(3); }
+    // The cooldown timer of a statistics kind; each of its ticks counts.
+    QTimer &cooldownTimer(LFSWRequest kind) { return m_timers.at(size_t(timerIndex(kind))); }
 
     HTTPDownload &downloader() { return m_download; }
 
@@ -149,6 +146,7 @@ private:
     static Result refusedResult(const TableUpdate &update, const LFSWConversion &conversion,
                                 const QString &rawPath, const QString &iniPath);
     void cooldownTick(int index);
+    void sendPendingRequest();
     static int timerIndex(LFSWRequest kind);
 
     CommandTable &m_commands;
@@ -166,7 +164,8 @@ private:
     HTTPDownload m_download;
     std::array<QTimer, 4> m_timers;
     std::array<int, 4> m_ticks{};
-    std::chrono::milliseconds m_requestPause{1000};
+    QTimer m_pacing;
+    std::function<void()> m_pendingRequest;
     bool m_busy = false;
     quint64 m_requestSerial = 0;
 };

@@ -79,6 +79,9 @@ public:
         bool usePremiumStats = false;
         QString username;
         QString serviceURL = QStringLiteral("https://www.lfsworld.net");
+        // The wait before each request, as the service asks of its clients. Read only, so that
+        // a test or a local stand-in may shorten it; never written.
+        int requestPauseMs = 1000;
     };
 
     struct ChartTrendsSection

@@ -137,6 +137,8 @@ const std::vector<SettingRow> &Settings::rows()
             row(LFSWorld, QStringLiteral("Username"), &S::lfsWorld, &LFSWorldSection::username,
                 trimmed()),
             row(LFSWorld, QStringLiteral("ServiceURL"), &S::lfsWorld, &LFSWorldSection::serviceURL),
+            row(LFSWorld, QStringLiteral("RequestPause"), &S::lfsWorld,
+                &LFSWorldSection::requestPauseMs, notWrittenAtExit<int>()),
 
             row(ChartTrends, QStringLiteral("VaryValueColours"), &S::chartTrends,
                 &ChartTrendsSection::varyValueColours),

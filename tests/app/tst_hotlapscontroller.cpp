@@ -66,11 +66,11 @@ struct Rig
         settings.lfsWorld.username = QStringLiteral("racer");
         settings.lfsWorld.serviceURL = server.url();
         settings.lfsWorld.usePremiumStats = true;
+        settings.lfsWorld.requestPauseMs = 0;
         iniWR.setFileName(path(QStringLiteral("wr.ini")));
         service =
             std::make_unique<LFSWorldService>(commands, settings, iniWR, iniPB, ui, view, reference,
                                               dataFolder(), path(QStringLiteral("trackinfo.ini")));
-        service->setRequestPause(0ms);
         hotlaps = std::make_unique<HotlapsController>(HotlapsController::Services{
             commands,
             settings,
@@ -360,7 +360,8 @@ private slots:
         rig.server.answers.enqueue(LoopbackHttpServer::body(answer));
         rig.run(CommandId(command));
         const bool chart = CommandId(command) == CommandId::ActRanksFilterGo;
-        QTimer &timer = chart ? rig.service->TimerHLUpdate() : rig.service->TimerMyHLUpdate();
+        QTimer &timer =
+            rig.service->cooldownTimer(chart ? LFSWRequest::HotlapChart : LFSWRequest::MyHotlaps);
         const QList<CommandId> ruled{CommandId::ActLFSWUpdateWR, CommandId::ActLFSWUpdatePB,
                                      CommandId::ActRanksFilterGo, CommandId::ActLFSWUpdateHL,
                                      CommandId::ActDownloadMyHL};
@@ -368,10 +369,7 @@ private slots:
             QVERIFY(timer.isActive());
             for (CommandId id : ruled)
                 QVERIFY(!rig.commands.isEnabledByRules(id));
-            if (chart)
-                rig.service->TimerHLUpdateTimer();
-            else
-                rig.service->TimerMyHLUpdateTimer();
+            QMetaObject::invokeMethod(&timer, "timeout");
         }
         QVERIFY(!timer.isActive());
         QVERIFY(rig.commands.isEnabledByRules(command == int(CommandId::ActRanksFilterGo)

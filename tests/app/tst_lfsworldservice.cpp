@@ -63,6 +63,7 @@ struct Rig
         settings.lfsWorld.identKey = IdentKey;
         settings.lfsWorld.username = QStringLiteral("racer");
         settings.lfsWorld.serviceURL = server.url();
+        settings.lfsWorld.requestPauseMs = 0;
         iniWR.setFileName(path(QStringLiteral("wr.ini")));
         iniPB.setFileName(path(QStringLiteral("pb.ini")));
 
@@ -77,7 +78,6 @@ struct Rig
             std::make_unique<LFSWorldService>(commands, settings, iniWR, iniPB, ui, view, reference,
                                               dataFolder(), path(QStringLiteral("trackinfo.ini")));
         controller = std::make_unique<LFSWorldController>(commands, *service);
-        service->setRequestPause(0ms);
         service->setLog([this](const QString &category, const QString &message) {
             log.append(category + QLatin1Char('>') + message);
         });
@@ -134,10 +134,18 @@ struct Rig
             commands.setEnabled(id, enabled);
     }
 
+    // One tick of a kind's cooldown, as its timer would give it.
+    void tick(LFSWRequest kind)
+    {
+        QMetaObject::invokeMethod(&service->cooldownTimer(kind), "timeout");
+    }
+
     bool anyTimerActive() const
     {
-        return service->TimerWRUpdate().isActive() || service->TimerPBUpdate().isActive() ||
-               service->TimerHLUpdate().isActive() || service->TimerMyHLUpdate().isActive();
+        return service->cooldownTimer(LFSWRequest::WR).isActive() ||
+               service->cooldownTimer(LFSWRequest::PB).isActive() ||
+               service->cooldownTimer(LFSWRequest::HotlapChart).isActive() ||
+               service->cooldownTimer(LFSWRequest::MyHotlaps).isActive();
     }
 
     // The request kind's panel text and busy pattern are over, and no secret reached the log.
@@ -499,13 +507,13 @@ private slots:
 
         QCOMPARE(rig.run(CommandId::ActLFSWUpdateWR).outcome, LFSWorldService::Outcome::Updated);
         QCOMPARE(rig.states(), QStringLiteral("00000"));
-        QVERIFY(rig.service->TimerWRUpdate().isActive());
-        QCOMPARE(rig.service->TimerWRUpdate().interval(), 1000);
+        QVERIFY(rig.service->cooldownTimer(LFSWRequest::WR).isActive());
+        QCOMPARE(rig.service->cooldownTimer(LFSWRequest::WR).interval(), 1000);
         for (int tick = 1; tick <= 4; ++tick) {
-            rig.service->TimerWRUpdateTimer();
+            rig.tick(LFSWRequest::WR);
             rig.service->SetLFSWActionsEnabled(true); // refused while the cooldown runs
             QCOMPARE(rig.states(), QStringLiteral("00000"));
-            QVERIFY(rig.service->TimerWRUpdate().isActive());
+            QVERIFY(rig.service->cooldownTimer(LFSWRequest::WR).isActive());
         }
         // A filter choice is no part of the rule and works during a cooldown.
         rig.view.carFilter = QStringLiteral("XFG");
@@ -513,8 +521,8 @@ private slots:
         rig.service->ranksFilterChanged();
         QCOMPARE(rig.states(), QStringLiteral("00100"));
 
-        rig.service->TimerWRUpdateTimer();
-        QVERIFY(!rig.service->TimerWRUpdate().isActive());
+        rig.tick(LFSWRequest::WR);
+        QVERIFY(!rig.service->cooldownTimer(LFSWRequest::WR).isActive());
         QCOMPARE(rig.states(), QStringLiteral("11011"));
 
         // Overlapping cooldowns: the commands return only when the last one ends; the counter
@@ -523,14 +531,33 @@ private slots:
         rig.service->startCooldown(LFSWRequest::WR);
         QCOMPARE(rig.states(), QStringLiteral("00000"));
         for (int tick = 1; tick <= 5; ++tick)
-            rig.service->TimerPBUpdateTimer();
-        QVERIFY(!rig.service->TimerPBUpdate().isActive());
+            rig.tick(LFSWRequest::PB);
+        QVERIFY(!rig.service->cooldownTimer(LFSWRequest::PB).isActive());
         QCOMPARE(rig.states(), QStringLiteral("00000"));
         for (int tick = 1; tick <= 4; ++tick)
-            rig.service->TimerWRUpdateTimer();
-        QVERIFY(rig.service->TimerWRUpdate().isActive());
-        rig.service->TimerWRUpdateTimer();
+            rig.tick(LFSWRequest::WR);
+        QVERIFY(rig.service->cooldownTimer(LFSWRequest::WR).isActive());
+        rig.tick(LFSWRequest::WR);
         QCOMPARE(rig.states(), QStringLiteral("11011"));
+    }
+
+    // The pause before a request runs on a timer: the caller, the window's thread, gets control
+    // back at once, and the transfer starts when the pause has ended.
+    void requestWaitsOnATimer()
+    {
+        Rig rig;
+        rig.settings.lfsWorld.requestPauseMs = 50;
+        rig.server.answers.enqueue(LoopbackHttpServer::body(WorldRecords));
+        rig.service->applyStartupState();
+        QSignalSpy finished(rig.service.get(), &LFSWorldService::requestFinished);
+        QVERIFY(rig.commands.trigger(CommandId::ActLFSWUpdateWR));
+        QVERIFY(rig.service->isRequestWaiting());
+        QVERIFY(!rig.log.join(QLatin1Char('\n')).contains(QStringLiteral("Request: ")));
+        QVERIFY(rig.ui.panelVisible);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().value<LFSWorldService::Result>().outcome,
+                 LFSWorldService::Outcome::Updated);
+        QVERIFY(!rig.service->isRequestWaiting());
     }
 
     void cooldownRunsOnTheTimer()
@@ -541,7 +568,7 @@ private slots:
         rig.service->applyStartupState();
         QCOMPARE(rig.run(CommandId::ActLFSWUpdateWR).outcome, LFSWorldService::Outcome::Updated);
         QCOMPARE(rig.states(), QStringLiteral("00000"));
-        QCOMPARE(rig.service->TimerWRUpdate().interval(), 5);
+        QCOMPARE(rig.service->cooldownTimer(LFSWRequest::WR).interval(), 5);
         QTRY_COMPARE_WITH_TIMEOUT(rig.states(), QStringLiteral("11000"), 10000);
         QVERIFY(!rig.anyTimerActive());
     }

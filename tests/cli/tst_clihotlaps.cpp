@@ -180,6 +180,7 @@ private slots:
             settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("Username"), username);
             settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"),
                                  server.url());
+            settings.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
             QVERIFY(settings.save());
         }
         const QByteArray previousChart = "1 2 3 1000 0 previous\n";

@@ -56,6 +56,7 @@ private slots:
                                  QStringLiteral("StoredK3y"));
             settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"),
                                  server.url());
+            settings.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
             settings.writeString(QStringLiteral("Ranks"), QStringLiteral("CarFilter"),
                                  QString(8192, QLatin1Char('c')));
             QVERIFY(settings.save());
@@ -190,6 +191,7 @@ private slots:
             settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("Username"), username);
             settings.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"),
                                  server.url());
+            settings.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
             settings.writeInteger(QStringLiteral("Application"), QStringLiteral("WRLastUpdated"),
                                   1000);
             settings.writeInteger(QStringLiteral("Application"), QStringLiteral("PBLastUpdated"),

@@ -715,7 +715,7 @@ void TestSettings::extraSettings()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Tarvane.ini");
-    QVERIFY(writeFile(path, currentFile("ServiceURL=http://127.0.0.1:8080\n"
+    QVERIFY(writeFile(path, currentFile("ServiceURL=http://127.0.0.1:8080\nRequestPause=0\n"
                                         "[Update]\nServiceURL=http://127.0.0.1:9090/update\n"
                                         "[Application]\nWindowsRunner=/opt/wine/bin/wine64\n"
                                         "[DEBUG]\nNoLaunch=1\n")));
@@ -723,6 +723,7 @@ void TestSettings::extraSettings()
         Session run(path);
         run.start();
         QCOMPARE(run.settings.lfsWorld.serviceURL, QStringLiteral("http://127.0.0.1:8080"));
+        QCOMPARE(run.settings.lfsWorld.requestPauseMs, 0);
         QCOMPARE(run.settings.update.serviceURL, QStringLiteral("http://127.0.0.1:9090/update"));
         QCOMPARE(run.settings.application.windowsRunner, QStringLiteral("/opt/wine/bin/wine64"));
         QCOMPARE(run.settings.debug.noLaunch, true);

@@ -56,6 +56,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IDKeyVC"), 0);
     ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"), QStringLiteral("key123"));
     ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"), service.url());
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
     QVERIFY(ini.save());
 
     TFrmMain frm;
@@ -63,7 +64,6 @@ void TestWorldRecordUpdate::updateFromTheWindow()
                {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     dmod.DataModuleCreate();
     frm.attachDataModule(dmod, dmod.toolbarDecision());
-    dmod.lfsWorld().service().setRequestPause(0ms);
     dmod.lfsWorld().service().setCooldownTickInterval(5ms);
     dmod.TimerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
