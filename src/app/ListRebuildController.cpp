@@ -84,16 +84,8 @@ ListRebuildController::~ListRebuildController()
 
 ListBuildOptions ListRebuildController::listBuildOptions() const
 {
-    const Settings &settings = m_services.settings;
-    ListBuildOptions options;
-    options.gameFolder = m_services.gameFolder.folder();
-    options.carInfoPath = m_services.carInfoPath;
-    options.trackInfoPath = m_services.trackInfoPath;
-    options.names.useLocalPlrName = settings.display.useLocalPlrName;
-    options.names.stripPlrColourCodes = settings.display.stripPlrColourCodes;
-    options.calculateOnlyMe = settings.chartTrends.calculateOnlyMe;
-    options.lfswUsername = settings.lfsWorld.username;
-    return options;
+    return ListBuildOptions::fromSettings(m_services.settings, m_services.gameFolder.folder(),
+                                          m_services.carInfoPath, m_services.trackInfoPath);
 }
 
 void ListRebuildController::updateReplayCounts()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Settings;
+
 // How a driver is named in the lists.
 struct DriverNameOptions
 {
@@ -19,4 +21,8 @@ struct ListBuildOptions
     DriverNameOptions names;
     bool calculateOnlyMe = false;
     QString lfswUsername; // the user's LFSWorld user name
+
+    // The options the settings give, for the window and the command line alike.
+    static ListBuildOptions fromSettings(const Settings &settings, const QString &gameFolder,
+                                         const QString &carInfoPath, const QString &trackInfoPath);
 };

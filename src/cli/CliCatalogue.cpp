@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "cli/CliUserInterface.h"
+#include "ops/NotesTable.h"
 #include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
@@ -10,6 +11,7 @@
 #include "settings/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 CliCatalogue::CliCatalogue(CliContext &context) : m_context(context)
 {
@@ -40,15 +42,11 @@ int CliCatalogue::prepare(const QStringList &options)
                       Settings::cipherKeyFromInstallation(m_context.programDataFolder()));
     m_context.loadSettings(settings, settingsStore);
 
-    m_options.gameFolder = gameFolderOf(gameFolder, settings, m_context);
-    if (m_options.gameFolder.isEmpty())
+    const QString folder = gameFolderOf(gameFolder, settings, m_context);
+    if (folder.isEmpty())
         return CliExit::Failure;
-    m_options.carInfoPath = m_context.carInfoPath();
-    m_options.trackInfoPath = m_context.trackInfoPath();
-    m_options.names.useLocalPlrName = settings.display.useLocalPlrName;
-    m_options.names.stripPlrColourCodes = settings.display.stripPlrColourCodes;
-    m_options.calculateOnlyMe = settings.chartTrends.calculateOnlyMe;
-    m_options.lfswUsername = settings.lfsWorld.username;
+    m_options = ListBuildOptions::fromSettings(settings, folder, m_context.carInfoPath(),
+                                               m_context.trackInfoPath());
     m_useCache = !noCache && settings.application.cacheSPRFiles;
     m_useMprCache = !noCache && settings.application.cacheMPRFiles;
 
@@ -57,6 +55,20 @@ int CliCatalogue::prepare(const QStringList &options)
     m_wr.load();
     m_pb.load();
     return CliExit::Ok;
+}
+
+QSet<QString> CliCatalogue::fingerprintsWithNotes()
+{
+    // No notes file: no notes, and nothing is created for a listing.
+    const QString path = m_dataFolder + QStringLiteral("DB/") + NotesTable::FileName;
+    if (!QFileInfo::exists(path))
+        return {};
+    NotesTable notes(path);
+    if (!openNotesTable(notes, m_context)) {
+        m_notesUnread = true;
+        return {};
+    }
+    return notes.fingerprintsWithNotes();
 }
 
 void CliCatalogue::reportMovedAside(const QStringList &keptAs)
@@ -97,9 +109,8 @@ SprList CliCatalogue::buildSprList()
         reader.ScanSPRFolder(m_options.gameFolder, nullptr, false, records);
         reportSkipped(reader.skippedFiles());
     }
-    // The notes table is not read here yet, so no row carries the notes picture.
     SprListBuilder builder(m_context.reference(), m_options);
-    return builder.BuildSPRList(records, m_wr, m_pb, {});
+    return builder.BuildSPRList(records, m_wr, m_pb, fingerprintsWithNotes());
 }
 
 MprList CliCatalogue::buildMprList()

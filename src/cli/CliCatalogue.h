@@ -5,6 +5,7 @@
 #include "catalogue/MprListBuilder.h"
 #include "catalogue/SprListBuilder.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +26,11 @@ public:
     MprList buildMprList();
 
     DriverNameOptions names() const { return m_options.names; }
+    // The notes table existed but could not be read: the list carries no note marks.
+    bool notesUnread() const { return m_notesUnread; }
 
 private:
+    QSet<QString> fingerprintsWithNotes();
     void reportSkipped(const QStringList &shownNames);
     // Cache files moved aside, as they were kept.
     void reportMovedAside(const QStringList &keptAs);
@@ -36,6 +40,7 @@ private:
     ListBuildOptions m_options;
     bool m_useCache = true;
     bool m_useMprCache = true;
+    bool m_notesUnread = false;
     IniStore m_wr;
     IniStore m_pb;
 };

@@ -155,10 +155,8 @@ std::optional<SprRow> replayRow(const QString &argument, Session &session, CliCo
         return std::nullopt;
     const SprFileRead read =
         SprHeaderReader(context.reference(), context.trackInfoPath()).read(path);
-    ListBuildOptions options;
-    options.carInfoPath = context.carInfoPath();
-    options.trackInfoPath = context.trackInfoPath();
-    options.lfswUsername = session.settings().lfsWorld.username;
+    const ListBuildOptions options = ListBuildOptions::fromSettings(
+        session.settings(), QString(), context.carInfoPath(), context.trackInfoPath());
     const SprList list = SprListBuilder(context.reference(), options)
                              .BuildSPRList({read.record}, session.iniWR(), session.iniPB(), {});
     if (list.rows.empty()) {

@@ -242,7 +242,8 @@ int runList(const QStringList &arguments, CliContext &context)
         printLines(context, MprColumns, catalogue.buildMprList().rows, catalogue.names());
     else
         printResultLines(context, catalogue.buildMprList(), catalogue.names());
-    return CliExit::Ok;
+    // The list is printed either way; a script still learns that its note marks are missing.
+    return catalogue.notesUnread() ? CliExit::Failure : CliExit::Ok;
 }
 
 } // namespace

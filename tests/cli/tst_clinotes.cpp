@@ -1,5 +1,6 @@
 #include "ProcessRun.h"
 #include "ReplayBuilder.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ private slots:
     void heldNotesAreLeftAlone_data();
     void heldNotesAreLeftAlone();
     void outsideTextIsEscaped();
+    void listCarriesTheNotes();
 };
 
 void TestCliNotes::initTestCase()
@@ -195,6 +197,53 @@ void TestCliNotes::outsideTextIsEscaped()
                                          : c == QLatin1Char('\n') || c == QLatin1Char('\t'),
                      qPrintable(out));
     }
+}
+
+// The list marks the replays that have a note, as the window does; a notes table that cannot be
+// read leaves the marks out, says why and fails, but the list is still printed.
+void TestCliNotes::listCarriesTheNotes()
+{
+    const QString game = createGameFolder(m_dir.filePath(QStringLiteral("listed-game")), false);
+    const QString noted = game + QStringLiteral("/data/spr/noted.spr");
+    QVERIFY(QFile::copy(m_replay, noted));
+    ReplayBuilder::spr().version("0.7F").car("XF GTI").write(game +
+                                                             QStringLiteral("/data/spr/plain.spr"));
+    QCOMPARE(run({QStringLiteral("note"), noted, QStringLiteral("--set"), QStringLiteral("keep")})
+                 .exitCode,
+             0);
+    const auto notesByFile = [](const QString &out) {
+        QStringList marks;
+        const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines.mid(1)) {
+            const QStringList cells = line.split(QLatin1Char('\t'));
+            marks << cells.at(4) + QLatin1Char('=') + cells.at(7);
+        }
+        marks.sort();
+        return marks;
+    };
+    const QStringList list{QStringLiteral("list"), QStringLiteral("spr"),
+                           QStringLiteral("--game-folder"), game, QStringLiteral("--no-cache")};
+    const Run listed = run(list);
+    QCOMPARE(listed.exitCode, 0);
+    QCOMPARE(notesByFile(listed.out), (QStringList{"noted.spr=1", "plain.spr="}));
+
+    const QString file = m_dir.filePath(QStringLiteral("config/.vnk/Tarvane/DB/SPRNotes.dat"));
+    const QString holder = QStringLiteral("list-holder");
+    Run held;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        held = run(list);
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(holder);
+    QCOMPARE(held.exitCode, 1);
+    QCOMPARE(notesByFile(held.out), (QStringList{"noted.spr=", "plain.spr="}));
+    QVERIFY2(held.err.contains(file + QStringLiteral(": the notes are in use by another program")),
+             qPrintable(held.err));
+    QCOMPARE(run({QStringLiteral("note"), noted, QStringLiteral("--remove")}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliNotes)
