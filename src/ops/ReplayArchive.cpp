@@ -349,9 +349,7 @@ bool ReplayArchive::create(const QString &target, const QStringList &paths, cons
     }
 
     // A new file as any other program makes it, not as private as the temporary one.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(partial.fileName()).constData(), 0666 & ~mask);
+    ::chmod(QFile::encodeName(partial.fileName()).constData(), mode_t(FileAccess::newFileMode()));
     // Looked at again: the target may have become a device or FIFO while the archive was made.
     if (!WholeFileWriter::acceptsTarget(target, &refusal))
         return fail(target, refusal);

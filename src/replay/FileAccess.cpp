@@ -1,6 +1,7 @@
 #include "replay/FileAccess.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 
 #include <algorithm>
 #include <atomic>
@@ -208,6 +209,25 @@ bool renameNoReplace(const QString &from, const QString &to)
         return false;
     }
     return ::rename(source.constData(), target.constData()) == 0;
+}
+
+unsigned newFileMode()
+{
+    // Linux shows the mask in the process status; 022 is the usual one where it does not.
+    unsigned mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("\nUmask:");
+        if (at >= 0) {
+            bool ok = false;
+            const unsigned read =
+                text.mid(at + 7, text.indexOf('\n', at + 1) - at - 7).trimmed().toUInt(&ok, 8);
+            if (ok)
+                mask = read;
+        }
+    }
+    return 0666 & ~mask;
 }
 
 namespace {

@@ -58,6 +58,10 @@ FileContent read(const QString &path, qint64 headSize, bool hash);
 // Renames without ever replacing: false with errno EEXIST when anything (a dangling link
 // included) is at the new name, even one that appeared a moment before.
 bool renameNoReplace(const QString &from, const QString &to);
+// The permission bits a new file gets when it is created readable and writable for all: the
+// process's file-creation mask applied. Read without changing the mask, so that no other
+// thread ever creates a file under a mask of 0.
+unsigned newFileMode();
 
 // How many files read() has opened in this process, from any thread: what a scan answered from
 // its caches shows as no change here.

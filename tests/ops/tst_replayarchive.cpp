@@ -77,6 +77,8 @@ private slots:
     void targetThatIsNoFileIsRefused();
     void stoppingLeavesNothing_data();
     void stoppingLeavesNothing();
+    void archiveTakesTheCreationMask_data();
+    void archiveTakesTheCreationMask();
 
 private:
     QStringList paths(const QStringList &names) const
@@ -98,6 +100,31 @@ void TestReplayArchive::init()
     QVERIFY(QDir().mkpath(m_folder));
     writeFile(m_folder + QStringLiteral("b.spr"), replayBytes('b'));
     writeFile(m_folder + QStringLiteral("a.spr"), replayBytes('a'));
+}
+
+void TestReplayArchive::archiveTakesTheCreationMask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("022") << 022;
+    QTest::newRow("077") << 077;
+    QTest::newRow("002") << 002;
+}
+
+// The archive is as readable as any new file of the user's, and the process's mask is left as
+// it was.
+void TestReplayArchive::archiveTakesTheCreationMask()
+{
+    QFETCH(int, mask);
+    const mode_t before = ::umask(mode_t(mask));
+    const QString target = m_dir->filePath(QStringLiteral("masked.zip"));
+    ReplayArchive archive;
+    const bool created = archive.create(target, paths({"a.spr"}), {});
+    const mode_t after = ::umask(before);
+    QVERIFY2(created, qPrintable(archive.errorString()));
+    QCOMPARE(int(after), mask);
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0666 & ~mask);
 }
 
 void TestReplayArchive::levelsReadBack_data()
