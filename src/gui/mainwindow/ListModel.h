@@ -34,6 +34,9 @@ public:
 
     const QList<ColumnDesign> &columns() const { return m_columns; }
     int columnNamed(const QString &name) const;
+    // The columns in the order a list without a stored layout shows them: the named ones first,
+    // the others after them in design order.
+    QList<int> openingOrder() const;
 
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -51,6 +54,8 @@ public:
     virtual QString groupCountText() const { return QStringLiteral("Number of replays: "); }
 
 protected:
+    // The columns a list opens with first, so that what it is read for is in view.
+    void setOpeningColumns(QList<int> columns) { m_openingColumns = std::move(columns); }
     static int compareText(const QString &a, const QString &b);
     template <typename T> static int compareValues(const T &a, const T &b)
     {
@@ -60,4 +65,5 @@ protected:
 
 private:
     QList<ColumnDesign> m_columns;
+    QList<int> m_openingColumns;
 };

@@ -58,6 +58,11 @@ QList<ColumnDesign> sprColumns()
 SprTableModel::SprTableModel(const Pictures &pictures, QObject *parent)
     : ListModel(sprColumns(), parent), m_pictures(pictures)
 {
+    // The lap against the records first, then which replay it is, then the rest; the ids and
+    // the design order stay, so stored layouts keep their meaning.
+    setOpeningColumns({WRIcon, Car, Track, BLT, WRDiff, WRDiffPC, OnlinePBDiff, Date, Notes, File,
+                       User, WR, OnlinePB, Benchmark, BenchmarkDiff, BenchmarkDiffPC, HLVC, Version,
+                       Filesize});
 }
 
 void SprTableModel::setRows(const std::vector<SprRow> *rows)
