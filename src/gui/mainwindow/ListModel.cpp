@@ -53,6 +53,11 @@ Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+bool ListModel::lacksValue(int, int) const
+{
+    return false;
+}
+
 QString ListModel::footerText(int) const
 {
     return {};
