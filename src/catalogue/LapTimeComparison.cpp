@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace LapTimeComparison {
 
@@ -35,11 +36,8 @@ double roundToSignificant(double value, int digits)
     return error == std::errc() && end == text.constData() + text.size() ? rounded : value;
 }
 
-} // namespace
-
-qint64 lapTimeMs(const QString &text)
+qint64 lapTimeMsOf(QStringView view)
 {
-    const QStringView view(text);
     const qsizetype colon = view.indexOf(QLatin1Char(':'));
     const QStringView afterColon = colon < 0 ? view : view.mid(colon + 1);
     const qsizetype dot = afterColon.indexOf(QLatin1Char('.'));
@@ -48,6 +46,46 @@ qint64 lapTimeMs(const QString &text)
     const qint64 seconds = numberOrZero(dot < 0 ? afterColon : afterColon.left(dot));
     const qint64 thousandths = dot < 0 ? 0 : numberOrZero(afterColon.mid(dot + 1));
     return minutes * 60000 + seconds * 1000 + thousandths;
+}
+
+} // namespace
+
+qint64 lapTimeMs(const QString &text)
+{
+    return lapTimeMsOf(text);
+}
+
+std::optional<qint64> signedTimeMs(const QString &text)
+{
+    if (text.isEmpty() || text == ValueTexts::NoTime)
+        return std::nullopt;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const bool sign = negative || text.startsWith(QLatin1Char('+'));
+    const qint64 ms = lapTimeMsOf(QStringView(text).mid(sign ? 1 : 0));
+    return negative ? -ms : ms;
+}
+
+std::optional<qint64> percentThousandths(const QString &text)
+{
+    if (text.isEmpty() || text == ValueTexts::NoTime)
+        return std::nullopt;
+    // Always three decimals: the digits alone, separators skipped, count thousandths. Read
+    // digit by digit, as the locale may write other digits than ASCII ones.
+    qint64 value = 0;
+    bool digits = false;
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            if (value > std::numeric_limits<qint64>::max() / 10 - 9)
+                return std::nullopt; // no percentage this list writes
+            value = value * 10 + c.digitValue();
+            digits = true;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    const bool negative =
+        text.startsWith(QLatin1Char('-')) || text.startsWith(QLocale().negativeSign());
+    return negative ? -value : value;
 }
 
 Result compare(const QString &lap, const QString &reference)

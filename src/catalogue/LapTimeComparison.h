@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // How a replay's lap time is set against a reference time (world record, benchmark, personal
 // best): the signed difference, the percentage, and the colour of the difference cell. The
 // single-player list builder and the refreshes after a statistics update all go through here.
@@ -12,6 +14,13 @@ namespace LapTimeComparison {
 // Minutes, seconds and the digits after "." as thousandths, whatever their count; a part that is
 // missing or not a number counts as 0.
 qint64 lapTimeMs(const QString &text);
+
+// What a lap, reference or difference text of the list stands for, for ordering rows: a
+// difference's sign is kept ("-0:00.500" is -500); nothing for "-" or an empty text.
+std::optional<qint64> signedTimeMs(const QString &text);
+// A percentage as percentText wrote it, "%" or not, in thousandths (-1.695 is -1695), whatever
+// the locale's separators; nothing for "-" or an empty text.
+std::optional<qint64> percentThousandths(const QString &text);
 
 struct Result
 {

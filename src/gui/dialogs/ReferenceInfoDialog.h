@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QPixmap>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 struct ReferenceSheet;
-struct TrackOutline;
 
 // The common frame of the car and track information windows: the name as a large bold title,
 // the values under their labels, the description, the picture and "OK".
@@ -22,15 +22,20 @@ public:
     // The value shown under a label; empty when the window has no such label.
     QString valueOf(const QString &label) const;
 
+    // A picture file as it is; null when unreadable.
+    static QImage readPicture(const QString &path);
     // A picture file fitted into the picture area, proportions kept; null when unreadable.
     static QPixmap fittedPicture(const QString &path, int side);
-    // The track drawn from above, as every track picture is drawn.
-    static QPixmap outlinePicture(const TrackOutline &outline, int side);
 
 protected:
+    // A picture of the sheet's fixed size at the side; the window keeps its size.
     ReferenceInfoDialog(const ReferenceSheet &sheet, const QPixmap &picture, QWidget *parent);
+    // A picture that takes the room the window gives it; the window can be resized.
+    ReferenceInfoDialog(const ReferenceSheet &sheet, QLabel *growingPicture, QWidget *parent);
 
 private:
+    void build(const ReferenceSheet &sheet, bool pictureGrows);
+
     QLabel *m_title;
     QLabel *m_picture;
     QPlainTextEdit *m_description;

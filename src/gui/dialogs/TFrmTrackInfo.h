@@ -3,7 +3,7 @@
 #include "gui/dialogs/ReferenceInfoDialog.h"
 
 // "Track Information": the track's reference values and its map, or its outline drawn from the
-// game's path file when no map is shipped.
+// game's path file when no map is shipped, large and resizable with the window.
 class TFrmTrackInfo final : public ReferenceInfoDialog
 {
     Q_OBJECT

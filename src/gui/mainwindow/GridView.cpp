@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 constexpr int EmptyMargin = 8;
@@ -52,6 +53,13 @@ int GridView::contentWidth(int column) const
     const int caption = header()->sectionSizeHint(column);
     const int wanted = qMax(rows + ContentPadding, caption);
     return qBound(header()->minimumSectionSize(), wanted, qMax(MaximumContentWidth, caption));
+}
+
+void GridView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int left = horizontalScrollBar()->value();
+    QTreeView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(left);
 }
 
 void GridView::setGridLines(bool on)

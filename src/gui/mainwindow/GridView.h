@@ -14,6 +14,9 @@ public:
     explicit GridView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+    // Rows are picked whole: bringing one into view moves the list up or down, never sideways,
+    // whichever of its cells (a hidden one, too) stands for the row.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
     void setGridLines(bool on);
     bool gridLines() const { return m_gridLines; }

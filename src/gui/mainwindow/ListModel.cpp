@@ -14,6 +14,16 @@ int ListModel::columnNamed(const QString &name) const
     return -1;
 }
 
+QList<int> ListModel::openingOrder() const
+{
+    QList<int> order = m_openingColumns;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!order.contains(c))
+            order.append(c);
+    }
+    return order;
+}
+
 int ListModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());
@@ -41,6 +51,11 @@ Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+bool ListModel::lacksValue(int, int) const
+{
+    return false;
 }
 
 QString ListModel::footerText(int) const

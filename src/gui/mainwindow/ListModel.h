@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What a list shows of one column: its name in the layout files, its caption and how it is
 // presented.
 struct ColumnDesign
@@ -34,6 +36,9 @@ public:
 
     const QList<ColumnDesign> &columns() const { return m_columns; }
     int columnNamed(const QString &name) const;
+    // The columns in the order a list without a stored layout shows them: the named ones first,
+    // the others after them in design order.
+    QList<int> openingOrder() const;
 
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -45,19 +50,32 @@ public:
 
     // <0, 0 or >0 as row a sorts before, with or after row b by the column, ascending.
     virtual int compareRows(int a, int b, int column) const = 0;
+    // A row without a value in the column ("-") sorts after those with one, either way.
+    virtual bool lacksValue(int row, int column) const;
     virtual QString footerText(int column) const;
     virtual QString emptyText() const = 0;
     // Group rows count replays; other lists name what they count differently.
     virtual QString groupCountText() const { return QStringLiteral("Number of replays: "); }
 
 protected:
+    // The columns a list opens with first, so that what it is read for is in view.
+    void setOpeningColumns(QList<int> columns) { m_openingColumns = std::move(columns); }
     static int compareText(const QString &a, const QString &b);
     template <typename T> static int compareValues(const T &a, const T &b)
     {
         return a < b ? -1 : (b < a ? 1 : 0);
     }
+    // A missing value after every known one.
+    template <typename T>
+    static int compareValues(const std::optional<T> &a, const std::optional<T> &b)
+    {
+        if (a && b)
+            return compareValues(*a, *b);
+        return int(!a) - int(!b);
+    }
     QVariant alignment(int column) const;
 
 private:
     QList<ColumnDesign> m_columns;
+    QList<int> m_openingColumns;
 };

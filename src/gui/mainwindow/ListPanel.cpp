@@ -118,11 +118,9 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
     connect(model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
 
     m_view->setModel(m_proxy);
-    for (int c = 0; c < model->columns().size(); ++c) {
-        const ColumnDesign &design = model->columns().at(c);
-        header->resizeSection(c, design.width);
-        header->setSectionHidden(c, design.hidden);
-    }
+    for (int c = 0; c < model->columns().size(); ++c)
+        header->resizeSection(c, model->columns().at(c).width);
+    arrangeColumns();
     m_view->viewport()->installEventFilter(this);
     attachViewModel();
 }
@@ -254,13 +252,19 @@ void ListPanel::fitColumns()
     m_fitting = false;
 }
 
-void ListPanel::resetColumns()
+void ListPanel::arrangeColumns()
 {
     QHeaderView *header = m_view->header();
-    for (int c = 0; c < m_model->columns().size(); ++c) {
-        header->moveSection(header->visualIndex(c), c);
+    const QList<int> order = m_model->openingOrder();
+    for (int visual = 0; visual < order.size(); ++visual)
+        header->moveSection(header->visualIndex(order.at(visual)), visual);
+    for (int c = 0; c < m_model->columns().size(); ++c)
         header->setSectionHidden(c, m_model->columns().at(c).hidden);
-    }
+}
+
+void ListPanel::resetColumns()
+{
+    arrangeColumns();
     QList<int> widths;
     for (const ColumnDesign &design : m_model->columns())
         widths.append(design.width);

@@ -51,7 +51,7 @@ public:
     void setColumnAutoWidth(bool on);
     bool columnAutoWidth() const { return m_autoWidth; }
     void setFooterVisible(bool on);
-    // The columns' design order and choice, each as wide as its caption and content.
+    // The columns' opening order and choice, each as wide as its caption and content.
     void resetColumns();
 
     // Core rows, selection order kept; the focused row or -1.
@@ -79,6 +79,8 @@ protected:
 
 private:
     void attachViewModel();
+    // The model's opening order and its design's choice of columns.
+    void arrangeColumns();
     void onRowsReset();
     void sizeColumnsToContent();
     int footerWidth(int column) const;

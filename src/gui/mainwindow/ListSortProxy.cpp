@@ -26,6 +26,9 @@ void ListSortProxy::setSortKeys(const QList<SortKey> &keys)
 bool ListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     for (const SortKey &key : m_keys) {
+        const bool leftLacks = m_source->lacksValue(left.row(), key.column);
+        if (leftLacks != m_source->lacksValue(right.row(), key.column))
+            return !leftLacks;
         const int order = m_source->compareRows(left.row(), right.row(), key.column);
         if (order != 0)
             return key.order == Qt::AscendingOrder ? order < 0 : order > 0;

@@ -16,7 +16,8 @@ struct SortKey
 };
 
 // Sorts a list by several columns at once (the single-player list: newest first, then track,
-// then car), each in its own direction, comparing the rows' raw values.
+// then car), each in its own direction, comparing the rows' raw values; rows lacking a value
+// come last in both directions.
 class ListSortProxy final : public QSortFilterProxyModel
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/SprTableModel.h"
 
 #include "base/DisplayTexts.h"
+#include "catalogue/LapTimeComparison.h"
 #include "catalogue/ReplayVersions.h"
 #include "gui/mainwindow/ListFormats.h"
 #include "gui/mainwindow/Pictures.h"
@@ -38,18 +39,17 @@ QList<ColumnDesign> sprColumns()
         {QStringLiteral("GridTableSPRVersion"), QStringLiteral("Version"), 60, Centre, false},
         {QStringLiteral("GridTableSPRCar"), QStringLiteral("Car"), 120},
         {QStringLiteral("GridTableSPRTrack"), QStringLiteral("Track"), 190},
-        {QStringLiteral("GridTableSPRBLT"), QStringLiteral("Best Lap Time"), 85, Centre, false},
-        {QStringLiteral("GridTableSPRWR"), QStringLiteral("World Record"), 85, Centre, false},
-        {QStringLiteral("GridTableSPRWRDiff"), QStringLiteral("WR Diff."), 80, Centre, false},
-        {QStringLiteral("GridTableSPRWRDiffPC"), QStringLiteral("WR %"), 80, Centre, false},
-        {QStringLiteral("GridTableSPRBenchmark"), QStringLiteral("Benchmark"), 85, Centre, false},
-        {QStringLiteral("GridTableSPRBenchmarkDiff"), QStringLiteral("Benchmark Diff."), 95, Centre,
-         false},
-        {QStringLiteral("GridTableSPRBenchmarkDiffPC"), QStringLiteral("Benchmark %"), 85, Centre,
-         false},
-        {QStringLiteral("GridTableSPROnlinePB"), QStringLiteral("Online PB"), 85, Centre, false},
-        {QStringLiteral("GridTableSPROnlinePBDiff"), QStringLiteral("Online PB Diff."), 95, Centre,
-         false},
+        // The times and percentages sort by what they stand for (see compareRows).
+        {QStringLiteral("GridTableSPRBLT"), QStringLiteral("Best Lap Time"), 85, Centre},
+        {QStringLiteral("GridTableSPRWR"), QStringLiteral("World Record"), 85, Centre},
+        {QStringLiteral("GridTableSPRWRDiff"), QStringLiteral("WR Diff."), 80, Centre},
+        {QStringLiteral("GridTableSPRWRDiffPC"), QStringLiteral("WR %"), 80, Centre},
+        {QStringLiteral("GridTableSPRBenchmark"), QStringLiteral("Benchmark"), 85, Centre},
+        {QStringLiteral("GridTableSPRBenchmarkDiff"), QStringLiteral("Benchmark Diff."), 95,
+         Centre},
+        {QStringLiteral("GridTableSPRBenchmarkDiffPC"), QStringLiteral("Benchmark %"), 85, Centre},
+        {QStringLiteral("GridTableSPROnlinePB"), QStringLiteral("Online PB"), 85, Centre},
+        {QStringLiteral("GridTableSPROnlinePBDiff"), QStringLiteral("Online PB Diff."), 95, Centre},
     };
 }
 
@@ -58,6 +58,11 @@ QList<ColumnDesign> sprColumns()
 SprTableModel::SprTableModel(const Pictures &pictures, QObject *parent)
     : ListModel(sprColumns(), parent), m_pictures(pictures)
 {
+    // The lap against the records first, then which replay it is, then the rest; the ids and
+    // the design order stay, so stored layouts keep their meaning.
+    setOpeningColumns({WRIcon, Car, Track, BLT, WRDiff, WRDiffPC, OnlinePBDiff, Date, Notes, File,
+                       User, WR, OnlinePB, Benchmark, BenchmarkDiff, BenchmarkDiffPC, HLVC, Version,
+                       Filesize});
 }
 
 void SprTableModel::setRows(const std::vector<SprRow> *rows)
@@ -256,9 +261,48 @@ int SprTableModel::compareRows(int a, int b, int column) const
         return compareValues(x.date, y.date);
     case Notes:
         return compareValues(x.notes, y.notes);
+    case BLT:
+    case WR:
+    case WRDiff:
+    case WRDiffPC:
+    case Benchmark:
+    case BenchmarkDiff:
+    case BenchmarkDiffPC:
+    case OnlinePB:
+    case OnlinePBDiff:
+        return compareValues(sortValue(x, column), sortValue(y, column));
     default:
         return compareText(text(x, column), text(y, column));
     }
+}
+
+bool SprTableModel::lacksValue(int row, int column) const
+{
+    switch (column) {
+    case BLT:
+    case WR:
+    case WRDiff:
+    case WRDiffPC:
+    case Benchmark:
+    case BenchmarkDiff:
+    case BenchmarkDiffPC:
+    case OnlinePB:
+    case OnlinePBDiff:
+        return !sortValue((*m_rows)[size_t(row)], column);
+    default:
+        return false;
+    }
+}
+
+std::optional<qint64> SprTableModel::sortValue(const SprRow &row, int column)
+{
+    // A cut file shows no lap, whatever its header held.
+    if (column == BLT && row.cutShort())
+        return std::nullopt;
+    const QString shown = text(row, column);
+    if (column == WRDiffPC || column == BenchmarkDiffPC)
+        return LapTimeComparison::percentThousandths(shown);
+    return LapTimeComparison::signedTimeMs(shown);
 }
 
 QString SprTableModel::footerText(int column) const

@@ -70,6 +70,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     int compareRows(int a, int b, int column) const override;
+    bool lacksValue(int row, int column) const override;
     QString footerText(int column) const override;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
 
@@ -77,6 +78,8 @@ public:
     static QString text(const SprRow &row, int column);
 
 private:
+    // The time in milliseconds, or the percentage in thousandths, of a time or percentage cell.
+    static std::optional<qint64> sortValue(const SprRow &row, int column);
     CellStyle cellStyle(const SprRow &row, int column) const;
 
     const Pictures &m_pictures;

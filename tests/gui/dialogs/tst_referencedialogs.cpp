@@ -27,6 +27,8 @@ class TestReferenceDialogs : public QObject
 private Q_SLOTS:
     void carWindowShowsTheSheet();
     void trackWindowDrawsThePathFile();
+    void trackWindowSaysWhyItHasNoMap_data();
+    void trackWindowSaysWhyItHasNoMap();
 };
 
 void TestReferenceDialogs::carWindowShowsTheSheet()
@@ -82,23 +84,71 @@ void TestReferenceDialogs::trackWindowDrawsThePathFile()
     QCOMPARE(frm.description()->toPlainText(), QStringLiteral("No description available"));
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    const QImage map = frm.picture()->pixmap().toImage();
-    QCOMPARE(map.size(), QSize(128, 128));
     if (!qEnvironmentVariableIsEmpty("TARVANE_SAVE_PICTURES"))
         frm.grab().save(qEnvironmentVariable("TARVANE_SAVE_PICTURES") + "/track-window.png");
 
     // The road runs round the edge of the picture; inside the loop and outside it nothing is
-    // drawn; the finish line crosses the bottom straight in the middle.
-    const auto drawn = [&map](int x, int y) { return qAlpha(map.pixel(x, y)) > 0; };
-    QVERIFY(drawn(32, 95));  // bottom straight
-    QVERIFY(drawn(32, 33));  // top straight
-    QVERIFY(drawn(5, 64));   // left bend
-    QVERIFY(!drawn(64, 64)); // inside
-    QVERIFY(!drawn(64, 10)); // above the loop
-    const QRgb finish = map.pixel(64, 94);
-    QVERIFY2(qRed(finish) > 150 && qGreen(finish) < 100, qPrintable(QString::number(finish, 16)));
-    const QRgb beside = map.pixel(32, 94);
-    QVERIFY2(qRed(beside) < 150 || qGreen(beside) > 150, qPrintable(QString::number(beside, 16)));
+    // drawn; the finish line crosses the bottom straight in the middle. Places are given on
+    // the 128-pixel square and scaled to the map's size.
+    const auto verifyMap = [](const QImage &map) {
+        QCOMPARE(map.width(), map.height());
+        const auto at = [&map](int x, int y) {
+            return map.pixel(x * map.width() / 128, y * map.height() / 128);
+        };
+        const auto drawn = [&at](int x, int y) { return qAlpha(at(x, y)) > 0; };
+        QVERIFY(drawn(32, 95));  // bottom straight
+        QVERIFY(drawn(32, 33));  // top straight
+        QVERIFY(drawn(5, 64));   // left bend
+        QVERIFY(!drawn(64, 64)); // inside
+        QVERIFY(!drawn(64, 10)); // above the loop
+        const QRgb finish = at(64, 94);
+        QVERIFY2(qRed(finish) > 150 && qGreen(finish) < 100,
+                 qPrintable(QString::number(finish, 16)));
+        const QRgb beside = at(32, 94);
+        QVERIFY2(qRed(beside) < 150 || qGreen(beside) > 150,
+                 qPrintable(QString::number(beside, 16)));
+    };
+    // Large from the start (on the small test screen, too), and larger with the window.
+    const QImage opening = frm.picture()->pixmap().toImage();
+    QVERIFY2(opening.width() >= 3 * ReferenceSheet::PictureSide,
+             qPrintable(QString::number(opening.width())));
+    verifyMap(opening);
+    frm.resize(frm.size() + QSize(300, 300));
+    QTRY_COMPARE(frm.picture()->pixmap().width(), opening.width() + 300);
+    verifyMap(frm.picture()->pixmap().toImage());
+}
+
+void TestReferenceDialogs::trackWindowSaysWhyItHasNoMap_data()
+{
+    QTest::addColumn<QByteArray>("pathFile"); // empty: none in the game folder
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no path file") << QByteArray()
+                                  << "No map: the game folder holds no path file of this track.";
+    QTest::newRow("unreadable path file")
+        << QByteArray("not a path file") << "No map: the path file %1 could not be drawn";
+}
+
+void TestReferenceDialogs::trackWindowSaysWhyItHasNoMap()
+{
+    QFETCH(QByteArray, pathFile);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data/"));
+    const QString game = dir.filePath(QStringLiteral("game/"));
+    QVERIFY(writeFile(data + QStringLiteral("trackinfo.ini"), TrackInfo));
+    const QString path = game + QStringLiteral("data/smx/SO1.pth");
+    QVERIFY(QDir().mkpath(game + QStringLiteral("data/smx")));
+    if (!pathFile.isEmpty())
+        QVERIFY(writeFile(path, pathFile));
+    ReferenceData reference;
+    const ReferenceSheet sheet = ReferenceSheet::track(
+        reference, data + QStringLiteral("trackinfo.ini"), data, game, QStringLiteral("SO1"));
+    TFrmTrackInfo frm(sheet);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QVERIFY(frm.picture()->pixmap().isNull());
+    QVERIFY2(frm.picture()->text().startsWith(text.arg(QDir::toNativeSeparators(path))),
+             qPrintable(frm.picture()->text()));
 }
 
 QTEST_MAIN(TestReferenceDialogs)

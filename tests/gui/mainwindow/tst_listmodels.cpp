@@ -1,4 +1,5 @@
 #include "base/IniStore.h"
+#include "catalogue/LapTimeComparison.h"
 #include "gui/mainwindow/FooterBar.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/GroupedListModel.h"
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void userCaptionFollowsNameSetting();
     void defaultOrderIsNewestThenTrackThenCar();
     void sizeSortsByBytes();
+    void lapsAndDifferencesSortByTime_data();
+    void lapsAndDifferencesSortByTime();
     void unsortableColumnKeepsOrder();
     void footerSummaries();
     void differenceHighlight_data();
@@ -196,9 +199,9 @@ void TestListModels::singlePlayerColumns_data()
     QTest::newRow("Version") << int(SprTableModel::Version) << "Version" << centre << false
                              << false;
     QTest::newRow("Track") << int(SprTableModel::Track) << "Track" << left << false << true;
-    QTest::newRow("WR %") << int(SprTableModel::WRDiffPC) << "WR %" << centre << false << false;
+    QTest::newRow("WR %") << int(SprTableModel::WRDiffPC) << "WR %" << centre << false << true;
     QTest::newRow("Online PB Diff.")
-        << int(SprTableModel::OnlinePBDiff) << "Online PB Diff." << centre << false << false;
+        << int(SprTableModel::OnlinePBDiff) << "Online PB Diff." << centre << false << true;
 }
 
 void TestListModels::singlePlayerColumns()
@@ -256,6 +259,87 @@ void TestListModels::sizeSortsByBytes()
     QCOMPARE(model->index(3, SprTableModel::Filesize).data(ListModel::RawRole).toLongLong(),
              qint64(1048577));
     QCOMPARE(model->index(3, SprTableModel::Filesize).data().toString(), QStringLiteral("1.00 MB"));
+}
+
+void TestListModels::lapsAndDifferencesSortByTime_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts"); // of a.spr to e.spr
+    QTest::addColumn<QStringList>("ascending");
+    QTest::addColumn<QStringList>("descending");
+    // As texts "10:00.000" would come before "1:05.000" and "-" first; a split form's fraction
+    // counts thousandths ("1:05.43" is 1:05.043).
+    QTest::newRow("best lap") << int(SprTableModel::BLT) << QString()
+                              << QStringList{"1:05.000", "10:00.000", "0:59.500", "-", "1:05.43"}
+                              << QStringList{"c.spr", "a.spr", "e.spr", "b.spr", "d.spr"}
+                              << QStringList{"b.spr", "e.spr", "a.spr", "c.spr", "d.spr"};
+    QTest::newRow("world record") << int(SprTableModel::WR) << QString()
+                                  << QStringList{"-", "1:40.000", "0:58.120", "2:01.004",
+                                                 "1:39.999"}
+                                  << QStringList{"c.spr", "e.spr", "b.spr", "d.spr", "a.spr"}
+                                  << QStringList{"d.spr", "b.spr", "e.spr", "c.spr", "a.spr"};
+    // Faster laps have a "-", which sorts them first, the fastest first.
+    QTest::newRow("WR difference")
+        << int(SprTableModel::WRDiff) << QString()
+        << QStringList{"+0:01.000", "-0:00.500", "+1:00.000", "-", "+0:09.999"}
+        << QStringList{"b.spr", "a.spr", "e.spr", "c.spr", "d.spr"}
+        << QStringList{"c.spr", "e.spr", "a.spr", "b.spr", "d.spr"};
+    QTest::newRow("PB difference, two without")
+        << int(SprTableModel::OnlinePBDiff) << QString()
+        << QStringList{"-", "-0:10.000", "+0:02.000", "-0:01.000", "-"}
+        << QStringList{"b.spr", "d.spr", "c.spr", "a.spr", "e.spr"}
+        << QStringList{"c.spr", "d.spr", "b.spr", "a.spr", "e.spr"};
+    // Percentages as the list writes them, in the user's locale.
+    const auto percents = [](const QString &locale) {
+        QLocale::setDefault(locale.isEmpty() ? QLocale::c() : QLocale(locale));
+        QStringList texts;
+        for (double value : {105.0, -2.5, 1000.25, 100.0})
+            texts.append(LapTimeComparison::percentText(value) + QLatin1Char('%'));
+        QLocale::setDefault(QLocale::c());
+        return texts << QStringLiteral("-");
+    };
+    QTest::newRow("WR %") << int(SprTableModel::WRDiffPC) << QString() << percents(QString())
+                          << QStringList{"b.spr", "d.spr", "a.spr", "c.spr", "e.spr"}
+                          << QStringList{"c.spr", "a.spr", "d.spr", "b.spr", "e.spr"};
+    QTest::newRow("benchmark %, German")
+        << int(SprTableModel::BenchmarkDiffPC) << QStringLiteral("de_DE")
+        << percents(QStringLiteral("de_DE"))
+        << QStringList{"b.spr", "d.spr", "a.spr", "c.spr", "e.spr"}
+        << QStringList{"c.spr", "a.spr", "d.spr", "b.spr", "e.spr"};
+}
+
+void TestListModels::lapsAndDifferencesSortByTime()
+{
+    QFETCH(int, column);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, ascending);
+    QFETCH(QStringList, descending);
+    QLocale::setDefault(locale.isEmpty() ? QLocale::c() : QLocale(locale));
+    std::vector<SprRow> rows = sprRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QString *cell[] = {&rows[i].blt,
+                           &rows[i].wr,
+                           &rows[i].wrDiff,
+                           &rows[i].wrDiffPC,
+                           &rows[i].benchmark,
+                           &rows[i].benchmarkDiff,
+                           &rows[i].benchmarkDiffPC,
+                           &rows[i].onlinePB,
+                           &rows[i].onlinePBDiff};
+        *cell[column - SprTableModel::BLT] = texts.at(qsizetype(i));
+    }
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    model->setRows(&rows);
+    QVERIFY(model->columns().at(column).sortable);
+    panel.sortBy(column, Qt::AscendingOrder);
+    QCOMPARE(filesInDisplayOrder(panel, rows), ascending);
+    // Without a value a row stays last, whichever way the user turns the order.
+    panel.sortBy(column, Qt::DescendingOrder);
+    QCOMPARE(filesInDisplayOrder(panel, rows), descending);
+    QLocale::setDefault(QLocale::c());
 }
 
 void TestListModels::unsortableColumnKeepsOrder()

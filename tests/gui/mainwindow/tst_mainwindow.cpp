@@ -1186,8 +1186,9 @@ void TestMainWindow::resetColumnsRestoresTheDesign()
     reset->trigger();
     QVERIFY(!header->isSectionHidden(SprTableModel::Car));
     QVERIFY(header->isSectionHidden(SprTableModel::MD5));
-    for (int c = 0; c < header->count(); ++c)
-        QCOMPARE(header->visualIndex(c), c);
+    const QList<int> opening = panel->model()->openingOrder();
+    for (int visual = 0; visual < header->count(); ++visual)
+        QCOMPARE(header->logicalIndex(visual), opening.at(visual));
     verifyColumnsShowTheirTexts(panel);
     QCOMPARE(mpr->sectionSize(MprTableModel::File), 43);
 

@@ -9,6 +9,7 @@
 #include "gui/mainwindow/ListModel.h"
 #include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/TFrmMain.h"
+#include "ops/ReferenceSheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,7 +142,9 @@ void TestReferenceWindows::resultsFocusGivesTheDriversCar()
     QCOMPARE(run.open(C::ActReplayCarInfo).first, QStringLiteral("FORMULA BMW FB02"));
     const QPair<QString, QPixmap> track = run.open(C::ActReplayTrackInfo);
     QCOMPARE(track.first, QStringLiteral("South City Classic"));
-    QCOMPARE(track.second.size(), QSize(128, 128));
+    QCOMPARE(track.second.width(), track.second.height());
+    QVERIFY2(track.second.width() >= 3 * ReferenceSheet::PictureSide,
+             qPrintable(QString::number(track.second.width())));
 
     // In the results the focused driver's car, and still the race's track.
     results->view()->setFocus();
