@@ -95,9 +95,10 @@ bool GameLaunchController::launch(const QString &executable, const QString &repl
             m_services.ui.showMessage(
                 MessageKind::Error,
                 QStringLiteral("LFS is a Windows program, and the program that starts Windows "
-                               "programs here, \"%1\", is not installed.\nInstall it, or name "
-                               "another in the setting \"WindowsRunner\" of the section "
-                               "\"Application\" in %2.")
+                               "programs here, \"%1\", is not installed.\nInstall it, or choose "
+                               "another as \"Windows runner\" on the LFS page of the "
+                               "Preferences (the setting \"WindowsRunner\" of the section "
+                               "\"Application\" in %2).")
                     .arg(setting, QDir::toNativeSeparators(m_services.settings.iniPath())));
             return false;
         }

@@ -94,12 +94,3 @@ QString ReplayInfoDock::value(const QString &name) const
     }
     return {};
 }
-
-void ReplayInfoDock::setValue(const QString &name, const QString &value)
-{
-    auto *model = static_cast<QStandardItemModel *>(m_sheet->model());
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 0).data(Qt::UserRole).toString() == name)
-            model->item(row, 1)->setText(value);
-    }
-}

@@ -25,7 +25,6 @@ public:
     void showRows(const QList<ReplayInfo::Row> &rows);
     // The value of the row of that name (ReplayInfo's row names); empty when there is none.
     QString value(const QString &name) const;
-    void setValue(const QString &name, const QString &value);
     // The value of the focused row as text; empty when no row is focused.
     QString focusedValue() const;
 
