@@ -97,6 +97,7 @@ private Q_SLOTS:
     void deleteRemovesRowsAndTheirNotes();
     void renameWalk_data();
     void renameWalk();
+    void renameOverAListedReplay();
     void replayInfo();
     void notesOfAnotherProgramAreFollowed();
     void heldNotesAreToldNotMovedAside();
@@ -229,6 +230,34 @@ void TestReplayOperations::renameWalk()
     QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
     run.dmod->lists().RebuildAllLists();
     QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
+}
+
+void TestReplayOperations::renameOverAListedReplay()
+{
+    using S = ReplayFilesController::RenameStep;
+    Run run;
+    run.dmod->commands().setEnabled(CommandId::ActReplayRename, true);
+    // The replaced row lies before the next one of the walk, whose place moves up.
+    QVERIFY(run.rowOf(QStringLiteral("one.spr")) < run.rowOf(QStringLiteral("two.spr")));
+    run.select({QStringLiteral("three.spr"), QStringLiteral("two.spr")});
+    run.renameAnswers = {{S::Renamed, QStringLiteral("one.spr")},
+                         {S::Renamed, QStringLiteral("new two.spr")}};
+    run.ui.scriptedAnswers.enqueue(MessageButton::Yes);
+    QSignalSpy changed(&run.dmod->lists(), &ListRebuildController::sprListRebuilt);
+    QVERIFY(run.trigger(CommandId::ActReplayRename));
+    QVERIFY(run.ui.messages.first().text.startsWith(
+        QStringLiteral("Filename already exists. Overwrite?")));
+    QCOMPARE(run.renameOffered, (QStringList{"three.spr", "two.spr"}));
+    // One row per file at once, without waiting for a rescan.
+    QStringList shown;
+    for (const SprRow &row : run.rows())
+        shown << row.file;
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"new two.spr", "one.spr"}));
+    QCOMPARE(QDir(run.spr).entryList(QDir::Files), shown);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(run.ui.statusText(StatusPanel::ReplayCounts),
+             QStringLiteral("Replays: 2, (SPR: 2, MPR: 0)"));
 }
 
 void TestReplayOperations::replayInfo()
