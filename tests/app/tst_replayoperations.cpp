@@ -99,6 +99,7 @@ private Q_SLOTS:
     void renameWalk();
     void renameOverAListedReplay();
     void replayInfo();
+    void infoPanelFollowsNotesWrittenAndRemoved();
     void notesOfAnotherProgramAreFollowed();
     void heldNotesAreToldNotMovedAside();
 };
@@ -278,6 +279,26 @@ void TestReplayOperations::replayInfo()
     run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(run.ui.messageTexts().last(), QStringLiteral("Could not obtain replay information."));
+}
+
+void TestReplayOperations::infoPanelFollowsNotesWrittenAndRemoved()
+{
+    Run run;
+    QSignalSpy refreshed(&run.dmod->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
+    const auto shownNote = [&refreshed] {
+        return refreshed.last().at(0).value<QList<ReplayInfo::Row>>().last().value;
+    };
+    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
+    run.select({QStringLiteral("two.spr")});
+    run.notesToWrite = {QStringLiteral("brake later")};
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(shownNote(), QStringLiteral("brake later"));
+
+    run.ui.scriptedTaskAnswers.enqueue(0); // Yes
+    QVERIFY(run.trigger(CommandId::ActRemoveReplayNotes));
+    QCOMPARE(refreshed.count(), 2);
+    QCOMPARE(shownNote(), QString());
 }
 
 void TestReplayOperations::notesOfAnotherProgramAreFollowed()

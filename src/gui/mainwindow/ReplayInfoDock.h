@@ -16,6 +16,10 @@ class ReplayInfoDock final : public QDockWidget
 public:
     using RefuseClose = std::function<void()>;
 
+    // The captions' column, and the width the panel opens with: room for values beside them.
+    static constexpr int CaptionWidth = 240;
+    static constexpr int OpeningWidth = CaptionWidth + 160;
+
     explicit ReplayInfoDock(RefuseClose refuseClose, QWidget *parent = nullptr);
 
     // The property sheet the panel shows.
@@ -30,7 +34,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     RefuseClose m_refuseClose;
