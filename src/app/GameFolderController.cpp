@@ -84,10 +84,8 @@ QString GameFolderController::pickFolderInDialog()
     return m_ui.askFolder(request);
 }
 
-bool GameFolderController::takePickedFolder(const QString &picked)
+QString GameFolderController::checkedFolder(const QString &picked)
 {
-    if (picked.isEmpty())
-        return false;
     // The same rule as a stored "LFSRootPath".
     const QString folder = Settings::gameFolderFromStored(picked);
     if (folder.isEmpty()) {
@@ -96,8 +94,24 @@ bool GameFolderController::takePickedFolder(const QString &picked)
                                         "for Speed folder.\n\nChoose the folder Live for Speed "
                                         "is installed in.")
                              .arg(QDir::toNativeSeparators(picked)));
-        return false;
     }
+    return folder;
+}
+
+bool GameFolderController::sameFolder(const QString &a, const QString &b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
+        return a.trimmed().isEmpty() == b.trimmed().isEmpty();
+    return QDir(a.trimmed()) == QDir(b.trimmed());
+}
+
+bool GameFolderController::takePickedFolder(const QString &picked)
+{
+    if (picked.isEmpty())
+        return false;
+    const QString folder = checkedFolder(picked);
+    if (folder.isEmpty())
+        return false;
     setFolder(folder);
     writeDModLog(m_log, LogCategory::Replay, QStringLiteral("LFSRootPath set to: ") + m_folder);
     Q_EMIT folderChanged();

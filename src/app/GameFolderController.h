@@ -36,6 +36,11 @@ public:
     // The Preferences' game folder: taken by the same rule as setFolder; the lists follow through
     // the Preferences' own rebuild.
     void useFolder(const QString &folder);
+    // A folder the user picked, by the rule of a stored "LFSRootPath" (ending with a separator);
+    // empty after a warning naming it when it holds no "LFS.exe".
+    QString checkedFolder(const QString &picked);
+    // Whether both name one folder: letter case counts where the file system tells it apart.
+    static bool sameFolder(const QString &a, const QString &b);
 
     // Looks for copies of the game in the background (once a run); detectionFinished follows.
     // The search runs the detector, by default a bounded search of the home folder.

@@ -3,23 +3,34 @@
 #include "app/DModLog.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
+#include "base/AppFolders.h"
 #include "base/LogCategories.h"
 #include "base/ports/ProgramLauncher.h"
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
 #include "commands/CommandTable.h"
-#include "ops/GameLaunch.h"
 #include "replay/ReplayFolder.h"
 #include "settings/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// The game finds its own files from its folder, whichever folder this program runs in.
+QString folderOf(const QString &executable)
+{
+    return AppFolders::withTrailingSeparator(QFileInfo(executable).absolutePath());
+}
+
+} // namespace
+
 GameLaunchController::GameLaunchController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
     m_services.commands.setHandler(CommandId::ActReplayWatch, [this] { ActReplayWatch(); });
     m_services.commands.setHandler(CommandId::ActFileLaunchLFS, [this] { ActFileLaunchLFS(); });
+    connect(&m_winepath, &WinepathQuery::finished, this, &GameLaunchController::winepathAnswered);
 }
 
 void GameLaunchController::ActReplayWatch()
@@ -68,8 +79,7 @@ void GameLaunchController::ActReplayWatch()
         return;
     writeDModLog(m_services.log, LogCategory::Replay,
                  QStringLiteral("Launching LFS with replay: ") + replayPath);
-    if (launch(executable, replayPath, gameFolder) && m_services.settings.application.closeOnLaunch)
-        m_services.quit();
+    launch(executable, replayPath);
 }
 
 void GameLaunchController::ActFileLaunchLFS()
@@ -80,13 +90,14 @@ void GameLaunchController::ActFileLaunchLFS()
         m_services.ui.showMessage(MessageKind::Error, QStringLiteral("LFS binary not found."));
         return;
     }
-    if (launch(executable, QString(), QString()) && m_services.settings.application.closeOnLaunch)
-        m_services.quit();
+    launch(executable, QString());
 }
 
-bool GameLaunchController::launch(const QString &executable, const QString &replayPath,
-                                  const QString &workingFolder)
+void GameLaunchController::launch(const QString &executable, const QString &replayPath)
 {
+    // One start at a time: the window waits for the one under way.
+    if (isLaunching())
+        return;
     GameLaunch::Runner runner;
     if (GameLaunch::needsRunner(executable)) {
         const QString setting = m_services.settings.application.windowsRunner.trimmed();
@@ -95,19 +106,44 @@ bool GameLaunchController::launch(const QString &executable, const QString &repl
             m_services.ui.showMessage(
                 MessageKind::Error,
                 QStringLiteral("LFS is a Windows program, and the program that starts Windows "
-                               "programs here, \"%1\", is not installed.\nInstall it, or name "
-                               "another in the setting \"WindowsRunner\" of the section "
-                               "\"Application\" in %2.")
+                               "programs here, \"%1\", is not installed.\nInstall it, or choose "
+                               "another as \"Windows runner\" on the LFS page of the "
+                               "Preferences (the setting \"WindowsRunner\" of the section "
+                               "\"Application\" in %2).")
                     .arg(setting, QDir::toNativeSeparators(m_services.settings.iniPath())));
-            return false;
+            return;
         }
-        runner.winepath = &GameLaunch::askWinepath;
     }
+    if (!runner.program.isEmpty() && !replayPath.isEmpty() &&
+        m_winepath.start(replayPath, GameLaunch::winePrefixOf(executable))) {
+        m_pendingExecutable = executable;
+        m_pendingReplay = replayPath;
+        m_pendingRunner = runner;
+        m_services.ui.beginBusy();
+        m_services.ui.showProgressPanel(true, QStringLiteral("Starting LFS. Please wait..."), 0);
+        return;
+    }
+    start(GameLaunch::request(executable, replayPath, folderOf(executable), runner));
+}
+
+void GameLaunchController::winepathAnswered(const QString &windowsPath)
+{
+    m_services.ui.showProgressPanel(false, QString(), 0);
+    m_services.ui.endBusy();
+    GameLaunch::Runner runner = m_pendingRunner;
+    runner.winepath = [windowsPath](const QString &, const QString &) { return windowsPath; };
+    start(GameLaunch::request(m_pendingExecutable, m_pendingReplay, folderOf(m_pendingExecutable),
+                              runner));
+}
+
+void GameLaunchController::start(const LaunchRequest &request)
+{
     QString error;
-    if (m_services.launcher.start(
-            GameLaunch::request(executable, replayPath, workingFolder, runner), &error))
-        return true;
-    m_services.ui.showMessage(MessageKind::Error,
-                              QStringLiteral("LFS could not be started: ") + error);
-    return false;
+    if (!m_services.launcher.start(request, &error)) {
+        m_services.ui.showMessage(MessageKind::Error,
+                                  QStringLiteral("LFS could not be started: ") + error);
+        return;
+    }
+    if (m_services.settings.application.closeOnLaunch)
+        m_services.quit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ops/GameLaunch.h"
+
 #include <QObject>
 #include <QString>
 
@@ -16,8 +18,10 @@ class UserInterface;
 class ViewState;
 
 // "Watch Replay" and "Launch LFS": the game started on the focused replay with the executable
-// the executable table names for its version, or on its own. After a start the program closes
-// when "CloseOnLaunch" says so.
+// the executable table names for its version, or on its own, in the executable's folder. Where
+// the game needs a runner, winepath is asked for the replay's Windows path first, while the
+// window goes on with the progress shown. After a start the program closes when "CloseOnLaunch"
+// says so.
 class GameLaunchController final : public QObject
 {
     Q_OBJECT
@@ -41,10 +45,19 @@ public:
     void ActReplayWatch();
     void ActFileLaunchLFS();
 
+    // Whether a start waits for winepath's answer.
+    bool isLaunching() const { return m_winepath.isRunning(); }
+
 private:
-    // Starts executable (with the replay when not empty); false when it did not start (the
-    // user was told why).
-    bool launch(const QString &executable, const QString &replayPath, const QString &workingFolder);
+    // Starts executable (with the replay when not empty), at once or once winepath answered.
+    void launch(const QString &executable, const QString &replayPath);
+    void start(const LaunchRequest &request);
+    void winepathAnswered(const QString &windowsPath);
 
     Services m_services;
+    WinepathQuery m_winepath;
+    // The start that waits for winepath.
+    QString m_pendingExecutable;
+    QString m_pendingReplay;
+    GameLaunch::Runner m_pendingRunner;
 };

@@ -450,22 +450,49 @@ template <typename Row> void removeRows(std::vector<Row> &rows, QList<int> index
     }
 }
 
-} // namespace
-
-void ListRebuildController::setSprFile(int row, const QString &file)
+template <typename Row> int otherRowOf(const std::vector<Row> &rows, int row, const QString &file)
 {
-    if (!inRange(m_sprList.rows, row))
-        return;
-    m_sprList.rows[size_t(row)].file = file;
-    Q_EMIT sprRowChanged(row);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (int(i) != row && rows[i].file == file)
+            return int(i);
+    }
+    return -1;
 }
 
-void ListRebuildController::setMprFile(int row, const QString &file)
+} // namespace
+
+int ListRebuildController::setSprFile(int row, const QString &file)
+{
+    if (!inRange(m_sprList.rows, row))
+        return -1;
+    m_sprList.rows[size_t(row)].file = file;
+    const int replaced = otherRowOf(m_sprList.rows, row, file);
+    if (replaced < 0) {
+        Q_EMIT sprRowChanged(row);
+        return -1;
+    }
+    Q_EMIT sprListAboutToChange();
+    m_sprList.rows.erase(m_sprList.rows.begin() + replaced);
+    updateReplayCounts();
+    Q_EMIT sprListRebuilt();
+    return replaced;
+}
+
+int ListRebuildController::setMprFile(int row, const QString &file)
 {
     if (!inRange(m_mprList.rows, row))
-        return;
+        return -1;
     m_mprList.rows[size_t(row)].file = file;
-    Q_EMIT mprRowChanged(row);
+    const int replaced = otherRowOf(m_mprList.rows, row, file);
+    if (replaced < 0) {
+        Q_EMIT mprRowChanged(row);
+        return -1;
+    }
+    Q_EMIT mprListAboutToChange();
+    m_mprList.rows.erase(m_mprList.rows.begin() + replaced);
+    updateReplayCounts();
+    Q_EMIT mprListRebuilt();
+    return replaced;
 }
 
 void ListRebuildController::setSprNotes(int row, bool notes)

@@ -86,8 +86,10 @@ public:
     // that were to follow it: the caches keep their last complete state. For quitting.
     void stopScan();
     // Edits of the shown rows by the replay operations, without a rescan; each tells the window.
-    void setSprFile(int row, const QString &file);
-    void setMprFile(int row, const QString &file);
+    // A renamed file that replaced another listed file takes its place in the same step: the
+    // other row goes, and its index (else -1) is returned.
+    int setSprFile(int row, const QString &file);
+    int setMprFile(int row, const QString &file);
     void setSprNotes(int row, bool notes);
     // Rows by index; an index out of range is passed over.
     void removeSprRows(const QList<int> &rows);

@@ -3,7 +3,6 @@
 #include "app/GameFolderController.h"
 #include "app/LFSWorldService.h"
 #include "app/ListRebuildController.h"
-#include "base/AppFolders.h"
 #include "base/IniStore.h"
 #include "base/ports/UserInterface.h"
 #include "commands/CommandTable.h"
@@ -20,12 +19,6 @@
 namespace {
 
 using C = CommandId;
-
-QString comparableFolder(const QString &folder)
-{
-    const QString trimmed = folder.trimmed();
-    return trimmed.isEmpty() ? QString() : AppFolders::withTrailingSeparator(trimmed).toUpper();
-}
 
 } // namespace
 
@@ -76,6 +69,7 @@ PrefsValues PreferencesController::values() const
     v.useLocalPlrName = settings.display.useLocalPlrName;
     v.stripPlrColourCodes = settings.display.stripPlrColourCodes;
     v.lfsRootPath = QDir::toNativeSeparators(m_services.gameFolder.folder());
+    v.windowsRunner = settings.application.windowsRunner;
     const IniStore &exes = m_services.executables;
     for (const QString &version : exes.keys(GameLaunch::ExecutablesSection))
         v.executables.append({version, exes.readString(GameLaunch::ExecutablesSection, version)});
@@ -156,10 +150,20 @@ int PreferencesController::ApplyPrefs(const PrefsValues &v)
     trends.calculateOnlyMe = v.calculateOnlyMe && !lfsWorld.username.isEmpty();
     commands.setChecked(C::ActChartCalculateOnlyMe, trends.calculateOnlyMe);
 
-    // Letter case alone is no other folder: the folder stays as it is.
-    if (comparableFolder(v.lfsRootPath) != comparableFolder(m_services.gameFolder.folder())) {
-        m_resultCode = RebuildLists;
-        m_services.gameFolder.useFolder(v.lfsRootPath);
+    // An empty runner is the usual one.
+    const QString runner = v.windowsRunner.trimmed();
+    settings.application.windowsRunner =
+        runner.isEmpty() ? Settings::ApplicationSection().windowsRunner : runner;
+
+    // A folder that is no game folder is refused with a warning, and the one in use stays.
+    GameFolderController &gameFolder = m_services.gameFolder;
+    if (!v.lfsRootPath.trimmed().isEmpty() &&
+        !GameFolderController::sameFolder(v.lfsRootPath, gameFolder.folder())) {
+        const QString folder = gameFolder.checkedFolder(v.lfsRootPath.trimmed());
+        if (!folder.isEmpty()) {
+            m_resultCode = RebuildLists;
+            gameFolder.useFolder(folder);
+        }
     }
 
     Q_EMIT prefsApplied();
@@ -209,8 +213,9 @@ QString PreferencesController::browseGameFolder(const QString &current)
     if (!start.isEmpty() && QFileInfo(start).isDir())
         request.fileName = start;
     const QString chosen = m_services.ui.askFolder(request);
-    return chosen.isEmpty() ? QString()
-                            : QDir::toNativeSeparators(AppFolders::withTrailingSeparator(chosen));
+    if (chosen.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(m_services.gameFolder.checkedFolder(chosen));
 }
 
 QString PreferencesController::browseExecutable(const QString &current)
@@ -220,6 +225,16 @@ QString PreferencesController::browseExecutable(const QString &current)
     request.filter = QStringLiteral("Executable files (*.exe)");
     request.defaultSuffix = QStringLiteral("exe");
     request.fileName = current;
+    return QDir::toNativeSeparators(m_services.ui.askOpenFileName(request));
+}
+
+QString PreferencesController::browseWindowsRunner(const QString &current)
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Locate the program that starts Windows programs (Wine)");
+    // Starts beside the runner in use, wherever the search path found it.
+    const QString found = GameLaunch::findRunner(current.trimmed());
+    request.fileName = found.isEmpty() ? current.trimmed() : found;
     return QDir::toNativeSeparators(m_services.ui.askOpenFileName(request));
 }
 

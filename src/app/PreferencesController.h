@@ -68,10 +68,12 @@ public:
     int lastPage() const;
     void setLastPage(int page);
 
-    // The two browse buttons. The chosen game folder ends with a separator; the start is the
-    // current folder when it exists. Empty when the user cancelled.
+    // The browse buttons. The chosen game folder ends with a separator; the start is the
+    // current folder when it exists. Empty when the user cancelled, and for a game folder
+    // without "LFS.exe" (the user was told).
     QString browseGameFolder(const QString &current);
     QString browseExecutable(const QString &current);
+    QString browseWindowsRunner(const QString &current);
 
     // Asks the user, then empties the cache (the multiplayer one with its results table).
     // True when it was emptied; a file that could not be deleted is named to the user.

@@ -40,6 +40,7 @@ struct PrefsValues
     // LFS
     QString lfsRootPath;
     QList<Executable> executables; // sorted by version
+    QString windowsRunner;         // starts the game where it is a Windows program
     // LFSWorld
     QString username;
     QString identKey; // never logged

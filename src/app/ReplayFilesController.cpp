@@ -77,7 +77,9 @@ void ReplayFilesController::ActReplayRename()
     const Rename rename = [this, &folder](const QString &oldName, const QString &newName) {
         return ReplayFiles::renameReplay(m_services.ui, folder, oldName, newName);
     };
-    for (int index : selected) {
+    QList<int> pending = selected;
+    while (!pending.isEmpty()) {
+        const int index = pending.takeFirst();
         const auto &sprRows = m_services.lists.sprList().rows;
         const auto &mprRows = m_services.lists.mprList().rows;
         const size_t count = singlePlayer ? sprRows.size() : mprRows.size();
@@ -88,10 +90,16 @@ void ReplayFilesController::ActReplayRename()
         QString newName;
         const RenameStep step = m_askRename(file, index, rename, &newName);
         if (step == RenameStep::Renamed) {
-            if (singlePlayer)
-                m_services.lists.setSprFile(index, newName);
-            else
-                m_services.lists.setMprFile(index, newName);
+            const int replaced = singlePlayer ? m_services.lists.setSprFile(index, newName)
+                                              : m_services.lists.setMprFile(index, newName);
+            // The row of the replaced file went: the rows after it moved up by one.
+            if (replaced >= 0) {
+                pending.removeAll(replaced);
+                for (int &later : pending) {
+                    if (later > replaced)
+                        --later;
+                }
+            }
         }
         if (step == RenameStep::Aborted)
             break;

@@ -9,6 +9,7 @@
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
+#include "replay/ValueTexts.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -20,6 +21,8 @@ const QString TagReplay = QStringLiteral(" : REPLAY");
 ReplayInfoController::ReplayInfoController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
 {
+    connect(&m_services.lists, &ListRebuildController::driverNamesRefreshed, this,
+            &ReplayInfoController::refreshPlayerName);
 }
 
 void ReplayInfoController::ShowReplayInfo(int row, bool show)
@@ -43,6 +46,7 @@ void ReplayInfoController::ShowReplayInfo(int row, bool show)
                                 m_services.trackInfoPath, m_services.iniWR,
                                 m_services.settings.display.stripPlrColourCodes};
     m_shownMd5 = listRow.md5;
+    m_shownPath = path;
     m_shownRows =
         ReplayInfo::rows(*record, listRow.hlvc, m_services.notes.note(listRow.md5), sources);
     Q_EMIT replayInfoReady(m_shownRows, show);
@@ -50,11 +54,31 @@ void ReplayInfoController::ShowReplayInfo(int row, bool show)
 
 void ReplayInfoController::refreshNote()
 {
-    const QString note = m_services.notes.note(m_shownMd5);
-    for (ReplayInfo::Row &row : m_shownRows) {
-        if (row.name != QLatin1String("VGridReplayInfoReplayNotes") || row.value == note)
+    refreshRow(QStringLiteral("VGridReplayInfoReplayNotes"), m_services.notes.note(m_shownMd5));
+}
+
+void ReplayInfoController::refreshPlayerName()
+{
+    if (m_shownPath.isEmpty())
+        return;
+    const QString folder = ReplayFolder::sprFolder(m_services.gameFolder.folder());
+    for (const SprRow &row : m_services.lists.sprList().rows) {
+        if (folder + row.file != m_shownPath)
             continue;
-        row.value = note;
+        refreshRow(QStringLiteral("VGridReplayInfoPlr"),
+                   m_services.settings.display.stripPlrColourCodes
+                       ? ValueTexts::StripColourCodes(row.playerName)
+                       : row.playerName);
+        return;
+    }
+}
+
+void ReplayInfoController::refreshRow(const QString &name, const QString &value)
+{
+    for (ReplayInfo::Row &row : m_shownRows) {
+        if (row.name != name || row.value == value)
+            continue;
+        row.value = value;
         Q_EMIT replayInfoRefreshed(m_shownRows);
         return;
     }

@@ -44,6 +44,8 @@ public:
     void ShowReplayInfo(int row, bool show);
     // The notes were read again: the shown replay's note row follows them.
     void refreshNote();
+    // The driver names were worked out again: the player row follows the colour-code setting.
+    void refreshPlayerName();
 
 Q_SIGNALS:
     void replayInfoReady(const QList<ReplayInfo::Row> &rows, bool show);
@@ -52,6 +54,10 @@ Q_SIGNALS:
 
 private:
     Services m_services;
+    // Replaces the value of the shown row of that name; tells the panel when it changed.
+    void refreshRow(const QString &name, const QString &value);
+
     QList<ReplayInfo::Row> m_shownRows;
     QString m_shownMd5;
+    QString m_shownPath;
 };

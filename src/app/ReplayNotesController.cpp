@@ -138,6 +138,7 @@ void ReplayNotesController::ActReplayNotes()
         return;
     m_services.lists.setSprNotes(row, true);
     m_services.commands.setEnabled(CommandId::ActRemoveReplayNotes, true);
+    Q_EMIT notesReloaded();
 }
 
 void ReplayNotesController::ActRemoveReplayNotes()
@@ -165,4 +166,5 @@ void ReplayNotesController::ActRemoveReplayNotes()
     }
     m_services.lists.setSprNotes(row, false);
     m_services.commands.setEnabled(CommandId::ActRemoveReplayNotes, false);
+    Q_EMIT notesReloaded();
 }

@@ -50,7 +50,7 @@ public:
     void refreshNotes();
 
 Q_SIGNALS:
-    // Some note differs from what was shown.
+    // Some note differs from what was shown: read again, written or removed here.
     void notesReloaded();
 
 private:

@@ -52,29 +52,6 @@ QString findRunner(const QString &runner)
     return QStandardPaths::findExecutable(runner);
 }
 
-QString askWinepath(const QString &path, const QString &prefix)
-{
-    const QString winepath = QStandardPaths::findExecutable(QStringLiteral("winepath"));
-    if (winepath.isEmpty())
-        return {};
-    QProcess process;
-    if (!prefix.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("WINEPREFIX"), prefix);
-        process.setProcessEnvironment(environment);
-    }
-    process.start(winepath, {QStringLiteral("-w"), path});
-    // A first run in a fresh prefix sets it up, which takes a while; the mapping is then known.
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
 LaunchRequest request(const QString &executable, const QString &replayPath,
                       const QString &workingFolder, const Runner &runner)
 {
@@ -100,3 +77,62 @@ LaunchRequest request(const QString &executable, const QString &replayPath,
 }
 
 } // namespace GameLaunch
+
+WinepathQuery::WinepathQuery(QObject *parent) : QObject(parent)
+{
+    // A first run in a fresh prefix sets it up, which takes a while; the mapping is then known.
+    m_limit.setSingleShot(true);
+    m_limit.setInterval(15000);
+    connect(&m_limit, &QTimer::timeout, &m_process, &QProcess::kill);
+    connect(&m_process, &QProcess::finished, this,
+            [this](int exitCode, QProcess::ExitStatus status) {
+                m_limit.stop();
+                m_waiting = false;
+                const bool answered = status == QProcess::NormalExit && exitCode == 0;
+                Q_EMIT finished(
+                    answered ? QString::fromLocal8Bit(m_process.readAllStandardOutput()).trimmed()
+                             : QString());
+            });
+    // A start that fails may say so within start(): the answer still comes afterwards.
+    connect(
+        &m_process, &QProcess::errorOccurred, this,
+        [this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            m_limit.stop();
+            m_waiting = false;
+            Q_EMIT finished(QString());
+        },
+        Qt::QueuedConnection);
+}
+
+WinepathQuery::~WinepathQuery()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    // Nobody waits for the answer any more.
+    disconnect(&m_process, nullptr, this, nullptr);
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+bool WinepathQuery::start(const QString &path, const QString &prefix)
+{
+    const QString winepath = QStandardPaths::findExecutable(QStringLiteral("winepath"));
+    if (winepath.isEmpty())
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!prefix.isEmpty())
+        environment.insert(QStringLiteral("WINEPREFIX"), prefix);
+    m_process.setProcessEnvironment(environment);
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    m_waiting = true;
+    m_process.start(winepath, {QStringLiteral("-w"), path});
+    m_limit.start();
+    return true;
+}
+
+bool WinepathQuery::isRunning() const
+{
+    return m_waiting;
+}

@@ -2,7 +2,10 @@
 
 #include "base/ports/ProgramLauncher.h"
 
+#include <QObject>
+#include <QProcess>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -41,12 +44,33 @@ bool needsRunner(const QString &executable);
 // The runner program as found on the search path (or as given, when it is a path to an
 // executable); empty when it is not installed.
 QString findRunner(const QString &runner);
-// winepath's answer for a path, run with the prefix (when not empty); empty when winepath is
-// missing or fails.
-QString askWinepath(const QString &path, const QString &prefix);
 
 // The start of executable with an optional replay (empty: none) in workingFolder.
 LaunchRequest request(const QString &executable, const QString &replayPath,
                       const QString &workingFolder, const Runner &runner);
 
 } // namespace GameLaunch
+
+// Asks winepath for a path's Windows form without waiting for it: finished() follows with the
+// answer, or with empty text when winepath fails or takes longer than its time limit.
+class WinepathQuery final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WinepathQuery(QObject *parent = nullptr);
+    ~WinepathQuery() override;
+
+    // Runs winepath for path in the prefix (when not empty); finished() follows, never within
+    // this call. False, and no finished(), when winepath is not installed.
+    bool start(const QString &path, const QString &prefix);
+    // From start() until finished().
+    bool isRunning() const;
+
+Q_SIGNALS:
+    void finished(const QString &windowsPath);
+
+private:
+    QProcess m_process;
+    QTimer m_limit;
+    bool m_waiting = false;
+};

@@ -83,6 +83,24 @@ bool renameCaseOnly(const QString &from, const QString &to)
     return false;
 }
 
+// The question before a delete, with the number of files (and the name of a single one).
+QString deleteQuestion(const QStringList &names)
+{
+    const QString question = QStringLiteral("Really delete the selected files?\n\n");
+    if (names.size() == 1)
+        return question + QStringLiteral("1 replay file will be deleted: ") +
+               FileAccess::displayName(names.first());
+    return question + QStringLiteral("%1 replay files will be deleted.").arg(names.size());
+}
+
+// Names the file a rename replaces and the one that takes its name.
+QString overwriteQuestion(const QString &oldName, const QString &newName)
+{
+    return QStringLiteral("Filename already exists. Overwrite?\n\n\"%1\" will be deleted, and "
+                          "\"%2\" renamed to \"%1\".")
+        .arg(FileAccess::displayName(newName), FileAccess::displayName(oldName));
+}
+
 } // namespace
 
 QList<DeleteResult> deleteFiles(const QString &folder, const QStringList &names,
@@ -118,7 +136,7 @@ QList<int> deleteReplays(UserInterface &ui, const DeleteRequest &request)
                        QStringLiteral("Please select at least 1 replay to delete."));
         return {};
     }
-    if (ui.showMessage(MessageKind::Warning, QStringLiteral("Really delete the selected files?"),
+    if (ui.showMessage(MessageKind::Warning, deleteQuestion(request.names),
                        {MessageButton::Yes, MessageButton::No}) != MessageButton::Yes)
         return {};
 
@@ -187,7 +205,7 @@ bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldNa
     } else if (from.compare(to, Qt::CaseInsensitive) == 0 && sameFile(from, to)) {
         renamed = renameCaseOnly(from, to);
     } else if (ui.showMessage(MessageKind::Confirmation,
-                              QStringLiteral("Filename already exists. Overwrite?"),
+                              overwriteQuestion(oldName, trimmedName(newName)),
                               {MessageButton::Yes, MessageButton::No}) == MessageButton::Yes) {
         renamed = renameReplacing(from, to);
     }

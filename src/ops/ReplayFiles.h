@@ -40,9 +40,10 @@ struct DeleteRequest
     std::function<void(const QString &)> log; // "Deleting replay: " + path
 };
 
-// "Delete": asks first; only Yes deletes. Returns the indexes (into names) of the rows to remove:
-// the deleted files and those already missing. Files that could not be deleted, and notes that
-// could not be removed, are named to the user with the reason.
+// "Delete": asks first, with the number of files (and the name of a single one); only Yes deletes.
+// Returns the indexes (into names) of the rows to remove: the deleted files and those already
+// missing. Files that could not be deleted, and notes that could not be removed, are named to the
+// user with the reason.
 QList<int> deleteReplays(UserInterface &ui, const DeleteRequest &request);
 
 // A new name as the rename uses it: without spaces and control characters around it.
@@ -55,11 +56,11 @@ QString newNameProblem(const QString &newName);
 bool canRename(const QString &oldName, const QString &newName);
 
 // Renames folder + oldName (exactly as listed) to folder + the trimmed newName, asking "Filename
-// already exists. Overwrite?" when another file has that name; Yes replaces it in one step, so a
-// failed rename never loses it. A name that differs only in letter case from the file's own is
-// renamed without the question. A new name with a problem, one holding a path separator, or one
-// the file system refuses gets "Could not rename replay." (with the problem). Returns whether
-// the file now has the new name.
+// already exists. Overwrite?", naming both files, when another file has that name; Yes replaces it
+// in one step, so a failed rename never loses it. A name that differs only in letter case from the
+// file's own is renamed without the question. A new name with a problem, one holding a path
+// separator, or one the file system refuses gets "Could not rename replay." (with the problem).
+// Returns whether the file now has the new name.
 bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldName,
                   const QString &newName);
 

@@ -44,6 +44,14 @@ qint64 worldRecordMs(const SprRecord &record, Sources &sources)
     return ok ? ms : -1;
 }
 
+// The weather's name for the track, or its number where the reference data names none.
+QString weatherText(const SprRecord &record, Sources &sources)
+{
+    const QString name =
+        sources.reference.GetWeatherText(sources.trackInfoPath, record.track, record.weather);
+    return name.isEmpty() ? QString::number(record.weather) : name;
+}
+
 } // namespace
 
 QList<Row> emptyRows()
@@ -97,8 +105,7 @@ QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &not
          hlvc.toUpper() == QLatin1String("YES") ? QStringLiteral("Yes") : QStringLiteral("No")},
         {QStringLiteral("VGridReplayInfoTrack"), record.trackFullName},
         {QStringLiteral("VGridReplayInfoCar"), record.car},
-        {QStringLiteral("VGridReplayInfoWeather"),
-         sources.reference.GetWeatherText(sources.trackInfoPath, record.track, record.weather)},
+        {QStringLiteral("VGridReplayInfoWeather"), weatherText(record, sources)},
         {QStringLiteral("VGridReplayInfoWind"), ValueTexts::WindText(record.wind)},
         {QStringLiteral("VGridReplayInfoSkill"), ValueTexts::SkillText(record.skillLevel)},
         {QStringLiteral("VGridReplayInfoTotalLaps"),

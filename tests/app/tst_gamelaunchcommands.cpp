@@ -3,7 +3,9 @@
 #include "base/ports/ProgramLauncher.h"
 #include "settings/Settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -104,6 +106,8 @@ private Q_SLOTS:
     void closeOnLaunch_data();
     void closeOnLaunch();
     void launchLFS();
+    void winepathLeavesTheWindowFree_data();
+    void winepathLeavesTheWindowFree();
 };
 
 void TestGameLaunchCommands::watchRefuses_data()
@@ -220,12 +224,66 @@ void TestGameLaunchCommands::launchLFS()
     QCOMPARE(run.launcher.started.size(), 1);
     QCOMPARE(run.launcher.started.first().arguments,
              QStringList{run.run->game + QStringLiteral("LFS.exe")});
-    QCOMPARE(run.launcher.started.first().workingFolder, QString());
+    // The game's own folder, not the one this program was started in.
+    QCOMPARE(run.launcher.started.first().workingFolder, run.run->game);
 
     QVERIFY(QFile::remove(run.run->game + QStringLiteral("LFS.exe")));
     QVERIFY(run.run->dmod->commands().trigger(CommandId::ActFileLaunchLFS));
     QCOMPARE(run.run->ui.messageTexts(), QStringList{"LFS binary not found."});
     QCOMPARE(run.launcher.started.size(), 1);
+}
+
+void TestGameLaunchCommands::winepathLeavesTheWindowFree_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("replayArgument"); // "<Z:>": the path worked out without Wine
+    QTest::newRow("winepath answers") << true << "C:\\asked\\lap.spr";
+    QTest::newRow("winepath fails") << false << "<Z:>";
+}
+
+void TestGameLaunchCommands::winepathLeavesTheWindowFree()
+{
+    QFETCH(bool, answers);
+    QFETCH(QString, replayArgument);
+    LaunchRun run;
+    // A winepath of our own that answers only once the test lets it (or gives up on its own).
+    const QString bin = run.run->dir.filePath(QStringLiteral("bin"));
+    const QString go = run.run->dir.filePath(QStringLiteral("go"));
+    QVERIFY(QDir().mkpath(bin));
+    writeFile(
+        bin + QStringLiteral("/winepath"),
+        QStringLiteral("#!/bin/sh\ni=0\nwhile [ ! -e '%1' ] && [ $i -lt 200 ]; do sleep 0.05; "
+                       "i=$((i+1)); done\n%2\n")
+            .arg(go, answers ? QStringLiteral("printf '%s\\n' 'C:\\asked\\lap.spr'")
+                             : QStringLiteral("exit 1"))
+            .toUtf8());
+    QFile::setPermissions(bin + QStringLiteral("/winepath"), QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+
+    run.select(MainTab::SinglePlayer, QStringLiteral("lap 0.7F.spr"));
+    QVERIFY(run.watch());
+    // The command has returned while winepath works: nothing started yet, the progress shows.
+    QVERIFY(run.launcher.started.isEmpty());
+    QVERIFY(run.run->ui.panelVisible);
+    QCOMPARE(run.run->ui.progressTexts.last(), QStringLiteral("Starting LFS. Please wait..."));
+    QCOMPARE(run.run->ui.busyDepth, 1);
+
+    writeFile(go, "");
+    QTRY_COMPARE_WITH_TIMEOUT(run.launcher.started.size(), 1, 20000);
+    const LaunchRequest &request = run.launcher.started.first();
+    const QString game = run.run->game;
+    const QString windows =
+        QString(QStringLiteral("Z:") + game + QStringLiteral("data/spr/lap 0.7F.spr"))
+            .replace('/', '\\');
+    QCOMPARE(request.arguments,
+             (QStringList{game + QStringLiteral("LFS.exe"),
+                          replayArgument == QLatin1String("<Z:>") ? windows : replayArgument}));
+    QCOMPARE(request.workingFolder, game);
+    QVERIFY(!run.run->ui.panelVisible);
+    QCOMPARE(run.run->ui.busyDepth, 0);
+    QVERIFY(run.run->ui.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestGameLaunchCommands)

@@ -21,7 +21,8 @@ enum class Change
 {
     Nothing,
     UsernameLetterCase,
-    GameFolderLetterCase,
+    GameFolderLetterCase, // another folder where the file system tells letter case apart
+    GameFolderWithoutGame,
     Username,
     LocalPlayerName,
     StripCodesWithLocalNameOff,
@@ -113,7 +114,8 @@ private Q_SLOTS:
 
         QTest::newRow("cancel without changes") << Change::Nothing << 0;
         QTest::newRow("user name letter case") << Change::UsernameLetterCase << 0;
-        QTest::newRow("game folder letter case") << Change::GameFolderLetterCase << 0;
+        QTest::newRow("game folder letter case") << Change::GameFolderLetterCase << 1;
+        QTest::newRow("game folder without LFS.exe") << Change::GameFolderWithoutGame << 0;
         QTest::newRow("user name") << Change::Username << 1;
         QTest::newRow("local player name") << Change::LocalPlayerName << 5;
         QTest::newRow("strip codes, local name off") << Change::StripCodesWithLocalNameOff << 0;
@@ -133,6 +135,7 @@ private Q_SLOTS:
         if (change == Change::StripCodesWithLocalNameOn)
             run.settings().display.useLocalPlrName = true;
         const QString folderBefore = run.dmod->gameFolder().folder();
+        QString folderAfter = folderBefore;
         PrefsValues values = run.prefs().values();
         QList<PrefsValues> applies;
         switch (change) {
@@ -142,7 +145,14 @@ private Q_SLOTS:
             values.username = QStringLiteral(" RACER ");
             break;
         case Change::GameFolderLetterCase:
-            values.lfsRootPath = values.lfsRootPath.toUpper();
+            if (QFileInfo::exists(run.dir.filePath(QStringLiteral("GAME"))))
+                QSKIP("The file system does not tell letter case apart.");
+            folderAfter = createGameFolder(run.dir.filePath(QStringLiteral("GAME")));
+            values.lfsRootPath = folderAfter;
+            break;
+        case Change::GameFolderWithoutGame:
+            QVERIFY(QDir().mkpath(run.dir.filePath(QStringLiteral("empty"))));
+            values.lfsRootPath = run.dir.filePath(QStringLiteral("empty"));
             break;
         case Change::Username:
             values.username = QStringLiteral("Other");
@@ -157,6 +167,7 @@ private Q_SLOTS:
         case Change::LocalPlayerNameAndGameFolder:
             values.useLocalPlrName = !values.useLocalPlrName;
             values.lfsRootPath = run.otherGame;
+            folderAfter = run.otherGame;
             break;
         case Change::CalculateOnlyMe:
             values.calculateOnlyMe = !values.calculateOnlyMe;
@@ -179,8 +190,40 @@ private Q_SLOTS:
         QCOMPARE(run.prefs().resultCode(), code);
         QCOMPARE(run.listsRebuilt(), code == 1);
         QCOMPARE(namesRefreshed.size(), code == 5 ? 1 : 0);
-        if (change == Change::GameFolderLetterCase)
-            QCOMPARE(run.dmod->gameFolder().folder(), folderBefore);
+        QCOMPARE(run.dmod->gameFolder().folder(), folderAfter);
+        QCOMPARE(run.settings().application.lfsRootPath, folderAfter);
+        // A folder without the game is refused as at the first start, naming it.
+        if (change == Change::GameFolderWithoutGame) {
+            QCOMPARE(run.ui.messages.size(), 1);
+            QCOMPARE(run.ui.messages.first().kind, MessageKind::Warning);
+            QVERIFY(run.ui.messages.first().text.contains(values.lfsRootPath));
+        }
+    }
+
+    void windowsRunnerIsStored_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a path") << " /opt/wine/bin/wine64 "
+                                << "/opt/wine/bin/wine64";
+        QTest::newRow("a name") << "wine64"
+                                << "wine64";
+        QTest::newRow("empty: the usual runner") << "  "
+                                                 << "wine";
+    }
+
+    void windowsRunnerIsStored()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, stored);
+        Run run;
+        run.settings().application.windowsRunner = QStringLiteral("before");
+        PrefsValues values = run.prefs().values();
+        QCOMPARE(values.windowsRunner, QStringLiteral("before"));
+        values.windowsRunner = entered;
+        run.openAndApply({values});
+        QCOMPARE(run.settings().application.windowsRunner, stored);
+        QCOMPARE(run.prefs().resultCode(), 0);
     }
 
     void namesOnlyRefreshShowsThePlayerName()

@@ -97,7 +97,9 @@ private Q_SLOTS:
     void deleteRemovesRowsAndTheirNotes();
     void renameWalk_data();
     void renameWalk();
+    void renameOverAListedReplay();
     void replayInfo();
+    void infoPanelFollowsNotesWrittenAndRemoved();
     void notesOfAnotherProgramAreFollowed();
     void heldNotesAreToldNotMovedAside();
 };
@@ -231,6 +233,34 @@ void TestReplayOperations::renameWalk()
     QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
 }
 
+void TestReplayOperations::renameOverAListedReplay()
+{
+    using S = ReplayFilesController::RenameStep;
+    Run run;
+    run.dmod->commands().setEnabled(CommandId::ActReplayRename, true);
+    // The replaced row lies before the next one of the walk, whose place moves up.
+    QVERIFY(run.rowOf(QStringLiteral("one.spr")) < run.rowOf(QStringLiteral("two.spr")));
+    run.select({QStringLiteral("three.spr"), QStringLiteral("two.spr")});
+    run.renameAnswers = {{S::Renamed, QStringLiteral("one.spr")},
+                         {S::Renamed, QStringLiteral("new two.spr")}};
+    run.ui.scriptedAnswers.enqueue(MessageButton::Yes);
+    QSignalSpy changed(&run.dmod->lists(), &ListRebuildController::sprListRebuilt);
+    QVERIFY(run.trigger(CommandId::ActReplayRename));
+    QVERIFY(run.ui.messages.first().text.startsWith(
+        QStringLiteral("Filename already exists. Overwrite?")));
+    QCOMPARE(run.renameOffered, (QStringList{"three.spr", "two.spr"}));
+    // One row per file at once, without waiting for a rescan.
+    QStringList shown;
+    for (const SprRow &row : run.rows())
+        shown << row.file;
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"new two.spr", "one.spr"}));
+    QCOMPARE(QDir(run.spr).entryList(QDir::Files), shown);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(run.ui.statusText(StatusPanel::ReplayCounts),
+             QStringLiteral("Replays: 2, (SPR: 2, MPR: 0)"));
+}
+
 void TestReplayOperations::replayInfo()
 {
     Run run;
@@ -249,6 +279,26 @@ void TestReplayOperations::replayInfo()
     run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(run.ui.messageTexts().last(), QStringLiteral("Could not obtain replay information."));
+}
+
+void TestReplayOperations::infoPanelFollowsNotesWrittenAndRemoved()
+{
+    Run run;
+    QSignalSpy refreshed(&run.dmod->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
+    const auto shownNote = [&refreshed] {
+        return refreshed.last().at(0).value<QList<ReplayInfo::Row>>().last().value;
+    };
+    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
+    run.select({QStringLiteral("two.spr")});
+    run.notesToWrite = {QStringLiteral("brake later")};
+    QVERIFY(run.trigger(CommandId::ActReplayNotes));
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(shownNote(), QStringLiteral("brake later"));
+
+    run.ui.scriptedTaskAnswers.enqueue(0); // Yes
+    QVERIFY(run.trigger(CommandId::ActRemoveReplayNotes));
+    QCOMPARE(refreshed.count(), 2);
+    QCOMPARE(shownNote(), QString());
 }
 
 void TestReplayOperations::notesOfAnotherProgramAreFollowed()

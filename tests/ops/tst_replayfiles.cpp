@@ -92,8 +92,12 @@ void TestReplayFiles::deleteAsksFirst_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("nothing selected")
         << QStringList() << MessageButton::Yes << "Please select at least 1 replay to delete.";
-    QTest::newRow("answered No") << QStringList{"a.spr"} << MessageButton::No
-                                 << "Really delete the selected files?";
+    QTest::newRow("answered No, one file")
+        << QStringList{"a.spr"} << MessageButton::No
+        << "Really delete the selected files?\n\n1 replay file will be deleted: a.spr";
+    QTest::newRow("answered No, three files")
+        << QStringList{"a.spr", "b.spr", "c.spr"} << MessageButton::No
+        << "Really delete the selected files?\n\n3 replay files will be deleted.";
 }
 
 void TestReplayFiles::deleteAsksFirst()
@@ -204,7 +208,10 @@ void TestReplayFiles::renameOntoExistingFile()
     QCOMPARE(
         ReplayFiles::renameReplay(ui, m_folder, QStringLiteral("a.spr"), QStringLiteral("b.spr")),
         renamed);
-    QCOMPARE(ui.messages.first().text, QStringLiteral("Filename already exists. Overwrite?"));
+    // The question names the file that goes and the one that takes its name.
+    QCOMPARE(ui.messages.first().text,
+             QStringLiteral("Filename already exists. Overwrite?\n\n\"b.spr\" will be deleted, "
+                            "and \"a.spr\" renamed to \"b.spr\"."));
     if (renamed) {
         QCOMPARE(ui.messages.size(), 1);
         QVERIFY(!QFile::exists(m_folder + QStringLiteral("a.spr")));

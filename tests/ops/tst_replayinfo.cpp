@@ -49,6 +49,8 @@ private slots:
     void splitRows();
     void worldRecordAndBenchmark_data();
     void worldRecordAndBenchmark();
+    void weather_data();
+    void weather();
 
 private:
     QTemporaryDir m_dir;
@@ -69,6 +71,7 @@ void TestReplayInfo::initTestCase()
     writeFile(carInfo(), "[XFG]\nFullName=XF GTI\nCarCode=XFG\n"
                          "[FXO]\nFullName=FXO Turbo\nCarCode=FXO\n");
     writeFile(trackInfo(), "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\nLFSWCode=000\n"
+                           "Weather1=Bright, clear\n"
                            "[AU1]\nFullName=Autocross Lot\nTrackCode=AU1\nLFSWCode=\n");
     QVERIFY(m_wr.loadFromData("[000.XFG]\nTime=83456\nBenchmark=1\n"
                               "[000.fxo]\nTime=90000\n"));
@@ -184,6 +187,27 @@ void TestReplayInfo::worldRecordAndBenchmark()
     const auto rows = byName(rowsOf(record(car, track, QString())));
     QCOMPARE(rows.value(QStringLiteral("VGridReplayInfoWR")).value, wr);
     QCOMPARE(rows.value(QStringLiteral("VGridReplayInfoBenchmark")).value, benchmark);
+}
+
+void TestReplayInfo::weather_data()
+{
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<int>("weather");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("named") << "Blackwood" << 1 << "Bright, clear";
+    QTest::newRow("not named for the track") << "Blackwood" << 3 << "3";
+    QTest::newRow("track unknown") << "Nowhere" << 0 << "0";
+}
+
+void TestReplayInfo::weather()
+{
+    QFETCH(QString, track);
+    QFETCH(int, weather);
+    QFETCH(QString, shown);
+    SprRecord r = record(QStringLiteral("XF GTI"), QStringLiteral("Blackwood GP Track"), QString());
+    r.track = track;
+    r.weather = weather;
+    QCOMPARE(byName(rowsOf(r)).value(QStringLiteral("VGridReplayInfoWeather")).value, shown);
 }
 
 QTEST_GUILESS_MAIN(TestReplayInfo)

@@ -236,6 +236,31 @@ QWidget *TFrmPrefs::createLFSPage()
     detectedRow->addWidget(m_btnUseDetected);
     rootLayout->addWidget(m_lblDetected);
     rootLayout->addLayout(detectedRow);
+    // What the search says depends on whether a folder is chosen.
+    connect(m_editLFSRootPath, &QLineEdit::textChanged, this, &TFrmPrefs::showDetectedFolders);
+
+    // The game is a Windows program: elsewhere a runner such as Wine starts it.
+    QGroupBox *runner = group(tr(" Windows Programs "), "GrpWindowsRunner", this);
+    m_editWindowsRunner = new QLineEdit(runner);
+    m_editWindowsRunner->setObjectName(QStringLiteral("EditWindowsRunner"));
+    m_editWindowsRunner->setToolTip(
+        tr("The program that starts LFS, a Windows program: a name found on the search path, "
+           "such as wine, or the full path of a program"));
+    connect(m_editWindowsRunner, &QLineEdit::textChanged, this, &TFrmPrefs::setPrefsModified);
+    auto *browseRunner = new QToolButton(runner);
+    browseRunner->setObjectName(QStringLiteral("BtnWindowsRunnerBrowse"));
+    browseRunner->setText(QStringLiteral("..."));
+    browseRunner->setToolTip(tr("Browse..."));
+    connect(browseRunner, &QToolButton::clicked, this, &TFrmPrefs::browseWindowsRunner);
+    auto *runnerRow = new QHBoxLayout;
+    runnerRow->addWidget(new QLabel(tr("Windows runner"), runner));
+    runnerRow->addWidget(m_editWindowsRunner, 1);
+    runnerRow->addWidget(browseRunner);
+    static_cast<QVBoxLayout *>(runner->layout())->addLayout(runnerRow);
+#ifdef Q_OS_WIN
+    // Windows starts the game itself.
+    runner->hide();
+#endif
 
     QGroupBox *exes = group(tr(" Version Specific Executables "), "GrpExecutables", this);
     auto *add = new QPushButton(tr("Click here to add a new entry"), exes);
@@ -275,7 +300,7 @@ QWidget *TFrmPrefs::createLFSPage()
     exes->layout()->addWidget(add);
     exes->layout()->addWidget(m_tblExes);
     static_cast<QVBoxLayout *>(exes->layout())->addLayout(exeButtons);
-    return page({root, exes});
+    return page({root, runner, exes});
 }
 
 QWidget *TFrmPrefs::createLFSWorldPage()
@@ -327,6 +352,8 @@ QWidget *TFrmPrefs::createGridPage()
     auto *form = new QFormLayout;
     form->addRow(tr("StyleSheet"), m_cboStyleSheet);
     static_cast<QVBoxLayout *>(styles->layout())->addLayout(form);
+    // A style chosen here would last only until the program ends: the choice stays out of sight.
+    styles->hide();
     return page({grid, styles});
 }
 
@@ -354,6 +381,7 @@ void TFrmPrefs::fillControls()
     m_chkUseLocalPlrName->setChecked(v.useLocalPlrName);
     m_chkStripColourCodes->setChecked(v.stripPlrColourCodes);
     m_editLFSRootPath->setText(v.lfsRootPath);
+    m_editWindowsRunner->setText(v.windowsRunner);
     setExecutables(v.executables);
     m_editUsername->setText(v.username);
     m_editIdentKey->setText(v.identKey);
@@ -388,6 +416,7 @@ PrefsValues TFrmPrefs::values() const
     v.useLocalPlrName = m_chkUseLocalPlrName->isChecked();
     v.stripPlrColourCodes = m_chkStripColourCodes->isChecked();
     v.lfsRootPath = m_editLFSRootPath->text();
+    v.windowsRunner = m_editWindowsRunner->text();
     for (int row = 0; row < m_tblExes->rowCount(); ++row) {
         const QTableWidgetItem *version = m_tblExes->item(row, VersionColumn);
         const QTableWidgetItem *path = m_tblExes->item(row, PathColumn);
@@ -427,9 +456,16 @@ void TFrmPrefs::applyLiveRules()
 void TFrmPrefs::apply()
 {
     m_controller.ApplyPrefs(values());
-    // The controller may have taken the folder by its rule: the field shows what it holds now.
-    const QSignalBlocker quiet(m_editLFSRootPath);
-    m_editLFSRootPath->setText(m_controller.values().lfsRootPath);
+    // The controller may have taken the folder by its rule, or kept the one in use: the fields
+    // show what it holds now.
+    const PrefsValues applied = m_controller.values();
+    {
+        const QSignalBlocker quiet(m_editLFSRootPath);
+        m_editLFSRootPath->setText(applied.lfsRootPath);
+    }
+    const QSignalBlocker quiet(m_editWindowsRunner);
+    m_editWindowsRunner->setText(applied.windowsRunner);
+    showDetectedFolders();
     m_modified = false;
     m_btnApply->setEnabled(false);
 }
@@ -461,6 +497,13 @@ void TFrmPrefs::browseGameFolder()
         m_editLFSRootPath->setText(chosen);
 }
 
+void TFrmPrefs::browseWindowsRunner()
+{
+    const QString chosen = m_controller.browseWindowsRunner(m_editWindowsRunner->text());
+    if (!chosen.isEmpty())
+        m_editWindowsRunner->setText(chosen);
+}
+
 void TFrmPrefs::showDetectedFolders()
 {
     const QStringList &found = m_gameFolder.detectedFolders();
@@ -469,6 +512,9 @@ void TFrmPrefs::showDetectedFolders()
         m_cboDetected->addItem(QDir::toNativeSeparators(folder));
     m_cboDetected->setVisible(!found.isEmpty());
     m_btnUseDetected->setVisible(!found.isEmpty());
+    // An empty search says so only while no folder is chosen.
+    const bool noFolder = m_editLFSRootPath->text().trimmed().isEmpty();
+    m_lblDetected->setVisible(!m_gameFolder.detectionDone() || !found.isEmpty() || noFolder);
     if (!m_gameFolder.detectionDone())
         m_lblDetected->setText(tr("Looking for Live for Speed on this computer..."));
     else if (found.isEmpty())

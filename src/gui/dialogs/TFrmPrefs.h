@@ -68,6 +68,7 @@ private:
     void clearCache(bool singlePlayer);
 
     void browseGameFolder();
+    void browseWindowsRunner();
     void showDetectedFolders();
     void useDetectedFolder();
     void setExecutables(const QList<PrefsValues::Executable> &rows);
@@ -107,6 +108,7 @@ private:
     QComboBox *m_cboDetected = nullptr;
     QPushButton *m_btnUseDetected = nullptr;
     QLabel *m_lblDetected = nullptr;
+    QLineEdit *m_editWindowsRunner = nullptr;
     QTableWidget *m_tblExes = nullptr;
     QLabel *m_lblNoExes = nullptr;
     QPushButton *m_btnDeleteExe = nullptr;

@@ -3,14 +3,9 @@
 #include "gui/mainwindow/GridView.h"
 
 #include <QCloseEvent>
-#include <QEvent>
 #include <QHeaderView>
 #include <QStandardItem>
 #include <QStandardItemModel>
-
-namespace {
-constexpr int CaptionWidth = 240;
-} // namespace
 
 ReplayInfoDock::ReplayInfoDock(RefuseClose refuseClose, QWidget *parent)
     : QDockWidget(tr("Replay Info"), parent), m_refuseClose(std::move(refuseClose)),
@@ -26,24 +21,18 @@ ReplayInfoDock::ReplayInfoDock(RefuseClose refuseClose, QWidget *parent)
     m_sheet->setAlternatingRowColors(false);
     m_sheet->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sheet->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A note of several lines shows whole.
+    m_sheet->setUniformRowHeights(false);
+    // The captions keep their design width, the values take the rest; the user may move the
+    // line between them.
+    m_sheet->header()->setSectionResizeMode(QHeaderView::Interactive);
     m_sheet->header()->resizeSection(0, CaptionWidth);
     m_sheet->header()->setStretchLastSection(true);
     m_sheet->header()->setSortIndicatorShown(false);
     m_sheet->setEmptyText(tr("The details of a single-player replay show here: file, game "
                              "version, driver, car, track, conditions, laps, best lap and split "
                              "times, the world record and benchmark, and the replay's note."));
-    m_sheet->viewport()->installEventFilter(this);
     setWidget(m_sheet);
-}
-
-bool ReplayInfoDock::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_sheet->viewport() && event->type() == QEvent::Resize) {
-        // The captions take up to their design width, never so much that the values go short.
-        const int width = m_sheet->viewport()->width();
-        m_sheet->header()->resizeSection(0, qMin(CaptionWidth, width * 45 / 100));
-    }
-    return QDockWidget::eventFilter(watched, event);
 }
 
 void ReplayInfoDock::closeEvent(QCloseEvent *event)
@@ -93,13 +82,4 @@ QString ReplayInfoDock::value(const QString &name) const
             return model->index(row, 1).data().toString();
     }
     return {};
-}
-
-void ReplayInfoDock::setValue(const QString &name, const QString &value)
-{
-    auto *model = static_cast<QStandardItemModel *>(m_sheet->model());
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 0).data(Qt::UserRole).toString() == name)
-            model->item(row, 1)->setText(value);
-    }
 }

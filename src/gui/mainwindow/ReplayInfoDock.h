@@ -16,6 +16,10 @@ class ReplayInfoDock final : public QDockWidget
 public:
     using RefuseClose = std::function<void()>;
 
+    // The captions' column, and the width the panel opens with: room for values beside them.
+    static constexpr int CaptionWidth = 240;
+    static constexpr int OpeningWidth = CaptionWidth + 160;
+
     explicit ReplayInfoDock(RefuseClose refuseClose, QWidget *parent = nullptr);
 
     // The property sheet the panel shows.
@@ -25,13 +29,11 @@ public:
     void showRows(const QList<ReplayInfo::Row> &rows);
     // The value of the row of that name (ReplayInfo's row names); empty when there is none.
     QString value(const QString &name) const;
-    void setValue(const QString &name, const QString &value);
     // The value of the focused row as text; empty when no row is focused.
     QString focusedValue() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     RefuseClose m_refuseClose;

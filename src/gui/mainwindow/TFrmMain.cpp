@@ -136,7 +136,6 @@ QWidget *TFrmMain::createSinglePlayerPage()
         },
         m_dockSiteSPR);
     m_dockSiteSPR->addDockWidget(Qt::RightDockWidgetArea, m_replayInfo);
-    m_dockSiteSPR->resizeDocks({m_replayInfo}, {280}, Qt::Horizontal);
 
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);

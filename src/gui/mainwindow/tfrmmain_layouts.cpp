@@ -5,6 +5,7 @@
 #include "base/IniStore.h"
 #include "base/SaveReport.h"
 #include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/TFrmMain.h"
 #include "gui/mainwindow/UsageChartView.h"
 
@@ -79,9 +80,11 @@ void TFrmMain::restoreListLayouts()
 void TFrmMain::restoreDockLayout()
 {
     IniStore ini(dataFolder() + LayoutVersions::DockLayoutFile);
-    if (ini.load())
-        m_dockSiteSPR->restoreState(readState(ini, DockSection, QStringLiteral("TabSPR")),
-                                    StateVersion);
+    if (ini.load() && m_dockSiteSPR->restoreState(
+                          readState(ini, DockSection, QStringLiteral("TabSPR")), StateVersion))
+        return;
+    // Without a stored layout the info panel opens with room for its captions and values.
+    m_dockSiteSPR->resizeDocks({m_replayInfo}, {ReplayInfoDock::OpeningWidth}, Qt::Horizontal);
 }
 
 void TFrmMain::storeLayouts()

@@ -1,6 +1,6 @@
 // The main window's part in the Preferences: it lends the window, and shows what an apply
 // changed (view options, style sheet, chart colours, highlights) and the driver names that a
-// name-only refresh recomputed.
+// name-only refresh recomputed (the info panel's player row follows through its controller).
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "app/PreferencesController.h"
@@ -14,7 +14,6 @@
 #include "gui/mainwindow/SprTableModel.h"
 #include "gui/mainwindow/TFrmMain.h"
 #include "gui/mainwindow/UsageChartView.h"
-#include "replay/ValueTexts.h"
 
 #include <QApplication>
 
@@ -51,18 +50,4 @@ void TFrmMain::showRefreshedDriverNames()
 {
     applyDriverNames();
     m_sprModel->userColumnChanged();
-    const Settings::DisplaySection &display = m_dmod->settings().display;
-    if (!display.useLocalPlrName || !m_sprList)
-        return;
-    // The info panel's player row follows when it shows a replay of the list.
-    const QString shownFile = m_replayInfo->value(QStringLiteral("VGridReplayInfoFile")).toLower();
-    for (const SprRow &row : m_sprList->rows) {
-        if (shownFile.isEmpty() || row.file.toLower() != shownFile)
-            continue;
-        m_replayInfo->setValue(QStringLiteral("VGridReplayInfoPlr"),
-                               display.stripPlrColourCodes
-                                   ? ValueTexts::StripColourCodes(row.playerName)
-                                   : row.playerName);
-        break;
-    }
 }

@@ -9,11 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -222,6 +225,84 @@ private Q_SLOTS:
         });
         QCOMPARE(gameFolder.folder(), found);
         QVERIFY(run.listsRebuilt());
+    }
+
+    void folderWithoutTheGameIsRefused()
+    {
+        Run run;
+        const QString before = run.dmod->gameFolder().folder();
+        const QString empty = run.dir.filePath(QStringLiteral("empty"));
+        QVERIFY(QDir().mkpath(empty));
+        run.ui.scriptedFileNames.enqueue(empty);
+        run.open([&run, &before, &empty](TFrmPrefs &window) {
+            QTest::mouseClick(control<QToolButton>(window, "BtnLFSRootPathBrowse"), Qt::LeftButton);
+            // Told as at the first start; the field keeps the folder in use.
+            QCOMPARE(run.ui.messages.size(), 1);
+            QCOMPARE(run.ui.messages.first().kind, MessageKind::Warning);
+            QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(empty)));
+            QCOMPARE(control<QLineEdit>(window, "EditLFSRootPath")->text(),
+                     QDir::toNativeSeparators(before));
+            QTest::mouseClick(window.okButton(), Qt::LeftButton);
+        });
+        QCOMPARE(run.dmod->gameFolder().folder(), before);
+        QVERIFY(!run.listsRebuilt());
+    }
+
+    void searchResultUnderTheFolder_data()
+    {
+        QTest::addColumn<bool>("folderSet");
+        QTest::addColumn<bool>("toldNoneFound");
+        QTest::newRow("a folder in use") << true << false;
+        QTest::newRow("no folder") << false << true;
+    }
+
+    void searchResultUnderTheFolder()
+    {
+        QFETCH(bool, folderSet);
+        QFETCH(bool, toldNoneFound);
+        Run run;
+        if (!folderSet)
+            run.dmod->gameFolder().setFolder(QString());
+        detectGameFolders(run.dmod->gameFolder());
+        run.open([toldNoneFound](TFrmPrefs &window) {
+            window.pageList()->setCurrentRow(TFrmPrefs::LFS);
+            auto *label = control<QLabel>(window, "LblDetectedGameFolders");
+            const bool told =
+                label->isVisibleTo(&window) &&
+                label->text() == QStringLiteral("No Live for Speed folder was found on this "
+                                                "computer.");
+            QCOMPARE(told, toldNoneFound);
+        });
+    }
+
+    void styleSheetChoiceIsNotOffered()
+    {
+        // It would be forgotten at the next start.
+        Run run;
+        run.open([](TFrmPrefs &window) {
+            window.pageList()->setCurrentRow(TFrmPrefs::Grid);
+            QVERIFY(!control<QGroupBox>(window, "GrpGridStyles")->isVisibleTo(&window));
+            QVERIFY(!control<QComboBox>(window, "CboStyleSheet")->isVisibleTo(&window));
+        });
+    }
+
+    void windowsRunnerIsChosenOnTheLFSPage()
+    {
+        Run run;
+        run.dmod->settings().application.windowsRunner = QStringLiteral("wine");
+        run.ui.scriptedFileNames.enqueue(QStringLiteral("/opt/wine-staging/bin/wine"));
+        run.open([](TFrmPrefs &window) {
+            auto *runner = control<QLineEdit>(window, "EditWindowsRunner");
+            QVERIFY(runner);
+            QCOMPARE(runner->text(), QStringLiteral("wine"));
+            QTest::mouseClick(control<QToolButton>(window, "BtnWindowsRunnerBrowse"),
+                              Qt::LeftButton);
+            QCOMPARE(runner->text(), QStringLiteral("/opt/wine-staging/bin/wine"));
+            QVERIFY(window.applyButton()->isEnabled());
+            QTest::mouseClick(window.okButton(), Qt::LeftButton);
+        });
+        QCOMPARE(run.dmod->settings().application.windowsRunner,
+                 QStringLiteral("/opt/wine-staging/bin/wine"));
     }
 };
 

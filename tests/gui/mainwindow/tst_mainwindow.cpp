@@ -1149,9 +1149,9 @@ void TestMainWindow::fitInWindowSharesByContentAndGivesWidthsBack()
                 header->sectionSize(SprTableModel::HLVC));
         QVERIFY(header->sectionSize(SprTableModel::Notes) <= before.at(SprTableModel::Notes));
 
-        // The list follows the window.
+        // The list follows the window (beside the info panel, wider than the columns' least).
         const int wide = panel->view()->viewport()->width();
-        run.frm.resize(900, 700);
+        run.frm.resize(1000, 700);
         QTRY_VERIFY(panel->view()->viewport()->width() < wide);
         QCOMPARE(shownTotal(), panel->view()->viewport()->width());
         run.close(); // stored while fitted
@@ -1238,20 +1238,53 @@ void TestMainWindow::replayInfoValuesGetTheRoom()
     QVERIFY(text.contains(QStringLiteral("world record")));
     QVERIFY(!text.contains(QStringLiteral("click"), Qt::CaseInsensitive));
 
+    QList<ReplayInfo::Row> rows = ReplayInfo::emptyRows();
+    rows[1].value = QStringLiteral("/games/lfs/data/spr/lap.spr");
+    rows.last().value = QStringLiteral("late apex\nbrake at the 50 board\nthird gear");
+    dock->showRows(rows);
     run.frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
     GridView *sheet = dock->sheet();
     QHeaderView *header = sheet->header();
-    // The panel opens 280 pixels wide.
-    QTRY_VERIFY(sheet->viewport()->width() > 0);
-    QVERIFY(sheet->viewport()->width() <= 280);
-    QVERIFY(header->sectionSize(0) <= sheet->viewport()->width() / 2);
-    QVERIFY(header->sectionSize(1) >= sheet->viewport()->width() / 2);
+    // The panel opens with room for values beside the captions.
+    QTRY_VERIFY2(header->sectionSize(1) >= 150,
+                 qPrintable(QString::number(header->sectionSize(1))));
+    // Every caption shows whole, drawn bold as a selected or category row is; the values take
+    // the rest.
+    QFont bold = sheet->font();
+    bold.setBold(true);
+    int widest = 0;
+    for (const ReplayInfo::Row &row : std::as_const(rows))
+        widest = qMax(widest, QFontMetrics(bold).horizontalAdvance(row.caption));
+    QCOMPARE(header->sectionSize(0), 240);
+    QVERIFY2(widest + 12 <= header->sectionSize(0), qPrintable(QString::number(widest)));
+    QCOMPARE(header->sectionSize(0) + header->sectionSize(1), sheet->viewport()->width());
 
+    // The line between them is the user's and stays where it was put when the panel widens.
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
+    header->resizeSection(0, 200);
+    const int before = sheet->viewport()->width();
     auto *site = qobject_cast<QMainWindow *>(dock->parentWidget());
     QVERIFY(site);
-    site->resizeDocks({dock}, {800}, Qt::Horizontal);
-    QTRY_COMPARE(header->sectionSize(0), 240);
+    site->resizeDocks({dock}, {before + 200}, Qt::Horizontal);
+    QTRY_VERIFY(sheet->viewport()->width() > before);
+    QCOMPARE(header->sectionSize(0), 200);
+    QCOMPARE(header->sectionSize(0) + header->sectionSize(1), sheet->viewport()->width());
+
+    // A note of several lines shows every line.
+    const QAbstractItemModel *model = sheet->model();
+    const int note = model->rowCount() - 1;
+    const int lineHeight = sheet->visualRect(model->index(1, 1)).height();
+    QVERIFY2(sheet->visualRect(model->index(note, 1)).height() >= 2 * lineHeight,
+             qPrintable(QString::number(sheet->visualRect(model->index(note, 1)).height())));
+
+    // The next start keeps the width the panel was given.
+    const int widened = dock->width();
+    QVERIFY(run.close());
+    Run again(m_appData);
+    again.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again.frm));
+    QTRY_COMPARE(again.frm.replayInfo()->width(), widened);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "app/PreferencesController.h"
+#include "app/ReplayInfoController.h"
 #include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "gui/dialogs/TFrmPrefs.h"
@@ -131,6 +132,22 @@ private Q_SLOTS:
         const int player = run.sprColumn(QStringLiteral("Player"));
         QVERIFY(player >= 0);
         QCOMPARE(run.sprCell(player), QStringLiteral("Red Racer"));
+    }
+
+    void infoPanelPlayerRowFollowsTheColourCodes()
+    {
+        Run run;
+        Settings::DisplaySection &display = run.dmod->settings().display;
+        display.useLocalPlrName = true;
+        display.stripPlrColourCodes = false;
+        run.dmod->replayInfo().ShowReplayInfo(0, false);
+        const QString player = QStringLiteral("VGridReplayInfoPlr");
+        QCOMPARE(run.frm.replayInfo()->value(player), QStringLiteral("^1Red ^7Racer"));
+        PrefsValues values = run.dmod->preferences().values();
+        values.stripPlrColourCodes = true;
+        run.applyInWindow(values);
+        QCOMPARE(run.dmod->preferences().resultCode(), 5);
+        QCOMPARE(run.frm.replayInfo()->value(player), QStringLiteral("Red Racer"));
     }
 };
 
