@@ -43,7 +43,7 @@ Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-QString ListModel::footerText(int) const
+QString ListModel::summary(int, const QList<int> *) const
 {
     return {};
 }

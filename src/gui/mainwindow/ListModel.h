@@ -45,12 +45,16 @@ public:
 
     // <0, 0 or >0 as row a sorts before, with or after row b by the column, ascending.
     virtual int compareRows(int a, int b, int column) const = 0;
-    virtual QString footerText(int column) const;
+    // The footer summary of a column over every row, or over the core rows given only.
+    QString footerText(int column) const { return summary(column, nullptr); }
+    QString footerText(int column, const QList<int> &rows) const { return summary(column, &rows); }
     virtual QString emptyText() const = 0;
     // Group rows count replays; other lists name what they count differently.
     virtual QString groupCountText() const { return QStringLiteral("Number of replays: "); }
 
 protected:
+    // The summary over the rows given, every row when rows is null; none by default.
+    virtual QString summary(int column, const QList<int> *rows) const;
     static int compareText(const QString &a, const QString &b);
     template <typename T> static int compareValues(const T &a, const T &b)
     {
