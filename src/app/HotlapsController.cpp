@@ -394,6 +394,10 @@ void HotlapsController::replayDone(LFSWRequest kind)
         m_services.service.finishRequest();
         if (m_services.rebuildLists)
             m_services.rebuildLists();
+        m_services.ui.setStatusText(StatusPanel::Hint,
+                                    (worldRecord ? QStringLiteral("World record replay saved: ")
+                                                 : QStringLiteral("Hotlap replay saved: ")) +
+                                        QDir::toNativeSeparators(m_pendingReplay));
         finish(result, false);
         return;
     case Status::Incomplete:

@@ -434,6 +434,8 @@ private slots:
         QCOMPARE(rig.sprFiles(), QStringList{QStringLiteral("racer_BL1_XFG_045310.spr")});
         QCOMPARE(readAll(landed), Replay + " 2");
         QCOMPARE(rig.rebuilds, 2);
+        QCOMPARE(rig.ui.statusText(StatusPanel::Hint),
+                 QStringLiteral("Hotlap replay saved: ") + QDir::toNativeSeparators(landed));
         QVERIFY(!QFile::exists(rig.path(QStringLiteral("hotlap_spr.tmp"))));
         rig.verifyIdle();
     }
@@ -492,6 +494,7 @@ private slots:
         QCOMPARE(rig.sprFiles(), QStringList{QStringLiteral("racer_BL1_XFG_045310.spr")});
         QCOMPARE(readAll(existing), Replay + " kept");
         QCOMPARE(rig.rebuilds, 0);
+        QVERIFY(rig.ui.statusText(StatusPanel::Hint).isEmpty());
         QVERIFY(!QFile::exists(rig.path(QStringLiteral("hotlap_spr.tmp"))));
         rig.verifyIdle();
     }
@@ -630,6 +633,9 @@ private slots:
         QCOMPARE(rig.sprFiles(), QStringList{name});
         QCOMPARE(readAll(result.path), Replay);
         QCOMPARE(rig.rebuilds, 1);
+        QCOMPARE(rig.ui.statusText(StatusPanel::Hint),
+                 QStringLiteral("World record replay saved: ") +
+                     QDir::toNativeSeparators(result.path));
         QVERIFY(!QFile::exists(rig.path(QStringLiteral("wr_spr.tmp"))));
         rig.verifyIdle();
     }
