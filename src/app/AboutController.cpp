@@ -1,9 +1,11 @@
 #include "app/AboutController.h"
 
+#include "app/WebUpdateController.h"
 #include "commands/CommandTable.h"
 
-AboutController::AboutController(CommandTable &commands, QString programDataFolder, QString version)
-    : m_commands(commands), m_programDataFolder(std::move(programDataFolder)),
+AboutController::AboutController(CommandTable &commands, const WebUpdateController &updates,
+                                 QString programDataFolder, QString version)
+    : m_commands(commands), m_updates(updates), m_programDataFolder(std::move(programDataFolder)),
       m_version(std::move(version))
 {
 }
@@ -21,8 +23,10 @@ AboutController::Contents AboutController::contents() const
     contents.versionLabel = AboutInfo::versionLabel(m_version);
     contents.notices = AboutInfo::Notices::load(m_programDataFolder);
     contents.computer = AboutInfo::currentComputer();
-    // The update check is a hidden command: this window is its way in.
-    contents.canCheckForUpdates = m_commands.isEnabled(CommandId::ActHelpChkUpdate);
+    // The update check is a hidden command: this window is its way in, offered only where it
+    // leads to a service rather than to a message about the settings file.
+    contents.canCheckForUpdates =
+        m_commands.isEnabled(CommandId::ActHelpChkUpdate) && m_updates.hasService();
     return contents;
 }
 

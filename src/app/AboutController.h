@@ -7,9 +7,10 @@
 #include <functional>
 
 class CommandTable;
+class WebUpdateController;
 
 // "About Tarvane": the version, the notices of about.ini and this computer, and a way to the
-// update check.
+// update check while an update service is configured.
 class AboutController final
 {
 public:
@@ -23,7 +24,8 @@ public:
     };
     using ShowWindow = std::function<void(const Contents &contents)>;
 
-    AboutController(CommandTable &commands, QString programDataFolder, QString version);
+    AboutController(CommandTable &commands, const WebUpdateController &updates,
+                    QString programDataFolder, QString version);
 
     // Without it the command has no window to open and stays disabled.
     void setShowWindow(ShowWindow showWindow);
@@ -36,6 +38,7 @@ public:
 
 private:
     CommandTable &m_commands;
+    const WebUpdateController &m_updates;
     QString m_programDataFolder;
     QString m_version;
     ShowWindow m_showWindow;

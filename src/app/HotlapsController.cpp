@@ -137,7 +137,7 @@ void HotlapsController::loadViews()
 
 void HotlapsController::ActRanksFilterGo()
 {
-    if (identKey().isEmpty() ||
+    if (!m_services.service.checkAccount(QStringLiteral("Asking for a hotlap chart"), false) ||
         m_services.view.activeLevel(MainTab::Ranks) != LFSWorldService::RanksLevelHotlapsChart)
         return;
     requestChart(m_services.view.ranksCarFilter(), m_services.view.ranksTrackFilter());
@@ -168,7 +168,8 @@ bool HotlapsController::requestChart(const QString &car, const QString &track)
 
 void HotlapsController::ActLFSWUpdateHL()
 {
-    requestMyHotlaps();
+    if (m_services.service.checkAccount(QStringLiteral("Updating your hotlaps"), true))
+        requestMyHotlaps();
 }
 
 bool HotlapsController::requestMyHotlaps()
@@ -183,7 +184,7 @@ bool HotlapsController::requestMyHotlaps()
 
 void HotlapsController::ActDownloadMyHL()
 {
-    if (identKey().isEmpty() || username().isEmpty())
+    if (!m_services.service.checkAccount(QStringLiteral("Downloading a hotlap replay"), true))
         return;
     const QList<int> selected = m_services.view.selectedRows(ListId::MyHotlaps);
     if (selected.isEmpty()) {
@@ -211,7 +212,8 @@ bool HotlapsController::downloadHotlap(const QStringList &row)
 
 void HotlapsController::ActReplayDownloadWRReplay()
 {
-    if (identKey().isEmpty())
+    if (!m_services.service.checkAccount(QStringLiteral("Downloading a world record replay"),
+                                         false))
         return;
     ViewState &view = m_services.view;
     if (view.activeTab() != MainTab::SinglePlayer) {
@@ -392,6 +394,10 @@ void HotlapsController::replayDone(LFSWRequest kind)
         m_services.service.finishRequest();
         if (m_services.rebuildLists)
             m_services.rebuildLists();
+        m_services.ui.setStatusText(StatusPanel::Hint,
+                                    (worldRecord ? QStringLiteral("World record replay saved: ")
+                                                 : QStringLiteral("Hotlap replay saved: ")) +
+                                        QDir::toNativeSeparators(m_pendingReplay));
         finish(result, false);
         return;
     case Status::Incomplete:

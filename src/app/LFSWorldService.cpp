@@ -1,5 +1,6 @@
 #include "app/LFSWorldService.h"
 
+#include "app/PrefsValues.h"
 #include "base/DisplayTexts.h"
 #include "base/IniStore.h"
 #include "base/LogCategories.h"
@@ -218,8 +219,41 @@ void LFSWorldService::applyStartupState()
 
 void LFSWorldService::ranksFilterChanged()
 {
-    m_commands.setEnabled(CommandId::ActRanksFilterGo, !m_view.ranksCarFilter().isEmpty() &&
+    // Without an ident key no chart can be asked for, whatever the filters hold.
+    m_commands.setEnabled(CommandId::ActRanksFilterGo, !identKey().isEmpty() &&
+                                                           !m_view.ranksCarFilter().isEmpty() &&
                                                            !m_view.ranksTrackFilter().isEmpty());
+}
+
+bool LFSWorldService::checkAccount(const QString &action, bool needsUsername)
+{
+    const bool noKey = identKey().isEmpty();
+    const bool noName = needsUsername && username().isEmpty();
+    if (!noKey && !noName)
+        return true;
+    const bool both = noKey && noName;
+    const QString missing = both    ? QStringLiteral("ident key and user name, which are not set")
+                            : noKey ? QStringLiteral("ident key, which is not set")
+                                    : QStringLiteral("user name, which is not set");
+    const QString text =
+        action + QStringLiteral(" needs your LFSWorld ") + missing + QStringLiteral(".\n\n");
+    const QString it = both ? QStringLiteral("them") : QStringLiteral("it");
+    // While a scan holds the Preferences they cannot be offered.
+    if (!m_commands.isEnabled(CommandId::ActPrefs)) {
+        m_ui.showMessage(MessageKind::Information,
+                         text + QStringLiteral("Enter %1 on the LFSWorld page of the Preferences "
+                                               "(Edit menu).")
+                                    .arg(it));
+        return false;
+    }
+    if (m_ui.showMessage(
+            MessageKind::Confirmation,
+            text + QStringLiteral("Open the LFSWorld page of the Preferences to enter %1?").arg(it),
+            {MessageButton::Yes, MessageButton::No}) == MessageButton::Yes) {
+        m_settings.prefsWin.lastPage = PrefsValues::LFSWorldPage;
+        m_commands.trigger(CommandId::ActPrefs);
+    }
+    return false;
 }
 
 void LFSWorldService::SetLFSWActionsEnabled(bool enable)

@@ -96,6 +96,10 @@ public:
     void SetLFSWActionsEnabled(bool enable);
     // The car or track filter list changed its selection.
     void ranksFilterChanged();
+    // True when the ident key, and with needsUsername the user name, are set. Otherwise tells
+    // what is missing for action ("Downloading a world record replay") and offers the LFSWorld
+    // page of the Preferences, where both are entered.
+    bool checkAccount(const QString &action, bool needsUsername);
 
     // "Update World Records" and "Update Personal Bests": nothing at all when the ident key (or
     // user name) is missing.

@@ -321,7 +321,8 @@ void ListRebuildController::finishPass()
     const std::shared_ptr<Pass> pass = std::move(m_pass);
     m_pass.reset();
 
-    if (!pass->progress.cancel.load()) {
+    const bool build = !pass->progress.cancel.load();
+    if (build) {
         const QString &gameFolder = pass->gameFolder;
         ReplayScanner &scanner = pass->scanner;
         if (pass->spr) {
@@ -347,8 +348,12 @@ void ListRebuildController::finishPass()
             buildMpr(m_mprRecords, scanner.mprResults());
         }
     }
+    // The list builds start the bar of the status bar as well, with or without the panel:
+    // whatever started it ends it.
     if (pass->showsPanel)
         m_services.ui.showProgressPanel(false, QString(), 0);
+    if (pass->showsPanel || build)
+        m_services.ui.hideProgress();
     m_services.commands.setHeld(HeldDuringScan, false);
     Q_EMIT scanFinished();
     if (m_firstScanRunning && !pass->progress.cancel.load()) {

@@ -7,6 +7,10 @@
 // What the Preferences window shows and hands back on apply: one value per control.
 struct PrefsValues
 {
+    // The window's pages are General, Display, LFS, LFSWorld, Grid and Trends Charts, in this
+    // order; the setting "LastPage" holds the one to open on.
+    static constexpr int LFSWorldPage = 3;
+
     // The "Compression level" list, in its order.
     enum class Compression
     {

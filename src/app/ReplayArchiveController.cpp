@@ -10,6 +10,8 @@
 #include "replay/ReplayFolder.h"
 #include "settings/Settings.h"
 
+#include <QDir>
+
 ReplayArchiveController::ReplayArchiveController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
 {
@@ -64,7 +66,14 @@ void ReplayArchiveController::ActReplayCreateArchive()
         ui.hideProgress();
         ui.showProgressPanel(false, QString(), 0);
     }
-    if (!created)
+    if (!created) {
         ui.showMessage(MessageKind::Error, QStringLiteral("The archive could not be created.\n") +
                                                archive.errorString());
+        return;
+    }
+    ui.setStatusText(StatusPanel::Hint,
+                     QStringLiteral("Archive of %1 created: %2")
+                         .arg(paths.size() == 1 ? QStringLiteral("1 replay")
+                                                : QStringLiteral("%1 replays").arg(paths.size()),
+                              QDir::toNativeSeparators(target)));
 }

@@ -100,6 +100,13 @@ void ReplayReferenceController::show(Subject subject)
                        car ? QStringLiteral("Unknown car.") : QStringLiteral("Unknown track."));
         return;
     }
+    showCode(subject, code);
+}
+
+void ReplayReferenceController::showCode(Subject subject, const QString &code)
+{
+    const bool car = subject == Subject::Car;
+    const QString tag = car ? LogCategory::CarInfo : LogCategory::TrackInfo;
     writeDModLog(
         m_services.log, tag,
         (car ? QStringLiteral("Loading car info: ") : QStringLiteral("Loading track info: ")) +

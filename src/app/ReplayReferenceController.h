@@ -54,6 +54,8 @@ public:
 
     void ActReplayCarInfo();
     void ActReplayTrackInfo();
+    // The window of a car or track code of the reference files, as a trend chart's bar names it.
+    void showCode(Subject subject, const QString &code);
 
     // The full name of the car or track the focused row of the active tab stands for; empty
     // with no row selected in the list that is asked.

@@ -19,17 +19,22 @@ void WebUpdateController::setShowWindow(ShowWindow showWindow)
     m_commands.setHandler(CommandId::ActHelpChkUpdate, [this] { ActHelpChkUpdate(); });
 }
 
+bool WebUpdateController::hasService() const
+{
+    return !m_settings.update.serviceURL.trimmed().isEmpty();
+}
+
 void WebUpdateController::ActHelpChkUpdate()
 {
-    const QString service = m_settings.update.serviceURL.trimmed();
-    if (service.isEmpty()) {
+    if (!hasService()) {
         m_ui.showMessage(MessageKind::Information,
                          QStringLiteral("No update service is configured. Set \"ServiceURL\" in "
                                         "the [Update] section of %1 to check for updates.")
                              .arg(m_settings.iniPath()));
         return;
     }
-    WebUpdateSession session(m_ui, {service, m_ownVersion, m_answerFolder});
+    WebUpdateSession session(
+        m_ui, {m_settings.update.serviceURL.trimmed(), m_ownVersion, m_answerFolder});
     session.start();
     m_showWindow(session);
     session.close();

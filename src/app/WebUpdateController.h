@@ -24,6 +24,8 @@ public:
     void setShowWindow(ShowWindow showWindow);
 
     void ActHelpChkUpdate();
+    // An update service is configured: without one the check can only say so.
+    bool hasService() const;
 
 private:
     CommandTable &m_commands;

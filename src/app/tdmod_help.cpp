@@ -14,5 +14,6 @@ void TDMod::createHelpControllers()
     m_webUpdate = std::make_unique<WebUpdateController>(
         m_commands, m_ui, *m_settings, version,
         WebUpdate::answerFolder(QDir::tempPath(), m_options.executableDir));
-    m_about = std::make_unique<AboutController>(m_commands, m_programDataFolder, version);
+    m_about =
+        std::make_unique<AboutController>(m_commands, *m_webUpdate, m_programDataFolder, version);
 }

@@ -3,6 +3,7 @@
 #include "base/IniStore.h"
 #include "base/ports/UserInterface.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -46,7 +47,11 @@ void openHelp(UserInterface &ui, const QString &helpFile)
                                       "Reinstalling the application may help."));
         return;
     }
-    ui.openWithDesktop(QUrl::fromLocalFile(helpFile).toString(QUrl::FullyEncoded));
+    if (!ui.openWithDesktop(QUrl::fromLocalFile(helpFile).toString(QUrl::FullyEncoded)))
+        ui.showMessage(MessageKind::Warning,
+                       QStringLiteral("The help could not be opened: no web browser could be "
+                                      "started. The help is the page\n%1")
+                           .arg(QDir::toNativeSeparators(helpFile)));
 }
 
 bool isMakerLink(int tag)
@@ -97,7 +102,12 @@ void LaunchLink(UserInterface &ui, const LinkAddresses &links, int tag)
                            .arg(address, links.fileName()));
         return;
     }
-    ui.openWithDesktop(url.toString(QUrl::FullyEncoded));
+    const QString shown = url.toString(QUrl::FullyEncoded);
+    if (!ui.openWithDesktop(shown))
+        ui.showMessage(MessageKind::Warning,
+                       QStringLiteral("No web browser could be started for this link. Its "
+                                      "address is\n%1")
+                           .arg(shown));
 }
 
 } // namespace HelpLinks

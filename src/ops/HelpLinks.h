@@ -15,7 +15,7 @@ inline constexpr const char *LinksFileName = "links.ini";
 
 // <program data folder>/help/index.html
 QString helpFilePath(const QString &programDataFolder);
-// Opens the help file with the desktop, or tells the user it is missing.
+// Opens the help file with the desktop, or tells the user it is missing or cannot be shown.
 void openHelp(UserInterface &ui, const QString &helpFile);
 
 // The maker's own entries are offered only when an address is configured for them.
@@ -43,7 +43,7 @@ private:
 };
 
 // Opens the address of the tag; nothing for a tag without one, a message for one that is not
-// a web address.
+// a web address or when no browser takes it.
 void LaunchLink(UserInterface &ui, const LinkAddresses &links, int tag);
 
 } // namespace HelpLinks

@@ -2,6 +2,7 @@
 #include "ReplayBuilder.h"
 #include "settings/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -73,6 +74,9 @@ void TestArchiveCommand::archivesTheSelectionInOrder()
     QVERIFY(!run.ui.progressVisible);
     QVERIFY(!run.ui.panelVisible);
     QVERIFY(run.ui.progressTexts.contains(QStringLiteral("Creating archive. Please wait...")));
+    // What was written where.
+    QCOMPARE(run.ui.statusText(StatusPanel::Hint),
+             QStringLiteral("Archive of 2 replays created: ") + QDir::toNativeSeparators(target));
 }
 
 void TestArchiveCommand::nothingSelectedOrCancelled()
@@ -103,6 +107,7 @@ void TestArchiveCommand::failureIsToldAndTheWindowComesBack()
     QCOMPARE(run.ui.busyDepth, 0);
     QVERIFY(!run.ui.progressVisible);
     QVERIFY(!run.ui.panelVisible);
+    QVERIFY(run.ui.statusText(StatusPanel::Hint).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestArchiveCommand)

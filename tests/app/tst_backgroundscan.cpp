@@ -184,7 +184,7 @@ void TestBackgroundScan::stoppedScanStoresNothing()
 }
 
 // The lists follow the folders: a replay the game saves shows once the folder is quiet, from a
-// scan that reads only the new files.
+// scan that reads only the new files, and leaves no progress bar behind.
 void TestBackgroundScan::copiedReplayAppearsWithoutACommand()
 {
     DataModuleRun run([](const QString &game) { writeReplays(game, 5); });
@@ -205,6 +205,7 @@ void TestBackgroundScan::copiedReplayAppearsWithoutACommand()
     QCOMPARE(lists.sprList().rows.size(), size_t(6));
     QCOMPARE(lists.mprList().rows.size(), size_t(6));
     QVERIFY(run.ui.messages.isEmpty());
+    QVERIFY(!run.ui.progressVisible);
 }
 
 void TestBackgroundScan::newLapShowsInTheStatusBar_data()

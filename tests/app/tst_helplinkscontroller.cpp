@@ -3,6 +3,7 @@
 #include "app/HelpLinksController.h"
 #include "commands/CommandTable.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void otherSchemesAreRefused();
     void help_data();
     void help();
+    void noBrowserIsSaid_data();
+    void noBrowserIsSaid();
 };
 
 void TestHelpLinksController::eachLinkOpensItsAddress_data()
@@ -168,6 +171,32 @@ void TestHelpLinksController::help()
                  QStringList{QStringLiteral("The help file could not be found.\n"
                                             "Reinstalling the application may help.")});
     }
+}
+
+void TestHelpLinksController::noBrowserIsSaid_data()
+{
+    QTest::addColumn<CommandId>("id");
+    QTest::addColumn<QString>("named"); // what the message gives the user to open by hand
+    QTest::newRow("help") << C::ActHelp << "help/index.html";
+    QTest::newRow("link") << C::ActLinksLFSForums << "https://game.test/forum";
+}
+
+// Without a browser the desktop takes nothing: the user learns so, with what to open.
+void TestHelpLinksController::noBrowserIsSaid()
+{
+    QFETCH(CommandId, id);
+    QFETCH(QString, named);
+    ProgramData data(AllLinks, true);
+    CommandTable commands;
+    FakeUserInterface ui;
+    ui.desktopOpens = false;
+    HelpLinksController controller(commands, ui, data.folder);
+    QVERIFY(commands.trigger(id));
+    QCOMPARE(ui.opened.size(), 1);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].kind, MessageKind::Warning);
+    QVERIFY2(ui.messages[0].text.contains(QDir::toNativeSeparators(named)),
+             qPrintable(ui.messages[0].text));
 }
 
 QTEST_GUILESS_MAIN(TestHelpLinksController)

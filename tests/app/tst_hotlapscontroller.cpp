@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "app/HotlapsController.h"
 #include "app/LFSWorldService.h"
+#include "app/PrefsValues.h"
 #include "base/IniStore.h"
 #include "catalogue/SprRow.h"
 #include "commands/CommandTable.h"
@@ -431,6 +432,8 @@ private slots:
         QCOMPARE(rig.sprFiles(), QStringList{QStringLiteral("racer_BL1_XFG_045310.spr")});
         QCOMPARE(readAll(landed), Replay + " 2");
         QCOMPARE(rig.rebuilds, 2);
+        QCOMPARE(rig.ui.statusText(StatusPanel::Hint),
+                 QStringLiteral("Hotlap replay saved: ") + QDir::toNativeSeparators(landed));
         QVERIFY(!QFile::exists(rig.path(QStringLiteral("hotlap_spr.tmp"))));
         rig.verifyIdle();
     }
@@ -489,6 +492,7 @@ private slots:
         QCOMPARE(rig.sprFiles(), QStringList{QStringLiteral("racer_BL1_XFG_045310.spr")});
         QCOMPARE(readAll(existing), Replay + " kept");
         QCOMPARE(rig.rebuilds, 0);
+        QVERIFY(rig.ui.statusText(StatusPanel::Hint).isEmpty());
         QVERIFY(!QFile::exists(rig.path(QStringLiteral("hotlap_spr.tmp"))));
         rig.verifyIdle();
     }
@@ -519,6 +523,73 @@ private slots:
         rig.run(CommandId::ActDownloadMyHL);
         QVERIFY(rig.server.requests.isEmpty());
         QTEST(rig.messages(), "messages");
+        rig.verifyIdle();
+    }
+
+    void missingAccountIsNamed_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("identKey");
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("world record replay, no key")
+            << int(CommandId::ActReplayDownloadWRReplay) << ""
+            << "racer"
+            << "Downloading a world record replay needs your LFSWorld ident key, which is not "
+               "set.";
+        QTest::newRow("chart, blank key")
+            << int(CommandId::ActRanksFilterGo) << "  "
+            << ""
+            << "Asking for a hotlap chart needs your LFSWorld ident key, which is not set.";
+        QTest::newRow("my hotlaps, no user name")
+            << int(CommandId::ActLFSWUpdateHL) << IdentKey << " "
+            << "Updating your hotlaps needs your LFSWorld user name, which is not set.";
+        QTest::newRow("hotlap replay, neither")
+            << int(CommandId::ActDownloadMyHL) << ""
+            << ""
+            << "Downloading a hotlap replay needs your LFSWorld ident key and user name, which "
+               "are not set.";
+    }
+
+    // A command that cannot run without the account says what is missing and offers the
+    // Preferences page where it is entered, or names it while the Preferences cannot open.
+    void missingAccountIsNamed()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, identKey);
+        QFETCH(QString, username);
+        QFETCH(QString, message);
+        Rig rig;
+        rig.settings.lfsWorld.identKey = identKey;
+        rig.settings.lfsWorld.username = username;
+        QList<int> openedOn;
+        rig.commands.setHandler(CommandId::ActPrefs, [&rig, &openedOn] {
+            openedOn.append(rig.settings.prefsWin.lastPage);
+        });
+
+        rig.ui.scriptedAnswers.enqueue(MessageButton::No);
+        rig.run(CommandId(command));
+        QCOMPARE(rig.ui.messages.size(), 1);
+        QVERIFY2(rig.ui.messages.first().text.startsWith(message),
+                 qPrintable(rig.ui.messages.first().text));
+        QCOMPARE(rig.ui.messages.first().buttons,
+                 (MessageButtons{MessageButton::Yes, MessageButton::No}));
+        QVERIFY(openedOn.isEmpty());
+
+        rig.ui.scriptedAnswers.enqueue(MessageButton::Yes);
+        rig.run(CommandId(command));
+        QCOMPARE(openedOn, QList<int>{PrefsValues::LFSWorldPage});
+
+        rig.commands.setHeld({CommandId::ActPrefs}, true);
+        rig.run(CommandId(command));
+        QCOMPARE(rig.ui.messages.size(), 3);
+        QCOMPARE(rig.ui.messages.last().buttons, MessageButtons{MessageButton::Ok});
+        QVERIFY(rig.ui.messages.last().text.startsWith(message));
+        QVERIFY(rig.ui.messages.last().text.contains(
+            QLatin1String("LFSWorld page of the Preferences")));
+        QCOMPARE(openedOn.size(), 1);
+        QVERIFY(rig.server.requests.isEmpty());
         rig.verifyIdle();
     }
 
@@ -560,6 +631,9 @@ private slots:
         QCOMPARE(rig.sprFiles(), QStringList{name});
         QCOMPARE(readAll(result.path), Replay);
         QCOMPARE(rig.rebuilds, 1);
+        QCOMPARE(rig.ui.statusText(StatusPanel::Hint),
+                 QStringLiteral("World record replay saved: ") +
+                     QDir::toNativeSeparators(result.path));
         QVERIFY(!QFile::exists(rig.path(QStringLiteral("wr_spr.tmp"))));
         rig.verifyIdle();
     }

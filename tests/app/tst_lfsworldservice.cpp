@@ -646,6 +646,30 @@ private slots:
         QTEST(rig.states(), "expected");
     }
 
+    void filterChoiceNeedsIdentKey_data()
+    {
+        QTest::addColumn<QString>("identKey");
+        QTest::addColumn<bool>("go");
+        QTest::newRow("key") << "K" << true;
+        QTest::newRow("no key") << "" << false;
+        QTest::newRow("blank key") << "  " << false;
+    }
+
+    // The filters alone do not enable "Go": without an ident key no chart can be asked for.
+    void filterChoiceNeedsIdentKey()
+    {
+        QFETCH(QString, identKey);
+        Rig rig;
+        rig.settings.lfsWorld.identKey = identKey;
+        rig.view.levels[int(MainTab::Ranks)] = LFSWorldService::RanksLevelHotlapsChart;
+        rig.service->applyStartupState();
+        QVERIFY(!rig.commands.isEnabledByRules(CommandId::ActRanksFilterGo));
+        rig.view.carFilter = QStringLiteral("XF GTI");
+        rig.view.trackFilter = QStringLiteral("Blackwood GP Track");
+        rig.service->ranksFilterChanged();
+        QTEST(rig.commands.isEnabledByRules(CommandId::ActRanksFilterGo), "go");
+    }
+
     void commandsNeedIdentKeyAndUserName()
     {
         Rig rig;

@@ -374,15 +374,16 @@ void TestWebUpdateSession::commandNeedsAWindowAndAService()
     Settings settings(store, QStringLiteral("/home/racer/.config/.vnk/Tarvane/Tarvane.ini"), {});
     QTemporaryDir answers;
     WebUpdateController controller(commands, ui, settings, QStringLiteral("0.1.0"), answers.path());
-    AboutController about(commands, answers.path() + '/', QStringLiteral("0.1.0"));
+    AboutController about(commands, controller, answers.path() + '/', QStringLiteral("0.1.0"));
     QVERIFY(!commands.isEnabled(CommandId::ActHelpChkUpdate));
     QVERIFY(!about.contents().canCheckForUpdates);
     int windows = 0;
     controller.setShowWindow([&windows](WebUpdateSession &) { ++windows; });
     QVERIFY(commands.isEnabled(CommandId::ActHelpChkUpdate));
-    // The command is hidden from the menus; the About window is the way to it.
+    // The command is hidden from the menus; the About window is the way to it, once a service
+    // is configured.
     QVERIFY(!commands.isVisible(CommandId::ActHelpChkUpdate));
-    QVERIFY(about.contents().canCheckForUpdates);
+    QVERIFY(!about.contents().canCheckForUpdates);
 
     QVERIFY(commands.trigger(CommandId::ActHelpChkUpdate));
     QCOMPARE(windows, 0);
@@ -392,6 +393,7 @@ void TestWebUpdateSession::commandNeedsAWindowAndAService()
     QVERIFY(ui.messages.first().text.contains(settings.iniPath()));
 
     settings.update.serviceURL = QStringLiteral("http://127.0.0.1:9");
+    QVERIFY(about.contents().canCheckForUpdates);
     about.checkForUpdates();
     QCOMPARE(windows, 1);
 }

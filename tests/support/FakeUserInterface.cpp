@@ -30,9 +30,10 @@ QString FakeUserInterface::askFolder(const FileDialogRequest &)
     return scriptedFileNames.isEmpty() ? QString() : scriptedFileNames.dequeue();
 }
 
-void FakeUserInterface::openWithDesktop(const QString &pathOrUrl)
+bool FakeUserInterface::openWithDesktop(const QString &pathOrUrl)
 {
     opened.append(pathOrUrl);
+    return desktopOpens;
 }
 
 void FakeUserInterface::showProgressPanel(bool show, const QString &text, int maximum)

@@ -22,6 +22,7 @@ public:
     QQueue<int> scriptedTaskAnswers;
     QQueue<QString> scriptedFileNames;
     QStringList opened;
+    bool desktopOpens = true; // what openWithDesktop answers
     QList<QPair<int, QString>> statusTexts;
     QStringList progressTexts;
     int progressMaximum = 0;
@@ -37,7 +38,7 @@ public:
     QString askSaveFileName(const FileDialogRequest &request) override;
     QString askOpenFileName(const FileDialogRequest &request) override;
     QString askFolder(const FileDialogRequest &request) override;
-    void openWithDesktop(const QString &pathOrUrl) override;
+    bool openWithDesktop(const QString &pathOrUrl) override;
     void showProgressPanel(bool show, const QString &text, int maximum) override;
     void startProgress(int maximum) override;
     int stepProgress(int step) override;

@@ -15,7 +15,7 @@ public:
     QString askSaveFileName(const FileDialogRequest &) override { return {}; }
     QString askOpenFileName(const FileDialogRequest &) override { return {}; }
     QString askFolder(const FileDialogRequest &) override { return {}; }
-    void openWithDesktop(const QString &) override {}
+    bool openWithDesktop(const QString &) override { return false; }
     void showProgressPanel(bool, const QString &, int) override {}
     void startProgress(int) override {}
     int stepProgress(int) override { return 0; }

@@ -62,8 +62,9 @@ public:
     virtual QString askOpenFileName(const FileDialogRequest &request) = 0;
     virtual QString askFolder(const FileDialogRequest &request) = 0;
 
-    // Hands a file, folder or web address to the desktop; the result is not examined.
-    virtual void openWithDesktop(const QString &pathOrUrl) = 0;
+    // Hands a file, folder or web address to the desktop; false when no program took it (no
+    // browser, say).
+    virtual bool openWithDesktop(const QString &pathOrUrl) = 0;
 
     // Progress panel and status-bar progress bar.
     virtual void showProgressPanel(bool show, const QString &text, int maximum) = 0;

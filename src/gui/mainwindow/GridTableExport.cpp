@@ -70,22 +70,24 @@ ExportTable table(const ListPanel &panel, const QString &title, bool onlySelecte
         out.captions.append(caption);
     }
     const auto *grouped = qobject_cast<const GroupedListModel *>(&model);
-    const auto taken = [&](int row, const QModelIndex &parent) {
-        return !onlySelected || selection->isRowSelected(row, parent);
+    // The core rows written: the footer of a part of the list sums up that part.
+    QList<int> written;
+    const auto take = [&](int row, const QModelIndex &parent, QList<ExportRow> &into) {
+        if (onlySelected && !selection->isRowSelected(row, parent))
+            return;
+        into.append(dataRow(model, row, parent, columns));
+        written.append(panel.sourceRow(model.index(row, 0, parent)));
     };
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row, 0);
         if (!grouped || !grouped->isGroupRow(index)) {
-            if (taken(row, {}))
-                out.rows.append(dataRow(model, row, {}, columns));
+            take(row, {}, out.rows);
             continue;
         }
         QList<ExportRow> children;
         if (expandGroups || view.isExpanded(index)) {
-            for (int child = 0; child < model.rowCount(index); ++child) {
-                if (taken(child, index))
-                    children.append(dataRow(model, child, index, columns));
-            }
+            for (int child = 0; child < model.rowCount(index); ++child)
+                take(child, index, children);
         }
         // A group none of whose rows is written stays out when only selected rows are asked.
         if (onlySelected && children.isEmpty())
@@ -95,7 +97,8 @@ ExportTable table(const ListPanel &panel, const QString &title, bool onlySelecte
     }
     if (panel.footer()->isVisibleTo(&panel)) {
         for (int column : columns)
-            out.footer.append(list.footerText(column));
+            out.footer.append(onlySelected ? list.footerText(column, written)
+                                           : list.footerText(column));
     }
     return out;
 }
@@ -114,11 +117,10 @@ ExportTable chartTable(const UsageChartView &chart, const QString &title,
     ExportTable out;
     out.title = title;
     out.captions = {categoryCaption, QStringLiteral("Replays")};
-    const UsageChart &usage = chart.usage();
-    for (const QString &category : chart.visibleCategories()) {
-        const int index = int(usage.categories.indexOf(category));
-        out.rows.append(ExportRow::dataRow({category, chart.valueLabel(index)}));
-    }
+    // Every category, whichever page of a long chart is shown.
+    const QStringList &categories = chart.usage().categories;
+    for (int index = 0; index < categories.size(); ++index)
+        out.rows.append(ExportRow::dataRow({categories.at(index), chart.valueLabel(index)}));
     return out;
 }
 

@@ -14,13 +14,14 @@ class UsageChartView;
 // footer while it is shown; a chart's values and its picture.
 namespace GridTableExport {
 
-// Only the selected rows with onlySelected; the rows of collapsed groups with expandGroups.
+// Only the selected rows with onlySelected, the footer then summing up only them; the rows of
+// collapsed groups with expandGroups.
 ExportTable table(const ListPanel &panel, const QString &title, bool onlySelected,
                   bool expandGroups);
 // The core rows in the shown order, collapsed groups included.
 QList<int> shownRows(const ListPanel &panel);
 
-// The categories of the shown page with their values.
+// Every category of the chart with its value, in the chart's order, not only the page shown.
 ExportTable chartTable(const UsageChartView &chart, const QString &title,
                        const QString &categoryCaption);
 // The chart as drawn, as PNG bytes; empty when it could not be drawn.

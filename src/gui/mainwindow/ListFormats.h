@@ -5,6 +5,7 @@
 #include "replay/ReplayFile.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -22,27 +23,46 @@ QVariant font(CellStyle style);
 // Pictures::CutShort: the file and what it lacks. Nothing for a whole file.
 QVariant cutShortTip(const ReplayFile::HeaderExtent &extent, const QString &fileText);
 
-// The footers both replay lists show: how many replays, their total size, the latest date.
-template <typename Row> QString replayCountFooter(const std::vector<Row> &rows)
+// The rows a footer sums up: those of the indexes in only, or every row when only is null.
+template <typename Row, typename Visit>
+void forFooterRows(const std::vector<Row> &rows, const QList<int> *only, Visit visit)
 {
-    return QStringLiteral("Replays: %1").arg(rows.size());
+    if (!only) {
+        for (const Row &r : rows)
+            visit(r);
+        return;
+    }
+    for (int index : *only) {
+        if (index >= 0 && size_t(index) < rows.size())
+            visit(rows[size_t(index)]);
+    }
 }
 
-template <typename Row> QString totalSizeFooter(const std::vector<Row> &rows)
+// The footers both replay lists show: how many replays, their total size, the latest date.
+template <typename Row>
+QString replayCountFooter(const std::vector<Row> &rows, const QList<int> *only)
+{
+    qsizetype count = 0;
+    forFooterRows(rows, only, [&count](const Row &) { ++count; });
+    return QStringLiteral("Replays: %1").arg(count);
+}
+
+template <typename Row>
+QString totalSizeFooter(const std::vector<Row> &rows, const QList<int> *only)
 {
     qint64 total = 0;
-    for (const Row &r : rows)
-        total += r.filesize;
+    forFooterRows(rows, only, [&total](const Row &r) { total += r.filesize; });
     return DisplayTexts::FormatFileSize64(total);
 }
 
-template <typename Row> QString latestDateFooter(const std::vector<Row> &rows)
+template <typename Row>
+QString latestDateFooter(const std::vector<Row> &rows, const QList<int> *only)
 {
     QDate latest;
-    for (const Row &r : rows) {
+    forFooterRows(rows, only, [&latest](const Row &r) {
         if (r.date.isValid() && (!latest.isValid() || r.date > latest))
             latest = r.date;
-    }
+    });
     return QStringLiteral("Latest: ") + dateText(latest);
 }
 

@@ -58,7 +58,7 @@ bool ListModel::lacksValue(int, int) const
     return false;
 }
 
-QString ListModel::footerText(int) const
+QString ListModel::summary(int, const QList<int> *) const
 {
     return {};
 }

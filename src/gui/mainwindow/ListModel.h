@@ -52,7 +52,9 @@ public:
     virtual int compareRows(int a, int b, int column) const = 0;
     // A row without a value in the column ("-") sorts after those with one, either way.
     virtual bool lacksValue(int row, int column) const;
-    virtual QString footerText(int column) const;
+    // The footer summary of a column over every row, or over the core rows given only.
+    QString footerText(int column) const { return summary(column, nullptr); }
+    QString footerText(int column, const QList<int> &rows) const { return summary(column, &rows); }
     virtual QString emptyText() const = 0;
     // Group rows count replays; other lists name what they count differently.
     virtual QString groupCountText() const { return QStringLiteral("Number of replays: "); }
@@ -60,6 +62,8 @@ public:
 protected:
     // The columns a list opens with first, so that what it is read for is in view.
     void setOpeningColumns(QList<int> columns) { m_openingColumns = std::move(columns); }
+    // The summary over the rows given, every row when rows is null; none by default.
+    virtual QString summary(int column, const QList<int> *rows) const;
     static int compareText(const QString &a, const QString &b);
     template <typename T> static int compareValues(const T &a, const T &b)
     {

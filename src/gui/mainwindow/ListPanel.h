@@ -62,6 +62,8 @@ public:
     // Core row of the view row at a position in display order (group rows skipped).
     int rowAt(int displayPosition) const;
     QModelIndex viewIndexOf(int row, int column = 0) const;
+    // Core row of an index of the view's model; -1 for a group row.
+    int sourceRow(const QModelIndex &viewIndex) const;
 
     // The list's layout under the view name "Default": columns, sort order, grouping.
     void saveLayout(IniStore &ini) const;
@@ -96,7 +98,6 @@ private:
     void restoreSelection();
     void updateSortIndicator();
     void enforceDesignColumns();
-    int sourceRow(const QModelIndex &viewIndex) const;
 
     ListModel *m_model;
     ListSortProxy *m_proxy;

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QScrollBar>
 
+#include <utility>
+
 ListPlaceKeeper::ListPlaceKeeper(ListPanel &panel, KeyOf keyOf, RowCount rowCount)
     : m_panel(panel), m_keyOf(std::move(keyOf)), m_rowCount(std::move(rowCount))
 {
@@ -29,8 +31,10 @@ void ListPlaceKeeper::remember()
 
 void ListPlaceKeeper::restore()
 {
-    if (!m_remembered)
+    if (!m_remembered) {
+        selectWanted();
         return;
+    }
     m_remembered = false;
     if (!m_selected.isEmpty()) {
         QHash<QString, int> rowOf;
@@ -47,4 +51,28 @@ void ListPlaceKeeper::restore()
         m_panel.selectRows(rows);
     }
     m_panel.view()->verticalScrollBar()->setValue(m_scroll);
+    selectWanted();
+}
+
+void ListPlaceKeeper::select(const QString &key, bool atNextRestore)
+{
+    m_wanted = key;
+    if (!atNextRestore)
+        selectWanted();
+}
+
+void ListPlaceKeeper::selectWanted()
+{
+    // Asked for once: a rebuild that lacks the row does not keep the wish for later ones.
+    const QString wanted = std::exchange(m_wanted, QString());
+    if (wanted.isEmpty())
+        return;
+    const int count = m_rowCount();
+    for (int row = 0; row < count; ++row) {
+        if (m_keyOf(row) == wanted) {
+            m_panel.selectRows({row});
+            m_panel.view()->scrollTo(m_panel.viewIndexOf(row));
+            return;
+        }
+    }
 }

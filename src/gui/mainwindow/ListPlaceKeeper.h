@@ -21,14 +21,20 @@ public:
 
     // Before the rows are replaced.
     void remember();
-    // After; nothing when nothing was remembered.
+    // After; nothing of the place when nothing was remembered.
     void restore();
+    // Selects the row of a key alone and brings it into view, instead of the place remembered:
+    // a replay just stored. Now, or at the next restore when its rows are still being built.
+    void select(const QString &key, bool atNextRestore);
 
 private:
+    void selectWanted();
+
     ListPanel &m_panel;
     KeyOf m_keyOf;
     RowCount m_rowCount;
     bool m_remembered = false;
     QStringList m_selected; // picking order, the focused one last
     int m_scroll = 0;
+    QString m_wanted;
 };

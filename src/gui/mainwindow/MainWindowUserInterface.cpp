@@ -121,9 +121,9 @@ QString MainWindowUserInterface::askFolder(const FileDialogRequest &request)
     return QFileDialog::getExistingDirectory(&m_window, request.caption, request.fileName);
 }
 
-void MainWindowUserInterface::openWithDesktop(const QString &pathOrUrl)
+bool MainWindowUserInterface::openWithDesktop(const QString &pathOrUrl)
 {
-    QDesktopServices::openUrl(QUrl::fromUserInput(pathOrUrl));
+    return QDesktopServices::openUrl(QUrl::fromUserInput(pathOrUrl));
 }
 
 void MainWindowUserInterface::showProgressPanel(bool show, const QString &text, int maximum)

@@ -21,7 +21,7 @@ public:
     QString askSaveFileName(const FileDialogRequest &request) override;
     QString askOpenFileName(const FileDialogRequest &request) override;
     QString askFolder(const FileDialogRequest &request) override;
-    void openWithDesktop(const QString &pathOrUrl) override;
+    bool openWithDesktop(const QString &pathOrUrl) override;
     void showProgressPanel(bool show, const QString &text, int maximum) override;
     void startProgress(int maximum) override;
     int stepProgress(int step) override;

@@ -194,17 +194,17 @@ int MprTableModel::compareRows(int a, int b, int column) const
     }
 }
 
-QString MprTableModel::footerText(int column) const
+QString MprTableModel::summary(int column, const QList<int> *rows) const
 {
     if (!m_rows)
         return {};
     switch (column) {
     case File:
-        return ListFormats::replayCountFooter(*m_rows);
+        return ListFormats::replayCountFooter(*m_rows, rows);
     case Filesize:
-        return ListFormats::totalSizeFooter(*m_rows);
+        return ListFormats::totalSizeFooter(*m_rows, rows);
     case Date:
-        return ListFormats::latestDateFooter(*m_rows);
+        return ListFormats::latestDateFooter(*m_rows, rows);
     default:
         return {};
     }

@@ -51,7 +51,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     int compareRows(int a, int b, int column) const override;
-    QString footerText(int column) const override;
+    QString summary(int column, const QList<int> *rows) const override;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
 
     QString text(const MprRow &row, int column) const;

@@ -305,23 +305,23 @@ std::optional<qint64> SprTableModel::sortValue(const SprRow &row, int column)
     return LapTimeComparison::signedTimeMs(shown);
 }
 
-QString SprTableModel::footerText(int column) const
+QString SprTableModel::summary(int column, const QList<int> *rows) const
 {
     if (!m_rows)
         return {};
     switch (column) {
     case File:
-        return ListFormats::replayCountFooter(*m_rows);
+        return ListFormats::replayCountFooter(*m_rows, rows);
     case Filesize:
-        return ListFormats::totalSizeFooter(*m_rows);
+        return ListFormats::totalSizeFooter(*m_rows, rows);
     case Date:
-        return ListFormats::latestDateFooter(*m_rows);
+        return ListFormats::latestDateFooter(*m_rows, rows);
     case HLVC: {
         int valid = 0;
-        for (const SprRow &r : *m_rows) {
+        ListFormats::forFooterRows(*m_rows, rows, [&valid](const SprRow &r) {
             if (r.hlvc.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
                 ++valid;
-        }
+        });
         return QStringLiteral("HLVC: %1").arg(valid);
     }
     default:

@@ -71,7 +71,7 @@ public:
 
     int compareRows(int a, int b, int column) const override;
     bool lacksValue(int row, int column) const override;
-    QString footerText(int column) const override;
+    QString summary(int column, const QList<int> *rows) const override;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
 
     // The cell's text as shown; empty for the picture columns.

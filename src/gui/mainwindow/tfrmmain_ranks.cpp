@@ -1,9 +1,13 @@
 // The ranks page's part of the main window: the filter choices and the hotlap views, filled
 // from the hotlaps controller and kept up with its answers.
 #include "app/HotlapsController.h"
+#include "app/ListRebuildController.h"
 #include "app/TDMod.h"
+#include "gui/mainwindow/ListPlaceKeeper.h"
 #include "gui/mainwindow/RanksTableModel.h"
 #include "gui/mainwindow/TFrmMain.h"
+
+#include <QFileInfo>
 
 void TFrmMain::attachHotlaps()
 {
@@ -15,4 +19,13 @@ void TFrmMain::attachHotlaps()
     showMine();
     connect(&hotlaps, &HotlapsController::chartChanged, this, showChart);
     connect(&hotlaps, &HotlapsController::myHotlapsChanged, this, showMine);
+    // A replay just downloaded is the row the user wants to see next.
+    connect(&hotlaps, &HotlapsController::finished, this,
+            [this](const HotlapsController::Result &result) {
+                const bool replay = result.kind == LFSWRequest::WRReplay ||
+                                    result.kind == LFSWRequest::HotlapReplay;
+                if (replay && result.outcome == HotlapsController::Outcome::Updated && m_sprPlace)
+                    m_sprPlace->select(QFileInfo(result.path).fileName(),
+                                       m_dmod->lists().isScanning());
+            });
 }

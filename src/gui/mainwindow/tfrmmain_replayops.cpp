@@ -14,6 +14,7 @@
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
 #include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/UsageChartView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -50,6 +51,16 @@ void TFrmMain::connectReplayOperations()
         else
             TFrmTrackInfo(sheet, this).exec();
     });
+    // A bar of a trend chart stands for its car or track: a click opens its window.
+    for (UsageChartView *view :
+         {m_chartCarsSPR, m_chartCarsMPR, m_chartTracksSPR, m_chartTracksMPR}) {
+        const auto subject = view == m_chartCarsSPR || view == m_chartCarsMPR
+                                 ? ReplayReferenceController::Subject::Car
+                                 : ReplayReferenceController::Subject::Track;
+        connect(view, &UsageChartView::valueClicked, this, [this, subject](const QString &code) {
+            m_dmod->replayReference().showCode(subject, code);
+        });
+    }
 
     ListRebuildController &lists = m_dmod->lists();
     connect(&lists, &ListRebuildController::sprRowChanged, m_sprModel, &ListModel::rowChanged);

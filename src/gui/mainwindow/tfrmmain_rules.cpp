@@ -195,6 +195,9 @@ void TFrmMain::connectHandlers()
     commands.setHandler(C::ActGridResetColumns, [this] {
         for (ListPanel *panel : activeLists())
             panel->resetColumns();
+        // Columns already as designed do not move: the user still sees that it was done.
+        m_userInterface->setStatusText(StatusPanel::Hint,
+                                       tr("The columns are back in their designed order."));
     });
     connectReplayOperations();
     connectHelpWindows();

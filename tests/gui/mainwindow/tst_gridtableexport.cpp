@@ -3,6 +3,7 @@
 #include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/Pictures.h"
 #include "gui/mainwindow/SprTableModel.h"
+#include "gui/mainwindow/UsageChartView.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void shownColumnsRowsAndColours();
     void groupsAndSelection_data();
     void groupsAndSelection();
+    void chartTableHoldsEveryCategory();
 
 private:
     // A list of four replays sorted by file, showing only File, Version and Track, with Track
@@ -107,21 +109,27 @@ void TestGridTableExport::groupsAndSelection_data()
     QTest::addColumn<bool>("onlySelected");
     QTest::addColumn<bool>("expand");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("footer"); // under File
 
     QTest::newRow("collapsed group without its rows")
         << false << false
         << QStringList{"# Track: Aston (Number of replays: 2)", "Aston|b.spr|0.6B",
-                       "Aston|c.spr|0.7F", "# Track: Blackwood (Number of replays: 2)"};
+                       "Aston|c.spr|0.7F", "# Track: Blackwood (Number of replays: 2)"}
+        << "Replays: 4";
     QTest::newRow("collapsed data included")
         << false << true << QStringList{"# Track: Aston (Number of replays: 2)",
                                         "Aston|b.spr|0.6B",
                                         "Aston|c.spr|0.7F",
                                         "# Track: Blackwood (Number of replays: 2)",
                                         "Blackwood|a.spr|0.7F",
-                                        "Blackwood|d.spr|0.7F"};
+                                        "Blackwood|d.spr|0.7F"}
+        << "Replays: 4";
     QTest::newRow("selected rows and their groups")
         << true << true
-        << QStringList{"# Track: Blackwood (Number of replays: 2)", "Blackwood|d.spr|0.7F"};
+        << QStringList{"# Track: Blackwood (Number of replays: 2)", "Blackwood|d.spr|0.7F"}
+        << "Replays: 1";
+    QTest::newRow("selected row in a collapsed group")
+        << true << false << QStringList{} << "Replays: 0";
 }
 
 void TestGridTableExport::groupsAndSelection()
@@ -132,6 +140,7 @@ void TestGridTableExport::groupsAndSelection()
     auto *model = new SprTableModel(m_pictures);
     ListPanel panel(model, m_pictures);
     setUp(panel, *model);
+    panel.setFooterVisible(true);
     panel.setDefaultGroupColumn(SprTableModel::Track);
     panel.setGroupingArea(true);
     QVERIFY(panel.isGrouped());
@@ -140,7 +149,32 @@ void TestGridTableExport::groupsAndSelection()
     QAbstractItemModel *shown = panel.view()->model();
     panel.view()->collapse(shown->index(1, 0));
 
-    QCOMPARE(lines(GridTableExport::table(panel, QString(), onlySelected, expand)), expected);
+    const ExportTable table = GridTableExport::table(panel, QString(), onlySelected, expand);
+    QCOMPARE(lines(table), expected);
+    // The footer sums up the rows written when they are a part of the list.
+    QTEST(table.footer.value(1), "footer");
+}
+
+// A chart is written whole, whichever of its pages is shown.
+void TestGridTableExport::chartTableHoldsEveryCategory()
+{
+    UsageChart usage;
+    for (int track = 0; track < 2 * UsageChartView::TracksPerPage + 5; ++track) {
+        usage.categories.append(QStringLiteral("T%1").arg(track));
+        usage.values.append(track % 7);
+    }
+    UsageChartView chart(UsageChartView::Subject::Tracks, UsageKind::SinglePlayer, m_pictures);
+    chart.setUsage(usage);
+    chart.setPage(1);
+    QCOMPARE(chart.visibleCategories().size(), UsageChartView::TracksPerPage);
+
+    const ExportTable table =
+        GridTableExport::chartTable(chart, QStringLiteral("Tracks"), QStringLiteral("Track"));
+    QCOMPARE(table.captions, (QStringList{"Track", "Replays"}));
+    QStringList expected;
+    for (int track = 0; track < usage.categories.size(); ++track)
+        expected << QStringLiteral("T%1|%2").arg(track).arg(track % 7);
+    QCOMPARE(lines(table), expected);
 }
 
 QTEST_MAIN(TestGridTableExport)

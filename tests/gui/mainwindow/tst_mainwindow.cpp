@@ -8,7 +8,9 @@
 #include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "base/ports/BusyScope.h"
+#include "base/ports/ProgramLauncher.h"
 #include "gui/dialogs/TFrmObsoleteReplays.h"
+#include "gui/dialogs/TFrmPrefs.h"
 #include "gui/dialogs/TFrmReplayNotes.h"
 #include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/FooterBar.h"
@@ -31,12 +33,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -112,17 +116,32 @@ QString makeGameFolder(const QString &root)
     return game;
 }
 
-// One run of the program over a data folder: window, data module, start-up, first scan.
+// Keeps the game from starting: the requests are only recorded.
+struct RecordingLauncher final : ProgramLauncher
+{
+    QList<LaunchRequest> requests;
+    bool start(const LaunchRequest &request, QString *) override
+    {
+        requests.append(request);
+        return true;
+    }
+};
+
+// One run of the program over a data folder: window, data module, start-up, first scan. The
+// game is not started and the run does not end the test program.
 struct Run
 {
     TFrmMain frm;
+    RecordingLauncher launcher;
+    int quits = 0;
     TDMod dmod;
     bool closed = false;
 
     // exeDir holds the program data folder data/.
     explicit Run(const QString &appData, QList<LayoutVersions::Toolbar> reset = {},
                  bool newRow = false, const QString &exeDir = QStringLiteral(TARVANE_BINARY_DIR))
-        : dmod(frm.userInterface(), frm.viewState(), {{QStringLiteral("tarvane")}, exeDir, appData})
+        : dmod(frm.userInterface(), frm.viewState(),
+               {{QStringLiteral("tarvane")}, exeDir, appData, &launcher, [this] { ++quits; }})
     {
         dmod.DataModuleCreate();
         LayoutVersions::ToolbarDecision toolbars;
@@ -176,6 +195,76 @@ struct DialogAnswer
         poll->start();
     }
 };
+
+// Counts what the user is shown: every window or panel that opens (a modal one is closed again
+// at once, as if cancelled) and every page handed to the desktop.
+class ShownWatch final : public QObject
+{
+    Q_OBJECT
+public:
+    int shown = 0;
+    QList<QUrl> opened;
+
+    ShownWatch()
+    {
+        qApp->installEventFilter(this);
+        for (const QString &scheme : Schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "openUrl");
+        m_poll.setInterval(10);
+        connect(&m_poll, &QTimer::timeout, this, [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else if (modal)
+                modal->close();
+        });
+        m_poll.start();
+    }
+    ~ShownWatch() override
+    {
+        for (const QString &scheme : Schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+public Q_SLOTS:
+    void openUrl(const QUrl &url) { opened.append(url); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            ++shown;
+        return false;
+    }
+
+private:
+    inline static const QStringList Schemes{QStringLiteral("http"), QStringLiteral("https"),
+                                            QStringLiteral("file")};
+    QTimer m_poll;
+};
+
+// Whether the user can reach an entry: by its shortcut, on a shown bar, or in a menu whose
+// way in is enabled; a pop-up menu of its own where popsUp says it can pop up. The window holds
+// every entry only for the shortcuts.
+bool reachable(const QAction *entry, const std::function<bool(const QMenu *)> &popsUp)
+{
+    if (!entry->isEnabled() || !entry->isVisible())
+        return false;
+    if (!entry->shortcut().isEmpty())
+        return true;
+    const QObjectList places = entry->associatedObjects();
+    for (const QObject *place : places) {
+        if (const auto *menu = qobject_cast<const QMenu *>(place)) {
+            const QAction *wayIn = menu->menuAction();
+            if (wayIn->associatedObjects().isEmpty() ? popsUp(menu) : reachable(wayIn, popsUp))
+                return true;
+        } else if (qobject_cast<const QToolBar *>(place) || qobject_cast<const QMenuBar *>(place)) {
+            if (static_cast<const QWidget *>(place)->isVisible())
+                return true;
+        }
+    }
+    return false;
+}
 
 void clickButton(QWidget *dialog, QMessageBox::StandardButton button)
 {
@@ -237,6 +326,7 @@ private Q_SLOTS:
     void toolbarsComeBackFromBarsOrTheirDesign();
     void obsoleteReplaysAreMarkedAndDeleted();
     void noEntryIsEnabledWithoutAHandler();
+    void missingIdentKeyLeadsToItsField();
     void busyWindowRunsNoCommand();
     void rememberedRanksLevelRulesTheCommands();
     void ranksPageOpensWithSavedFiltersAndAnswers_data();
@@ -858,26 +948,87 @@ void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
     QVERIFY(!marked(0));
 }
 
+// Every entry offered runs something, and shows the user what it did, even for a new user
+// without an LFSWorld ident key: a message, a window, a status text, a changed check mark, the
+// clipboard, a page in the browser, the game.
 void TestMainWindow::noEntryIsEnabledWithoutAHandler()
 {
     Run run(m_appData);
     run.scan();
-    const auto verifyEntries = [&run](const char *where) {
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    QVERIFY(run.dmod.settings().lfsWorld.identKey.isEmpty());
+    // The replay info panel is open on a value, so that its own menu is offered as well.
+    ListPanel *sprList = run.frm.listPanel(ListId::SinglePlayer);
+    Q_EMIT sprList->rowActivated(sprList->rowAt(0));
+    QAbstractItemView *sheet = run.frm.replayInfo()->sheet();
+    sheet->setCurrentIndex(sheet->model()->index(1, 1));
+    const QHash<QString, QWidget *> popupPlaces{
+        {QStringLiteral("PopupSPR"), sprList->view()},
+        {QStringLiteral("PopupMPR"), run.frm.listPanel(ListId::Multiplayer)->view()},
+        {QStringLiteral("PopupReplayInfo"), sheet}};
+    const auto popsUp = [&run, &popupPlaces](const QMenu *popup) {
+        if (popup->objectName() == QLatin1String("PopupChart")) {
+            for (MainTab tab : {MainTab::SinglePlayer, MainTab::Multiplayer}) {
+                for (int level = 1; level <= 2; ++level) {
+                    if (run.frm.chart(tab, level)->isVisible())
+                        return true;
+                }
+            }
+            return false;
+        }
+        const QWidget *place = popupPlaces.value(popup->objectName());
+        return !place || place->isVisible();
+    };
+    ShownWatch watch;
+    const auto state = [&run] {
+        QStringList texts;
+        for (int panel = StatusPanel::Hint; panel <= StatusPanel::ReplayCounts; ++panel)
+            texts << run.frm.statusPanel(panel)->text();
+        for (const CommandInfo &info : CommandTable::allCommands())
+            texts << QString::number(run.frm.action(info.id)->isChecked());
+        texts << QGuiApplication::clipboard()->text()
+              << QString::number(run.launcher.requests.size()) << QString::number(run.quits);
+        return texts;
+    };
+    const auto verifyEntries = [&](MainTab tab, int level) {
         for (const CommandInfo &info : CommandTable::allCommands()) {
-            const QAction *entry = run.frm.action(info.id);
-            if (entry->isEnabled() && entry->isVisible())
-                QVERIFY2(run.commands().hasHandler(info.id),
-                         qPrintable(QStringLiteral("%1 on %2")
-                                        .arg(QLatin1String(info.name), QLatin1String(where))));
+            QAction *entry = run.frm.action(info.id);
+            if (!entry->isEnabled() || !entry->isVisible())
+                continue;
+            const QString where = QStringLiteral("%1 on tab %2 level %3")
+                                      .arg(QLatin1String(info.name))
+                                      .arg(int(tab))
+                                      .arg(level);
+            QVERIFY2(run.commands().hasHandler(info.id), qPrintable(where));
+            // Exit ends the run, which the signals test watches.
+            if (info.id == C::ActFileExit || !reachable(entry, popsUp))
+                continue;
+            // A cell copied again, or a hint given again, is news all the same.
+            QGuiApplication::clipboard()->clear();
+            run.frm.statusPanel(StatusPanel::Hint)->clear();
+            const QStringList before = state();
+            watch.shown = 0;
+            watch.opened.clear();
+            entry->trigger();
+            QTRY_VERIFY2(watch.shown > 0 || !watch.opened.isEmpty() || state() != before,
+                         qPrintable(where + QStringLiteral(" ends in silence")));
+            // A window that opened over the main one is gone before the next entry.
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            run.frm.pages()->setCurrentIndex(int(tab));
+            run.frm.levels(tab)->setCurrentIndex(level);
         }
     };
     for (MainTab tab : {MainTab::SinglePlayer, MainTab::Multiplayer, MainTab::Ranks}) {
         run.frm.pages()->setCurrentIndex(int(tab));
         for (int level = 0; level < run.frm.levels(tab)->count(); ++level) {
             run.frm.levels(tab)->setCurrentIndex(level);
-            verifyEntries(qPrintable(QStringLiteral("tab %1 level %2").arg(int(tab)).arg(level)));
+            verifyEntries(tab, level);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
+    run.frm.action(C::ActLookAndFeelNative)->trigger();
     // A submenu of nothing but such entries is not offered either.
     QMenu *help = run.frm.menuBar()->actions().at(5)->menu();
     QAction *links = help->actions().at(2);
@@ -888,6 +1039,32 @@ void TestMainWindow::noEntryIsEnabledWithoutAHandler()
     QVERIFY(!links->isEnabled());
     run.commands().setHandler(C::ActLinksLFS, [] {});
     QVERIFY(links->isEnabled());
+}
+
+// A new user without an ident key is told what is missing and taken to where it is entered.
+void TestMainWindow::missingIdentKeyLeadsToItsField()
+{
+    Run run(m_appData);
+    run.scan();
+    run.frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    std::unique_ptr<DialogAnswer> preferences;
+    bool keyFieldShown = false;
+    DialogAnswer offer([&preferences, &keyFieldShown](QWidget *box) {
+        preferences = std::make_unique<DialogAnswer>([&keyFieldShown](QWidget *modal) {
+            auto *window = qobject_cast<TFrmPrefs *>(modal);
+            QVERIFY(window);
+            keyFieldShown =
+                window->findChild<QLineEdit *>(QStringLiteral("EditLFSWIDKey"))->isVisible();
+            window->reject();
+        });
+        clickButton(box, QMessageBox::Yes);
+    });
+    run.frm.action(C::ActReplayDownloadWRReplay)->trigger();
+    QVERIFY(offer.seen);
+    QVERIFY2(offer.text.contains(QLatin1String("ident key")), qPrintable(offer.text));
+    QVERIFY(preferences && preferences->seen);
+    QVERIFY(keyFieldShown);
 }
 
 void TestMainWindow::busyWindowRunsNoCommand()

@@ -9,10 +9,13 @@
 #include "gui/mainwindow/ListModel.h"
 #include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/UsageChartView.h"
 #include "ops/ReferenceSheet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
@@ -91,6 +94,29 @@ struct Run
     // track window may open a moment later, once its path file is read.
     QPair<QString, QPixmap> open(CommandId id)
     {
+        return openBy([this, id] { frm->action(id)->trigger(); });
+    }
+
+    // Clicks the middle of a category's bar in a trend chart, as the user would.
+    QPair<QString, QPixmap> clickBar(UsageChartView *view, const QString &code)
+    {
+        const UsageChart &usage = view->usage();
+        const int category = int(usage.categories.indexOf(code));
+        view->setPage(category / UsageChartView::TracksPerPage);
+        const QStringList listed = view->visibleCategories();
+        // Bars list their categories from the top down; the axis counts from the bottom up.
+        const qreal position = listed.size() - 1 - listed.indexOf(code);
+        QChart *chart = view->chart();
+        const QPointF middle = chart->mapToPosition(
+            QPointF(usage.values.value(category) / 2.0, position), chart->series().constFirst());
+        const QPoint at = view->chartView()->mapFromScene(chart->mapToScene(middle));
+        return openBy([view, at] {
+            QTest::mouseClick(view->chartView()->viewport(), Qt::LeftButton, {}, at);
+        });
+    }
+
+    QPair<QString, QPixmap> openBy(const std::function<void()> &act)
+    {
         QPair<QString, QPixmap> seen;
         bool closed = false;
         QTimer poll;
@@ -108,7 +134,7 @@ struct Run
             closed = true;
         });
         poll.start();
-        frm->action(id)->trigger();
+        act();
         // A window that never opened leaves the title empty, which the caller sees.
         static_cast<void>(QTest::qWaitFor([&closed] { return closed; }, 5000));
         poll.stop();
@@ -124,6 +150,7 @@ class TestReferenceWindows : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void resultsFocusGivesTheDriversCar();
+    void trendBarsOpenTheirWindows();
 };
 
 void TestReferenceWindows::resultsFocusGivesTheDriversCar()
@@ -156,6 +183,24 @@ void TestReferenceWindows::resultsFocusGivesTheDriversCar()
     cars.sort();
     QCOMPARE(cars, (QStringList{"FORMULA BMW FB02", "XR GT TURBO"}));
     QCOMPARE(run.open(C::ActReplayTrackInfo).first, QStringLiteral("South City Classic"));
+}
+
+// A bar of a trend chart opens the window of the car or track it counts.
+void TestReferenceWindows::trendBarsOpenTheirWindows()
+{
+    Run run;
+    run.frm->pages()->setCurrentIndex(int(MainTab::Multiplayer));
+    QTabWidget *levels = run.frm->levels(MainTab::Multiplayer);
+    levels->setCurrentIndex(1);
+    UsageChartView *cars = run.frm->chart(MainTab::Multiplayer, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(run.frm.get()));
+    QCOMPARE(run.clickBar(cars, QStringLiteral("XRT")).first, QStringLiteral("XR GT TURBO"));
+    QCOMPARE(run.clickBar(cars, QStringLiteral("FBM")).first, QStringLiteral("FORMULA BMW FB02"));
+
+    levels->setCurrentIndex(2);
+    UsageChartView *tracks = run.frm->chart(MainTab::Multiplayer, 2);
+    QCOMPARE(run.clickBar(tracks, QStringLiteral("SO1")).first,
+             QStringLiteral("South City Classic"));
 }
 
 QTEST_MAIN(TestReferenceWindows)

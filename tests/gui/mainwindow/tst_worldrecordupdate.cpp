@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
+#include "app/ListRebuildController.h"
 #include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "gui/mainwindow/ListPanel.h"
@@ -25,6 +26,8 @@ class TestWorldRecordUpdate : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void updateFromTheWindow();
+    void downloadedRecordIsSelected_data();
+    void downloadedRecordIsSelected();
 };
 
 void TestWorldRecordUpdate::updateFromTheWindow()
@@ -101,6 +104,82 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     QVERIFY(wr.load());
     QCOMPARE(wr.readString(QStringLiteral("000.XFG"), QStringLiteral("Time")),
              QStringLiteral("92900"));
+    dmod.DataModuleDestroy();
+}
+
+void TestWorldRecordUpdate::downloadedRecordIsSelected_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::newRow("lists built at once") << false;
+    QTest::newRow("lists built in the background") << true;
+}
+
+// The world record's replay lands in the list selected, and the status bar says where it went.
+void TestWorldRecordUpdate::downloadedRecordIsSelected()
+{
+    QFETCH(bool, background);
+    LoopbackHttpServer service;
+    QVERIFY(service.listen());
+    service.answers.enqueue(
+        LoopbackHttpServer::body("2397 000 XFG 30100 66480 0 92900 1 manolixsvouros\n"));
+    const auto lap = [](int seconds) {
+        return ReplayBuilder::spr()
+            .version("0.7F")
+            .track("Blackwood")
+            .config(1)
+            .car("XF GTI")
+            .bestLap(1)
+            .split(1, 1, seconds, 90, 0);
+    };
+    service.answers.enqueue(LoopbackHttpServer::body(lap(32).data()));
+
+    QTemporaryDir dir;
+    const QString game = createGameFolder(dir.filePath(QStringLiteral("game")));
+    lap(35).write(game + QStringLiteral("data/spr/mine.spr"));
+    lap(38).write(game + QStringLiteral("data/spr/older.spr"));
+    const QString appData = dir.filePath(QStringLiteral("config"));
+    QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
+    IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
+    ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
+    ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IKE"), 0);
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IDKeyVC"), 0);
+    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"), QStringLiteral("key123"));
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("UsePremiumStats"), 1);
+    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"), service.url());
+    QVERIFY(ini.save());
+
+    TFrmMain frm;
+    TDMod dmod(frm.userInterface(), frm.viewState(),
+               {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+    dmod.DataModuleCreate();
+    frm.attachDataModule(dmod, dmod.toolbarDecision());
+    dmod.lfsWorld().service().setRequestPause(0ms);
+    dmod.TimerInitScan().stop();
+    for (int tick = 0; tick < 50; ++tick)
+        dmod.TimerInitScanTimer();
+    dmod.lists().waitForScan();
+    dmod.lists().setScanInBackground(background);
+    ListPanel *list = frm.listPanel(ListId::SinglePlayer);
+    const auto file = [list](int row) {
+        return list->model()->index(row, SprTableModel::File).data().toString();
+    };
+    frm.action(CommandId::ActLFSWUpdateWR)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(list->model()->index(0, SprTableModel::WR).data().toString(),
+                              QStringLiteral("1:32.900"), 10000);
+
+    const int mine = file(0) == QLatin1String("mine.spr") ? 0 : 1;
+    list->selectRows({mine});
+    frm.action(CommandId::ActReplayDownloadWRReplay)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 3, 10000);
+    dmod.lists().waitForScan();
+    const QString stored = QStringLiteral("manolixsvouros_BL1_XFG_132900.spr");
+    QCOMPARE(list->selectedRows().size(), 1);
+    QCOMPARE(file(list->selectedRows().constFirst()), stored);
+    QCOMPARE(file(list->focusedRow()), stored);
+    QCOMPARE(frm.statusPanel(StatusPanel::Hint)->text(),
+             QStringLiteral("World record replay saved: ") +
+                 QDir::toNativeSeparators(game + QStringLiteral("data/spr/") + stored));
     dmod.DataModuleDestroy();
 }
 
