@@ -16,9 +16,10 @@ class ReplayInfoDock final : public QDockWidget
 public:
     using RefuseClose = std::function<void()>;
 
-    // The captions' column, and the width the panel opens with: room for values beside them.
+    // The captions' column, and the width the panel opens with: room for short values beside
+    // them, while the list keeps the lap comparison in view at 1280 pixels.
     static constexpr int CaptionWidth = 240;
-    static constexpr int OpeningWidth = CaptionWidth + 160;
+    static constexpr int OpeningWidth = CaptionWidth + 110;
 
     explicit ReplayInfoDock(RefuseClose refuseClose, QWidget *parent = nullptr);
 

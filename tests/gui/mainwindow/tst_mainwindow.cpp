@@ -1424,7 +1424,8 @@ void TestMainWindow::replayInfoValuesGetTheRoom()
     GridView *sheet = dock->sheet();
     QHeaderView *header = sheet->header();
     // The panel opens with room for values beside the captions.
-    QTRY_VERIFY2(header->sectionSize(1) >= 150,
+    QTRY_VERIFY2(header->sectionSize(1) >= 90 &&
+                     header->sectionSize(0) + header->sectionSize(1) == sheet->viewport()->width(),
                  qPrintable(QString::number(header->sectionSize(1))));
     // Every caption shows whole, drawn bold as a selected or category row is; the values take
     // the rest.

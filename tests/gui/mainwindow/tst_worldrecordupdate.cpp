@@ -147,6 +147,7 @@ void TestWorldRecordUpdate::downloadedRecordIsSelected()
     ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"), QStringLiteral("key123"));
     ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("UsePremiumStats"), 1);
     ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"), service.url());
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
     QVERIFY(ini.save());
 
     TFrmMain frm;
@@ -154,7 +155,6 @@ void TestWorldRecordUpdate::downloadedRecordIsSelected()
                {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     dmod.DataModuleCreate();
     frm.attachDataModule(dmod, dmod.toolbarDecision());
-    dmod.lfsWorld().service().setRequestPause(0ms);
     dmod.TimerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
         dmod.TimerInitScanTimer();
