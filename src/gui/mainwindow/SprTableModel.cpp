@@ -261,22 +261,14 @@ int SprTableModel::compareRows(int a, int b, int column) const
         return compareValues(x.date, y.date);
     case Notes:
         return compareValues(x.notes, y.notes);
-    case BLT:
-    case WR:
-    case WRDiff:
-    case WRDiffPC:
-    case Benchmark:
-    case BenchmarkDiff:
-    case BenchmarkDiffPC:
-    case OnlinePB:
-    case OnlinePBDiff:
-        return compareValues(sortValue(x, column), sortValue(y, column));
     default:
+        if (isTimeColumn(column))
+            return compareValues(sortValue(x, column), sortValue(y, column));
         return compareText(text(x, column), text(y, column));
     }
 }
 
-bool SprTableModel::lacksValue(int row, int column) const
+bool SprTableModel::isTimeColumn(int column)
 {
     switch (column) {
     case BLT:
@@ -288,10 +280,15 @@ bool SprTableModel::lacksValue(int row, int column) const
     case BenchmarkDiffPC:
     case OnlinePB:
     case OnlinePBDiff:
-        return !sortValue((*m_rows)[size_t(row)], column);
+        return true;
     default:
         return false;
     }
+}
+
+bool SprTableModel::lacksValue(int row, int column) const
+{
+    return isTimeColumn(column) && !sortValue((*m_rows)[size_t(row)], column);
 }
 
 std::optional<qint64> SprTableModel::sortValue(const SprRow &row, int column)

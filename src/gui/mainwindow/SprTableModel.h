@@ -79,6 +79,8 @@ public:
 
 private:
     // The time in milliseconds, or the percentage in thousandths, of a time or percentage cell.
+    // The lap, reference and difference columns: they sort by the time or share they show.
+    static bool isTimeColumn(int column);
     static std::optional<qint64> sortValue(const SprRow &row, int column);
     CellStyle cellStyle(const SprRow &row, int column) const;
 
