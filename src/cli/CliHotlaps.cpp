@@ -108,8 +108,13 @@ QString fullNameOf(ReferenceData &reference, const QString &path, const QString 
 void printRows(CliContext &context, const QStringList &header, const QList<QStringList> &rows)
 {
     context.print(header.join(QLatin1Char('\t')) + QLatin1Char('\n'));
-    for (const QStringList &row : rows)
-        context.print(row.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    // Racer names come from the network: escaped within their cell like every outside text.
+    for (const QStringList &row : rows) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells << terminalText(cell);
+        context.print(cells.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    }
 }
 
 int runHotlaps(const QStringList &arguments, CliContext &context)

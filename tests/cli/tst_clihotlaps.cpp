@@ -56,6 +56,12 @@ private slots:
         QTest::newRow("chart by codes")
             << QStringList{"hotlaps", "chart", "xfg", "bl1"} << "racer" << body(Chart) << 0
             << chartRows << chartQuery << "hlchart.dat";
+        QTest::newRow("chart: racer names are escaped")
+            << QStringList{"hotlaps", "chart", "XFG", "BL1"} << "racer"
+            << body("1 2 3 1000 0 Evil\x1b]0;t\x07one\n") << 0
+            << QStringLiteral("Position\tRacer\tLap Time\tDifference\n"
+                              "1\tEvil\\x1b]0;t\\x07one\t0:01.000\t0:00.000\n")
+            << chartQuery << "hlchart.dat";
         QTest::newRow("chart by full names")
             << QStringList{"hotlaps", "chart", "XF GTI", "Blackwood GP Track"} << "" << body(Chart)
             << 0 << chartRows << chartQuery << "hlchart.dat";
@@ -237,7 +243,7 @@ private slots:
                 QCOMPARE(readAll(game + QStringLiteral("data/spr/") + landed), Replay);
         } else if (arguments.value(1) == QLatin1String("chart")) {
             QCOMPARE(readAll(dataFolder + QStringLiteral("hlchart.dat")),
-                     landed.isEmpty() ? previousChart : Chart);
+                     landed.isEmpty() ? previousChart : answer.body);
         } else {
             QCOMPARE(readAll(dataFolder + QStringLiteral("myhotlaps.dat")),
                      landed.isEmpty() ? previousHotlaps : answer.body);
