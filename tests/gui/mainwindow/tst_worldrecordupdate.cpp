@@ -19,6 +19,21 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The game folder and an account that talks to the local stand-in without pausing.
+void writeAccount(IniStore &ini, const QString &game, const QString &serviceUrl)
+{
+    ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IKE"), 0);
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IDKeyVC"), 0);
+    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"), QStringLiteral("key123"));
+    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"), serviceUrl);
+    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
+}
+
+} // namespace
+
 // "Update World Records" from the window, end to end: the request to the configured service,
 // the conversion into wr.ini, the refreshed list and the status bar.
 class TestWorldRecordUpdate : public QObject
@@ -54,12 +69,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
     ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
     ini.writeInteger(QStringLiteral("Data"), QStringLiteral("GridVersion"), 20);
-    ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
-    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IKE"), 0);
-    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IDKeyVC"), 0);
-    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"), QStringLiteral("key123"));
-    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"), service.url());
-    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
+    writeAccount(ini, game, service.url());
     QVERIFY(ini.save());
 
     TFrmMain frm;
@@ -141,13 +151,8 @@ void TestWorldRecordUpdate::downloadedRecordIsSelected()
     QDir().mkpath(appData + QStringLiteral("/.vnk/Tarvane"));
     IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
     ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
-    ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
-    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IKE"), 0);
-    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("IDKeyVC"), 0);
-    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("IDKey"), QStringLiteral("key123"));
     ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("UsePremiumStats"), 1);
-    ini.writeString(QStringLiteral("LFSWorld"), QStringLiteral("ServiceURL"), service.url());
-    ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
+    writeAccount(ini, game, service.url());
     QVERIFY(ini.save());
 
     TFrmMain frm;
