@@ -165,8 +165,11 @@ void appendConverted(QString &out, Page page, const char *data, size_t size)
             break;
         if (errno == E2BIG)
             continue;
-        // EILSEQ or EINVAL: one byte the page cannot take.
+        // EILSEQ or EINVAL: one byte the page cannot take. Some converters (CP949) report a bad
+        // pair at the end after taking both bytes.
         out.append(QChar(QChar::ReplacementCharacter));
+        if (inLeft == 0)
+            break;
         ++in;
         --inLeft;
         iconv(converter, nullptr, nullptr, nullptr, nullptr);

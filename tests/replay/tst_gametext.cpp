@@ -34,6 +34,8 @@ void TestGameText::decodesAsTheGameWrites_data()
     QTest::newRow("symbols") << QByteArray("a^vb^ac^cd^de^sf^qg^th^li^rj^hk")
                              << QStringLiteral("a|b*c:d\\e/f?g\"h<i>j#k");
     QTest::newRow("unknown escape stays") << QByteArray("a^zb^") << QStringLiteral("a^zb^");
+    QTest::newRow("Korean bad pair, taken whole by the converter")
+        << QByteArray("^K\xa2\xe8^Lx") << QStringLiteral("\uFFFDx");
     QTest::newRow("undefined byte") << QByteArray("a\x81z") << QStringLiteral("a\uFFFDz");
     QTest::newRow("lone lead byte at the end")
         << QByteArray("^Jx\x83") << QStringLiteral("x\uFFFD");
@@ -52,7 +54,7 @@ void TestGameText::escapedCaretIsNoColourCode()
 {
     const QString decoded = GameText::decode(QByteArrayView("^^1x ^3y"));
     QCOMPARE(decoded, QStringLiteral("^^1x ^3y"));
-    QCOMPARE(ValueTexts::StripColourCodes(decoded), QStringLiteral("^1x y"));
+    QCOMPARE(ValueTexts::stripColourCodes(decoded), QStringLiteral("^1x y"));
 }
 
 QTEST_GUILESS_MAIN(TestGameText)
