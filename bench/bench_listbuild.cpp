@@ -153,12 +153,12 @@ int main(int argc, char *argv[])
 
         timer.restart();
         SprListBuilder builder(reference, options);
-        const SprList list = builder.BuildSPRList(texts, wr, pb, notes);
+        const SprList list = builder.buildSPRList(texts, wr, pb, notes);
         buildNs = std::min(buildNs, timer.nsecsElapsed());
         rows = list.rows.size();
 
         timer.restart();
-        const SprList cachedList = builder.BuildSPRList(cachedTexts, wr, pb, notes);
+        const SprList cachedList = builder.buildSPRList(cachedTexts, wr, pb, notes);
         cachedNs = std::min(cachedNs, timer.nsecsElapsed());
         if (cachedList.rows.size() != rows)
             out << "the cached records gave another number of rows\n";
@@ -168,9 +168,10 @@ int main(int argc, char *argv[])
         << " rows)\n";
     out << "parse only:         " << QString::number(parseNs / 1e6, 'f', 1) << " ms\n";
     out << "file size and date: " << QString::number(filesNs / 1e6, 'f', 1) << " ms\n";
-    out << "BuildSPRList:       " << QString::number(buildNs / 1e6, 'f', 1) << " ms\n";
-    out << "BuildSPRList, records from the cache: " << QString::number(cachedNs / 1e6, 'f', 1)
-        << " ms (target <= 150)\n";
+    out << "SprListBuilder::buildSPRList:       " << QString::number(buildNs / 1e6, 'f', 1)
+        << " ms\n";
+    out << "SprListBuilder::buildSPRList, records from the cache: "
+        << QString::number(cachedNs / 1e6, 'f', 1) << " ms (target <= 150)\n";
     out << "build / parse:      " << QString::number(double(buildNs) / double(parseNs), 'f', 1)
         << "\n";
     out << "(build - files) / parse: "

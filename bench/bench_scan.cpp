@@ -9,7 +9,7 @@
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
-#include "replay/TKxMD5.h"
+#include "replay/ReplayFingerprint.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +64,7 @@ struct Scan
 {
     QuietUserInterface ui; // fingerprint failures would show up in the figures
     ReferenceData reference;
-    TKxMD5 md5{ui};
+    ReplayFingerprint md5{ui};
     QTemporaryDir db;
     ReplayCacheStore caches{db.path() + QLatin1Char('/')};
     KxLFS reader;
@@ -73,7 +73,7 @@ struct Scan
     {
         caches.open();
     }
-    void scan(const QString &game) { reader.ScanSPRFolder(game, nullptr, true, files); }
+    void scan(const QString &game) { reader.scanSPRFolder(game, nullptr, true, files); }
 };
 
 } // namespace
@@ -153,10 +153,10 @@ int main(int argc, char *argv[])
     // A rescan of both folders answered from the caches opens no replay.
     Scan both(trackInfo);
     both.scan(many + QLatin1Char('/'));
-    both.reader.ScanMPRFolder(races + QLatin1Char('/'), nullptr, true);
+    both.reader.scanMPRFolder(races + QLatin1Char('/'), nullptr, true);
     const quint64 opensBefore = FileAccess::openCount();
     both.scan(many + QLatin1Char('/'));
-    both.reader.ScanMPRFolder(races + QLatin1Char('/'), nullptr, true);
+    both.reader.scanMPRFolder(races + QLatin1Char('/'), nullptr, true);
     out << QStringLiteral("replay files opened by a rescan of both folders: %1 (target 0)\n")
                .arg(FileAccess::openCount() - opensBefore);
     return 0;

@@ -1,7 +1,7 @@
 // Statistics answers: world records and personal bests. Any answer converts or is refused; the
 // table is never left half written.
 #include "FuzzInput.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/ReferenceData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QString table = QStringLiteral("/tmp/tarvane-fuzz-%1.ini").arg(qint64(::getpid()));
     const QString &answer = FuzzInput::writeFile(data, size);
     const LFSWLog quiet = [](const QString &, const QString &) {};
-    KxLFSWorld::ConvertWorldRecords(answer, table, nullptr, trackInfo, reference, quiet);
-    KxLFSWorld::ConvertPersonalBests(answer, table, nullptr, quiet);
+    LFSWorldTables::convertWorldRecords(answer, table, nullptr, trackInfo, reference, quiet);
+    LFSWorldTables::convertPersonalBests(answer, table, nullptr, quiet);
     return 0;
 }

@@ -13,7 +13,7 @@ AboutController::AboutController(CommandTable &commands, const WebUpdateControll
 void AboutController::setShowWindow(ShowWindow showWindow)
 {
     m_showWindow = std::move(showWindow);
-    m_commands.setHandler(CommandId::ActHelpAbout, [this] { ActHelpAbout(); });
+    m_commands.setHandler(CommandId::ActHelpAbout, [this] { actHelpAbout(); });
 }
 
 AboutController::Contents AboutController::contents() const
@@ -30,7 +30,7 @@ AboutController::Contents AboutController::contents() const
     return contents;
 }
 
-void AboutController::ActHelpAbout()
+void AboutController::actHelpAbout()
 {
     m_showWindow(contents());
 }

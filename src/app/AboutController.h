@@ -32,7 +32,7 @@ public:
 
     // Read afresh at each opening.
     Contents contents() const;
-    void ActHelpAbout();
+    void actHelpAbout();
     // The window's "Check for Updates".
     void checkForUpdates();
 

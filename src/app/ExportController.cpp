@@ -1,13 +1,13 @@
 #include "app/ExportController.h"
 
-#include "app/DModLog.h"
+#include "app/ControllerLog.h"
 #include "app/ListRebuildController.h"
 #include "app/ReplayInfoController.h"
 #include "base/WholeFileWriter.h"
 #include "base/ports/UserInterface.h"
 #include "commands/CommandEnabling.h"
 #include "commands/CommandTable.h"
-#include "export/KxQGridExport.h"
+#include "export/ListCsvExport.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -67,18 +67,18 @@ ExportController::ExportController(Services services, QObject *parent)
     connect(&m_services.replayInfo, &ReplayInfoController::replayInfoReady, this,
             [this](const QList<ReplayInfo::Row> &rows, bool) { m_replayInfoRows = rows; });
     m_services.commands.setHandler(CommandId::ActReplayInfoExportHTML,
-                                   [this] { ActReplayInfoExportHTML(); });
+                                   [this] { actReplayInfoExportHTML(); });
 }
 
 void ExportController::setWindow(Window window)
 {
     m_window = std::move(window);
     CommandTable &commands = m_services.commands;
-    commands.setHandler(CommandId::ActGridExportCSV, [this] { ActGridExportCSV(); });
-    commands.setHandler(CommandId::ActGridExportHTML, [this] { ActGridExportHTML(); });
-    commands.setHandler(CommandId::ActGridExportXML, [this] { ActGridExportXML(); });
-    commands.setHandler(CommandId::ActChartExportHTML, [this] { ActChartExportHTML(); });
-    commands.setHandler(CommandId::ActGridExport, [this] { ActGridExport(); });
+    commands.setHandler(CommandId::ActGridExportCSV, [this] { actGridExportCSV(); });
+    commands.setHandler(CommandId::ActGridExportHTML, [this] { actGridExportHTML(); });
+    commands.setHandler(CommandId::ActGridExportXML, [this] { actGridExportXML(); });
+    commands.setHandler(CommandId::ActChartExportHTML, [this] { actChartExportHTML(); });
+    commands.setHandler(CommandId::ActGridExport, [this] { actGridExport(); });
 }
 
 QString ExportController::askExportFile(ExportFormat format)
@@ -93,7 +93,7 @@ QString ExportController::askExportFile(ExportFormat format)
 
 void ExportController::reportFailure(const QString &path, const QString &reason)
 {
-    m_services.ui.showMessage(MessageKind::Error, KxQGridExport::Failure{path, reason}.text());
+    m_services.ui.showMessage(MessageKind::Error, ListCsvExport::Failure{path, reason}.text());
 }
 
 bool ExportController::writeTable(const ExportTable &table, ExportFormat format,
@@ -145,17 +145,17 @@ QList<int> ExportController::selectedInShownOrder(ListId list) const
     return rows;
 }
 
-void ExportController::ActGridExportCSV()
+void ExportController::actGridExportCSV()
 {
     exportGrid(ExportFormat::Csv);
 }
 
-void ExportController::ActGridExportHTML()
+void ExportController::actGridExportHTML()
 {
     exportGrid(ExportFormat::Html);
 }
 
-void ExportController::ActGridExportXML()
+void ExportController::actGridExportXML()
 {
     exportGrid(ExportFormat::Xml);
 }
@@ -167,13 +167,14 @@ void ExportController::exportGrid(ExportFormat format)
         return;
     static const QString tags[] = {LogCategory::ExportGridCsv, LogCategory::ExportGridHtml,
                                    LogCategory::ExportGridXml};
-    writeDModLog(m_services.log, tags[int(format)], QStringLiteral("Exporting grid as: ") + path);
+    writeControllerLog(m_services.log, tags[int(format)],
+                       QStringLiteral("Exporting grid as: ") + path);
     // The quick CSV export writes the selected rows, HTML and XML the whole grid.
     const bool onlySelected = format == ExportFormat::Csv;
     writeTable(m_window.gridTable(m_services.view.activeTab(), onlySelected, false), format, path);
 }
 
-void ExportController::ActChartExportHTML()
+void ExportController::actChartExportHTML()
 {
     const MainTab tab = m_services.view.activeTab();
     if (tab == MainTab::Ranks ||
@@ -182,8 +183,8 @@ void ExportController::ActChartExportHTML()
     const QString path = askExportFile(ExportFormat::Html);
     if (path.isEmpty())
         return;
-    writeDModLog(m_services.log, LogCategory::ExportChartHtml,
-                 QStringLiteral("Exporting chart as: ") + path);
+    writeControllerLog(m_services.log, LogCategory::ExportChartHtml,
+                       QStringLiteral("Exporting chart as: ") + path);
 
     const QString base = baseName(path);
     const QString name = QFileInfo(base).fileName();
@@ -228,7 +229,7 @@ ExportTable ExportController::replayInfoTable(const QList<ReplayInfo::Row> &rows
     return table;
 }
 
-void ExportController::ActReplayInfoExportHTML()
+void ExportController::actReplayInfoExportHTML()
 {
     const QString path = askExportFile(ExportFormat::Html);
     if (path.isEmpty())
@@ -242,7 +243,7 @@ void ExportController::ActReplayInfoExportHTML()
         ui.openWithDesktop(path);
 }
 
-void ExportController::ActGridExport()
+void ExportController::actGridExport()
 {
     const MainTab tab = m_services.view.activeTab();
     if (tab == MainTab::Multiplayer &&
@@ -279,8 +280,8 @@ bool ExportController::exportFromWindow(const GridExportOptions &options)
             if (row >= 0 && size_t(row) < all.size())
                 rows.append(&all[size_t(row)]);
         }
-        KxQGridExport writer;
-        if (!writer.ExportSPRList(rows, file)) {
+        ListCsvExport writer;
+        if (!writer.exportSPRList(rows, file)) {
             reportFailure(writer.failure().path, writer.failure().reason);
             return false;
         }
@@ -292,8 +293,8 @@ bool ExportController::exportFromWindow(const GridExportOptions &options)
                 races.append(&all[size_t(row)]);
         }
         const Settings::DisplaySection &display = m_services.settings.display;
-        KxQGridExport writer;
-        const bool written = writer.ExportMPRList(
+        ListCsvExport writer;
+        const bool written = writer.exportMPRList(
             races, options.outputFolder(),
             DriverNameOptions{display.useLocalPlrName, display.stripPlrColourCodes});
         if (!writer.renamed().isEmpty()) {

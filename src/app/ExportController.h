@@ -58,12 +58,12 @@ public:
 
     void setWindow(Window window);
 
-    void ActGridExportCSV();
-    void ActGridExportHTML();
-    void ActGridExportXML();
-    void ActChartExportHTML();
-    void ActReplayInfoExportHTML();
-    void ActGridExport();
+    void actGridExportCSV();
+    void actGridExportHTML();
+    void actGridExportXML();
+    void actChartExportHTML();
+    void actReplayInfoExportHTML();
+    void actGridExport();
 
     // What the Export window's "Export" does; true when every file was written.
     bool exportFromWindow(const GridExportOptions &options);

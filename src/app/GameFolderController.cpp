@@ -1,6 +1,6 @@
 #include "app/GameFolderController.h"
 
-#include "app/DModLog.h"
+#include "app/ControllerLog.h"
 #include "base/AppFolders.h"
 #include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
@@ -45,7 +45,8 @@ void GameFolderController::useFolder(const QString &folder)
     setFolder(folder);
     if (m_folder == before)
         return;
-    writeDModLog(m_log, LogCategory::Replay, QStringLiteral("LFSRootPath set to: ") + m_folder);
+    writeControllerLog(m_log, LogCategory::Replay,
+                       QStringLiteral("LFSRootPath set to: ") + m_folder);
     Q_EMIT folderChanged();
 }
 
@@ -113,7 +114,8 @@ bool GameFolderController::takePickedFolder(const QString &picked)
     if (folder.isEmpty())
         return false;
     setFolder(folder);
-    writeDModLog(m_log, LogCategory::Replay, QStringLiteral("LFSRootPath set to: ") + m_folder);
+    writeControllerLog(m_log, LogCategory::Replay,
+                       QStringLiteral("LFSRootPath set to: ") + m_folder);
     Q_EMIT folderChanged();
     if (m_rebuildAllLists)
         m_rebuildAllLists();

@@ -1,6 +1,6 @@
 #include "app/GameLaunchController.h"
 
-#include "app/DModLog.h"
+#include "app/ControllerLog.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "base/AppFolders.h"
@@ -28,12 +28,12 @@ QString folderOf(const QString &executable)
 GameLaunchController::GameLaunchController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
-    m_services.commands.setHandler(CommandId::ActReplayWatch, [this] { ActReplayWatch(); });
-    m_services.commands.setHandler(CommandId::ActFileLaunchLFS, [this] { ActFileLaunchLFS(); });
+    m_services.commands.setHandler(CommandId::ActReplayWatch, [this] { actReplayWatch(); });
+    m_services.commands.setHandler(CommandId::ActFileLaunchLFS, [this] { actFileLaunchLFS(); });
     connect(&m_winepath, &WinepathQuery::finished, this, &GameLaunchController::winepathAnswered);
 }
 
-void GameLaunchController::ActReplayWatch()
+void GameLaunchController::actReplayWatch()
 {
     UserInterface &ui = m_services.ui;
     const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
@@ -77,12 +77,12 @@ void GameLaunchController::ActReplayWatch()
         file;
     if (m_services.settings.debug.noLaunch)
         return;
-    writeDModLog(m_services.log, LogCategory::Replay,
-                 QStringLiteral("Launching LFS with replay: ") + replayPath);
+    writeControllerLog(m_services.log, LogCategory::Replay,
+                       QStringLiteral("Launching LFS with replay: ") + replayPath);
     launch(executable, replayPath);
 }
 
-void GameLaunchController::ActFileLaunchLFS()
+void GameLaunchController::actFileLaunchLFS()
 {
     const QString gameFolder = m_services.gameFolder.folder();
     const QString executable = gameFolder + QStringLiteral("LFS.exe");

@@ -42,8 +42,8 @@ public:
 
     explicit GameLaunchController(Services services, QObject *parent = nullptr);
 
-    void ActReplayWatch();
-    void ActFileLaunchLFS();
+    void actReplayWatch();
+    void actFileLaunchLFS();
 
     // Whether a start waits for winepath's answer.
     bool isLaunching() const { return m_winepath.isRunning(); }

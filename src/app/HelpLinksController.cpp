@@ -8,13 +8,13 @@ HelpLinksController::HelpLinksController(CommandTable &commands, UserInterface &
       m_links(HelpLinks::LinkAddresses::load(programDataFolder +
                                              QLatin1String(HelpLinks::LinksFileName)))
 {
-    commands.setHandler(CommandId::ActHelp, [this] { ActHelp(); });
+    commands.setHandler(CommandId::ActHelp, [this] { actHelp(); });
     for (const CommandId id : LinkCommands) {
         const int tag = CommandTable::info(id).tag;
         const bool hasAddress = !m_links.address(tag).isEmpty();
         // Without a handler the entry stays disabled: no entry that does nothing.
         if (hasAddress)
-            commands.setHandler(id, [this, id] { LaunchLink(id); });
+            commands.setHandler(id, [this, id] { launchLink(id); });
         if (HelpLinks::isMakerLink(tag))
             commands.setVisible(id, hasAddress);
     }
@@ -25,12 +25,12 @@ QString HelpLinksController::makerCaption() const
     return m_links.host(CommandTable::info(CommandId::ActLinksVNK).tag);
 }
 
-void HelpLinksController::ActHelp()
+void HelpLinksController::actHelp()
 {
     HelpLinks::openHelp(m_ui, m_helpFile);
 }
 
-void HelpLinksController::LaunchLink(CommandId sender)
+void HelpLinksController::launchLink(CommandId sender)
 {
-    HelpLinks::LaunchLink(m_ui, m_links, CommandTable::info(sender).tag);
+    HelpLinks::launchLink(m_ui, m_links, CommandTable::info(sender).tag);
 }

@@ -25,8 +25,8 @@ public:
     // The maker's entry is captioned with the host of its address; empty when it has none.
     QString makerCaption() const;
 
-    void ActHelp();
-    void LaunchLink(CommandId sender);
+    void actHelp();
+    void launchLink(CommandId sender);
 
 private:
     UserInterface &m_ui;

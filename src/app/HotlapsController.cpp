@@ -6,7 +6,7 @@
 #include "catalogue/SprRow.h"
 #include "commands/CommandTable.h"
 #include "lfsworld/HotlapAnswers.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "lfsworld/ReplayDownload.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayFolder.h"
@@ -24,7 +24,7 @@ QByteArray readAnswer(const QString &path, bool &read, bool &tooLarge)
 {
     QFile file(path);
     read = file.open(QIODevice::ReadOnly);
-    tooLarge = read && file.size() > KxLFSWorld::MaximumAnswerBytes;
+    tooLarge = read && file.size() > LFSWorldTables::MaximumAnswerBytes;
     return read && !tooLarge ? file.readAll() : QByteArray();
 }
 
@@ -66,11 +66,11 @@ HotlapsController::HotlapsController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
     CommandTable &commands = m_services.commands;
-    commands.setHandler(CommandId::ActRanksFilterGo, [this] { ActRanksFilterGo(); });
-    commands.setHandler(CommandId::ActLFSWUpdateHL, [this] { ActLFSWUpdateHL(); });
-    commands.setHandler(CommandId::ActDownloadMyHL, [this] { ActDownloadMyHL(); });
+    commands.setHandler(CommandId::ActRanksFilterGo, [this] { actRanksFilterGo(); });
+    commands.setHandler(CommandId::ActLFSWUpdateHL, [this] { actLFSWUpdateHL(); });
+    commands.setHandler(CommandId::ActDownloadMyHL, [this] { actDownloadMyHL(); });
     commands.setHandler(CommandId::ActReplayDownloadWRReplay,
-                        [this] { ActReplayDownloadWRReplay(); });
+                        [this] { actReplayDownloadWRReplay(); });
 
     LFSWorldService &service = m_services.service;
     for (LFSWRequest kind : {LFSWRequest::HotlapChart, LFSWRequest::MyHotlaps}) {
@@ -135,7 +135,7 @@ void HotlapsController::loadViews()
     }
 }
 
-void HotlapsController::ActRanksFilterGo()
+void HotlapsController::actRanksFilterGo()
 {
     if (!m_services.service.checkAccount(QStringLiteral("Asking for a hotlap chart"), false) ||
         m_services.view.activeLevel(MainTab::Ranks) != LFSWorldService::RanksLevelHotlapsChart)
@@ -166,7 +166,7 @@ bool HotlapsController::requestChart(const QString &car, const QString &track)
     return true;
 }
 
-void HotlapsController::ActLFSWUpdateHL()
+void HotlapsController::actLFSWUpdateHL()
 {
     if (m_services.service.checkAccount(QStringLiteral("Updating your hotlaps"), true))
         requestMyHotlaps();
@@ -182,7 +182,7 @@ bool HotlapsController::requestMyHotlaps()
     return true;
 }
 
-void HotlapsController::ActDownloadMyHL()
+void HotlapsController::actDownloadMyHL()
 {
     if (!m_services.service.checkAccount(QStringLiteral("Downloading a hotlap replay"), true))
         return;
@@ -203,14 +203,14 @@ bool HotlapsController::downloadHotlap(const QStringList &row)
         return false;
     }
     ReferenceData &reference = m_services.reference;
-    const QString carCode = reference.GetCarCode(m_services.carInfoPath, row.value(1));
-    const QString trackCode = reference.GetTrackCode(m_services.trackInfoPath, row.value(2));
+    const QString carCode = reference.getCarCode(m_services.carInfoPath, row.value(1));
+    const QString trackCode = reference.getTrackCode(m_services.trackInfoPath, row.value(2));
     return startDownload(
         LFSWRequest::HotlapReplay, QString::number(id),
         ReplayDownload::replayFileName(username(), trackCode, carCode, row.value(3)));
 }
 
-void HotlapsController::ActReplayDownloadWRReplay()
+void HotlapsController::actReplayDownloadWRReplay()
 {
     if (!m_services.service.checkAccount(QStringLiteral("Downloading a world record replay"),
                                          false))
@@ -249,13 +249,14 @@ bool HotlapsController::downloadWorldRecord(const SprRow &row)
         return false;
     }
     ReferenceData &reference = m_services.reference;
-    const QString trackCode = reference.GetTrackCode(m_services.trackInfoPath, row.track);
-    const QString carCode = reference.GetCarCode(m_services.carInfoPath, row.car);
+    const QString trackCode = reference.getTrackCode(m_services.trackInfoPath, row.track);
+    const QString carCode = reference.getCarCode(m_services.carInfoPath, row.car);
     // The full stop stays when the track has no statistics code, so nothing is found.
     const QString section =
         reference.value(m_services.trackInfoPath, trackCode, QStringLiteral("LFSWCode")) +
         QLatin1Char('.') + carCode;
-    const KxLFSWorld::WorldRecord record = KxLFSWorld::worldRecord(m_services.iniWR, section);
+    const LFSWorldTables::WorldRecord record =
+        LFSWorldTables::worldRecord(m_services.iniWR, section);
     if (record.id.isEmpty()) {
         fail(QStringLiteral("Could not obtain World Record file ID."));
         return false;

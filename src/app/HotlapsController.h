@@ -66,10 +66,10 @@ public:
     void loadViews();
 
     // The commands, reading the window's state.
-    void ActRanksFilterGo();
-    void ActLFSWUpdateHL();
-    void ActDownloadMyHL();
-    void ActReplayDownloadWRReplay();
+    void actRanksFilterGo();
+    void actLFSWUpdateHL();
+    void actDownloadMyHL();
+    void actReplayDownloadWRReplay();
 
     // The requests with their values given. False when none was started; the reason has been
     // shown. A started one ends with finished().

@@ -17,5 +17,5 @@ void LFSWorldController::ranksFilterChanged()
 
 void LFSWorldController::ranksLevelChanged()
 {
-    m_service.SetLFSWActionsEnabled(true);
+    m_service.setLFSWActionsEnabled(true);
 }

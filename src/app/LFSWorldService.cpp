@@ -7,7 +7,7 @@
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
 #include "commands/CommandTable.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
@@ -214,7 +214,7 @@ void LFSWorldService::applyStartupState()
     m_commands.setEnabled(CommandId::ActLFSWUpdateWR, hasKey);
     m_commands.setEnabled(CommandId::ActLFSWUpdatePB, hasKey && !username().isEmpty());
     ranksFilterChanged();
-    SetLFSWActionsEnabled(true);
+    setLFSWActionsEnabled(true);
 }
 
 void LFSWorldService::ranksFilterChanged()
@@ -256,7 +256,7 @@ bool LFSWorldService::checkAccount(const QString &action, bool needsUsername)
     return false;
 }
 
-void LFSWorldService::SetLFSWActionsEnabled(bool enable)
+void LFSWorldService::setLFSWActionsEnabled(bool enable)
 {
     if (isCooldownRunning())
         return;
@@ -329,7 +329,7 @@ void LFSWorldService::startRequest(LFSWRequest kind, const LFSWorldUrls::Values 
         // The statistics answers are small; the replays keep the downloader's own limit.
         m_download.setMaximumSize(kind == LFSWRequest::WRReplay || kind == LFSWRequest::HotlapReplay
                                       ? HTTPDownload::MaximumSize
-                                      : KxLFSWorld::MaximumAnswerBytes);
+                                      : LFSWorldTables::MaximumAnswerBytes);
         ++m_requestSerial;
         m_download.start();
     };
@@ -452,15 +452,15 @@ QString LFSWorldService::tooLargeText(const QString &refused, const QString &wha
 {
     return refused + QStringLiteral(": LFSWorld's answer is larger than any ") + what +
            QStringLiteral(" (more than %1 records or %2).")
-               .arg(KxLFSWorld::MaximumRecords)
-               .arg(DisplayTexts::FormatFileSize64(KxLFSWorld::MaximumAnswerBytes));
+               .arg(LFSWorldTables::MaximumRecords)
+               .arg(DisplayTexts::formatFileSize64(LFSWorldTables::MaximumAnswerBytes));
 }
 
 QString LFSWorldService::lastUpdatedText(LFSWRequest kind, qint64 secondsSince1970)
 {
     return TableUpdate::of(kind).statusPrefix +
            (secondsSince1970 < 1 ? QStringLiteral("Never")
-                                 : DisplayTexts::FormatUnixDate(secondsSince1970, true, false));
+                                 : DisplayTexts::formatUnixDate(secondsSince1970, true, false));
 }
 
 LFSWorldService::Result LFSWorldService::refusedResult(const TableUpdate &update,
@@ -532,9 +532,9 @@ void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString
                                QStringLiteral(" -> ") + iniPath);
     const LFSWConversion conversion =
         update.kind == LFSWRequest::WR
-            ? KxLFSWorld::ConvertWorldRecords(rawPath, iniPath, &m_ui, m_trackInfoPath, m_reference,
-                                              m_log)
-            : KxLFSWorld::ConvertPersonalBests(rawPath, iniPath, &m_ui, m_log);
+            ? LFSWorldTables::convertWorldRecords(rawPath, iniPath, &m_ui, m_trackInfoPath,
+                                                  m_reference, m_log)
+            : LFSWorldTables::convertPersonalBests(rawPath, iniPath, &m_ui, m_log);
 
     if (!conversion.converted()) {
         result = refusedResult(update, conversion, rawPath, iniPath);
@@ -593,7 +593,7 @@ void LFSWorldService::startCooldown(LFSWRequest kind)
         return;
     if (kind == LFSWRequest::WR || kind == LFSWRequest::PB)
         m_timers[index].stop();
-    SetLFSWActionsEnabled(false);
+    setLFSWActionsEnabled(false);
     m_timers[index].start();
 }
 
@@ -617,5 +617,5 @@ void LFSWorldService::cooldownTick(int index)
         return;
     m_timers[index].stop();
     m_ticks[index] = 0;
-    SetLFSWActionsEnabled(true);
+    setLFSWActionsEnabled(true);
 }

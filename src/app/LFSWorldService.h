@@ -93,7 +93,7 @@ public:
 
     // The start-up state of the commands, then the rule with true.
     void applyStartupState();
-    void SetLFSWActionsEnabled(bool enable);
+    void setLFSWActionsEnabled(bool enable);
     // The car or track filter list changed its selection.
     void ranksFilterChanged();
     // True when the ident key, and with needsUsername the user name, are set. Otherwise tells

@@ -12,6 +12,6 @@ LapCompareController::LapCompareController(CommandTable &commands, UserInterface
 {
     // Only the selection is checked; there is no comparison to show.
     commands.setHandler(CommandId::ActToolsLapCompare, [this] {
-        LapCompare(m_ui, m_lists.sprList().rows, m_view.selectedRows(ListId::SinglePlayer));
+        lapCompare(m_ui, m_lists.sprList().rows, m_view.selectedRows(ListId::SinglePlayer));
     });
 }

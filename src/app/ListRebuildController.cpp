@@ -1,6 +1,6 @@
 #include "app/ListRebuildController.h"
 
-#include "app/DModLog.h"
+#include "app/ControllerLog.h"
 #include "app/GameFolderController.h"
 #include "app/ReplayFolderWatcher.h"
 #include "base/AppFolders.h"
@@ -59,9 +59,9 @@ ListRebuildController::ListRebuildController(Services services, QObject *parent)
     connect(&m_progressTimer, &QTimer::timeout, this, &ListRebuildController::stepPassProgress);
     CommandTable &commands = m_services.commands;
     Settings::ApplicationSection &application = m_services.settings.application;
-    commands.setHandler(CommandId::ActReplayRebuildList, [this] { RebuildAllLists(); });
-    commands.setHandler(CommandId::ActReplayRebuildSPRList, [this] { RebuildSPRList(); });
-    commands.setHandler(CommandId::ActReplayRebuildMPRList, [this] { RebuildMPRList(); });
+    commands.setHandler(CommandId::ActReplayRebuildList, [this] { rebuildAllLists(); });
+    commands.setHandler(CommandId::ActReplayRebuildSPRList, [this] { rebuildSPRList(); });
+    commands.setHandler(CommandId::ActReplayRebuildMPRList, [this] { rebuildMPRList(); });
     // The table has already toggled the tick mark; the setting follows it.
     commands.setHandler(CommandId::ActReplayCacheSPRFiles, [&commands, &application] {
         application.cacheSPRFiles = commands.isChecked(CommandId::ActReplayCacheSPRFiles);
@@ -73,7 +73,7 @@ ListRebuildController::ListRebuildController(Services services, QObject *parent)
     Settings::ChartTrendsSection &trends = m_services.settings.chartTrends;
     commands.setHandler(CommandId::ActChartCalculateOnlyMe, [this, &commands, &trends] {
         trends.calculateOnlyMe = commands.isChecked(CommandId::ActChartCalculateOnlyMe);
-        RebuildAllLists();
+        rebuildAllLists();
     });
 }
 
@@ -102,8 +102,8 @@ void ListRebuildController::reportMovedAside(const QStringList &keptAs)
     if (keptAs.isEmpty())
         return;
     for (const QString &aside : keptAs)
-        writeDModLog(m_services.log, TagReplay,
-                     QStringLiteral("Damaged cache moved aside: ") + aside);
+        writeControllerLog(m_services.log, TagReplay,
+                           QStringLiteral("Damaged cache moved aside: ") + aside);
     m_services.ui.showMessage(MessageKind::Warning,
                               QStringLiteral("A replay cache was found damaged and was moved "
                                              "aside; a new one is built from the replay files. "
@@ -117,7 +117,7 @@ void ListRebuildController::reportCacheFailure(const QString &failure)
     if (failure.isEmpty() || m_cacheFailureShown)
         return;
     m_cacheFailureShown = true;
-    writeDModLog(m_services.log, TagReplay, QStringLiteral("Cache not saved: ") + failure);
+    writeControllerLog(m_services.log, TagReplay, QStringLiteral("Cache not saved: ") + failure);
     m_services.ui.showMessage(MessageKind::Warning,
                               QStringLiteral("The replay cache could not be saved:\n%1\n\nThe "
                                              "lists are complete; the next scan reads these "
@@ -172,7 +172,7 @@ void ListRebuildController::buildSpr(const QStringList &records)
 {
     SprListBuilder builder(m_services.reference, listBuildOptions(), &m_services.ui,
                            &m_services.log);
-    SprList list = builder.BuildSPRList(records, m_services.iniWR, m_services.iniPB,
+    SprList list = builder.buildSPRList(records, m_services.iniWR, m_services.iniPB,
                                         m_services.notes.fingerprintsWithNotes());
     Q_EMIT sprListAboutToChange();
     m_sprList = std::move(list);
@@ -191,7 +191,7 @@ void ListRebuildController::buildMpr(const QStringList &records,
                                return scanned != results.cend() ? *scanned
                                                                 : MprResultsReader::read(path);
                            });
-    MprList list = builder.BuildMPRList(records);
+    MprList list = builder.buildMPRList(records);
     Q_EMIT mprListAboutToChange();
     m_mprList = std::move(list);
     updateReplayCounts();
@@ -326,7 +326,7 @@ void ListRebuildController::finishPass()
         const QString &gameFolder = pass->gameFolder;
         ReplayScanner &scanner = pass->scanner;
         if (pass->spr) {
-            writeDModLog(m_services.log, TagReplay, QStringLiteral("Building SPR list"));
+            writeControllerLog(m_services.log, TagReplay, QStringLiteral("Building SPR list"));
             scanner.storeSpr(pass->sprScan, pass->sprCache);
             reportMovedAside(m_services.caches.takeMovedAside());
             m_sprFiles = std::move(pass->sprScan.records);
@@ -339,7 +339,7 @@ void ListRebuildController::finishPass()
                 reportNewLaps(known);
         }
         if (pass->mpr) {
-            writeDModLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));
+            writeControllerLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));
             scanner.storeMpr(pass->mprScan, pass->mprCache);
             reportMovedAside(m_services.caches.takeMovedAside());
             m_mprRecords = std::move(pass->mprScan.records);
@@ -386,13 +386,13 @@ void ListRebuildController::stopScan()
     waitForScan();
 }
 
-void ListRebuildController::RebuildAllLists()
+void ListRebuildController::rebuildAllLists()
 {
     startPass(true, true, QStringLiteral("Building replay lists. Please wait..."),
-              ReplayFolder::CountReplayFiles(m_services.gameFolder.folder()));
+              ReplayFolder::countReplayFiles(m_services.gameFolder.folder()));
 }
 
-void ListRebuildController::RebuildSPRList()
+void ListRebuildController::rebuildSPRList()
 {
     startPass(true, false, QStringLiteral("Building SPR list. Please wait..."),
               static_cast<int>(
@@ -401,7 +401,7 @@ void ListRebuildController::RebuildSPRList()
                       .size()));
 }
 
-void ListRebuildController::RebuildMPRList()
+void ListRebuildController::rebuildMPRList()
 {
     startPass(false, true, QStringLiteral("Building MPR list. Please wait..."),
               static_cast<int>(
@@ -415,7 +415,7 @@ void ListRebuildController::runFirstScan()
     if (!AppFolders::isValidGameFolder(m_services.gameFolder.folder()))
         return;
     m_firstScanRunning = true;
-    RebuildAllLists();
+    rebuildAllLists();
 }
 
 void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)
@@ -423,9 +423,9 @@ void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)
     SprReferenceColumns columns(m_services.reference, m_services.carInfoPath,
                                 m_services.trackInfoPath);
     if (kind == LFSWRequest::WR)
-        columns.RefreshWRColumns(m_sprList.rows, m_services.iniWR);
+        columns.refreshWRColumns(m_sprList.rows, m_services.iniWR);
     else
-        columns.RefreshPBColumns(m_sprList.rows, m_services.iniPB);
+        columns.refreshPBColumns(m_sprList.rows, m_services.iniPB);
     Q_EMIT sprReferenceColumnsRefreshed();
 }
 

@@ -26,7 +26,7 @@ class ReferenceData;
 class ReplayCacheStore;
 class ReplayFolderWatcher;
 class Settings;
-class TKxMD5;
+class ReplayFingerprint;
 class UserInterface;
 
 // The replay lists and everything that builds them: the rebuild commands, the cache switches a
@@ -43,7 +43,7 @@ public:
         UserInterface &ui;
         DebugLog &log;
         ReferenceData &reference;
-        TKxMD5 &md5;
+        ReplayFingerprint &md5;
         ReplayCacheStore &caches;
         IniStore &iniWR;
         IniStore &iniPB;
@@ -69,9 +69,9 @@ public:
     // background the scan runs on a worker thread, the commands that must wait are held, and
     // the lists are built on this thread when it ends. A rebuild asked for during a scan
     // follows it.
-    void RebuildAllLists();
-    void RebuildSPRList();
-    void RebuildMPRList();
+    void rebuildAllLists();
+    void rebuildSPRList();
+    void rebuildMPRList();
     // The first scan of the run: both lists, when the game folder is still valid.
     void runFirstScan();
 

@@ -23,7 +23,7 @@ int deleteFiles(std::vector<Row> &rows, const QString &folder, const Settings::G
     for (auto it = rows.begin(); it != rows.end(); ++it) {
         bool remove = false;
         if (!it->version.isEmpty() &&
-            ReplayVersions::IsObsolete(it->version, grid.highlightObsoleteReplays,
+            ReplayVersions::isObsolete(it->version, grid.highlightObsoleteReplays,
                                        grid.obsoleteReplayMinVersion)) {
             const QString path = folder + it->file;
             if (QFileInfo::exists(path)) {
@@ -82,7 +82,7 @@ int deleteObsoleteFiles(std::vector<MprRow> &rows, const QString &gameFolder,
     return deleteFiles(rows, ReplayFolder::mprFolder(gameFolder), grid, log);
 }
 
-bool DeleteObsoleteReplays(const DeleteContext &context, std::vector<SprRow> &sprRows,
+bool deleteObsoleteReplays(const DeleteContext &context, std::vector<SprRow> &sprRows,
                            std::vector<MprRow> &mprRows)
 {
     if (context.ui.showMessage(MessageKind::Confirmation,

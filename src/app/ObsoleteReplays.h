@@ -53,7 +53,7 @@ struct DeleteContext
 
 // "Delete Obsolete Replays": asks first; only Yes deletes. Then rebuilds the lists and ends the
 // highlight. Returns whether it ran.
-bool DeleteObsoleteReplays(const DeleteContext &context, std::vector<SprRow> &sprRows,
+bool deleteObsoleteReplays(const DeleteContext &context, std::vector<SprRow> &sprRows,
                            std::vector<MprRow> &mprRows);
 
 } // namespace ObsoleteReplays

@@ -1,6 +1,6 @@
 #include "app/ObsoleteReplaysController.h"
 
-#include "app/DModLog.h"
+#include "app/ControllerLog.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "base/LogCategories.h"
@@ -22,7 +22,7 @@ ObsoleteReplaysController::ObsoleteReplaysController(CommandTable &commands,
 void ObsoleteReplaysController::highlightTriggered()
 {
     const QStringList versions =
-        ReplayVersions::CollectVersions(m_lists.sprList().rows, m_lists.mprList().rows);
+        ReplayVersions::collectVersions(m_lists.sprList().rows, m_lists.mprList().rows);
     ObsoleteReplays::highlightTriggered(m_commands, m_grid, versions, m_askMinimum);
     Q_EMIT highlightChanged();
 }
@@ -38,10 +38,10 @@ void ObsoleteReplaysController::deleteTriggered()
         m_commands,
         m_grid,
         m_gameFolder.folder(),
-        [this](const QString &text) { writeDModLog(m_log, LogCategory::Replay, text); },
+        [this](const QString &text) { writeControllerLog(m_log, LogCategory::Replay, text); },
         {},
         {},
-        [this] { m_lists.RebuildAllLists(); }};
-    ObsoleteReplays::DeleteObsoleteReplays(context, sprRows, mprRows);
+        [this] { m_lists.rebuildAllLists(); }};
+    ObsoleteReplays::deleteObsoleteReplays(context, sprRows, mprRows);
     Q_EMIT highlightChanged();
 }

@@ -30,10 +30,10 @@ PreferencesController::PreferencesController(Services services, QObject *parent)
 void PreferencesController::setShowWindow(ShowWindow showWindow)
 {
     m_showWindow = std::move(showWindow);
-    m_services.commands.setHandler(C::ActPrefs, [this] { ActPrefs(); });
+    m_services.commands.setHandler(C::ActPrefs, [this] { actPrefs(); });
 }
 
-void PreferencesController::ActPrefs()
+void PreferencesController::actPrefs()
 {
     m_resultCode = NothingToDo;
     if (m_showWindow)
@@ -46,7 +46,7 @@ void PreferencesController::afterWindowClosed()
     // Applies with Apply before a Cancel count as well: the code is that of the last one.
     switch (m_resultCode) {
     case RebuildLists:
-        m_services.lists.RebuildAllLists();
+        m_services.lists.rebuildAllLists();
         break;
     case RefreshDriverNames:
         m_services.lists.refreshDriverNames();
@@ -98,7 +98,7 @@ bool PreferencesController::cacheHasRecords(CacheKind kind) const
     return m_services.caches.table(kind).rowCount() > 0;
 }
 
-int PreferencesController::ApplyPrefs(const PrefsValues &v)
+int PreferencesController::applyPrefs(const PrefsValues &v)
 {
     Settings &settings = m_services.settings;
     CommandTable &commands = m_services.commands;
@@ -131,7 +131,7 @@ int PreferencesController::ApplyPrefs(const PrefsValues &v)
     lfsWorld.username = username;
     lfsWorld.identKey = v.identKey.trimmed();
     lfsWorld.usePremiumStats = v.usePremiumStats;
-    m_services.lfsWorld.SetLFSWActionsEnabled(true);
+    m_services.lfsWorld.setLFSWActionsEnabled(true);
 
     // The archive command reads both each time it makes an archive.
     settings.application.zipCompressionLevel = PrefsValues::levelOf(v.compression);

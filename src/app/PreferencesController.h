@@ -50,7 +50,7 @@ public:
     using ShowWindow = std::function<void()>;
     void setShowWindow(ShowWindow showWindow);
 
-    void ActPrefs();
+    void actPrefs();
 
     // The values of the settings in memory and of the executable table.
     PrefsValues values() const;
@@ -59,7 +59,7 @@ public:
 
     // Takes the values over in the fixed order of the settings they touch, and leaves the result
     // code the window's opener acts on. Returns that code.
-    int ApplyPrefs(const PrefsValues &values);
+    int applyPrefs(const PrefsValues &values);
     int resultCode() const { return m_resultCode; }
     // The style sheet of the lists, held for the run only.
     int styleSheet() const { return m_styleSheet; }

@@ -16,10 +16,10 @@ ReplayArchiveController::ReplayArchiveController(Services services, QObject *par
     : QObject(parent), m_services(services)
 {
     m_services.commands.setHandler(CommandId::ActReplayCreateArchive,
-                                   [this] { ActReplayCreateArchive(); });
+                                   [this] { actReplayCreateArchive(); });
 }
 
-void ReplayArchiveController::ActReplayCreateArchive()
+void ReplayArchiveController::actReplayCreateArchive()
 {
     UserInterface &ui = m_services.ui;
     const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;

@@ -27,7 +27,7 @@ public:
 
     explicit ReplayArchiveController(Services services, QObject *parent = nullptr);
 
-    void ActReplayCreateArchive();
+    void actReplayCreateArchive();
 
 private:
     Services m_services;

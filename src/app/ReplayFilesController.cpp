@@ -1,6 +1,6 @@
 #include "app/ReplayFilesController.h"
 
-#include "app/DModLog.h"
+#include "app/ControllerLog.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "base/ports/UserInterface.h"
@@ -12,16 +12,16 @@
 ReplayFilesController::ReplayFilesController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
 {
-    m_services.commands.setHandler(CommandId::ActReplayDelete, [this] { ActReplayDelete(); });
+    m_services.commands.setHandler(CommandId::ActReplayDelete, [this] { actReplayDelete(); });
 }
 
 void ReplayFilesController::setAskRename(AskRename askRename)
 {
     m_askRename = std::move(askRename);
-    m_services.commands.setHandler(CommandId::ActReplayRename, [this] { ActReplayRename(); });
+    m_services.commands.setHandler(CommandId::ActReplayRename, [this] { actReplayRename(); });
 }
 
-void ReplayFilesController::ActReplayDelete()
+void ReplayFilesController::actReplayDelete()
 {
     const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
     const QList<int> selected =
@@ -46,8 +46,8 @@ void ReplayFilesController::ActReplayDelete()
     // Multiplayer replays have no notes.
     request.notes = singlePlayer ? &m_services.notes : nullptr;
     request.log = [this](const QString &path) {
-        writeDModLog(m_services.log, QStringLiteral(" : REPLAY"),
-                     QStringLiteral("Deleting replay: ") + path);
+        writeControllerLog(m_services.log, QStringLiteral(" : REPLAY"),
+                           QStringLiteral("Deleting replay: ") + path);
     };
     const QList<int> deleted = ReplayFiles::deleteReplays(m_services.ui, request);
     QList<int> rows;
@@ -61,7 +61,7 @@ void ReplayFilesController::ActReplayDelete()
         m_services.lists.removeMprRows(rows);
 }
 
-void ReplayFilesController::ActReplayRename()
+void ReplayFilesController::actReplayRename()
 {
     const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
     const QList<int> selected =

@@ -47,8 +47,8 @@ public:
     // Without it "Rename" cannot open its window and stays disabled.
     void setAskRename(AskRename askRename);
 
-    void ActReplayDelete();
-    void ActReplayRename();
+    void actReplayDelete();
+    void actReplayRename();
 
 private:
     Services m_services;

@@ -1,6 +1,6 @@
 #include "app/ReplayInfoController.h"
 
-#include "app/DModLog.h"
+#include "app/ControllerLog.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "base/ports/UserInterface.h"
@@ -25,7 +25,7 @@ ReplayInfoController::ReplayInfoController(Services services, QObject *parent)
             &ReplayInfoController::refreshPlayerName);
 }
 
-void ReplayInfoController::ShowReplayInfo(int row, bool show)
+void ReplayInfoController::showReplayInfo(int row, bool show)
 {
     const std::vector<SprRow> &rows = m_services.lists.sprList().rows;
     if (row < 0 || size_t(row) >= rows.size())
@@ -34,14 +34,14 @@ void ReplayInfoController::ShowReplayInfo(int row, bool show)
     const QString path = ReplayFolder::sprFolder(m_services.gameFolder.folder()) + listRow.file;
     KxLFS reader(m_services.reference, m_services.md5, m_services.caches, m_services.trackInfoPath);
     const std::optional<SprRecord> record = SprRecord::fromText(
-        reader.ReadSPRHeader(path, m_services.settings.application.cacheSPRFiles));
+        reader.readSPRHeader(path, m_services.settings.application.cacheSPRFiles));
     if (!record) {
-        writeDModLog(m_services.log, TagReplay, QStringLiteral("Could not load replay info"));
+        writeControllerLog(m_services.log, TagReplay, QStringLiteral("Could not load replay info"));
         m_services.ui.showMessage(MessageKind::Error,
                                   QStringLiteral("Could not obtain replay information."));
         return;
     }
-    writeDModLog(m_services.log, TagReplay, QStringLiteral("Loading SPR info"));
+    writeControllerLog(m_services.log, TagReplay, QStringLiteral("Loading SPR info"));
     ReplayInfo::Sources sources{m_services.reference, m_services.carInfoPath,
                                 m_services.trackInfoPath, m_services.iniWR,
                                 m_services.settings.display.stripPlrColourCodes};
@@ -67,7 +67,7 @@ void ReplayInfoController::refreshPlayerName()
             continue;
         refreshRow(QStringLiteral("VGridReplayInfoPlr"),
                    m_services.settings.display.stripPlrColourCodes
-                       ? ValueTexts::StripColourCodes(row.playerName)
+                       ? ValueTexts::stripColourCodes(row.playerName)
                        : row.playerName);
         return;
     }

@@ -12,7 +12,7 @@ class NotesTable;
 class ReferenceData;
 class ReplayCacheStore;
 class Settings;
-class TKxMD5;
+class ReplayFingerprint;
 class UserInterface;
 
 // The "Replay Info" panel's content: a single-player replay read afresh (through the cache when
@@ -27,7 +27,7 @@ public:
         DebugLog &log;
         Settings &settings;
         ReferenceData &reference;
-        TKxMD5 &md5;
+        ReplayFingerprint &md5;
         ReplayCacheStore &caches;
         const IniStore &iniWR;
         const NotesTable &notes;
@@ -41,7 +41,7 @@ public:
 
     // Fills the panel from the replay of a single-player list row; with show, the panel is
     // shown and active. An unreadable replay leaves the panel as it was and tells the user.
-    void ShowReplayInfo(int row, bool show);
+    void showReplayInfo(int row, bool show);
     // The notes were read again: the shown replay's note row follows them.
     void refreshNote();
     // The driver names were worked out again: the player row follows the colour-code setting.

@@ -7,8 +7,8 @@
 #include "commands/CommandTable.h"
 #include "ops/NotesTable.h"
 #include "replay/FileAccess.h"
+#include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
-#include "replay/TKxMD5.h"
 
 #include <QFileInfo>
 
@@ -16,7 +16,7 @@ ReplayNotesController::ReplayNotesController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
 {
     m_services.commands.setHandler(CommandId::ActRemoveReplayNotes,
-                                   [this] { ActRemoveReplayNotes(); });
+                                   [this] { actRemoveReplayNotes(); });
     m_settle.setSingleShot(true);
     m_settle.setInterval(100);
     connect(&m_settle, &QTimer::timeout, this, &ReplayNotesController::refreshNotes);
@@ -94,10 +94,10 @@ void ReplayNotesController::refreshNotes()
 void ReplayNotesController::setEditNote(EditNote editNote)
 {
     m_editNote = std::move(editNote);
-    m_services.commands.setHandler(CommandId::ActReplayNotes, [this] { ActReplayNotes(); });
+    m_services.commands.setHandler(CommandId::ActReplayNotes, [this] { actReplayNotes(); });
 }
 
-void ReplayNotesController::ActReplayNotes()
+void ReplayNotesController::actReplayNotes()
 {
     UserInterface &ui = m_services.ui;
     const QList<int> selected = m_services.view.selectedRows(ListId::SinglePlayer);
@@ -120,7 +120,7 @@ void ReplayNotesController::ActReplayNotes()
         return;
     }
     // The contents now, not the fingerprint the list cached: the file may have changed since.
-    const QString md5 = m_services.md5.GetHashOfFile(path);
+    const QString md5 = m_services.md5.getHashOfFile(path);
     if (md5.isEmpty())
         return; // the fingerprint told the user why
     // The window starts from the stored note, which the command line may have changed.
@@ -141,7 +141,7 @@ void ReplayNotesController::ActReplayNotes()
     Q_EMIT notesReloaded();
 }
 
-void ReplayNotesController::ActRemoveReplayNotes()
+void ReplayNotesController::actRemoveReplayNotes()
 {
     const int row = m_services.view.focusedRow(ListId::SinglePlayer);
     const std::vector<SprRow> &rows = m_services.lists.sprList().rows;

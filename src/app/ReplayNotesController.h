@@ -9,7 +9,7 @@
 class CommandTable;
 class ListRebuildController;
 class NotesTable;
-class TKxMD5;
+class ReplayFingerprint;
 class UserInterface;
 class ViewState;
 class GameFolderController;
@@ -25,7 +25,7 @@ public:
         CommandTable &commands;
         UserInterface &ui;
         ViewState &view;
-        TKxMD5 &md5;
+        ReplayFingerprint &md5;
         NotesTable &notes;
         ListRebuildController &lists;
         const GameFolderController &gameFolder;
@@ -41,8 +41,8 @@ public:
     // Without it "Notes..." cannot open its window and stays disabled.
     void setEditNote(EditNote editNote);
 
-    void ActReplayNotes();
-    void ActRemoveReplayNotes();
+    void actReplayNotes();
+    void actRemoveReplayNotes();
 
     // Reads the notes again after another program (the command line) changed the file: the
     // list's notes pictures follow, and notesReloaded() tells the info panel. Called by the

@@ -1,6 +1,6 @@
 #include "app/ReplayReferenceController.h"
 
-#include "app/DModLog.h"
+#include "app/ControllerLog.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "base/ports/UserInterface.h"
@@ -34,16 +34,16 @@ ReplayReferenceController::~ReplayReferenceController()
 void ReplayReferenceController::setShowSheet(ShowSheet showSheet)
 {
     m_showSheet = std::move(showSheet);
-    m_services.commands.setHandler(CommandId::ActReplayCarInfo, [this] { ActReplayCarInfo(); });
-    m_services.commands.setHandler(CommandId::ActReplayTrackInfo, [this] { ActReplayTrackInfo(); });
+    m_services.commands.setHandler(CommandId::ActReplayCarInfo, [this] { actReplayCarInfo(); });
+    m_services.commands.setHandler(CommandId::ActReplayTrackInfo, [this] { actReplayTrackInfo(); });
 }
 
-void ReplayReferenceController::ActReplayCarInfo()
+void ReplayReferenceController::actReplayCarInfo()
 {
     show(Subject::Car);
 }
 
-void ReplayReferenceController::ActReplayTrackInfo()
+void ReplayReferenceController::actReplayTrackInfo()
 {
     show(Subject::Track);
 }
@@ -90,12 +90,12 @@ void ReplayReferenceController::show(Subject subject)
     }
     const QString tag = car ? LogCategory::CarInfo : LogCategory::TrackInfo;
     const QString code =
-        car ? m_services.reference.GetCarCode(m_services.carInfoPath, choice.name)
-            : m_services.reference.GetTrackCode(m_services.trackInfoPath, choice.name);
+        car ? m_services.reference.getCarCode(m_services.carInfoPath, choice.name)
+            : m_services.reference.getTrackCode(m_services.trackInfoPath, choice.name);
     if (code.isEmpty()) {
-        writeDModLog(m_services.log, tag,
-                     car ? QStringLiteral("Could not load car info: Unknown car")
-                         : QStringLiteral("Could not load track info: Unknown track"));
+        writeControllerLog(m_services.log, tag,
+                           car ? QStringLiteral("Could not load car info: Unknown car")
+                               : QStringLiteral("Could not load track info: Unknown track"));
         ui.showMessage(MessageKind::Error,
                        car ? QStringLiteral("Unknown car.") : QStringLiteral("Unknown track."));
         return;
@@ -107,7 +107,7 @@ void ReplayReferenceController::showCode(Subject subject, const QString &code)
 {
     const bool car = subject == Subject::Car;
     const QString tag = car ? LogCategory::CarInfo : LogCategory::TrackInfo;
-    writeDModLog(
+    writeControllerLog(
         m_services.log, tag,
         (car ? QStringLiteral("Loading car info: ") : QStringLiteral("Loading track info: ")) +
             code);
@@ -152,8 +152,8 @@ void ReplayReferenceController::finishShow(Subject subject, const QString &code,
         break;
     }
     if (!sheet.pathFileError.isEmpty())
-        writeDModLog(m_services.log, tag,
-                     QStringLiteral("Could not draw the track from %1: %2")
-                         .arg(sheet.pathFile, sheet.pathFileError));
+        writeControllerLog(m_services.log, tag,
+                           QStringLiteral("Could not draw the track from %1: %2")
+                               .arg(sheet.pathFile, sheet.pathFileError));
     m_showSheet(subject, code, sheet);
 }

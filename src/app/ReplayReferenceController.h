@@ -52,8 +52,8 @@ public:
     // Without it neither command can open its window and both stay disabled.
     void setShowSheet(ShowSheet showSheet);
 
-    void ActReplayCarInfo();
-    void ActReplayTrackInfo();
+    void actReplayCarInfo();
+    void actReplayTrackInfo();
     // The window of a car or track code of the reference files, as a trend chart's bar names it.
     void showCode(Subject subject, const QString &code);
 

@@ -16,7 +16,7 @@ WebUpdateController::WebUpdateController(CommandTable &commands, UserInterface &
 void WebUpdateController::setShowWindow(ShowWindow showWindow)
 {
     m_showWindow = std::move(showWindow);
-    m_commands.setHandler(CommandId::ActHelpChkUpdate, [this] { ActHelpChkUpdate(); });
+    m_commands.setHandler(CommandId::ActHelpChkUpdate, [this] { actHelpChkUpdate(); });
 }
 
 bool WebUpdateController::hasService() const
@@ -24,7 +24,7 @@ bool WebUpdateController::hasService() const
     return !m_settings.update.serviceURL.trimmed().isEmpty();
 }
 
-void WebUpdateController::ActHelpChkUpdate()
+void WebUpdateController::actHelpChkUpdate()
 {
     if (!hasService()) {
         m_ui.showMessage(MessageKind::Information,

@@ -23,7 +23,7 @@ public:
     // Without it the command has no window to open and stays disabled.
     void setShowWindow(ShowWindow showWindow);
 
-    void ActHelpChkUpdate();
+    void actHelpChkUpdate();
     // An update service is configured: without one the check can only say so.
     bool hasService() const;
 

@@ -4,7 +4,7 @@
 #include "base/IniStore.h"
 #include "base/ports/UserInterface.h"
 #include "replay/FileAccess.h"
-#include "replay/TKxMD5.h"
+#include "replay/ReplayFingerprint.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,7 +172,7 @@ void WebUpdateSession::releaseFailed(const QString &text)
 
 void WebUpdateSession::releaseArrived()
 {
-    const QString actual = TKxMD5::hashOfFile(m_temporary);
+    const QString actual = ReplayFingerprint::hashOfFile(m_temporary);
     if (!WebUpdate::digestMatches(m_answer.md5Hash, actual)) {
         removeTemporaryFile();
         setState(State::UpdateAvailable);

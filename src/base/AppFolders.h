@@ -12,6 +12,9 @@ inline constexpr const char *ProductFolder = "Tarvane";
 
 QString withTrailingSeparator(const QString &path);
 
+// The per-user configuration location (honouring XDG_CONFIG_HOME), ending with a separator.
+QString configFolder();
+
 // Makes every missing level of <appDataPath>/.vnk/Tarvane/, the base included, readable by the
 // owner only (it holds the ident key), and returns that folder (ending with a separator). A level
 // that cannot be made is named with the reason in problem; otherwise problem is emptied.

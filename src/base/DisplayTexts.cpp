@@ -33,19 +33,19 @@ QString upToMegabytes(qint64 size)
 
 } // namespace
 
-QString FormatFileSize(qint32 size)
+QString formatFileSize(qint32 size)
 {
     return upToMegabytes(size);
 }
 
-QString FormatFileSize64(qint64 size)
+QString formatFileSize64(qint64 size)
 {
     if (size > GB)
         return decimal2(double(size) / double(GB)) + QStringLiteral(" GB");
     return upToMegabytes(size);
 }
 
-QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds)
+QString formatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds)
 {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSince1970).toLocalTime();
     QString pattern = QStringLiteral("dd/MM/yy");
@@ -57,12 +57,12 @@ QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds)
     return local.toString(pattern);
 }
 
-QString FormatListDate(const QDate &date)
+QString formatListDate(const QDate &date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString FormatListDateTime(qint64 secondsSince1970)
+QString formatListDateTime(qint64 secondsSince1970)
 {
     return QDateTime::fromSecsSinceEpoch(secondsSince1970)
         .toLocalTime()

@@ -7,14 +7,14 @@
 namespace DisplayTexts {
 
 // "bytes" up to 1024, then "KB" with two decimals up to 1048576, then "MB" (thousands grouped).
-QString FormatFileSize(qint32 size);
+QString formatFileSize(qint32 size);
 // As above with "GB" above 2^30.
-QString FormatFileSize64(qint64 size);
+QString formatFileSize64(qint64 size);
 // Local time as "dd/MM/yy", with " HH:mm" and then ":ss" when asked (24-hour clock).
-QString FormatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds);
+QString formatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds);
 // A replay's date as the lists and exports show it, "dd/MM/yyyy"; empty for an unknown date.
-QString FormatListDate(const QDate &date);
+QString formatListDate(const QDate &date);
 // A moment in the lists' date form with hours and minutes, in local time: "dd/MM/yyyy HH:mm".
-QString FormatListDateTime(qint64 secondsSince1970);
+QString formatListDateTime(qint64 secondsSince1970);
 
 } // namespace DisplayTexts

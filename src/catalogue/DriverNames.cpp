@@ -8,7 +8,7 @@ namespace {
 
 QString shownPlayerName(const QString &playerName, const DriverNameOptions &options)
 {
-    return options.stripPlrColourCodes ? ValueTexts::StripColourCodes(playerName) : playerName;
+    return options.stripPlrColourCodes ? ValueTexts::stripColourCodes(playerName) : playerName;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "base/ports/UserInterface.h"
 #include "catalogue/SprRow.h"
 
-bool LapCompare(UserInterface &ui, const std::vector<SprRow> &rows, const QList<int> &selectedRows)
+bool lapCompare(UserInterface &ui, const std::vector<SprRow> &rows, const QList<int> &selectedRows)
 {
     QList<const SprRow *> picked;
     for (int index : selectedRows) {

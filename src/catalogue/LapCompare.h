@@ -9,4 +9,4 @@ struct SprRow;
 
 // The hidden "Lap Compare": checks that the single-player selection holds at least two rows of
 // one car and track, telling the user through ui when not. It shows nothing further.
-bool LapCompare(UserInterface &ui, const std::vector<SprRow> &rows, const QList<int> &selectedRows);
+bool lapCompare(UserInterface &ui, const std::vector<SprRow> &rows, const QList<int> &selectedRows);

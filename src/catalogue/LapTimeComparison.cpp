@@ -99,10 +99,10 @@ Result compare(const QString &lap, const QString &reference)
 
     Result result;
     if (l > r) {
-        result.difference = QLatin1Char('+') + ValueTexts::FormatMilliseconds(l - r);
+        result.difference = QLatin1Char('+') + ValueTexts::formatMilliseconds(l - r);
         result.percentage = percentText(ratio(l, r) * 100.0);
     } else {
-        result.difference = QLatin1Char('-') + ValueTexts::FormatMilliseconds(r - l);
+        result.difference = QLatin1Char('-') + ValueTexts::formatMilliseconds(r - l);
         result.percentage = percentText(l == r ? 100.0 : 100.0 - ratio(r, l) * 100.0);
     }
     return result;

@@ -222,14 +222,14 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
     row.raceStart = record->raceStart;
     row.version = record->gameVersion;
     row.track = record->trackFullName;
-    row.wind = ValueTexts::WindText(record->wind);
+    row.wind = ValueTexts::windText(record->wind);
     row.starters = record->numRaceStarters;
     row.finishers = record->numRaceFinishers;
-    row.duration = ValueTexts::RaceLengthText(record->numLapsHours);
+    row.duration = ValueTexts::raceLengthText(record->numLapsHours);
 
     m_log(QStringLiteral("Populating MPR results grid"));
     if (countCars(lines, race))
-        m_usage.CountTrackUsage(UsageKind::Multiplayer, trackCode(row.track));
+        m_usage.countTrackUsage(UsageKind::Multiplayer, trackCode(row.track));
     if (!lines.isEmpty()) {
         row.results = MprResults::madeOnUse(
             [maker = m_resultRows, results, race] { return maker.rows(results, race); });
@@ -294,7 +294,7 @@ bool MprRowMaker::countCars(const QList<QStringView> &lines, const Race &race)
 void MprRowMaker::publishCarCounts()
 {
     for (const std::size_t index : m_countOrder)
-        m_usage.CountCarUsage(UsageKind::Multiplayer, m_seenCars[index].code,
+        m_usage.countCarUsage(UsageKind::Multiplayer, m_seenCars[index].code,
                               m_seenCars[index].times);
 }
 
@@ -308,7 +308,7 @@ bool MprRowMaker::isOwnDriver(const ResultLine::Texts &line) const
 void MprRowMaker::learnCar(const QString &code)
 {
     if (!m_carNames->contains(code))
-        m_carNames->insert(code, m_reference.GetCarFullName(m_options.carInfoPath, code));
+        m_carNames->insert(code, m_reference.getCarFullName(m_options.carInfoPath, code));
 }
 
 QString MprRowMaker::trackCode(const QString &fullName)
@@ -316,7 +316,7 @@ QString MprRowMaker::trackCode(const QString &fullName)
     auto it = m_trackCodes.constFind(fullName);
     if (it == m_trackCodes.constEnd())
         it = m_trackCodes.insert(fullName,
-                                 m_reference.GetTrackCode(m_options.trackInfoPath, fullName));
+                                 m_reference.getTrackCode(m_options.trackInfoPath, fullName));
     return *it;
 }
 
@@ -336,12 +336,12 @@ QString MprListBuilder::unitWord(int numLapsHours)
     return numLapsHours == 191 ? QStringLiteral("hour") : QStringLiteral("hours");
 }
 
-MprList MprListBuilder::BuildMPRList(const QStringList &records)
+MprList MprListBuilder::buildMPRList(const QStringList &records)
 {
     UsageCounter usage(m_reference, m_options.carInfoPath, m_options.trackInfoPath);
     log(QStringLiteral("Loading replay list"));
     log(QStringLiteral("Reading car codes"));
-    usage.SetUpUsage(UsageKind::Multiplayer);
+    usage.setUpUsage(UsageKind::Multiplayer);
     log(QStringLiteral("Reading track codes"));
     log(QStringLiteral("Reading MPR files"));
 
@@ -360,7 +360,7 @@ MprList MprListBuilder::BuildMPRList(const QStringList &records)
     }
 
     rows.publishCarCounts();
-    list.usage = usage.PublishUsage(UsageKind::Multiplayer);
+    list.usage = usage.publishUsage(UsageKind::Multiplayer);
     return list;
 }
 

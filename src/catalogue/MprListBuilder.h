@@ -25,7 +25,7 @@ struct MprList
 class MprListBuilder final
 {
 public:
-    // The result lines of a replay file as ReadMPRResults (MprResultsReader::read) gives them.
+    // The result lines of a replay file as readMPRResults (MprResultsReader::read) gives them.
     using ResultsReader = std::function<QString(const QString &path)>;
 
     // ui and log may be null. The caller starts the progress bar; the build steps it.
@@ -34,7 +34,7 @@ public:
 
     // One row per record text, in order, except for a text that is no record and a replay whose
     // first result line is not a complete result line. The progress bar steps once per text.
-    MprList BuildMPRList(const QStringList &records);
+    MprList buildMPRList(const QStringList &records);
 
     // "lap"/"laps" below a race length of 191, "hour"/"hours" from there.
     static QString unitWord(int numLapsHours);

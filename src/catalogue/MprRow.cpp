@@ -15,7 +15,7 @@ QString MprRow::shownUser(const DriverNameOptions &options) const
 
 QString MprRow::raceStartText() const
 {
-    return raceStart == 0 ? ValueTexts::NoTime : DisplayTexts::FormatListDateTime(raceStart);
+    return raceStart == 0 ? ValueTexts::NoTime : DisplayTexts::formatListDateTime(raceStart);
 }
 
 MprResults MprResults::madeOnUse(Maker maker)

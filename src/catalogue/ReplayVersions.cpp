@@ -62,7 +62,7 @@ int compareByLetterAndNumber(QString a, QString b)
 
 } // namespace
 
-int CompareVersions(const QString &a, const QString &b)
+int compareVersions(const QString &a, const QString &b)
 {
     if (a == b)
         return 0;
@@ -75,12 +75,12 @@ int CompareVersions(const QString &a, const QString &b)
     return versionA->key() < versionB->key() ? -1 : 1;
 }
 
-bool IsObsolete(const QString &version, bool highlightActive, const QString &minimumVersion)
+bool isObsolete(const QString &version, bool highlightActive, const QString &minimumVersion)
 {
-    return highlightActive && !version.isEmpty() && CompareVersions(version, minimumVersion) <= 0;
+    return highlightActive && !version.isEmpty() && compareVersions(version, minimumVersion) <= 0;
 }
 
-QStringList CollectVersions(const std::vector<SprRow> &sprRows, const std::vector<MprRow> &mprRows)
+QStringList collectVersions(const std::vector<SprRow> &sprRows, const std::vector<MprRow> &mprRows)
 {
     QStringList versions;
     for (const SprRow &row : sprRows) {

@@ -15,14 +15,14 @@ namespace ReplayVersions {
 
 // -1, 0 or 1 as a is older than, equal to or newer than b: by major and minor number, letter,
 // patch number. Texts of another form fall back to comparing what follows "0.5" letter-wise.
-int CompareVersions(const QString &a, const QString &b);
+int compareVersions(const QString &a, const QString &b);
 
 // The version equals the minimum or is older; never for an empty version or an inactive
 // highlight.
-bool IsObsolete(const QString &version, bool highlightActive, const QString &minimumVersion);
+bool isObsolete(const QString &version, bool highlightActive, const QString &minimumVersion);
 
 // The versions of every single-player row and multiplayer main row, empty ones skipped.
-QStringList CollectVersions(const std::vector<SprRow> &sprRows, const std::vector<MprRow> &mprRows);
+QStringList collectVersions(const std::vector<SprRow> &sprRows, const std::vector<MprRow> &mprRows);
 
 // Each distinct version once, newest first: the choices for the obsolete minimum.
 QStringList versionChoices(const QStringList &versions);

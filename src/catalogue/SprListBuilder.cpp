@@ -23,7 +23,7 @@ SprListBuilder::SprListBuilder(ReferenceData &reference, ListBuildOptions option
 {
 }
 
-SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore &wrIni,
+SprList SprListBuilder::buildSPRList(const QStringList &records, const IniStore &wrIni,
                                      const IniStore &pbIni, const QSet<QString> &notedMd5s)
 {
     const bool haveWR = SprReferenceColumns::storeFileExists(wrIni);
@@ -33,7 +33,7 @@ SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore 
 
     log(QStringLiteral("Loading replay list"));
     log(QStringLiteral("Reading car codes"));
-    usage.SetUpUsage(UsageKind::SinglePlayer);
+    usage.setUpUsage(UsageKind::SinglePlayer);
     log(QStringLiteral("Reading track codes"));
     log(QStringLiteral("Reading SPR files"));
 
@@ -72,8 +72,8 @@ SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore 
             row.blt = record->bestLapTime;
 
             if (!m_options.calculateOnlyMe || record->username.toUpper() == ownName) {
-                usage.CountCarUsage(UsageKind::SinglePlayer, references.carCode(row.car));
-                usage.CountTrackUsage(UsageKind::SinglePlayer, references.trackCode(row.track));
+                usage.countCarUsage(UsageKind::SinglePlayer, references.carCode(row.car));
+                usage.countTrackUsage(UsageKind::SinglePlayer, references.trackCode(row.track));
             }
             if (havePB)
                 references.fillPersonalBest(row, pbIni);
@@ -86,7 +86,7 @@ SprList SprListBuilder::BuildSPRList(const QStringList &records, const IniStore 
             m_ui->stepProgress(1);
     }
 
-    list.usage = usage.PublishUsage(UsageKind::SinglePlayer);
+    list.usage = usage.publishUsage(UsageKind::SinglePlayer);
     return list;
 }
 

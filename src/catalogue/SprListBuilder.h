@@ -33,7 +33,7 @@ public:
     // One row per record text, in order; a text that is no record (a file that could not be
     // read) gives no row. The progress bar is started with the number of texts and stepped once
     // for each. notedMd5s: the fingerprints the notes table holds a note for.
-    SprList BuildSPRList(const QStringList &records, const IniStore &wrIni, const IniStore &pbIni,
+    SprList buildSPRList(const QStringList &records, const IniStore &wrIni, const IniStore &pbIni,
                          const QSet<QString> &notedMd5s);
 
 private:

@@ -2,7 +2,7 @@
 
 #include "base/IniStore.h"
 #include "catalogue/LapTimeComparison.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/ReferenceData.h"
 #include "replay/ValueTexts.h"
 
@@ -21,7 +21,7 @@ QString storedTimeText(const QString &stored)
         return ValueTexts::NoTime;
     bool ok = false;
     const qint64 ms = stored.trimmed().toLongLong(&ok);
-    return ok ? ValueTexts::FormatMilliseconds(ms) : ValueTexts::NoTime;
+    return ok ? ValueTexts::formatMilliseconds(ms) : ValueTexts::NoTime;
 }
 
 QString withPercentSign(const QString &percentage)
@@ -52,13 +52,13 @@ SprReferenceColumns::SprReferenceColumns(ReferenceData &reference, QString carIn
 QString SprReferenceColumns::carCode(const QString &carFullName)
 {
     return cached(m_carCodes, carFullName,
-                  [&] { return m_reference.GetCarCode(m_carInfoPath, carFullName); });
+                  [&] { return m_reference.getCarCode(m_carInfoPath, carFullName); });
 }
 
 QString SprReferenceColumns::trackCode(const QString &trackFullName)
 {
     return cached(m_trackCodes, trackFullName,
-                  [&] { return m_reference.GetTrackCode(m_trackInfoPath, trackFullName); });
+                  [&] { return m_reference.getTrackCode(m_trackInfoPath, trackFullName); });
 }
 
 QString SprReferenceColumns::lfswSection(const QString &carFullName, const QString &trackFullName)
@@ -66,7 +66,7 @@ QString SprReferenceColumns::lfswSection(const QString &carFullName, const QStri
     const QString car = carCode(carFullName);
     const QString track = trackCode(trackFullName);
     return cached(m_sections, track + QLatin1Char('\t') + car, [&] {
-        return KxLFSWorld::GetLFSWSection(m_reference, m_trackInfoPath, track, car);
+        return LFSWorldTables::getLFSWSection(m_reference, m_trackInfoPath, track, car);
     });
 }
 
@@ -89,7 +89,7 @@ SprReferenceColumns::ShownRecord SprReferenceColumns::shownWorldRecord(const QSt
     }
     auto it = m_worldRecords.constFind(section);
     if (it == m_worldRecords.constEnd()) {
-        const KxLFSWorld::WorldRecord stored = KxLFSWorld::worldRecord(wrIni, section);
+        const LFSWorldTables::WorldRecord stored = LFSWorldTables::worldRecord(wrIni, section);
         it = m_worldRecords.insert(section, {storedTimeText(stored.time), stored.benchmark.isEmpty()
                                                                               ? ValueTexts::NoTime
                                                                               : stored.benchmark});
@@ -105,7 +105,7 @@ QString SprReferenceColumns::shownPersonalBest(const QString &section, const Ini
     }
     auto it = m_personalBests.constFind(section);
     if (it == m_personalBests.constEnd()) {
-        const QString stored = KxLFSWorld::personalBest(pbIni, section);
+        const QString stored = LFSWorldTables::personalBest(pbIni, section);
         it = m_personalBests.insert(section, stored == QLatin1String("0") ? ValueTexts::NoTime
                                                                           : storedTimeText(stored));
     }
@@ -161,7 +161,7 @@ void SprReferenceColumns::applyShownPersonalBest(SprRow &row, const QString &per
                            : LapTimeComparison::compare(row.blt, row.onlinePB).difference;
 }
 
-void SprReferenceColumns::RefreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni)
+void SprReferenceColumns::refreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni)
 {
     if (!storeFileExists(wrIni))
         return;
@@ -169,7 +169,7 @@ void SprReferenceColumns::RefreshWRColumns(std::vector<SprRow> &rows, const IniS
         fillWorldRecord(row, wrIni);
 }
 
-void SprReferenceColumns::RefreshPBColumns(std::vector<SprRow> &rows, const IniStore &pbIni)
+void SprReferenceColumns::refreshPBColumns(std::vector<SprRow> &rows, const IniStore &pbIni)
 {
     if (!storeFileExists(pbIni))
         return;

@@ -21,7 +21,7 @@ public:
 
     QString carCode(const QString &carFullName);
     QString trackCode(const QString &trackFullName);
-    // GetLFSWSection of the codes of a car and a track full name.
+    // getLFSWSection of the codes of a car and a track full name.
     QString lfswSection(const QString &carFullName, const QString &trackFullName);
 
     // Reads the row's references by its car and track and sets the columns from its best lap.
@@ -36,8 +36,8 @@ public:
 
     // Recompute every row from its own Car, Track and Best Lap Time cells; nothing changes when
     // the store's file does not exist.
-    void RefreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni);
-    void RefreshPBColumns(std::vector<SprRow> &rows, const IniStore &pbIni);
+    void refreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni);
+    void refreshPBColumns(std::vector<SprRow> &rows, const IniStore &pbIni);
 
     // Whether the file behind a store exists, as the build and the refreshes check.
     static bool storeFileExists(const IniStore &store);

@@ -56,23 +56,23 @@ UsageCounter::UsageCounter(ReferenceData &reference, QString carInfoPath, QStrin
 {
 }
 
-void UsageCounter::SetUpUsage(UsageKind kind)
+void UsageCounter::setUpUsage(UsageKind kind)
 {
     cars(kind).setUp(m_reference.sections(m_carInfoPath));
     tracks(kind).setUp(m_reference.sections(m_trackInfoPath));
 }
 
-void UsageCounter::CountCarUsage(UsageKind kind, const QString &code, int times)
+void UsageCounter::countCarUsage(UsageKind kind, const QString &code, int times)
 {
     cars(kind).count(code, times);
 }
 
-void UsageCounter::CountTrackUsage(UsageKind kind, const QString &code)
+void UsageCounter::countTrackUsage(UsageKind kind, const QString &code)
 {
     tracks(kind).count(code);
 }
 
-UsageCharts UsageCounter::PublishUsage(UsageKind kind) const
+UsageCharts UsageCounter::publishUsage(UsageKind kind) const
 {
     return UsageCharts{cars(kind).chart(), tracks(kind).chart()};
 }

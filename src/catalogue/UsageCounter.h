@@ -35,11 +35,11 @@ public:
     UsageCounter(ReferenceData &reference, QString carInfoPath, QString trackInfoPath);
 
     // Starts both lists of the kind afresh: one line per section name, count 0.
-    void SetUpUsage(UsageKind kind);
+    void setUpUsage(UsageKind kind);
     // The code is trimmed and upper-cased; an empty code is not counted.
-    void CountCarUsage(UsageKind kind, const QString &code, int times = 1);
-    void CountTrackUsage(UsageKind kind, const QString &code);
-    UsageCharts PublishUsage(UsageKind kind) const;
+    void countCarUsage(UsageKind kind, const QString &code, int times = 1);
+    void countTrackUsage(UsageKind kind, const QString &code);
+    UsageCharts publishUsage(UsageKind kind) const;
 
     // The lines "code=count" in the order they were added.
     QStringList carUsageLines(UsageKind kind) const;

@@ -6,8 +6,8 @@
 #include "ops/NotesTable.h"
 #include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
+#include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
-#include "replay/TKxMD5.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -86,7 +86,7 @@ void CliCatalogue::reportSkipped(const QStringList &shownNames)
 SprList CliCatalogue::buildSprList()
 {
     CliUserInterface ui(m_context);
-    TKxMD5 md5(ui);
+    ReplayFingerprint md5(ui);
     QStringList records;
     if (m_useCache) {
         const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
@@ -94,9 +94,9 @@ SprList CliCatalogue::buildSprList()
         ReplayCacheStore caches(dbFolder);
         KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
         // Listing and stat-ing thousands of replays overlaps with loading their cache rows.
-        reader.ListSPRFolderAhead(m_options.gameFolder);
+        reader.listSPRFolderAhead(m_options.gameFolder);
         reportMovedAside(caches.open({CacheKind::SinglePlayer}));
-        reader.ScanSPRFolder(m_options.gameFolder, nullptr, true, records);
+        reader.scanSPRFolder(m_options.gameFolder, nullptr, true, records);
         reportMovedAside(caches.takeMovedAside());
         reportSkipped(reader.skippedFiles());
         if (!reader.cacheFailure().isEmpty())
@@ -106,17 +106,17 @@ SprList CliCatalogue::buildSprList()
     } else {
         NullReplayCache none;
         KxLFS reader(m_context.reference(), md5, none, m_options.trackInfoPath);
-        reader.ScanSPRFolder(m_options.gameFolder, nullptr, false, records);
+        reader.scanSPRFolder(m_options.gameFolder, nullptr, false, records);
         reportSkipped(reader.skippedFiles());
     }
     SprListBuilder builder(m_context.reference(), m_options);
-    return builder.BuildSPRList(records, m_wr, m_pb, fingerprintsWithNotes());
+    return builder.buildSPRList(records, m_wr, m_pb, fingerprintsWithNotes());
 }
 
 MprList CliCatalogue::buildMprList()
 {
     CliUserInterface ui(m_context);
-    TKxMD5 md5(ui);
+    ReplayFingerprint md5(ui);
     const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
     NullReplayCache none;
     ReplayCacheStore caches(dbFolder);
@@ -126,17 +126,17 @@ MprList CliCatalogue::buildMprList()
                  m_options.trackInfoPath);
     if (m_useMprCache) {
         // Listing and stat-ing the races overlaps with loading their cache rows.
-        reader.ListMPRFolderAhead(m_options.gameFolder);
+        reader.listMPRFolderAhead(m_options.gameFolder);
         QDir().mkpath(dbFolder);
         reportMovedAside(caches.open({CacheKind::Multiplayer, CacheKind::MultiplayerResults}));
     }
-    reader.ScanMPRFolder(m_options.gameFolder, nullptr, m_useMprCache);
+    reader.scanMPRFolder(m_options.gameFolder, nullptr, m_useMprCache);
     reportMovedAside(caches.takeMovedAside());
     reportSkipped(reader.skippedFiles());
     if (!reader.cacheFailure().isEmpty())
         m_context.error(QStringLiteral("the replay cache could not be saved: ") +
                         reader.cacheFailure());
     MprListBuilder builder(m_context.reference(), m_options, nullptr, nullptr,
-                           [&reader](const QString &path) { return reader.ReadMPRResults(path); });
-    return builder.BuildMPRList(reader.mprRecordList());
+                           [&reader](const QString &path) { return reader.readMPRResults(path); });
+    return builder.buildMPRList(reader.mprRecordList());
 }

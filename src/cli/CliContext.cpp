@@ -2,7 +2,6 @@
 
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
-#include "base/TKxShellFoldersEx.h"
 #include "replay/FileAccess.h"
 #include "settings/Settings.h"
 
@@ -82,8 +81,7 @@ void CliContext::print(const QString &text)
 
 QString CliContext::dataFolder() const
 {
-    return AppFolders::createDataFolder(
-        TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData")));
+    return AppFolders::createDataFolder(AppFolders::configFolder());
 }
 
 bool CliContext::loadSettings(Settings &settings, IniStore &store)

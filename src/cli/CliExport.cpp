@@ -2,7 +2,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "export/ExportDocument.h"
-#include "export/KxQGridExport.h"
+#include "export/ListCsvExport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,7 +96,7 @@ int writeTable(const ExportTable &table, const ExportArguments &parsed, CliConte
 {
     QString reason;
     if (!ExportDocument::write(table, parsed.format, parsed.out, &reason)) {
-        context.error(KxQGridExport::Failure{parsed.out, reason}.text());
+        context.error(ListCsvExport::Failure{parsed.out, reason}.text());
         return CliExit::Failure;
     }
     return CliExit::Ok;
@@ -111,10 +111,10 @@ int writeRaceFiles(const QList<const MprRow *> &races, const ExportArguments &pa
         context.error(parsed.out + QStringLiteral(": no such folder (for CSV, --out is a folder)"));
         return CliExit::Failure;
     }
-    KxQGridExport writer;
+    ListCsvExport writer;
     const bool written = parsed.kind == QLatin1String("mpr")
-                             ? writer.ExportMPRList(races, parsed.out, names)
-                             : writer.ExportResultsFiles(races, parsed.out, names);
+                             ? writer.exportMPRList(races, parsed.out, names)
+                             : writer.exportResultsFiles(races, parsed.out, names);
     // The files named apart are complete and are not a failure, but the user must hear of them.
     for (const QString &line : writer.renamed())
         context.error(line);
@@ -141,14 +141,14 @@ int runExport(const QStringList &arguments, CliContext &context)
         if (!chooseRows(list.rows, parsed.only, rows, context))
             return CliExit::Failure;
         if (parsed.format == ExportFormat::Csv) {
-            KxQGridExport writer;
-            if (!writer.ExportSPRList(rows, parsed.out)) {
+            ListCsvExport writer;
+            if (!writer.exportSPRList(rows, parsed.out)) {
                 context.error(writer.failure().text());
                 return CliExit::Failure;
             }
             return CliExit::Ok;
         }
-        return writeTable(KxQGridExport::sprTable(rows), parsed, context);
+        return writeTable(ListCsvExport::sprTable(rows), parsed, context);
     }
 
     const MprList list = catalogue.buildMprList();
@@ -158,8 +158,8 @@ int runExport(const QStringList &arguments, CliContext &context)
     if (parsed.format == ExportFormat::Csv)
         return writeRaceFiles(races, parsed, catalogue.names(), context);
     const ExportTable table = parsed.kind == QLatin1String("mpr")
-                                  ? KxQGridExport::mprTable(races, catalogue.names())
-                                  : KxQGridExport::resultsTable(races, catalogue.names());
+                                  ? ListCsvExport::mprTable(races, catalogue.names())
+                                  : ListCsvExport::resultsTable(races, catalogue.names());
     return writeTable(table, parsed, context);
 }
 

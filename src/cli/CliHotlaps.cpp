@@ -163,7 +163,7 @@ std::optional<SprRow> replayRow(const QString &argument, Session &session, CliCo
     const ListBuildOptions options = ListBuildOptions::fromSettings(
         session.settings(), QString(), context.carInfoPath(), context.trackInfoPath());
     const SprList list = SprListBuilder(context.reference(), options)
-                             .BuildSPRList({read.record}, session.iniWR(), session.iniPB(), {});
+                             .buildSPRList({read.record}, session.iniWR(), session.iniPB(), {});
     if (list.rows.empty()) {
         context.error(whyNotAReplay(path));
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "ops/NotesTable.h"
-#include "replay/TKxMD5.h"
+#include "replay/ReplayFingerprint.h"
 
 #include <QDir>
 
@@ -42,7 +42,7 @@ int runNote(const CliCommand &command, const QStringList &arguments, CliContext 
     if (path.isEmpty())
         return CliExit::Failure;
     QString failure;
-    const QString md5 = TKxMD5::hashOfFile(path, &failure);
+    const QString md5 = ReplayFingerprint::hashOfFile(path, &failure);
     if (md5.isEmpty()) {
         context.error(failure);
         return CliExit::Failure;

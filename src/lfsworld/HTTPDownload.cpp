@@ -132,7 +132,7 @@ void HTTPDownload::release()
 QString HTTPDownload::tooLargeText() const
 {
     return QStringLiteral("the answer is larger than ") +
-           DisplayTexts::FormatFileSize64(m_maximumSize);
+           DisplayTexts::formatFileSize64(m_maximumSize);
 }
 
 void HTTPDownload::checkAnnouncedSize()

@@ -1,6 +1,6 @@
 #include "lfsworld/HotlapAnswers.h"
 
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/ReferenceData.h"
 #include "replay/ValueTexts.h"
 
@@ -20,7 +20,7 @@ bool toNumber(const QString &field, qint64 &value)
 // Never negative nor near the type's end, so the chart's differences cannot overflow.
 bool toTime(const QString &field, qint64 &value)
 {
-    return KxLFSWorld::isTime(field) && toNumber(field, value);
+    return LFSWorldTables::isTime(field) && toNumber(field, value);
 }
 
 HotlapAnswers::View notData(int line, const QString &text)
@@ -47,7 +47,7 @@ bool refusedWhole(const QStringList &lines, HotlapAnswers::View &view)
 {
     if (lines.isEmpty())
         view.status = HotlapAnswers::View::Status::Blank;
-    else if (lines.size() > KxLFSWorld::MaximumRecords)
+    else if (lines.size() > LFSWorldTables::MaximumRecords)
         view.status = HotlapAnswers::View::Status::TooLarge;
     else
         return false;
@@ -93,7 +93,7 @@ HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
     qint64 previous = 0;
     int position = 0;
     for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = KxLFSWorld::SplitFields(lines.at(i).trimmed());
+        const QStringList fields = LFSWorldTables::splitFields(lines.at(i).trimmed());
         qint64 time = 0;
         if (fields.size() < 4 || !toTime(fields.at(3), time))
             return notData(i, lines.at(i));
@@ -104,9 +104,9 @@ HotlapAnswers::View HotlapAnswers::readChart(const QStringList &lines)
             position = i + 1;
         previous = time;
         view.rows.append(
-            {QString::number(position), KxLFSWorld::RacerName(fields, 5),
-             ValueTexts::FormatMilliseconds(time),
-             i == 0 ? QStringLiteral("0:00.000") : ValueTexts::FormatMilliseconds(time - base)});
+            {QString::number(position), LFSWorldTables::racerName(fields, 5),
+             ValueTexts::formatMilliseconds(time),
+             i == 0 ? QStringLiteral("0:00.000") : ValueTexts::formatMilliseconds(time - base)});
     }
     return view;
 }
@@ -124,14 +124,14 @@ HotlapAnswers::View HotlapAnswers::readMyHotlaps(const QStringList &lines, Refer
     if (isErrorText(lines, QLatin1String("hl:"), view) || refusedWhole(lines, view))
         return view;
     for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = KxLFSWorld::SplitFields(lines.at(i));
+        const QStringList fields = LFSWorldTables::splitFields(lines.at(i));
         qint64 id = 0;
         qint64 time = 0;
         if (fields.size() < 7 || !toNumber(fields.at(0), id) || !toTime(fields.at(6), time))
             return notData(i, lines.at(i));
-        view.rows.append({QString::number(id), reference.GetCarFullName(carInfoPath, fields.at(2)),
-                          reference.GetTrackNameByLFSWCode(fields.at(1), trackInfoPath),
-                          ValueTexts::FormatMilliseconds(time)});
+        view.rows.append({QString::number(id), reference.getCarFullName(carInfoPath, fields.at(2)),
+                          reference.getTrackNameByLFSWCode(fields.at(1), trackInfoPath),
+                          ValueTexts::formatMilliseconds(time)});
     }
     return view;
 }

@@ -21,7 +21,7 @@ struct View
                   // service's error texts ("ch: invalid car", "hl: no racer"): nothing of it
                   // is shown
         Blank,    // nothing but blank lines: no answer at all, nothing of it is shown
-        TooLarge, // more lines than any real answer (KxLFSWorld::MaximumRecords)
+        TooLarge, // more lines than any real answer (LFSWorldTables::MaximumRecords)
     };
     Status status = Status::Rows;
     QList<QStringList> rows; // one text per column
@@ -32,7 +32,7 @@ struct View
 // The answer's lines without line ends; a blank line (such as the last one's end) is no line.
 QStringList answerLines(const QByteArray &bytes);
 
-// "Position", "Racer", "Lap Time", "Difference". A line needs a lap time (KxLFSWorld::isTime)
+// "Position", "Racer", "Lap Time", "Difference". A line needs a lap time (LFSWorldTables::isTime)
 // in its fourth field; the racer's name is every field from the sixth on.
 View readChart(const QStringList &lines);
 // "ID", "Car", "Track", "Lap Time". A line needs a numeric identifier and a lap time in its

@@ -88,7 +88,7 @@ QString LinkAddresses::host(int tag) const
     return webUrl(address(tag)).host();
 }
 
-void LaunchLink(UserInterface &ui, const LinkAddresses &links, int tag)
+void launchLink(UserInterface &ui, const LinkAddresses &links, int tag)
 {
     const QString address = links.address(tag);
     if (address.isEmpty())

@@ -44,6 +44,6 @@ private:
 
 // Opens the address of the tag; nothing for a tag without one, a message for one that is not
 // a web address or when no browser takes it.
-void LaunchLink(UserInterface &ui, const LinkAddresses &links, int tag);
+void launchLink(UserInterface &ui, const LinkAddresses &links, int tag);
 
 } // namespace HelpLinks

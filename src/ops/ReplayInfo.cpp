@@ -1,7 +1,7 @@
 #include "ops/ReplayInfo.h"
 
 #include "base/IniStore.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/FileAccess.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayRecords.h"
@@ -31,11 +31,11 @@ Row field(const char *name, const char *caption, const QString &value = {})
 // name; negative when there is none or it is no number.
 qint64 worldRecordMs(const SprRecord &record, Sources &sources)
 {
-    const QString carCode = sources.reference.GetCarCode(sources.carInfoPath, record.car);
+    const QString carCode = sources.reference.getCarCode(sources.carInfoPath, record.car);
     const QString trackCode =
-        sources.reference.GetTrackCode(sources.trackInfoPath, record.trackFullName);
-    const QString section =
-        KxLFSWorld::GetLFSWSection(sources.reference, sources.trackInfoPath, trackCode, carCode);
+        sources.reference.getTrackCode(sources.trackInfoPath, record.trackFullName);
+    const QString section = LFSWorldTables::getLFSWSection(sources.reference, sources.trackInfoPath,
+                                                           trackCode, carCode);
     if (section.isEmpty() || !sources.worldRecords.sections().contains(section))
         return -1;
     bool ok = false;
@@ -48,7 +48,7 @@ qint64 worldRecordMs(const SprRecord &record, Sources &sources)
 QString weatherText(const SprRecord &record, Sources &sources)
 {
     const QString name =
-        sources.reference.GetWeatherText(sources.trackInfoPath, record.track, record.weather);
+        sources.reference.getWeatherText(sources.trackInfoPath, record.track, record.weather);
     return name.isEmpty() ? QString::number(record.weather) : name;
 }
 
@@ -99,21 +99,21 @@ QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &not
         {QStringLiteral("VGridReplayInfoVersion"), record.gameVersion},
         {QStringLiteral("VGridReplayInfoUsername"), record.username},
         {QStringLiteral("VGridReplayInfoPlr"), sources.stripColourCodes
-                                                   ? ValueTexts::StripColourCodes(record.playerName)
+                                                   ? ValueTexts::stripColourCodes(record.playerName)
                                                    : record.playerName},
         {QStringLiteral("VGridReplayInfoHLVC"),
          hlvc.toUpper() == QLatin1String("YES") ? QStringLiteral("Yes") : QStringLiteral("No")},
         {QStringLiteral("VGridReplayInfoTrack"), record.trackFullName},
         {QStringLiteral("VGridReplayInfoCar"), record.car},
         {QStringLiteral("VGridReplayInfoWeather"), weatherText(record, sources)},
-        {QStringLiteral("VGridReplayInfoWind"), ValueTexts::WindText(record.wind)},
-        {QStringLiteral("VGridReplayInfoSkill"), ValueTexts::SkillText(record.skillLevel)},
+        {QStringLiteral("VGridReplayInfoWind"), ValueTexts::windText(record.wind)},
+        {QStringLiteral("VGridReplayInfoSkill"), ValueTexts::skillText(record.skillLevel)},
         {QStringLiteral("VGridReplayInfoTotalLaps"),
-         ValueTexts::RaceLengthText(record.numLapsHours)},
+         ValueTexts::raceLengthText(record.numLapsHours)},
         {QStringLiteral("VGridReplayInfoBLT"), record.bestLapTime},
-        {QStringLiteral("VGridReplayInfoWR"), wr < 0 ? NoTime : ValueTexts::FormatMilliseconds(wr)},
+        {QStringLiteral("VGridReplayInfoWR"), wr < 0 ? NoTime : ValueTexts::formatMilliseconds(wr)},
         {QStringLiteral("VGridReplayInfoBenchmark"),
-         wr < 0 ? NoTime : KxLFSWorld::FormatTimeMs(KxLFSWorld::BenchmarkTime(wr))},
+         wr < 0 ? NoTime : LFSWorldTables::formatTimeMs(LFSWorldTables::benchmarkTime(wr))},
         {QStringLiteral("VGridReplayInfoBestLap"), QString::number(record.bestLap)},
         {QStringLiteral("VGridReplayInfoNumSplits"), QString::number(record.numSplits)},
         {QStringLiteral("VGridReplayInfoReplayNotes"), note},

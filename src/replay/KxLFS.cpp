@@ -1,21 +1,21 @@
 #include "replay/KxLFS.h"
 
 #include "replay/ReplayCache.h"
+#include "replay/ReplayFingerprint.h"
 #include "replay/ReplayScanner.h"
-#include "replay/TKxMD5.h"
 
 #include <QtConcurrent>
 
 #include <optional>
 
-KxLFS::KxLFS(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache,
+KxLFS::KxLFS(ReferenceData &reference, ReplayFingerprint &md5, ReplayCache &cache,
              const QString &trackInfoPath)
     : m_reference(reference), m_md5(md5), m_cache(cache), m_trackInfoPath(trackInfoPath),
       m_sprReader(reference, trackInfoPath), m_mprReader(reference, trackInfoPath)
 {
 }
 
-QString KxLFS::ReadSPRHeader(const QString &path, bool useCache)
+QString KxLFS::readSPRHeader(const QString &path, bool useCache)
 {
     if (!ReplayFile::isUsable(path))
         return {};
@@ -30,7 +30,7 @@ QString KxLFS::ReadSPRHeader(const QString &path, bool useCache)
     return read.record;
 }
 
-QString KxLFS::ReadMPRHeader(const QString &path, bool useCache)
+QString KxLFS::readMPRHeader(const QString &path, bool useCache)
 {
     if (!ReplayFile::isUsable(path))
         return {};
@@ -49,7 +49,7 @@ QString KxLFS::ReadMPRHeader(const QString &path, bool useCache)
     return record;
 }
 
-QString KxLFS::ReadMPRResults(const QString &path)
+QString KxLFS::readMPRResults(const QString &path)
 {
     const auto scanned = m_mprResults.constFind(path);
     return scanned != m_mprResults.cend() ? *scanned : MprResultsReader::read(path);
@@ -61,7 +61,7 @@ KxLFS::~KxLFS()
     m_mprListedAhead.waitForFinished();
 }
 
-void KxLFS::ListSPRFolderAhead(const QString &gameFolder)
+void KxLFS::listSPRFolderAhead(const QString &gameFolder)
 {
     m_sprListedAhead.waitForFinished();
     m_sprListedAhead =
@@ -69,7 +69,7 @@ void KxLFS::ListSPRFolderAhead(const QString &gameFolder)
                           QStringLiteral(".SPR"), true);
 }
 
-void KxLFS::ListMPRFolderAhead(const QString &gameFolder)
+void KxLFS::listMPRFolderAhead(const QString &gameFolder)
 {
     m_mprListedAhead.waitForFinished();
     m_mprListedAhead =
@@ -86,7 +86,7 @@ std::optional<ReplayFolder::Listing> KxLFS::takeListing(QFuture<ReplayFolder::Li
     return listed;
 }
 
-int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
+int KxLFS::scanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
                          QStringList &sprFiles)
 {
     const std::optional<ReplayFolder::Listing> listed = takeListing(m_sprListedAhead);
@@ -98,7 +98,7 @@ int KxLFS::ScanSPRFolder(const QString &gameFolder, UserInterface *progress, boo
     return static_cast<int>(sprFiles.size());
 }
 
-int KxLFS::ScanMPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache)
+int KxLFS::scanMPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache)
 {
     m_mprRecords.clear();
     const std::optional<ReplayFolder::Listing> listed = takeListing(m_mprListedAhead);

@@ -16,7 +16,7 @@
 
 class ReferenceData;
 class ReplayCache;
-class TKxMD5;
+class ReplayFingerprint;
 class UserInterface;
 
 // The reader of one scan-and-build pass: the cache and fingerprint reports around the file
@@ -25,33 +25,34 @@ class UserInterface;
 class KxLFS final
 {
 public:
-    KxLFS(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache, const QString &trackInfoPath);
+    KxLFS(ReferenceData &reference, ReplayFingerprint &md5, ReplayCache &cache,
+          const QString &trackInfoPath);
     ~KxLFS();
     KxLFS(const KxLFS &) = delete;
     KxLFS &operator=(const KxLFS &) = delete;
 
     // Record text, or empty text when the file cannot be used. With useCache a cached record
     // is answered without opening the file, and a newly parsed one is added to the cache.
-    QString ReadSPRHeader(const QString &path, bool useCache);
+    QString readSPRHeader(const QString &path, bool useCache);
     // As above; the record is also appended to mprRecordList() unless the file is missing or not
     // a multiplayer replay (an unreadable one appends an empty record).
-    QString ReadMPRHeader(const QString &path, bool useCache);
+    QString readMPRHeader(const QString &path, bool useCache);
     // The result lines, each followed by CR LF; empty text when there are none. A race of the
     // last multiplayer scan is answered from what that scan read.
-    QString ReadMPRResults(const QString &path);
+    QString readMPRResults(const QString &path);
 
     // The folder scans: sprFiles gets one record per ".SPR" entry of <game>/data/spr/ in scan
     // order (empty text for an unusable file), the progress bar a step per file. The multiplayer
     // scan refills mprRecordList() and empties the companion list. Both return the entry count.
-    int ScanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
+    int scanSPRFolder(const QString &gameFolder, UserInterface *progress, bool useCache,
                       QStringList &sprFiles);
     // List a replay folder, with the stamps a cached scan compares, on another thread while the
     // caller opens the caches; the next scan of that folder takes the listing instead of making
     // its own.
-    void ListSPRFolderAhead(const QString &gameFolder);
-    void ListMPRFolderAhead(const QString &gameFolder);
+    void listSPRFolderAhead(const QString &gameFolder);
+    void listMPRFolderAhead(const QString &gameFolder);
     // With useCache, races cached under their file's stamp are answered without opening them.
-    int ScanMPRFolder(const QString &gameFolder, UserInterface *progress = nullptr,
+    int scanMPRFolder(const QString &gameFolder, UserInterface *progress = nullptr,
                       bool useCache = false);
     // How many files the last scan had to open.
     int filesParsed() const { return m_filesParsed; }
@@ -65,7 +66,7 @@ public:
 
 private:
     ReferenceData &m_reference;
-    TKxMD5 &m_md5;
+    ReplayFingerprint &m_md5;
     ReplayCache &m_cache;
     QString m_trackInfoPath;
     SprHeaderReader m_sprReader;

@@ -27,7 +27,7 @@ MprRecord recordFromHeader(const QString &path, const HeaderBytes &h, ReferenceD
     r.numRaceFinishers = h.byte(MprHeaderReader::FinishersOffset);
     // Unsigned seconds; a time the file does not hold whole is not known.
     r.raceStart = h.byte(39) < 0 ? 0 : qint64(quint32(h.int32(36)));
-    r.trackFullName = reference.GetTrackFullName(trackInfoPath, r.track, r.trackReversed,
+    r.trackFullName = reference.getTrackFullName(trackInfoPath, r.track, r.trackReversed,
                                                  r.trackConfig, h.text(32, 4));
     return r;
 }

@@ -26,11 +26,11 @@ ResultLine lineFromEntry(const HeaderBytes &e, bool millisecondTimes)
     r.value62 = e.word(62);
     r.value64 = e.byte(64);
     r.pitStops = e.byte(65);
-    r.penalty = ValueTexts::PenaltyText(r.value64);
+    r.penalty = ValueTexts::penaltyText(r.value64);
     r.penaltySeconds = e.word(66);
     if (millisecondTimes) {
-        r.overallTime = ValueTexts::FormatMilliseconds(e.int32(68));
-        r.bestLapTime = ValueTexts::FormatMilliseconds(e.int32(72));
+        r.overallTime = ValueTexts::formatMilliseconds(e.int32(68));
+        r.bestLapTime = ValueTexts::formatMilliseconds(e.int32(72));
     } else {
         r.overallTime = e.splitTime(68);
         r.bestLapTime = e.splitTime(72);
@@ -82,12 +82,12 @@ MprResultsRead readStamped(const QString &path)
             winnerLaps = line.lapsCompleted;
         if (line.lapsCompleted < winnerLaps) {
             // A lapped finisher's time gap says nothing; the laps behind do.
-            line.difference = ValueTexts::LapsBehindText(winnerLaps - line.lapsCompleted);
+            line.difference = ValueTexts::lapsBehindText(winnerLaps - line.lapsCompleted);
         } else if (millisecondTimes) {
             const qint32 overall = entry.int32(68);
             if (i == 0)
                 baseTime = overall;
-            line.difference = ValueTexts::FormatTimeGap(baseTime, overall);
+            line.difference = ValueTexts::formatTimeGap(baseTime, overall);
         }
         lines.append(line);
     }

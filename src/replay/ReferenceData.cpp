@@ -188,7 +188,7 @@ ReferenceData::~ReferenceData()
     delete d;
 }
 
-QString ReferenceData::GetTrackFullName(const QString &trackInfoPath, const QString &track,
+QString ReferenceData::getTrackFullName(const QString &trackInfoPath, const QString &track,
                                         int reversed, int config, const QString &shortCode)
 {
     const SnapshotPtr data = d->snapshot(trackInfoPath);
@@ -212,7 +212,7 @@ QString ReferenceData::GetTrackFullName(const QString &trackInfoPath, const QStr
     return section ? section->value(keyFullName) : QString();
 }
 
-QString ReferenceData::GetWeatherText(const QString &trackInfoPath, const QString &track,
+QString ReferenceData::getWeatherText(const QString &trackInfoPath, const QString &track,
                                       int weather)
 {
     const SnapshotPtr data = d->snapshot(trackInfoPath);
@@ -223,21 +223,21 @@ QString ReferenceData::GetWeatherText(const QString &trackInfoPath, const QStrin
                    : QString();
 }
 
-QString ReferenceData::GetCarCode(const QString &carInfoPath, const QString &carFullName)
+QString ReferenceData::getCarCode(const QString &carInfoPath, const QString &carFullName)
 {
     const SnapshotPtr data = d->snapshot(carInfoPath);
     const Section *section = data->sectionForFullName(carFullName);
     return section ? upper(section->value(keyCarCode)) : QString();
 }
 
-QString ReferenceData::GetTrackCode(const QString &trackInfoPath, const QString &trackFullName)
+QString ReferenceData::getTrackCode(const QString &trackInfoPath, const QString &trackFullName)
 {
     const SnapshotPtr data = d->snapshot(trackInfoPath);
     const Section *section = data->sectionForFullName(trackFullName);
     return section ? section->value(keyTrackCode) : QString();
 }
 
-QString ReferenceData::GetTrackNameByLFSWCode(const QString &lfswCode, const QString &trackInfoPath)
+QString ReferenceData::getTrackNameByLFSWCode(const QString &lfswCode, const QString &trackInfoPath)
 {
     const SnapshotPtr data = d->snapshot(trackInfoPath);
     const auto it = data->byLFSWCode.constFind(lfswCode);
@@ -246,7 +246,7 @@ QString ReferenceData::GetTrackNameByLFSWCode(const QString &lfswCode, const QSt
     return data->sections[*it].value(keyFullName, QStringLiteral("-"));
 }
 
-QString ReferenceData::GetCarFullName(const QString &carInfoPath, const QString &carCode)
+QString ReferenceData::getCarFullName(const QString &carInfoPath, const QString &carCode)
 {
     const SnapshotPtr data = d->snapshot(carInfoPath);
     const Section *section = data->section(upper(carCode));

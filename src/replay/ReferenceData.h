@@ -17,13 +17,13 @@ public:
 
     // The section the replay's short code names ("BL2R"); without one, the first section whose
     // full name begins with the track name gives the venue, and config and reversed the rest.
-    QString GetTrackFullName(const QString &trackInfoPath, const QString &track, int reversed,
+    QString getTrackFullName(const QString &trackInfoPath, const QString &track, int reversed,
                              int config, const QString &shortCode = QString());
-    QString GetWeatherText(const QString &trackInfoPath, const QString &track, int weather);
-    QString GetCarCode(const QString &carInfoPath, const QString &carFullName);
-    QString GetTrackCode(const QString &trackInfoPath, const QString &trackFullName);
-    QString GetTrackNameByLFSWCode(const QString &lfswCode, const QString &trackInfoPath);
-    QString GetCarFullName(const QString &carInfoPath, const QString &carCode);
+    QString getWeatherText(const QString &trackInfoPath, const QString &track, int weather);
+    QString getCarCode(const QString &carInfoPath, const QString &carFullName);
+    QString getTrackCode(const QString &trackInfoPath, const QString &trackFullName);
+    QString getTrackNameByLFSWCode(const QString &lfswCode, const QString &trackInfoPath);
+    QString getCarFullName(const QString &carInfoPath, const QString &carCode);
 
     // Section names in file order, and one value read directly (chart categories, LFSWCode).
     QStringList sections(const QString &path);

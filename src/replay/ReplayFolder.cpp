@@ -71,7 +71,7 @@ QString mprFolder(const QString &gameFolder)
     return AppFolders::withTrailingSeparator(gameFolder) + QStringLiteral("data/mpr/");
 }
 
-int CountReplayFiles(const QString &gameFolder)
+int countReplayFiles(const QString &gameFolder)
 {
     if (gameFolder.isEmpty())
         return 0;

@@ -43,7 +43,7 @@ QString mprFolder(const QString &gameFolder);
 QString fileNameOf(const QString &path);
 
 // Number of ".SPR" entries of data/spr plus ".MPR" entries of data/mpr.
-int CountReplayFiles(const QString &gameFolder);
+int countReplayFiles(const QString &gameFolder);
 
 // Size and last-write time from one look at the file, as the lists show them: size 0 and no
 // time when the file is missing.

@@ -2,8 +2,8 @@
 
 #include "base/ports/UserInterface.h"
 #include "replay/ReplayCache.h"
+#include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
-#include "replay/TKxMD5.h"
 
 #include <QtConcurrent>
 
@@ -44,7 +44,7 @@ void step(ScanProgress *progress, int files)
 
 } // namespace
 
-ReplayScanner::ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache,
+ReplayScanner::ReplayScanner(ReferenceData &reference, ReplayFingerprint &md5, ReplayCache &cache,
                              QString trackInfoPath)
     : m_sprReader(reference, trackInfoPath), m_mprReader(reference, std::move(trackInfoPath)),
       m_md5(md5), m_cache(cache)

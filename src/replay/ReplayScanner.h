@@ -13,7 +13,7 @@
 
 class ReferenceData;
 class ReplayCache;
-class TKxMD5;
+class ReplayFingerprint;
 class UserInterface;
 
 // Shared between a scan on a worker thread and the thread that waits for it.
@@ -57,7 +57,8 @@ struct MprScan
 class ReplayScanner final
 {
 public:
-    ReplayScanner(ReferenceData &reference, TKxMD5 &md5, ReplayCache &cache, QString trackInfoPath);
+    ReplayScanner(ReferenceData &reference, ReplayFingerprint &md5, ReplayCache &cache,
+                  QString trackInfoPath);
 
     // `listed`, when given, is a listing of the replay folder taken just before.
     SprScan collectSpr(const QString &gameFolder, bool useCache, ScanProgress *progress,
@@ -89,7 +90,7 @@ public:
 private:
     SprHeaderReader m_sprReader;
     MprHeaderReader m_mprReader;
-    TKxMD5 &m_md5;
+    ReplayFingerprint &m_md5;
     ReplayCache &m_cache;
     int m_filesParsed = 0;
     QStringList m_skipped;

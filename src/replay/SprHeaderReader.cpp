@@ -2,8 +2,8 @@
 
 #include "replay/HeaderBytes.h"
 #include "replay/ReferenceData.h"
+#include "replay/ReplayFingerprint.h"
 #include "replay/ReplayRecords.h"
-#include "replay/TKxMD5.h"
 
 #include <array>
 
@@ -32,7 +32,7 @@ SprRecord recordFromHeader(const QString &path, const HeaderBytes &h, bool whole
     r.numCars = h.byte(131);
     r.bestLap = h.byte(134);
     r.numSplits = h.byte(SplitCountOffset);
-    r.trackFullName = reference.GetTrackFullName(trackInfoPath, r.track, r.trackReversed,
+    r.trackFullName = reference.getTrackFullName(trackInfoPath, r.track, r.trackReversed,
                                                  r.trackConfig, h.text(24, 4));
     r.playerName = h.text(160, 32);
 
@@ -80,7 +80,7 @@ SprFileRead SprHeaderReader::read(const QString &path) const
         result.status = ReplayReadStatus::Missing; // replaced by a folder or a FIFO meanwhile
         return result;
     }
-    result.fingerprintError = TKxMD5::failureMessage(path, content);
+    result.fingerprintError = ReplayFingerprint::failureMessage(path, content);
     if (!content.regular)
         return result;
     const HeaderBytes header(content.head);

@@ -8,7 +8,7 @@
 
 namespace ValueTexts {
 
-QString FormatMilliseconds(qint64 ms)
+QString formatMilliseconds(qint64 ms)
 {
     const qint64 minutes = ms / 60000;
     const qint64 seconds = (ms / 1000) % 60;
@@ -31,14 +31,14 @@ QString FormatMilliseconds(qint64 ms)
     return QString::fromLatin1(text, end - text);
 }
 
-QString FormatTimeGap(qint64 base, qint64 t)
+QString formatTimeGap(qint64 base, qint64 t)
 {
     if (t == base)
         return NoSplit;
-    return FormatMilliseconds(t - base);
+    return formatMilliseconds(t - base);
 }
 
-QString LapsBehindText(int laps)
+QString lapsBehindText(int laps)
 {
     return laps == 1 ? QStringLiteral("+1 lap") : QStringLiteral("+%1 laps").arg(laps);
 }
@@ -48,7 +48,7 @@ QString splitText(int minutes, int seconds, int hundredths, int thousandths)
     return QString::asprintf("%d:%02d.%02d%01d", minutes, seconds, hundredths, thousandths);
 }
 
-QString PenaltyText(int confirmFlags)
+QString penaltyText(int confirmFlags)
 {
     static const std::pair<int, const char *> penalties[] = {
         {4, "Drive-through"}, {8, "Stop-go"}, {16, "+30 s"}, {32, "+45 s"}, {64, "Did not pit"},
@@ -64,7 +64,7 @@ QString PenaltyText(int confirmFlags)
     return names.isEmpty() ? NoTime : names.join(QStringLiteral(", "));
 }
 
-QString WindText(int wind)
+QString windText(int wind)
 {
     switch (wind) {
     case 0:
@@ -78,7 +78,7 @@ QString WindText(int wind)
     }
 }
 
-QString SkillText(int skill)
+QString skillText(int skill)
 {
     switch (skill) {
     case 1:
@@ -94,7 +94,7 @@ QString SkillText(int skill)
     }
 }
 
-QString RaceLengthText(int n)
+QString raceLengthText(int n)
 {
     if (n == 0)
         return QStringLiteral("Practice");
@@ -111,7 +111,7 @@ QString RaceLengthText(int n)
     return QStringLiteral("Unknown");
 }
 
-QString StripColourCodes(const QString &name)
+QString stripColourCodes(const QString &name)
 {
     QString result;
     result.reserve(name.size());

@@ -6,23 +6,23 @@
 namespace ValueTexts {
 
 // "%d:%02d.%03d"; minutes are not folded into hours, a negative count keeps its signs.
-QString FormatMilliseconds(qint64 ms);
+QString formatMilliseconds(qint64 ms);
 // "0:00.000" for equal times, otherwise the millisecond form of t - base (no sign added).
-QString FormatTimeGap(qint64 base, qint64 t);
+QString formatTimeGap(qint64 base, qint64 t);
 // The gap of a finisher who completed fewer laps than the winner: "+1 lap", "+N laps".
-QString LapsBehindText(int laps);
+QString lapsBehindText(int laps);
 // The split form "%d:%02d.%02d%01d" of four header bytes (-1 for a byte past the end).
 QString splitText(int minutes, int seconds, int hundredths, int thousandths);
 
-QString WindText(int wind);
-QString SkillText(int skill);
-QString RaceLengthText(int numLapsHours);
+QString windText(int wind);
+QString skillText(int skill);
+QString raceLengthText(int numLapsHours);
 // The penalties named by a result entry's confirm flags, joined by ", ": "Drive-through",
 // "Stop-go", "+30 s", "+45 s", "Did not pit"; NoTime for none. Whether the result was mentioned
 // or confirmed (flags 1 and 2) names no penalty.
-QString PenaltyText(int confirmFlags);
+QString penaltyText(int confirmFlags);
 // Removes each "^" + digit pair; any other caret stays.
-QString StripColourCodes(const QString &name);
+QString stripColourCodes(const QString &name);
 
 // The text of a time that is not there, and of any other shown value that is missing.
 inline const QString NoTime = QStringLiteral("-");

@@ -1,4 +1,4 @@
-#include "DataModuleRun.h"
+#include "AppRootRun.h"
 #include "ReplayBuilder.h"
 #include "settings/Settings.h"
 
@@ -10,10 +10,10 @@
 
 namespace {
 
-struct ArchiveRun : DataModuleRun
+struct ArchiveRun : AppRootRun
 {
     ArchiveRun()
-        : DataModuleRun([](const QString &game) {
+        : AppRootRun([](const QString &game) {
               for (const char *name : {"a", "b", "c"}) {
                   ReplayBuilder::spr()
                       .version("0.7F")
@@ -33,7 +33,7 @@ struct ArchiveRun : DataModuleRun
             rows << sprRowOf(file);
         view.selections.insert(int(ListId::SinglePlayer), rows);
     }
-    bool archive() { return dmod->commands().trigger(CommandId::ActReplayCreateArchive); }
+    bool archive() { return appRoot->commands().trigger(CommandId::ActReplayCreateArchive); }
 };
 
 QStringList entries(const QString &path)
@@ -63,7 +63,7 @@ private Q_SLOTS:
 void TestArchiveCommand::archivesTheSelectionInOrder()
 {
     ArchiveRun run;
-    run.dmod->settings().application.zipCompressionLevel = 0;
+    run.appRoot->settings().application.zipCompressionLevel = 0;
     run.select({QStringLiteral("c.spr"), QStringLiteral("a.spr")});
     const QString target = run.dir.filePath(QStringLiteral("out.zip"));
     run.ui.scriptedFileNames.enqueue(target);

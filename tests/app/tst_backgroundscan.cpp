@@ -1,4 +1,4 @@
-#include "DataModuleRun.h"
+#include "AppRootRun.h"
 #include "ReplayBuilder.h"
 #include "app/ReplayFolderWatcher.h"
 #include "base/IniStore.h"
@@ -89,17 +89,17 @@ QStringList hints(const FakeUserInterface &ui)
 // 1:20.000 that beats every stored time: listed before, it is never news.
 struct FollowedFolder
 {
-    DataModuleRun run;
+    AppRootRun run;
     ListRebuildController &lists;
 
     explicit FollowedFolder(const std::function<void(const QString &dataFolder)> &fillData)
         : run([](const QString &game) { writeLap(game + QStringLiteral("data/spr/old.spr"), 20); },
               {}, fillData),
-          lists(run.dmod->lists())
+          lists(run.appRoot->lists())
     {
         lists.setScanInBackground(true);
         lists.folderWatcher().setQuietPeriod(10);
-        lists.RebuildAllLists();
+        lists.rebuildAllLists();
         lists.waitForScan();
         run.ui.statusTexts.clear();
     }
@@ -135,20 +135,20 @@ private Q_SLOTS:
 // scan are held, and a rebuild asked for then follows it.
 void TestBackgroundScan::scanRunsBesideTheEventLoop()
 {
-    DataModuleRun run([](const QString &game) { writeReplays(game, 20); });
-    ListRebuildController &lists = run.dmod->lists();
-    CommandTable &commands = run.dmod->commands();
+    AppRootRun run([](const QString &game) { writeReplays(game, 20); });
+    ListRebuildController &lists = run.appRoot->lists();
+    CommandTable &commands = run.appRoot->commands();
     lists.setScanInBackground(true);
     QVERIFY(commands.isEnabled(CommandId::ActReplayRebuildList));
     QVERIFY(commands.isEnabled(CommandId::ActReplayCacheSPRFiles));
 
     QSignalSpy finished(&lists, &ListRebuildController::scanFinished);
-    lists.RebuildAllLists();
+    lists.rebuildAllLists();
     QVERIFY(lists.isScanning());
     QVERIFY(!commands.isEnabled(CommandId::ActReplayRebuildList));
     QVERIFY(!commands.isEnabled(CommandId::ActReplayCacheSPRFiles));
     QVERIFY(!commands.trigger(CommandId::ActReplayRebuildList));
-    lists.RebuildSPRList(); // follows the running scan
+    lists.rebuildSPRList(); // follows the running scan
     QVERIFY(finished.wait());
     QCOMPARE(lists.sprList().rows.size(), size_t(20));
     QCOMPARE(lists.mprList().rows.size(), size_t(20));
@@ -157,8 +157,8 @@ void TestBackgroundScan::scanRunsBesideTheEventLoop()
     QVERIFY(!lists.isScanning());
     QVERIFY(commands.isEnabled(CommandId::ActReplayRebuildList));
     QVERIFY(commands.isEnabled(CommandId::ActReplayCacheSPRFiles));
-    QCOMPARE(cachedRows(run.dmod->dataFolder(), CacheKind::SinglePlayer), 20);
-    QCOMPARE(cachedRows(run.dmod->dataFolder(), CacheKind::MultiplayerResults), 20);
+    QCOMPARE(cachedRows(run.appRoot->dataFolder(), CacheKind::SinglePlayer), 20);
+    QCOMPARE(cachedRows(run.appRoot->dataFolder(), CacheKind::MultiplayerResults), 20);
 }
 
 // Quitting in the middle of a scan: nothing it read reaches the caches or the lists, the cache
@@ -166,17 +166,17 @@ void TestBackgroundScan::scanRunsBesideTheEventLoop()
 void TestBackgroundScan::stoppedScanStoresNothing()
 {
     {
-        DataModuleRun run([](const QString &game) { writeReplays(game, 200); });
-        ListRebuildController &lists = run.dmod->lists();
+        AppRootRun run([](const QString &game) { writeReplays(game, 200); });
+        ListRebuildController &lists = run.appRoot->lists();
         lists.setScanInBackground(true);
-        lists.RebuildAllLists();
+        lists.rebuildAllLists();
         QVERIFY(lists.isScanning());
-        lists.RebuildAllLists();
-        run.dmod->DataModuleDestroy();
+        lists.rebuildAllLists();
+        run.appRoot->shutDown();
         QVERIFY(!lists.isScanning());
         QVERIFY(lists.sprList().rows.empty());
-        QVERIFY(run.dmod->commands().isEnabled(CommandId::ActReplayRebuildList));
-        const QString dataFolder = run.dmod->dataFolder();
+        QVERIFY(run.appRoot->commands().isEnabled(CommandId::ActReplayRebuildList));
+        const QString dataFolder = run.appRoot->dataFolder();
         QCOMPARE(cachedRows(dataFolder, CacheKind::SinglePlayer), 0);
         QCOMPARE(cachedRows(dataFolder, CacheKind::Multiplayer), 0);
         QCOMPARE(cachedRows(dataFolder, CacheKind::MultiplayerResults), 0);
@@ -187,11 +187,11 @@ void TestBackgroundScan::stoppedScanStoresNothing()
 // scan that reads only the new files, and leaves no progress bar behind.
 void TestBackgroundScan::copiedReplayAppearsWithoutACommand()
 {
-    DataModuleRun run([](const QString &game) { writeReplays(game, 5); });
-    ListRebuildController &lists = run.dmod->lists();
+    AppRootRun run([](const QString &game) { writeReplays(game, 5); });
+    ListRebuildController &lists = run.appRoot->lists();
     lists.setScanInBackground(true);
     lists.folderWatcher().setQuietPeriod(10);
-    lists.RebuildAllLists();
+    lists.rebuildAllLists();
     lists.waitForScan();
     QCOMPARE(lists.sprList().rows.size(), size_t(5));
 

@@ -1,7 +1,7 @@
-#include "DataModuleRun.h"
+#include "AppRootRun.h"
 #include "ReplayBuilder.h"
+#include "app/AppRoot.h"
 #include "app/ListRebuildController.h"
-#include "app/TDMod.h"
 #include "base/IniStore.h"
 
 #include <QDir>
@@ -15,10 +15,10 @@ namespace {
 
 // A data module over a game folder of three single-player replays, two of one car and track,
 // with its lists built: the command handlers run without a window.
-struct Run : DataModuleRun
+struct Run : AppRootRun
 {
     Run()
-        : DataModuleRun([](const QString &game) {
+        : AppRootRun([](const QString &game) {
               for (const char *name : {"one", "two", "other"}) {
                   const bool other = qstrcmp(name, "other") == 0;
                   ReplayBuilder::spr()
@@ -31,7 +31,7 @@ struct Run : DataModuleRun
               }
           })
     {
-        dmod->lists().RebuildAllLists();
+        appRoot->lists().rebuildAllLists();
     }
 
     int rowOf(const QString &file) const { return sprRowOf(file); }
@@ -68,7 +68,7 @@ void TestControllers::lapCompareChecksTheViewSelection()
     QFETCH(QStringList, selected);
     QFETCH(QString, message);
     Run run;
-    QCOMPARE(run.dmod->lists().sprList().rows.size(), size_t(3));
+    QCOMPARE(run.appRoot->lists().sprList().rows.size(), size_t(3));
     QList<int> rows;
     for (const QString &file : selected)
         rows.append(run.rowOf(file));
@@ -76,20 +76,20 @@ void TestControllers::lapCompareChecksTheViewSelection()
     run.ui.messages.clear();
 
     // The command starts disabled; what its handler does is tested all the same.
-    run.dmod->commands().setEnabled(CommandId::ActToolsLapCompare, true);
-    QVERIFY(run.dmod->commands().trigger(CommandId::ActToolsLapCompare));
+    run.appRoot->commands().setEnabled(CommandId::ActToolsLapCompare, true);
+    QVERIFY(run.appRoot->commands().trigger(CommandId::ActToolsLapCompare));
     QCOMPARE(run.ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestControllers::calculateOnlyMeRebuildsTheLists()
 {
     Run run;
-    CommandTable &commands = run.dmod->commands();
-    QSignalSpy spr(&run.dmod->lists(), &ListRebuildController::sprListRebuilt);
-    QSignalSpy mpr(&run.dmod->lists(), &ListRebuildController::mprListRebuilt);
-    const bool before = run.dmod->settings().chartTrends.calculateOnlyMe;
+    CommandTable &commands = run.appRoot->commands();
+    QSignalSpy spr(&run.appRoot->lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy mpr(&run.appRoot->lists(), &ListRebuildController::mprListRebuilt);
+    const bool before = run.appRoot->settings().chartTrends.calculateOnlyMe;
     QVERIFY(commands.trigger(CommandId::ActChartCalculateOnlyMe));
-    QCOMPARE(run.dmod->settings().chartTrends.calculateOnlyMe, !before);
+    QCOMPARE(run.appRoot->settings().chartTrends.calculateOnlyMe, !before);
     QCOMPARE(commands.isChecked(CommandId::ActChartCalculateOnlyMe), !before);
     QCOMPARE(spr.count(), 1);
     QCOMPARE(mpr.count(), 1);
@@ -100,7 +100,7 @@ void TestControllers::helpAndLinksComeFromTheProgramData()
 {
     // The build stages data/ beside the programs; the data module finds it there.
     Run run;
-    CommandTable &commands = run.dmod->commands();
+    CommandTable &commands = run.appRoot->commands();
     run.ui.messages.clear();
     QVERIFY(commands.trigger(CommandId::ActHelp));
     QVERIFY(commands.trigger(CommandId::ActLinksLFSWorld));

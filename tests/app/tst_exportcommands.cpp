@@ -1,4 +1,4 @@
-#include "DataModuleRun.h"
+#include "AppRootRun.h"
 #include "ReplayBuilder.h"
 #include "app/ExportController.h"
 #include "app/ReplayInfoController.h"
@@ -41,7 +41,7 @@ QByteArray smallPng()
 
 // A data module with three replays of each kind, the window lent by a stand-in that shows the
 // lists in reversed core order and records what was asked of it.
-struct ExportRun : DataModuleRun
+struct ExportRun : AppRootRun
 {
     struct GridCall
     {
@@ -56,7 +56,7 @@ struct ExportRun : DataModuleRun
     bool exportResult = false;
 
     ExportRun()
-        : DataModuleRun([](const QString &game) {
+        : AppRootRun([](const QString &game) {
               for (const char *name : {"a", "b", "c"}) {
                   ReplayBuilder::spr()
                       .version("0.7F")
@@ -81,8 +81,8 @@ struct ExportRun : DataModuleRun
         };
         window.shownRows = [this](ListId list) {
             const int count = list == ListId::SinglePlayer
-                                  ? int(dmod->lists().sprList().rows.size())
-                                  : int(dmod->lists().mprList().rows.size());
+                                  ? int(appRoot->lists().sprList().rows.size())
+                                  : int(appRoot->lists().mprList().rows.size());
             QList<int> rows;
             for (int row = count - 1; row >= 0; --row)
                 rows.append(row);
@@ -103,7 +103,7 @@ struct ExportRun : DataModuleRun
             if (user(options))
                 exportResult = run(options);
         };
-        dmod->exports().setWindow(window);
+        appRoot->exports().setWindow(window);
     }
 
     void selectSpr(const QStringList &files)
@@ -121,7 +121,7 @@ struct ExportRun : DataModuleRun
         view.selections.insert(int(ListId::Multiplayer), rows);
     }
     QString out(const QString &name) const { return dir.filePath(QStringLiteral("out/") + name); }
-    bool trigger(CommandId id) { return dmod->commands().trigger(id); }
+    bool trigger(CommandId id) { return appRoot->commands().trigger(id); }
 };
 
 // The "File" cells of a CSV file's data lines.
@@ -158,8 +158,8 @@ private Q_SLOTS:
 
 void TestExportCommands::commandsNeedTheWindow()
 {
-    DataModuleRun bare([](const QString &) {});
-    CommandTable &commands = bare.dmod->commands();
+    AppRootRun bare([](const QString &) {});
+    CommandTable &commands = bare.appRoot->commands();
     for (CommandId id : {CommandId::ActGridExportCSV, CommandId::ActGridExportHTML,
                          CommandId::ActGridExportXML, CommandId::ActGridExport}) {
         QVERIFY2(!commands.hasHandler(id), CommandTable::info(id).name);
@@ -171,7 +171,7 @@ void TestExportCommands::commandsNeedTheWindow()
     for (CommandId id :
          {CommandId::ActGridExportCSV, CommandId::ActGridExportHTML, CommandId::ActGridExportXML,
           CommandId::ActGridExport, CommandId::ActChartExportHTML})
-        QVERIFY2(run.dmod->commands().hasHandler(id), CommandTable::info(id).name);
+        QVERIFY2(run.appRoot->commands().hasHandler(id), CommandTable::info(id).name);
 }
 
 void TestExportCommands::singlePlayerCsvFollowsTheShownOrder_data()
@@ -205,7 +205,7 @@ void TestExportCommands::singlePlayerCsvFollowsTheShownOrder()
     QVERIFY(run.exportResult);
     // The shown order is the reverse of the core's, whatever order the scan gave.
     QStringList expected;
-    const std::vector<SprRow> &rows = run.dmod->lists().sprList().rows;
+    const std::vector<SprRow> &rows = run.appRoot->lists().sprList().rows;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (written.isEmpty() || written.contains(it->file))
             expected << it->file;
@@ -232,7 +232,7 @@ void TestExportCommands::multiplayerCsvWritesAndOpensPairs()
     QVERIFY(run.exportResult);
     // The shown order is the reverse of the core's, whatever order the scan gave.
     QStringList expected;
-    const std::vector<MprRow> &rows = run.dmod->lists().mprList().rows;
+    const std::vector<MprRow> &rows = run.appRoot->lists().mprList().rows;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const QString base = run.out(it->file.chopped(4));
         expected << base + QStringLiteral(".csv");
@@ -316,7 +316,7 @@ void TestExportCommands::chartPageRefersToItsPicture()
 {
     ExportRun run;
     run.view.levels.insert(int(MainTab::SinglePlayer), 1);
-    run.dmod->applyStartupEnabling();
+    run.appRoot->applyStartupEnabling();
     const QString target = run.dir.filePath(QStringLiteral("trends.html"));
     run.ui.scriptedFileNames.enqueue(target);
     QVERIFY(run.trigger(CommandId::ActChartExportHTML));
@@ -333,7 +333,7 @@ void TestExportCommands::chartExportOnlyOnChartLevels()
     for (MainTab tab : {MainTab::Ranks, MainTab::SinglePlayer}) {
         run.view.tab = tab;
         run.ui.scriptedFileNames.enqueue(run.dir.filePath(QStringLiteral("chart.html")));
-        run.dmod->exports().ActChartExportHTML();
+        run.appRoot->exports().actChartExportHTML();
         QVERIFY(!QFile::exists(run.dir.filePath(QStringLiteral("chart.html"))));
         QCOMPARE(run.ui.scriptedFileNames.size(), 1); // no dialog was shown
         run.ui.scriptedFileNames.clear();
@@ -353,7 +353,7 @@ void TestExportCommands::replayInfoPageAndTheQuestion()
     QFETCH(int, answer);
     QFETCH(bool, opened);
     ExportRun run;
-    run.dmod->replayInfo().ShowReplayInfo(run.sprRowOf(QStringLiteral("b.spr")), false);
+    run.appRoot->replayInfo().showReplayInfo(run.sprRowOf(QStringLiteral("b.spr")), false);
     run.ui.messages.clear();
     const QString target = run.dir.filePath(QStringLiteral("info.html"));
     run.ui.scriptedFileNames.enqueue(target);

@@ -1,4 +1,4 @@
-#include "DataModuleRun.h"
+#include "AppRootRun.h"
 #include "ReplayBuilder.h"
 #include "base/ports/ProgramLauncher.h"
 #include "settings/Settings.h"
@@ -35,11 +35,11 @@ struct LaunchRun
     FakeLauncher launcher;
     int quits = 0;
     QString runner;
-    std::unique_ptr<DataModuleRun> run;
+    std::unique_ptr<AppRootRun> run;
 
     LaunchRun()
     {
-        run = std::make_unique<DataModuleRun>(
+        run = std::make_unique<AppRootRun>(
             [](const QString &game) {
                 for (const char *version : {"0.6B", "0.5X", "0.7F"}) {
                     ReplayBuilder::spr()
@@ -70,7 +70,7 @@ struct LaunchRun
                               .arg(z, game)
                               .toUtf8());
             },
-            TDMod::StartOptions{{}, {}, {}, &launcher, [this] { ++quits; }});
+            AppRoot::StartOptions{{}, {}, {}, &launcher, [this] { ++quits; }});
         run->buildLists();
         // A runner of our own: the machine's Wine, if any, plays no part.
         runner = run->dir.filePath(QStringLiteral("fake-wine"));
@@ -80,7 +80,7 @@ struct LaunchRun
         settings().application.closeOnLaunch = false;
     }
 
-    Settings &settings() { return run->dmod->settings(); }
+    Settings &settings() { return run->appRoot->settings(); }
     void select(MainTab tab, const QString &file)
     {
         run->view.tab = tab;
@@ -90,7 +90,7 @@ struct LaunchRun
         run->view.selections.insert(int(list), {row});
         run->view.focused.insert(int(list), row);
     }
-    bool watch() { return run->dmod->commands().trigger(CommandId::ActReplayWatch); }
+    bool watch() { return run->appRoot->commands().trigger(CommandId::ActReplayWatch); }
 };
 
 } // namespace
@@ -220,7 +220,7 @@ void TestGameLaunchCommands::closeOnLaunch()
 void TestGameLaunchCommands::launchLFS()
 {
     LaunchRun run;
-    QVERIFY(run.run->dmod->commands().trigger(CommandId::ActFileLaunchLFS));
+    QVERIFY(run.run->appRoot->commands().trigger(CommandId::ActFileLaunchLFS));
     QCOMPARE(run.launcher.started.size(), 1);
     QCOMPARE(run.launcher.started.first().arguments,
              QStringList{run.run->game + QStringLiteral("LFS.exe")});
@@ -228,7 +228,7 @@ void TestGameLaunchCommands::launchLFS()
     QCOMPARE(run.launcher.started.first().workingFolder, run.run->game);
 
     QVERIFY(QFile::remove(run.run->game + QStringLiteral("LFS.exe")));
-    QVERIFY(run.run->dmod->commands().trigger(CommandId::ActFileLaunchLFS));
+    QVERIFY(run.run->appRoot->commands().trigger(CommandId::ActFileLaunchLFS));
     QCOMPARE(run.run->ui.messageTexts(), QStringList{"LFS binary not found."});
     QCOMPARE(run.launcher.started.size(), 1);
 }

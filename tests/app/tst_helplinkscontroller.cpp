@@ -120,7 +120,7 @@ void TestHelpLinksController::linkWithoutAddressIsNotOffered()
         QVERIFY(!commands.isEnabled(id));
         QVERIFY(!commands.trigger(id));
         // Reached without the table, it still does nothing.
-        controller.LaunchLink(id);
+        controller.launchLink(id);
     }
     QVERIFY(ui.opened.isEmpty());
     QVERIFY(ui.messages.isEmpty());

@@ -9,7 +9,7 @@
 #include "base/IniStore.h"
 #include "catalogue/SprRow.h"
 #include "commands/CommandTable.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/ReferenceData.h"
 #include "settings/Settings.h"
 
@@ -272,16 +272,16 @@ private slots:
             << "The list of your hotlaps was not updated: LFSWorld's answer holds no hotlap.";
         QTest::newRow("chart: more lines than any chart")
             << int(CommandId::ActRanksFilterGo)
-            << QByteArray("1 2 3 1000 0 a\n").repeated(KxLFSWorld::MaximumRecords + 1)
+            << QByteArray("1 2 3 1000 0 a\n").repeated(LFSWorldTables::MaximumRecords + 1)
             << int(Outcome::NotData) << chartTooLarge;
         QTest::newRow("chart: more bytes than any chart")
             << int(CommandId::ActRanksFilterGo)
-            << QByteArray("1 2 3 1000 0 a\n") + QByteArray(KxLFSWorld::MaximumAnswerBytes, ' ')
+            << QByteArray("1 2 3 1000 0 a\n") + QByteArray(LFSWorldTables::MaximumAnswerBytes, ' ')
             << int(Outcome::NotData) << chartTooLarge;
         QTest::newRow("mine: more bytes than any list")
             << int(CommandId::ActLFSWUpdateHL)
             << QByteArray("120027 000 XFG 15920 0 0 45310 1\n")
-                   .repeated(KxLFSWorld::MaximumAnswerBytes / 30)
+                   .repeated(LFSWorldTables::MaximumAnswerBytes / 30)
             << int(Outcome::NotData)
             << "The list of your hotlaps was not updated: LFSWorld's answer is larger than any "
                "list of your hotlaps (more than 50000 records or 4.00 MB).";
@@ -327,7 +327,7 @@ private slots:
     {
         Rig rig;
         QVERIFY(writeFile(rig.path(QStringLiteral("hlchart.dat")),
-                          Chart.repeated(KxLFSWorld::MaximumAnswerBytes / Chart.size() + 1)));
+                          Chart.repeated(LFSWorldTables::MaximumAnswerBytes / Chart.size() + 1)));
         QVERIFY(writeFile(rig.path(QStringLiteral("myhotlaps.dat")), MyHotlaps));
         QSignalSpy changed(rig.hotlaps.get(), &HotlapsController::chartChanged);
         rig.hotlaps->loadViews();

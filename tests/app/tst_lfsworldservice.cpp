@@ -7,7 +7,7 @@
 #include "base/IniStore.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "commands/CommandTable.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/ReferenceData.h"
 #include "settings/Settings.h"
 
@@ -87,9 +87,9 @@ struct Rig
             SprReferenceColumns columns(reference, path(QStringLiteral("carinfo.ini")),
                                         path(QStringLiteral("trackinfo.ini")));
             if (kind == LFSWRequest::WR)
-                columns.RefreshWRColumns(rows, iniWR);
+                columns.refreshWRColumns(rows, iniWR);
             else
-                columns.RefreshPBColumns(rows, iniPB);
+                columns.refreshPBColumns(rows, iniPB);
         });
     }
 
@@ -173,7 +173,7 @@ QStringList statusTextsWithin(const QString &prefix, qint64 from, qint64 to)
 {
     QStringList texts;
     for (qint64 t = from; t <= to; ++t)
-        texts.append(prefix + DisplayTexts::FormatUnixDate(t, true, false));
+        texts.append(prefix + DisplayTexts::formatUnixDate(t, true, false));
     return texts;
 }
 
@@ -339,14 +339,14 @@ private slots:
                                         "holds no personal best.";
         const QString tooLarge =
             QStringLiteral("were not updated: LFSWorld's answer is larger than any table of ");
-        QTest::newRow("too many records")
-            << false
-            << QByteArray("1 000 XFG 0 0 0 83456 0 n\n").repeated(KxLFSWorld::MaximumRecords + 1)
-            << "The world records " + tooLarge +
-                   "world records (more than 50000 records or "
-                   "4.00 MB).";
+        QTest::newRow("too many records") << false
+                                          << QByteArray("1 000 XFG 0 0 0 83456 0 n\n")
+                                                 .repeated(LFSWorldTables::MaximumRecords + 1)
+                                          << "The world records " + tooLarge +
+                                                 "world records (more than 50000 records or "
+                                                 "4.00 MB).";
         QTest::newRow("too many bytes")
-            << true << QByteArray(int(KxLFSWorld::MaximumAnswerBytes) + 1, '0')
+            << true << QByteArray(int(LFSWorldTables::MaximumAnswerBytes) + 1, '0')
             << "The personal bests " + tooLarge +
                    "personal bests (more than 50000 records or "
                    "4.00 MB).";
@@ -411,7 +411,7 @@ private slots:
         QTest::newRow("personal bests, compressed answer that does not unpack")
             << true << LoopbackHttpServer::compressed("000 XFG 61234 3\n")
             << "the server's compressed answer could not be unpacked"
-            << "Online PB Updated: " + DisplayTexts::FormatUnixDate(2000, true, false) +
+            << "Online PB Updated: " + DisplayTexts::formatUnixDate(2000, true, false) +
                    " (update failed)";
     }
 
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(rig.service->cooldownTimer(LFSWRequest::WR).interval(), 1000);
         for (int tick = 1; tick <= 4; ++tick) {
             rig.tick(LFSWRequest::WR);
-            rig.service->SetLFSWActionsEnabled(true); // refused while the cooldown runs
+            rig.service->setLFSWActionsEnabled(true); // refused while the cooldown runs
             QCOMPARE(rig.states(), QStringLiteral("00000"));
             QVERIFY(rig.service->cooldownTimer(LFSWRequest::WR).isActive());
         }
@@ -642,7 +642,7 @@ private slots:
         rig.view.carFilter = QStringLiteral("XFG");
         rig.view.trackFilter = track;
         rig.setStates(initial);
-        rig.service->SetLFSWActionsEnabled(enable);
+        rig.service->setLFSWActionsEnabled(enable);
         QTEST(rig.states(), "expected");
     }
 

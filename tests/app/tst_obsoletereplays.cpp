@@ -168,7 +168,7 @@ void TestObsoleteReplays::deleteRemovesObsoleteFilesAndRows()
                                                      // picked the files.
                                                      QVERIFY(grid.highlightObsoleteReplays);
                                                  }};
-    QVERIFY(ObsoleteReplays::DeleteObsoleteReplays(context, spr, mpr));
+    QVERIFY(ObsoleteReplays::deleteObsoleteReplays(context, spr, mpr));
 
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages.first().kind, MessageKind::Confirmation);
@@ -219,7 +219,7 @@ void TestObsoleteReplays::deleteNeedsYes()
     bool rebuilt = false;
     const ObsoleteReplays::DeleteContext context{ui, commands, grid, folder.game,
                                                  {}, {},       {},   [&] { rebuilt = true; }};
-    QVERIFY(!ObsoleteReplays::DeleteObsoleteReplays(context, spr, mpr));
+    QVERIFY(!ObsoleteReplays::deleteObsoleteReplays(context, spr, mpr));
     QVERIFY(folder.has(QStringLiteral("data/spr/a.spr")));
     QCOMPARE(spr.size(), size_t(1));
     QVERIFY(!rebuilt);

@@ -1,4 +1,4 @@
-#include "DataModuleRun.h"
+#include "AppRootRun.h"
 #include "ReplayBuilder.h"
 #include "app/GameFolderController.h"
 #include "app/PreferencesController.h"
@@ -7,7 +7,7 @@
 #include "commands/CommandTable.h"
 #include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
-#include "replay/TKxMD5.h"
+#include "replay/ReplayFingerprint.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -32,12 +32,12 @@ enum class Change
     RebuildThenNamesOnly, // two applies in one opening
 };
 
-struct Run : DataModuleRun
+struct Run : AppRootRun
 {
     QString otherGame;
 
-    explicit Run(TDMod::StartOptions options = {})
-        : DataModuleRun(
+    explicit Run(AppRoot::StartOptions options = {})
+        : AppRootRun(
               [](const QString &game) {
                   ReplayBuilder::spr()
                       .version("0.7F")
@@ -57,8 +57,8 @@ struct Run : DataModuleRun
                   caches.open();
                   ReferenceData reference;
                   QuietUserInterface quiet;
-                  TKxMD5 md5(quiet);
-                  KxLFS(reference, md5, caches, QString()).ReadMPRHeader(race, true);
+                  ReplayFingerprint md5(quiet);
+                  KxLFS(reference, md5, caches, QString()).readMPRHeader(race, true);
                   caches.close();
               },
               std::move(options))
@@ -68,18 +68,18 @@ struct Run : DataModuleRun
         buildLists();
     }
 
-    Settings &settings() { return dmod->settings(); }
-    PreferencesController &prefs() { return dmod->preferences(); }
+    Settings &settings() { return appRoot->settings(); }
+    PreferencesController &prefs() { return appRoot->preferences(); }
 
     // Opens the Preferences; the window applies each of the values in turn, then closes.
     void openAndApply(const QList<PrefsValues> &applies)
     {
         prefs().setShowWindow([this, applies] {
             for (const PrefsValues &values : applies)
-                prefs().ApplyPrefs(values);
+                prefs().applyPrefs(values);
         });
         ui.progressTexts.clear();
-        QVERIFY(dmod->commands().trigger(CommandId::ActPrefs));
+        QVERIFY(appRoot->commands().trigger(CommandId::ActPrefs));
     }
     bool listsRebuilt() const
     {
@@ -134,7 +134,7 @@ private Q_SLOTS:
         Run run;
         if (change == Change::StripCodesWithLocalNameOn)
             run.settings().display.useLocalPlrName = true;
-        const QString folderBefore = run.dmod->gameFolder().folder();
+        const QString folderBefore = run.appRoot->gameFolder().folder();
         QString folderAfter = folderBefore;
         PrefsValues values = run.prefs().values();
         QList<PrefsValues> applies;
@@ -185,12 +185,13 @@ private Q_SLOTS:
         if (change != Change::Nothing)
             applies.append(values);
 
-        QSignalSpy namesRefreshed(&run.dmod->lists(), &ListRebuildController::driverNamesRefreshed);
+        QSignalSpy namesRefreshed(&run.appRoot->lists(),
+                                  &ListRebuildController::driverNamesRefreshed);
         run.openAndApply(applies);
         QCOMPARE(run.prefs().resultCode(), code);
         QCOMPARE(run.listsRebuilt(), code == 1);
         QCOMPARE(namesRefreshed.size(), code == 5 ? 1 : 0);
-        QCOMPARE(run.dmod->gameFolder().folder(), folderAfter);
+        QCOMPARE(run.appRoot->gameFolder().folder(), folderAfter);
         QCOMPARE(run.settings().application.lfsRootPath, folderAfter);
         // A folder without the game is refused as at the first start, naming it.
         if (change == Change::GameFolderWithoutGame) {
@@ -229,12 +230,12 @@ private Q_SLOTS:
     void namesOnlyRefreshShowsThePlayerName()
     {
         Run run;
-        QCOMPARE(run.dmod->lists().sprList().rows.at(0).user, QStringLiteral("racer"));
+        QCOMPARE(run.appRoot->lists().sprList().rows.at(0).user, QStringLiteral("racer"));
         PrefsValues values = run.prefs().values();
         values.useLocalPlrName = true;
         values.stripPlrColourCodes = true;
         run.openAndApply({values});
-        QCOMPARE(run.dmod->lists().sprList().rows.at(0).user, QStringLiteral("Racer"));
+        QCOMPARE(run.appRoot->lists().sprList().rows.at(0).user, QStringLiteral("Racer"));
     }
 
     void appliedValuesStayAfterCancel()
@@ -250,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(run.settings().lfsWorld.username, QStringLiteral("Someone"));
         QCOMPARE(run.settings().lfsWorld.identKey, QStringLiteral("key123"));
         QCOMPARE(run.settings().grid.showLines, false);
-        QCOMPARE(run.dmod->commands().isChecked(CommandId::ActGridShowLines), false);
+        QCOMPARE(run.appRoot->commands().isChecked(CommandId::ActGridShowLines), false);
         QCOMPARE(run.settings().application.closeOnLaunch, false);
         QVERIFY(run.listsRebuilt());
     }
@@ -258,7 +259,7 @@ private Q_SLOTS:
     void identKeyIsNeverLogged()
     {
         const QString key = QStringLiteral("secret-ident-key-42");
-        TDMod::StartOptions options;
+        AppRoot::StartOptions options;
         options.arguments = {QStringLiteral("tarvane"), QStringLiteral("--debug")};
         Run run(std::move(options));
         PrefsValues values = run.prefs().values();
@@ -267,7 +268,7 @@ private Q_SLOTS:
         values.lfsRootPath = run.otherGame;
         run.openAndApply({values});
         QCOMPARE(run.settings().lfsWorld.identKey, key);
-        const QByteArray log = readAll(run.dmod->dataFolder() + QStringLiteral("LOG/debug.log"));
+        const QByteArray log = readAll(run.appRoot->dataFolder() + QStringLiteral("LOG/debug.log"));
         // The apply and the rebuild it asked for were logged, the key not.
         QVERIFY(log.contains("LFSRootPath set to"));
         QVERIFY(log.contains("Building SPR list"));
@@ -285,7 +286,7 @@ private Q_SLOTS:
         run.openAndApply({values});
         QCOMPARE(run.settings().lfsWorld.username, QString());
         QCOMPARE(run.settings().chartTrends.calculateOnlyMe, false);
-        QCOMPARE(run.dmod->commands().isChecked(CommandId::ActChartCalculateOnlyMe), false);
+        QCOMPARE(run.appRoot->commands().isChecked(CommandId::ActChartCalculateOnlyMe), false);
     }
 
     void compressionLevel_data()
@@ -325,7 +326,7 @@ private Q_SLOTS:
                               {QStringLiteral("0.6B"), QStringLiteral("/games/b/LFS.exe")}};
         run.openAndApply({values});
 
-        const QString file = run.dmod->dataFolder() + QStringLiteral("LFSExes.ini");
+        const QString file = run.appRoot->dataFolder() + QStringLiteral("LFSExes.ini");
         QCOMPARE(readAll(file), QByteArray("[Executables]\n0.7F=/games/f/LFS.exe\n"
                                            "0.6B=/games/b/LFS.exe\n"));
         // Shown in the order of versions.
@@ -339,7 +340,7 @@ private Q_SLOTS:
     {
         Run run;
         // Something that is no file stands where the table goes.
-        const QString file = run.dmod->dataFolder() + QStringLiteral("LFSExes.ini");
+        const QString file = run.appRoot->dataFolder() + QStringLiteral("LFSExes.ini");
         QVERIFY(QDir().mkpath(file));
         PrefsValues values = run.prefs().values();
         values.executables = {{QStringLiteral("0.7F"), QStringLiteral("/games/f/LFS.exe")}};
@@ -374,9 +375,9 @@ private Q_SLOTS:
                  QStringLiteral("Do you really wish to clear the replay cache?"));
         QCOMPARE(run.prefs().cacheHasRecords(kind), answer != 0);
         // The lists stay as built; the next scan fills the cache again.
-        QCOMPARE(run.dmod->lists().sprList().rows.size(), size_t(1));
+        QCOMPARE(run.appRoot->lists().sprList().rows.size(), size_t(1));
         if (kind == CacheKind::SinglePlayer) {
-            run.dmod->lists().RebuildAllLists();
+            run.appRoot->lists().rebuildAllLists();
             QVERIFY(run.prefs().cacheHasRecords(kind));
         }
     }
@@ -410,7 +411,7 @@ private Q_SLOTS:
         Run run;
         const QStringList found{createGameFolder(run.dir.filePath(QStringLiteral("found1"))),
                                 createGameFolder(run.dir.filePath(QStringLiteral("found2")))};
-        GameFolderController &gameFolder = run.dmod->gameFolder();
+        GameFolderController &gameFolder = run.appRoot->gameFolder();
         const QString before = gameFolder.folder();
         gameFolder.setDetector([found] { return found; });
         detectGameFolders(gameFolder);

@@ -2,9 +2,9 @@
 #include "FakeViewState.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
+#include "app/AppRoot.h"
 #include "app/ListRebuildController.h"
 #include "app/ReplayReferenceController.h"
-#include "app/TDMod.h"
 #include "base/IniStore.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ struct Run
     QString appData;
     FakeUserInterface ui;
     FakeViewState view;
-    std::unique_ptr<TDMod> dmod;
+    std::unique_ptr<AppRoot> appRoot;
     QList<QPair<Subject, QString>> shown; // each window opened: subject and code
 
     Run()
@@ -81,21 +81,21 @@ struct Run
         ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
         ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
         ini.save();
-        dmod = std::make_unique<TDMod>(
+        appRoot = std::make_unique<AppRoot>(
             ui, view,
-            TDMod::StartOptions{{QStringLiteral("tarvane"), QStringLiteral("--debug")},
-                                QStringLiteral(TARVANE_BINARY_DIR),
-                                appData});
-        dmod->DataModuleCreate();
-        dmod->TimerInitScan().stop();
-        dmod->replayReference().setShowSheet(
+            AppRoot::StartOptions{{QStringLiteral("tarvane"), QStringLiteral("--debug")},
+                                  QStringLiteral(TARVANE_BINARY_DIR),
+                                  appData});
+        appRoot->startUp();
+        appRoot->timerInitScan().stop();
+        appRoot->replayReference().setShowSheet(
             [this](Subject subject, const QString &code, const ReferenceSheet &) {
                 shown.append({subject, code});
             });
-        dmod->lists().RebuildAllLists();
+        appRoot->lists().rebuildAllLists();
         ui.messages.clear();
     }
-    ~Run() { dmod->DataModuleDestroy(); }
+    ~Run() { appRoot->shutDown(); }
 
     QString log() const
     {
@@ -103,7 +103,7 @@ struct Run
     }
     int sprRow(const QString &file) const
     {
-        const std::vector<SprRow> &rows = dmod->lists().sprList().rows;
+        const std::vector<SprRow> &rows = appRoot->lists().sprList().rows;
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].file == file)
                 return int(i);
@@ -113,7 +113,8 @@ struct Run
     // The result row of the driver, in the race's result order.
     int resultRow(const QString &username) const
     {
-        const std::vector<MprResultRow> &rows = dmod->lists().mprList().rows.at(0).results.rows();
+        const std::vector<MprResultRow> &rows =
+            appRoot->lists().mprList().rows.at(0).results.rows();
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].username == username)
                 return int(i);
@@ -144,15 +145,16 @@ void TestReferenceInfo::commandsNeedTheirWindows()
     QTemporaryDir appData;
     FakeUserInterface ui;
     FakeViewState view;
-    TDMod dmod(ui, view,
-               {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData.path()});
-    dmod.DataModuleCreate();
-    QVERIFY(!dmod.commands().isEnabled(CommandId::ActReplayCarInfo));
-    QVERIFY(!dmod.commands().isEnabled(CommandId::ActReplayTrackInfo));
-    dmod.replayReference().setShowSheet([](Subject, const QString &, const ReferenceSheet &) {});
-    QVERIFY(dmod.commands().isEnabled(CommandId::ActReplayCarInfo));
-    QVERIFY(dmod.commands().isEnabled(CommandId::ActReplayTrackInfo));
-    dmod.DataModuleDestroy();
+    AppRoot appRoot(
+        ui, view,
+        {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData.path()});
+    appRoot.startUp();
+    QVERIFY(!appRoot.commands().isEnabled(CommandId::ActReplayCarInfo));
+    QVERIFY(!appRoot.commands().isEnabled(CommandId::ActReplayTrackInfo));
+    appRoot.replayReference().setShowSheet([](Subject, const QString &, const ReferenceSheet &) {});
+    QVERIFY(appRoot.commands().isEnabled(CommandId::ActReplayCarInfo));
+    QVERIFY(appRoot.commands().isEnabled(CommandId::ActReplayTrackInfo));
+    appRoot.shutDown();
 }
 
 void TestReferenceInfo::rowChoice_data()
@@ -200,7 +202,7 @@ void TestReferenceInfo::rowChoice()
     QFETCH(QString, car);
     QFETCH(QString, track);
     Run run;
-    QCOMPARE(run.dmod->lists().mprList().rows.size(), size_t(1));
+    QCOMPARE(run.appRoot->lists().mprList().rows.size(), size_t(1));
     run.view.tab = MainTab(tab);
     if (resultsFocused)
         run.view.focusedLists.insert(tab, ListId::MultiplayerResults);
@@ -216,7 +218,7 @@ void TestReferenceInfo::rowChoice()
           std::tuple{CommandId::ActReplayTrackInfo, Subject::Track, track}}) {
         run.shown.clear();
         run.ui.messages.clear();
-        QVERIFY(run.dmod->commands().trigger(id));
+        QVERIFY(run.appRoot->commands().trigger(id));
         if (expected.endsWith(QLatin1Char('.'))) {
             QCOMPARE(run.ui.messageTexts(), QStringList{expected});
             QVERIFY(run.shown.isEmpty());
@@ -238,18 +240,18 @@ void TestReferenceInfo::unknownNamesAreReported()
 {
     Run run;
     run.focus(ListId::SinglePlayer, run.sprRow(QStringLiteral("mystery.spr")));
-    QVERIFY(run.dmod->commands().trigger(CommandId::ActReplayCarInfo));
+    QVERIFY(run.appRoot->commands().trigger(CommandId::ActReplayCarInfo));
     QCOMPARE(run.ui.messageTexts(), QStringList{"Unknown car."});
     QVERIFY(
         run.log().contains(QStringLiteral("DMod : CAR_INFO>Could not load car info: Unknown car")));
     // The reversed track is known by its own code.
-    QVERIFY(run.dmod->commands().trigger(CommandId::ActReplayTrackInfo));
+    QVERIFY(run.appRoot->commands().trigger(CommandId::ActReplayTrackInfo));
     QTRY_COMPARE(run.shown.size(), 1);
     QCOMPARE(run.shown[0].second, QStringLiteral("FE1R"));
 
     run.ui.messages.clear();
     run.focus(ListId::SinglePlayer, run.sprRow(QStringLiteral("nowhere.spr")));
-    QVERIFY(run.dmod->commands().trigger(CommandId::ActReplayTrackInfo));
+    QVERIFY(run.appRoot->commands().trigger(CommandId::ActReplayTrackInfo));
     QCOMPARE(run.ui.messageTexts(), QStringList{"Unknown track."});
     QVERIFY(run.log().contains(
         QStringLiteral("DMod : TRACK_INFO>Could not load track info: Unknown track")));

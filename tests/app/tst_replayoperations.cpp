@@ -1,11 +1,11 @@
-#include "DataModuleRun.h"
+#include "AppRootRun.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
+#include "app/AppRoot.h"
 #include "app/ListRebuildController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
-#include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "ops/NotesTable.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 // A data module over a game folder of three single-player replays with their lists built: the
 // replay commands run without a window, the notes and rename windows answered from a script.
-struct Run : DataModuleRun
+struct Run : AppRootRun
 {
     QString spr;
     QStringList notesShown;   // the note each notes window opened with
@@ -31,7 +31,7 @@ struct Run : DataModuleRun
     QList<QPair<ReplayFilesController::RenameStep, QString>> renameAnswers;
 
     Run()
-        : DataModuleRun([](const QString &game) {
+        : AppRootRun([](const QString &game) {
               int lap = 0;
               for (const char *name : {"one", "two", "three"}) {
                   ReplayBuilder::spr()
@@ -45,15 +45,15 @@ struct Run : DataModuleRun
           })
     {
         spr = game + QStringLiteral("data/spr/");
-        dmod->replayNotes().setEditNote(
+        appRoot->replayNotes().setEditNote(
             [this](const QString &note, const ReplayNotesController::SaveNote &save) {
                 notesShown << note;
                 const QString text = notesToWrite.isEmpty() ? QString() : notesToWrite.takeFirst();
                 return !text.isEmpty() && save(text);
             });
-        dmod->replayFiles().setAskRename([this](const QString &file, int,
-                                                const ReplayFilesController::Rename &rename,
-                                                QString *newName) {
+        appRoot->replayFiles().setAskRename([this](const QString &file, int,
+                                                   const ReplayFilesController::Rename &rename,
+                                                   QString *newName) {
             renameOffered << file;
             const auto answer = renameAnswers.takeFirst();
             if (answer.first != ReplayFilesController::RenameStep::Renamed)
@@ -66,7 +66,7 @@ struct Run : DataModuleRun
         buildLists();
     }
 
-    const std::vector<SprRow> &rows() const { return dmod->lists().sprList().rows; }
+    const std::vector<SprRow> &rows() const { return appRoot->lists().sprList().rows; }
     int rowOf(const QString &file) const { return sprRowOf(file); }
     void select(const QStringList &files)
     {
@@ -76,7 +76,7 @@ struct Run : DataModuleRun
         view.selections.insert(int(ListId::SinglePlayer), indexes);
         view.focused.insert(int(ListId::SinglePlayer), indexes.isEmpty() ? -1 : indexes.first());
     }
-    bool trigger(CommandId id) { return dmod->commands().trigger(id); }
+    bool trigger(CommandId id) { return appRoot->commands().trigger(id); }
     bool hasNote(const QString &file) const { return rows()[size_t(rowOf(file))].notes; }
     QString md5Of(const QString &file) const { return rows()[size_t(rowOf(file))].md5; }
     QString notesFile() const
@@ -132,7 +132,7 @@ void TestReplayOperations::notesRefuseAnUnclearSelection()
 void TestReplayOperations::noteIsWrittenShownAndRemoved()
 {
     Run run;
-    CommandTable &commands = run.dmod->commands();
+    CommandTable &commands = run.appRoot->commands();
     run.select({QStringLiteral("two.spr")});
     run.notesToWrite = {QStringLiteral("  brake later \n"), QString()};
     QVERIFY(run.trigger(CommandId::ActReplayNotes));
@@ -143,7 +143,7 @@ void TestReplayOperations::noteIsWrittenShownAndRemoved()
     QCOMPARE(run.notesShown, (QStringList{QString(), QStringLiteral("brake later")}));
 
     // A rebuild finds the note again by the file's contents.
-    run.dmod->lists().RebuildAllLists();
+    run.appRoot->lists().rebuildAllLists();
     QVERIFY(run.hasNote(QStringLiteral("two.spr")));
     QVERIFY(!run.hasNote(QStringLiteral("one.spr")));
 
@@ -156,7 +156,7 @@ void TestReplayOperations::noteIsWrittenShownAndRemoved()
     run.ui.scriptedTaskAnswers.enqueue(0); // Yes
     QVERIFY(run.trigger(CommandId::ActRemoveReplayNotes));
     QVERIFY(!run.hasNote(QStringLiteral("two.spr")));
-    run.dmod->lists().RebuildAllLists();
+    run.appRoot->lists().rebuildAllLists();
     QVERIFY(!run.hasNote(QStringLiteral("two.spr")));
 }
 
@@ -170,7 +170,7 @@ void TestReplayOperations::deleteRemovesRowsAndTheirNotes()
     }
     run.select({QStringLiteral("three.spr"), QStringLiteral("one.spr")});
     run.ui.scriptedAnswers.enqueue(MessageButton::Yes);
-    QSignalSpy rebuilt(&run.dmod->lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy rebuilt(&run.appRoot->lists(), &ListRebuildController::sprListRebuilt);
     QVERIFY(run.trigger(CommandId::ActReplayDelete));
     QCOMPARE(run.rows().size(), size_t(1));
     QCOMPARE(run.rows().front().file, QStringLiteral("two.spr"));
@@ -185,7 +185,7 @@ void TestReplayOperations::deleteRemovesRowsAndTheirNotes()
         .bestLap(1)
         .split(1, 1, 30, 0, 0)
         .write(run.spr + QStringLiteral("one again.spr"));
-    run.dmod->lists().RebuildAllLists();
+    run.appRoot->lists().rebuildAllLists();
     QVERIFY(!run.hasNote(QStringLiteral("one again.spr")));
 }
 
@@ -214,7 +214,7 @@ void TestReplayOperations::renameWalk()
     run.notesToWrite = {QStringLiteral("kept through the rename")};
     QVERIFY(run.trigger(CommandId::ActReplayNotes));
 
-    run.dmod->commands().setEnabled(CommandId::ActReplayRename, true);
+    run.appRoot->commands().setEnabled(CommandId::ActReplayRename, true);
     run.select({QStringLiteral("one.spr"), QStringLiteral("two.spr"), QStringLiteral("three.spr")});
     for (int i = 0; i < steps.size(); ++i)
         run.renameAnswers.append({ReplayFilesController::RenameStep(steps.at(i)),
@@ -229,7 +229,7 @@ void TestReplayOperations::renameWalk()
     QCOMPARE(shown, files);
     QCOMPARE(QDir(run.spr).entryList(QDir::Files), files);
     QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
-    run.dmod->lists().RebuildAllLists();
+    run.appRoot->lists().rebuildAllLists();
     QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
 }
 
@@ -237,14 +237,14 @@ void TestReplayOperations::renameOverAListedReplay()
 {
     using S = ReplayFilesController::RenameStep;
     Run run;
-    run.dmod->commands().setEnabled(CommandId::ActReplayRename, true);
+    run.appRoot->commands().setEnabled(CommandId::ActReplayRename, true);
     // The replaced row lies before the next one of the walk, whose place moves up.
     QVERIFY(run.rowOf(QStringLiteral("one.spr")) < run.rowOf(QStringLiteral("two.spr")));
     run.select({QStringLiteral("three.spr"), QStringLiteral("two.spr")});
     run.renameAnswers = {{S::Renamed, QStringLiteral("one.spr")},
                          {S::Renamed, QStringLiteral("new two.spr")}};
     run.ui.scriptedAnswers.enqueue(MessageButton::Yes);
-    QSignalSpy changed(&run.dmod->lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy changed(&run.appRoot->lists(), &ListRebuildController::sprListRebuilt);
     QVERIFY(run.trigger(CommandId::ActReplayRename));
     QVERIFY(run.ui.messages.first().text.startsWith(
         QStringLiteral("Filename already exists. Overwrite?")));
@@ -264,11 +264,11 @@ void TestReplayOperations::renameOverAListedReplay()
 void TestReplayOperations::replayInfo()
 {
     Run run;
-    QSignalSpy ready(&run.dmod->replayInfo(), &ReplayInfoController::replayInfoReady);
+    QSignalSpy ready(&run.appRoot->replayInfo(), &ReplayInfoController::replayInfoReady);
     run.select({QStringLiteral("two.spr")});
     run.notesToWrite = {QStringLiteral("a note")};
     QVERIFY(run.trigger(CommandId::ActReplayNotes));
-    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
+    run.appRoot->replayInfo().showReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
     QCOMPARE(ready.count(), 1);
     const auto rows = ready.first().at(0).value<QList<ReplayInfo::Row>>();
     QCOMPARE(rows.at(1).value, run.spr + QStringLiteral("two.spr"));
@@ -276,7 +276,7 @@ void TestReplayOperations::replayInfo()
     QCOMPARE(ready.first().at(1).toBool(), true);
 
     QVERIFY(QFile::remove(run.spr + QStringLiteral("one.spr")));
-    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
+    run.appRoot->replayInfo().showReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(run.ui.messageTexts().last(), QStringLiteral("Could not obtain replay information."));
 }
@@ -284,11 +284,11 @@ void TestReplayOperations::replayInfo()
 void TestReplayOperations::infoPanelFollowsNotesWrittenAndRemoved()
 {
     Run run;
-    QSignalSpy refreshed(&run.dmod->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
+    QSignalSpy refreshed(&run.appRoot->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
     const auto shownNote = [&refreshed] {
         return refreshed.last().at(0).value<QList<ReplayInfo::Row>>().last().value;
     };
-    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
+    run.appRoot->replayInfo().showReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
     run.select({QStringLiteral("two.spr")});
     run.notesToWrite = {QStringLiteral("brake later")};
     QVERIFY(run.trigger(CommandId::ActReplayNotes));
@@ -307,8 +307,8 @@ void TestReplayOperations::notesOfAnotherProgramAreFollowed()
     run.select({QStringLiteral("two.spr")});
     run.notesToWrite = {QStringLiteral("from the window")};
     QVERIFY(run.trigger(CommandId::ActReplayNotes));
-    QSignalSpy refreshed(&run.dmod->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
-    run.dmod->replayInfo().ShowReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
+    QSignalSpy refreshed(&run.appRoot->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
+    run.appRoot->replayInfo().showReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
 
     NotesTable commandLine(run.notesFile());
     QVERIFY(commandLine.open());

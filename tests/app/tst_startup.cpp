@@ -2,9 +2,9 @@
 #include "FakeViewState.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
+#include "app/AppRoot.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
-#include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "replay/ReplayCacheStore.h"
 
@@ -21,11 +21,11 @@ struct Run
 {
     FakeUserInterface ui;
     FakeViewState view;
-    TDMod dmod;
+    AppRoot appRoot;
     Run(const QString &appData, const QStringList &arguments = {QStringLiteral("tarvane")})
-        : dmod(ui, view, {arguments, QStringLiteral(TARVANE_BINARY_DIR), appData})
+        : appRoot(ui, view, {arguments, QStringLiteral(TARVANE_BINARY_DIR), appData})
     {
-        dmod.DataModuleCreate();
+        appRoot.startUp();
     }
 };
 
@@ -44,9 +44,9 @@ QString makeGameFolder(const QTemporaryDir &dir, bool withExe)
 }
 
 // The rows of the single-player cache as the file holds them now.
-int cachedSprRows(const TDMod &dmod)
+int cachedSprRows(const AppRoot &appRoot)
 {
-    ReplayCacheStore store(dmod.dataFolder() + QStringLiteral("DB/"));
+    ReplayCacheStore store(appRoot.dataFolder() + QStringLiteral("DB/"));
     store.open();
     return store.table(CacheKind::SinglePlayer).rowCount();
 }
@@ -88,17 +88,17 @@ void TestStartup::firstRunCreatesFoldersAndTables()
     QTemporaryDir appData;
     {
         Run run(appData.path());
-        const QString data = run.dmod.dataFolder();
+        const QString data = run.appRoot.dataFolder();
         QCOMPARE(data, appData.path() + QStringLiteral("/.vnk/Tarvane/"));
         for (const char *path :
              {"DB", "LOG", "DB/SPRCache.dat", "DB/MPRCache.dat", "DB/MPRResultsCache.dat"})
             QVERIFY2(QFileInfo::exists(data + QLatin1String(path)), path);
         QVERIFY(!QFileInfo::exists(data + QStringLiteral("LOG/debug.log")));
-        QVERIFY(!run.dmod.TimerInitScan().isActive());
+        QVERIFY(!run.appRoot.timerInitScan().isActive());
         QCOMPARE(run.ui.statusText(StatusPanel::WorldRecords), QStringLiteral("WR Updated: Never"));
         QCOMPARE(run.ui.statusText(StatusPanel::PersonalBests),
                  QStringLiteral("Online PB Updated: Never"));
-        QVERIFY(run.dmod.DataModuleDestroy());
+        QVERIFY(run.appRoot.shutDown());
     }
     IniStore ini(appData.path() + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
     QVERIFY(ini.load());
@@ -112,8 +112,8 @@ void TestStartup::debugLogHoldsOnlyThisRun()
     const QStringList debug = {QStringLiteral("tarvane"), QStringLiteral("--debug")};
     for (int i = 0; i < 2; ++i) {
         Run run(appData.path(), debug);
-        run.dmod.WriteDebugLog(QStringLiteral(" : TEST"), QStringLiteral("run %1").arg(i));
-        QVERIFY(run.dmod.DataModuleDestroy());
+        run.appRoot.writeDebugLog(QStringLiteral(" : TEST"), QStringLiteral("run %1").arg(i));
+        QVERIFY(run.appRoot.shutDown());
     }
     QFile log(appData.path() + QStringLiteral("/.vnk/Tarvane/LOG/debug.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -130,33 +130,33 @@ void TestStartup::firstScanRunsOnceOnTheFiftiethTick()
     const QString game = makeGameFolder(dir, true);
     storeGameFolder(dir.filePath(QStringLiteral("config")), game);
     Run run(dir.filePath(QStringLiteral("config")));
-    QCOMPARE(run.dmod.gameFolder().folder(), game);
-    QVERIFY(run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
+    QCOMPARE(run.appRoot.gameFolder().folder(), game);
+    QVERIFY(run.appRoot.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
     QVERIFY(run.ui.panelVisible);
     QCOMPARE(run.ui.progressMaximum, 2);
-    QVERIFY(run.dmod.TimerInitScan().isActive());
-    QCOMPARE(run.dmod.TimerInitScan().interval(), 1);
+    QVERIFY(run.appRoot.timerInitScan().isActive());
+    QCOMPARE(run.appRoot.timerInitScan().interval(), 1);
 
-    QSignalSpy scans(&run.dmod.lists(), &ListRebuildController::sprListRebuilt);
-    run.dmod.TimerInitScan().stop(); // ticks are driven by hand
+    QSignalSpy scans(&run.appRoot.lists(), &ListRebuildController::sprListRebuilt);
+    run.appRoot.timerInitScan().stop(); // ticks are driven by hand
     for (int tick = 1; tick < 50; ++tick)
-        run.dmod.TimerInitScanTimer();
+        run.appRoot.timerInitScanTimer();
     QCOMPARE(scans.count(), 0);
-    run.dmod.TimerInitScanTimer();
+    run.appRoot.timerInitScanTimer();
     QCOMPARE(scans.count(), 1);
-    QCOMPARE(run.dmod.lists().SPRFiles().size(), 1);
-    QCOMPARE(run.dmod.lists().mprRecords().size(), 1);
-    QCOMPARE(run.dmod.lists().sprList().rows.size(), size_t(1));
-    QCOMPARE(run.dmod.lists().sprList().rows.front().blt, QStringLiteral("1:30.000"));
-    QCOMPARE(run.dmod.lists().mprList().rows.size(), size_t(1)); // a race without finishers
+    QCOMPARE(run.appRoot.lists().SPRFiles().size(), 1);
+    QCOMPARE(run.appRoot.lists().mprRecords().size(), 1);
+    QCOMPARE(run.appRoot.lists().sprList().rows.size(), size_t(1));
+    QCOMPARE(run.appRoot.lists().sprList().rows.front().blt, QStringLiteral("1:30.000"));
+    QCOMPARE(run.appRoot.lists().mprList().rows.size(), size_t(1)); // a race without finishers
     QCOMPARE(run.ui.statusText(StatusPanel::ReplayCounts),
              QStringLiteral("Replays: 2, (SPR: 1, MPR: 1)"));
     QVERIFY(!run.ui.panelVisible);
     QCOMPARE(run.ui.busyDepth, 0);
     for (int tick = 0; tick < 100; ++tick)
-        run.dmod.TimerInitScanTimer();
+        run.appRoot.timerInitScanTimer();
     QCOMPARE(scans.count(), 1);
-    QVERIFY(run.dmod.DataModuleDestroy());
+    QVERIFY(run.appRoot.shutDown());
 }
 
 void TestStartup::gameFolderWithoutExeIsNotScanned()
@@ -167,11 +167,11 @@ void TestStartup::gameFolderWithoutExeIsNotScanned()
     storeGameFolder(appData, game);
     {
         Run run(appData);
-        QVERIFY(run.dmod.gameFolder().folder().isEmpty());
-        QVERIFY(!run.dmod.TimerInitScan().isActive());
+        QVERIFY(run.appRoot.gameFolder().folder().isEmpty());
+        QVERIFY(!run.appRoot.timerInitScan().isActive());
         QVERIFY(run.ui.progressTexts.isEmpty());
-        QVERIFY(!run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
-        QVERIFY(run.dmod.DataModuleDestroy());
+        QVERIFY(!run.appRoot.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
+        QVERIFY(run.appRoot.shutDown());
     }
     IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
     QVERIFY(ini.load());
@@ -187,22 +187,22 @@ void TestStartup::cacheSwitchDecidesWhatTheRebuildStores()
     storeGameFolder(appData, game);
     {
         Run run(appData);
-        CommandTable &commands = run.dmod.commands();
+        CommandTable &commands = run.appRoot.commands();
         QVERIFY(commands.isChecked(CommandId::ActReplayCacheSPRFiles));
         QVERIFY(commands.trigger(CommandId::ActReplayCacheSPRFiles));
-        QVERIFY(!run.dmod.settings().application.cacheSPRFiles);
-        run.dmod.lists().RebuildSPRList();
-        QCOMPARE(run.dmod.lists().sprList().rows.size(), size_t(1));
-        QCOMPARE(cachedSprRows(run.dmod), 0);
+        QVERIFY(!run.appRoot.settings().application.cacheSPRFiles);
+        run.appRoot.lists().rebuildSPRList();
+        QCOMPARE(run.appRoot.lists().sprList().rows.size(), size_t(1));
+        QCOMPARE(cachedSprRows(run.appRoot), 0);
 
         QVERIFY(commands.trigger(CommandId::ActReplayCacheSPRFiles));
         QVERIFY(commands.trigger(CommandId::ActReplayRebuildSPRList));
-        QCOMPARE(cachedSprRows(run.dmod), 1);
+        QCOMPARE(cachedSprRows(run.appRoot), 1);
         QCOMPARE(run.ui.busyDepth, 0);
         QVERIFY(run.ui.progressTexts.contains(QStringLiteral("Building SPR list. Please wait...")));
         // The multiplayer switch is kept and written back.
         QVERIFY(commands.trigger(CommandId::ActReplayCacheMPRFiles));
-        QVERIFY(run.dmod.DataModuleDestroy());
+        QVERIFY(run.appRoot.shutDown());
     }
     IniStore ini(appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
     QVERIFY(ini.load());
@@ -233,10 +233,10 @@ void TestStartup::unreadableCacheIsToldOnce()
     QCOMPARE(aside.size(), 1);
     QVERIFY2(run.ui.messages.at(0).text.contains(db + aside.first()),
              qPrintable(run.ui.messages.at(0).text));
-    run.dmod.lists().RebuildAllLists();
+    run.appRoot.lists().rebuildAllLists();
     QCOMPARE(run.ui.messages.size(), 1);
-    QCOMPARE(cachedSprRows(run.dmod), 1);
-    run.dmod.DataModuleDestroy();
+    QCOMPARE(cachedSprRows(run.appRoot), 1);
+    run.appRoot.shutDown();
 }
 
 void TestStartup::skippedReplayIsNamed()
@@ -248,8 +248,8 @@ void TestStartup::skippedReplayIsNamed()
     const QString appData = dir.filePath(QStringLiteral("config"));
     storeGameFolder(appData, game);
     Run run(appData);
-    run.dmod.lists().RebuildSPRList();
-    QCOMPARE(run.dmod.lists().sprList().rows.size(), size_t(1));
+    run.appRoot.lists().rebuildSPRList();
+    QCOMPARE(run.appRoot.lists().sprList().rows.size(), size_t(1));
     // One message for the folder, naming each file.
     QCOMPARE(run.ui.messages.size(), 1);
     const QString text = run.ui.messages.first().text;
@@ -257,7 +257,7 @@ void TestStartup::skippedReplayIsNamed()
              qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("\ntwo\uFFFDlines.spr")));
     QVERIFY(text.contains(QStringLiteral("\nthree\uFFFDmore\uFFFDlines.spr")));
-    run.dmod.DataModuleDestroy();
+    run.appRoot.shutDown();
 }
 
 void TestStartup::chosenGameFolderMustHoldTheGame()
@@ -270,43 +270,43 @@ void TestStartup::chosenGameFolderMustHoldTheGame()
     QVERIFY(QDir().mkpath(appData));
     {
         Run run(appData);
-        QVERIFY(run.dmod.gameFolder().folder().isEmpty());
-        QSignalSpy rebuilt(&run.dmod.lists(), &ListRebuildController::sprListRebuilt);
-        QSignalSpy changed(&run.dmod.gameFolder(), &GameFolderController::folderChanged);
+        QVERIFY(run.appRoot.gameFolder().folder().isEmpty());
+        QSignalSpy rebuilt(&run.appRoot.lists(), &ListRebuildController::sprListRebuilt);
+        QSignalSpy changed(&run.appRoot.gameFolder(), &GameFolderController::folderChanged);
 
         // Cancelled: nothing said, nothing changed.
-        QVERIFY(!run.dmod.gameFolder().chooseFolder());
+        QVERIFY(!run.appRoot.gameFolder().chooseFolder());
         QVERIFY(run.ui.messages.isEmpty());
 
         run.ui.scriptedFileNames.enqueue(notGame);
-        QVERIFY(!run.dmod.gameFolder().chooseFolder());
+        QVERIFY(!run.appRoot.gameFolder().chooseFolder());
         QCOMPARE(run.ui.messages.size(), 1);
         QCOMPARE(run.ui.messages.first().kind, MessageKind::Warning);
         QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(notGame)));
         QVERIFY(run.ui.messages.first().text.contains(QStringLiteral("LFS.exe")));
-        QVERIFY(run.dmod.gameFolder().folder().isEmpty());
-        QVERIFY(run.dmod.settings().application.lfsRootPath.isEmpty());
+        QVERIFY(run.appRoot.gameFolder().folder().isEmpty());
+        QVERIFY(run.appRoot.settings().application.lfsRootPath.isEmpty());
         QCOMPARE(rebuilt.count(), 0);
         QCOMPARE(changed.count(), 0);
 
         // Picked without the closing separator, as folder dialogs give it.
         run.ui.scriptedFileNames.enqueue(game.chopped(1));
-        QVERIFY(run.dmod.gameFolder().chooseFolder());
-        QCOMPARE(run.dmod.gameFolder().folder(), game);
-        QCOMPARE(run.dmod.settings().application.lfsRootPath, game);
-        QVERIFY(run.dmod.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
+        QVERIFY(run.appRoot.gameFolder().chooseFolder());
+        QCOMPARE(run.appRoot.gameFolder().folder(), game);
+        QCOMPARE(run.appRoot.settings().application.lfsRootPath, game);
+        QVERIFY(run.appRoot.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(rebuilt.count(), 1);
-        QCOMPARE(run.dmod.lists().sprList().rows.size(), size_t(1));
-        QCOMPARE(run.dmod.lists().mprList().rows.size(), size_t(1));
+        QCOMPARE(run.appRoot.lists().sprList().rows.size(), size_t(1));
+        QCOMPARE(run.appRoot.lists().mprList().rows.size(), size_t(1));
         QCOMPARE(run.ui.busyDepth, 0);
-        run.dmod.DataModuleDestroy();
+        run.appRoot.shutDown();
     }
     // The next run starts from it.
     Run run(appData);
-    QCOMPARE(run.dmod.gameFolder().folder(), game);
-    QVERIFY(run.dmod.TimerInitScan().isActive());
-    run.dmod.DataModuleDestroy();
+    QCOMPARE(run.appRoot.gameFolder().folder(), game);
+    QVERIFY(run.appRoot.timerInitScan().isActive());
+    run.appRoot.shutDown();
 }
 
 namespace {
@@ -325,7 +325,7 @@ void TestStartup::updatingDataFileLoggedOnlyOnReset()
     QTemporaryDir appData;
     for (const bool firstRun : {true, false}) {
         Run run(appData.path(), DebugRun);
-        QVERIFY(run.dmod.DataModuleDestroy());
+        QVERIFY(run.appRoot.shutDown());
         QCOMPARE(logOf(appData.path()).contains(QStringLiteral("DMod : INIT>Updating data file")),
                  firstRun);
     }
@@ -345,18 +345,18 @@ void TestStartup::resetSettingsMovedAsideAndTold()
     {
         Run run(appData.path());
         QCOMPARE(run.ui.messages.size(), 1);
-        const QString moved = run.dmod.settings().movedAsidePath();
+        const QString moved = run.appRoot.settings().movedAsidePath();
         QVERIFY(!moved.isEmpty());
         QCOMPARE(run.ui.messages.first().kind, MessageKind::Information);
         QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(moved)));
         QCOMPARE(readAll(moved), old);
-        QVERIFY(run.dmod.settings().lfsWorld.username.isEmpty());
-        QVERIFY(run.dmod.DataModuleDestroy());
+        QVERIFY(run.appRoot.settings().lfsWorld.username.isEmpty());
+        QVERIFY(run.appRoot.shutDown());
         QCOMPARE(readAll(moved), old);
     }
     Run next(appData.path());
     QVERIFY(next.ui.messages.isEmpty());
-    QVERIFY(next.dmod.DataModuleDestroy());
+    QVERIFY(next.appRoot.shutDown());
 }
 
 void TestStartup::unreadableSettingsToldOnceAndKept()
@@ -378,7 +378,7 @@ void TestStartup::unreadableSettingsToldOnceAndKept()
     QCOMPARE(run.ui.messages.size(), 1);
     QCOMPARE(run.ui.messages.first().kind, MessageKind::Warning);
     QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(path)));
-    QVERIFY(!run.dmod.DataModuleDestroy());
+    QVERIFY(!run.appRoot.shutDown());
     QCOMPARE(run.ui.messages.size(), 1);
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(QDir(path).isEmpty());
@@ -399,10 +399,10 @@ void TestStartup::failedSaveIsShownAndFailsTheRun()
     Run run(appData.path(), DebugRun);
     QVERIFY(run.ui.messages.isEmpty());
     // A folder takes the file's place during the run.
-    const QString path = run.dmod.dataFolder() + file;
+    const QString path = run.appRoot.dataFolder() + file;
     QFile::remove(path);
     QVERIFY(QDir().mkdir(path));
-    QVERIFY(!run.dmod.DataModuleDestroy());
+    QVERIFY(!run.appRoot.shutDown());
     QCOMPARE(run.ui.messages.size(), 1);
     QCOMPARE(run.ui.messages.first().kind, MessageKind::Error);
     const QString text = run.ui.messages.first().text;
@@ -421,7 +421,7 @@ void TestStartup::freshAccountGetsPrivateDataFolder()
     {
         Run run(appData);
         QVERIFY(run.ui.messages.isEmpty());
-        QVERIFY(run.dmod.DataModuleDestroy());
+        QVERIFY(run.appRoot.shutDown());
     }
     const QString folder = appData + QStringLiteral("/.vnk/Tarvane/");
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -444,7 +444,7 @@ void TestStartup::dataFolderProblemIsShown()
     QVERIFY(!run.ui.messages.isEmpty());
     QCOMPARE(run.ui.messages.first().kind, MessageKind::Error);
     QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(blocker)));
-    QVERIFY(!run.dmod.DataModuleDestroy());
+    QVERIFY(!run.appRoot.shutDown());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

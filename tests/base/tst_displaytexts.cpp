@@ -51,21 +51,21 @@ void TestDisplayTexts::fileSize()
     QFETCH(qint64, size);
     QFETCH(QString, text);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(DisplayTexts::FormatFileSize64(size), text);
+    QCOMPARE(DisplayTexts::formatFileSize64(size), text);
     if (size <= 1073741824)
-        QCOMPARE(DisplayTexts::FormatFileSize(qint32(size)), text);
+        QCOMPARE(DisplayTexts::formatFileSize(qint32(size)), text);
 }
 
 void TestDisplayTexts::fileSize32HasNoGigabytes()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(DisplayTexts::FormatFileSize(2147483647), QStringLiteral("2,048.00 MB"));
+    QCOMPARE(DisplayTexts::formatFileSize(2147483647), QStringLiteral("2,048.00 MB"));
 }
 
 void TestDisplayTexts::fileSizeFollowsTheLocale()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QCOMPARE(DisplayTexts::FormatFileSize64(1048576), QStringLiteral("1.024,00 KB"));
+    QCOMPARE(DisplayTexts::formatFileSize64(1048576), QStringLiteral("1.024,00 KB"));
 }
 
 void TestDisplayTexts::unixDate_data()
@@ -88,7 +88,7 @@ void TestDisplayTexts::unixDate()
     QFETCH(bool, withTime);
     QFETCH(bool, withSeconds);
     QFETCH(QString, text);
-    QCOMPARE(DisplayTexts::FormatUnixDate(seconds, withTime, withSeconds), text);
+    QCOMPARE(DisplayTexts::formatUnixDate(seconds, withTime, withSeconds), text);
 }
 
 QTEST_GUILESS_MAIN(TestDisplayTexts)

@@ -1,6 +1,5 @@
 #include "Unprivileged.h"
 #include "base/AppFolders.h"
-#include "base/TKxShellFoldersEx.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +20,6 @@ private Q_SLOTS:
     void programDataFolderPrefersBesideExecutable();
     void gameFolderTest_data();
     void gameFolderTest();
-    void shellFolderNames_data();
-    void shellFolderNames();
     void appDataFollowsConfigLocation();
 };
 
@@ -136,32 +133,11 @@ void TestFolders::gameFolderTest()
     QVERIFY(!AppFolders::isValidGameFolder(QString()));
 }
 
-void TestFolders::shellFolderNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("number");
-    QTest::newRow("AppData") << "AppData" << 26;
-    QTest::newRow("Recycle Bin") << "Recycle Bin" << 10;
-    QTest::newRow("BitBucket") << "BitBucket" << 10;
-    QTest::newRow("Personal") << "Personal" << 5;
-    QTest::newRow("lower case is unknown") << "appdata" << -1;
-    QTest::newRow("unknown") << "Nowhere" << -1;
-}
-
-void TestFolders::shellFolderNames()
-{
-    QFETCH(QString, name);
-    QFETCH(int, number);
-    QCOMPARE(TKxShellFoldersEx::folderNumber(name), number);
-    if (number < 0)
-        QCOMPARE(TKxShellFoldersEx().GetShellFolderPath(name), QString());
-}
-
 void TestFolders::appDataFollowsConfigLocation()
 {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    const QString path = TKxShellFoldersEx().GetShellFolderPath(QStringLiteral("AppData"));
+    const QString path = AppFolders::configFolder();
     QCOMPARE(path, dir.path() + QLatin1Char('/'));
 }
 

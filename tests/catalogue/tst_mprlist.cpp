@@ -80,7 +80,7 @@ private:
         MprListBuilder builder(m_reference, o, ui, nullptr, [this](const QString &path) {
             return m_results.value(QFileInfo(path).fileName());
         });
-        return builder.BuildMPRList(records);
+        return builder.buildMPRList(records);
     }
 
     MprList build(const QStringList &records) { return build(records, options()); }
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(read.status, ReplayReadStatus::Ok);
 
         MprListBuilder builder(m_reference, options());
-        const MprList list = builder.BuildMPRList({read.record});
+        const MprList list = builder.buildMPRList({read.record});
         const MprRow &row = list.rows.at(0);
         QCOMPARE(row.filesize, QFileInfo(path).size());
         QCOMPARE(row.date, QFileInfo(path).lastModified().toUTC().date());
@@ -452,7 +452,7 @@ private slots:
         }
 
         MprListBuilder builder(m_reference, options());
-        const MprList list = builder.BuildMPRList({record->toText()});
+        const MprList list = builder.buildMPRList({record->toText()});
         QCOMPARE(list.rows.size(), size_t(1));
         const MprRow &row = list.rows.at(0);
         QTEST(int(row.results.size()), "finishersListed");

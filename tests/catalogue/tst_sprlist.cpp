@@ -105,7 +105,7 @@ private:
         for (const SprRecord &r : records)
             texts << r.toText();
         SprListBuilder builder(m_reference, o);
-        return builder.BuildSPRList(texts, m_wr, m_pb, notes);
+        return builder.buildSPRList(texts, m_wr, m_pb, notes);
     }
 
 private slots:
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(wr.loadFromData(wrInfo));
         QVERIFY(pb.loadFromData(pbInfo));
         SprListBuilder builder(m_reference, options());
-        const SprList list = builder.BuildSPRList(
+        const SprList list = builder.buildSPRList(
             {record(QStringLiteral("a.spr"), QStringLiteral("XF GTI"),
                     QStringLiteral("Blackwood GP Track"), QStringLiteral("1:05.430"))
                  .toText()},
@@ -281,7 +281,7 @@ private slots:
         IniStore wr(m_dir.filePath(QStringLiteral("wr.ini")));
         QVERIFY(wr.loadFromData("[000.XFG]\nTime=garbage\nBenchmark=1:07.392\n"));
         SprListBuilder builder(m_reference, options());
-        const SprList list = builder.BuildSPRList(
+        const SprList list = builder.buildSPRList(
             {record(QStringLiteral("a.spr"), QStringLiteral("XF GTI"),
                     QStringLiteral("Blackwood GP Track"), QStringLiteral("1:05.430"))
                  .toText()},
@@ -364,7 +364,7 @@ private slots:
         const QString good = record(QStringLiteral("a.spr"), QStringLiteral("XF GTI"),
                                     QStringLiteral("Blackwood GP Track"), QStringLiteral("-"))
                                  .toText();
-        const SprList list = builder.BuildSPRList(
+        const SprList list = builder.buildSPRList(
             {QString(), good, QStringLiteral("not\na\nrecord")}, m_wr, m_pb, {});
         QCOMPARE(list.rows.size(), size_t(1));
         QCOMPARE(list.rows[0].file, QStringLiteral("a.spr"));
@@ -376,7 +376,7 @@ private slots:
     {
         IniStore none(m_missing);
         SprListBuilder builder(m_reference, options());
-        SprList list = builder.BuildSPRList(
+        SprList list = builder.buildSPRList(
             {record(QStringLiteral("a.spr"), QStringLiteral("XF GTI"),
                     QStringLiteral("Blackwood GP Track"), QStringLiteral("1:05.000"))
                  .toText(),
@@ -387,10 +387,10 @@ private slots:
         QCOMPARE(list.rows[0].wr, QStringLiteral("-"));
 
         SprReferenceColumns columns(m_reference, options().carInfoPath, options().trackInfoPath);
-        columns.RefreshWRColumns(list.rows, none); // no file: nothing changes
+        columns.refreshWRColumns(list.rows, none); // no file: nothing changes
         QCOMPARE(list.rows[1].wr, QStringLiteral("-"));
 
-        columns.RefreshWRColumns(list.rows, m_wr);
+        columns.refreshWRColumns(list.rows, m_wr);
         QCOMPARE(list.rows[1].wr, QStringLiteral("1:05.430"));
         QVERIFY(list.rows[1].wrIcon);
         QCOMPARE(list.rows[1].wrDiff, QStringLiteral("+0:00.000"));
@@ -403,12 +403,12 @@ private slots:
         writeFile(newer, "[000.XFG]\nTime=65000\nBenchmark=1:06.950\n");
         IniStore newWr(newer);
         QVERIFY(newWr.load());
-        columns.RefreshWRColumns(list.rows, newWr);
+        columns.refreshWRColumns(list.rows, newWr);
         QVERIFY(!list.rows[1].wrIcon);
         QVERIFY(list.rows[0].wrIcon);
         QCOMPARE(list.rows[1].wrDiffPC, QStringLiteral("100.662%"));
 
-        columns.RefreshPBColumns(list.rows, m_pb);
+        columns.refreshPBColumns(list.rows, m_pb);
         QCOMPARE(list.rows[0].onlinePB, QStringLiteral("1:06.000"));
         QCOMPARE(list.rows[0].onlinePBDiff, QStringLiteral("-0:01.000"));
         QCOMPARE(list.rows[0].wr, QStringLiteral("1:05.000")); // world records untouched

@@ -36,22 +36,22 @@ private slots:
     void countsOnTheCategoryLines()
     {
         UsageCounter usage(m_reference, m_carInfo, m_trackInfo);
-        usage.SetUpUsage(UsageKind::SinglePlayer);
-        usage.CountCarUsage(UsageKind::SinglePlayer, QStringLiteral("xfg "));
-        usage.CountCarUsage(UsageKind::SinglePlayer, QStringLiteral("XFG"));
-        usage.CountCarUsage(UsageKind::SinglePlayer, QStringLiteral("XRGT"));
-        usage.CountCarUsage(UsageKind::SinglePlayer, QStringLiteral("XRGT"));
-        usage.CountCarUsage(UsageKind::SinglePlayer, QStringLiteral("FBM"));
-        usage.CountCarUsage(UsageKind::SinglePlayer, QStringLiteral("FBM"));
-        usage.CountCarUsage(UsageKind::SinglePlayer, QStringLiteral("  "));
-        usage.CountTrackUsage(UsageKind::SinglePlayer, QStringLiteral("bl1r"));
-        usage.CountTrackUsage(UsageKind::SinglePlayer, QStringLiteral("BL1"));
-        usage.CountTrackUsage(UsageKind::SinglePlayer, QStringLiteral("BL1R"));
+        usage.setUpUsage(UsageKind::SinglePlayer);
+        usage.countCarUsage(UsageKind::SinglePlayer, QStringLiteral("xfg "));
+        usage.countCarUsage(UsageKind::SinglePlayer, QStringLiteral("XFG"));
+        usage.countCarUsage(UsageKind::SinglePlayer, QStringLiteral("XRGT"));
+        usage.countCarUsage(UsageKind::SinglePlayer, QStringLiteral("XRGT"));
+        usage.countCarUsage(UsageKind::SinglePlayer, QStringLiteral("FBM"));
+        usage.countCarUsage(UsageKind::SinglePlayer, QStringLiteral("FBM"));
+        usage.countCarUsage(UsageKind::SinglePlayer, QStringLiteral("  "));
+        usage.countTrackUsage(UsageKind::SinglePlayer, QStringLiteral("bl1r"));
+        usage.countTrackUsage(UsageKind::SinglePlayer, QStringLiteral("BL1"));
+        usage.countTrackUsage(UsageKind::SinglePlayer, QStringLiteral("BL1R"));
         // Other kind's lists stay apart.
-        usage.SetUpUsage(UsageKind::Multiplayer);
-        usage.CountCarUsage(UsageKind::Multiplayer, QStringLiteral("UF1"));
+        usage.setUpUsage(UsageKind::Multiplayer);
+        usage.countCarUsage(UsageKind::Multiplayer, QStringLiteral("UF1"));
 
-        const UsageCharts spr = usage.PublishUsage(UsageKind::SinglePlayer);
+        const UsageCharts spr = usage.publishUsage(UsageKind::SinglePlayer);
         QCOMPARE(spr.cars.categories, QStringList({"XFG", "XRGT", "UF1"}));
         QCOMPARE(spr.cars.values, QList<int>({2, 2, 0}));
         QCOMPARE(spr.tracks.categories, QStringList({"BL1", "BL1R", "AU1"}));
@@ -59,16 +59,16 @@ private slots:
         // A code that names no section has a line but no bar.
         QCOMPARE(usage.carUsageLines(UsageKind::SinglePlayer),
                  QStringList({"XFG=2", "XRGT=2", "UF1=0", "FBM=2"}));
-        QCOMPARE(usage.PublishUsage(UsageKind::Multiplayer).cars.values, QList<int>({0, 0, 1}));
+        QCOMPARE(usage.publishUsage(UsageKind::Multiplayer).cars.values, QList<int>({0, 0, 1}));
     }
 
     void setUpStartsAfresh()
     {
         UsageCounter usage(m_reference, m_carInfo, m_trackInfo);
-        usage.SetUpUsage(UsageKind::Multiplayer);
-        usage.CountTrackUsage(UsageKind::Multiplayer, QStringLiteral("AU1"));
-        usage.CountTrackUsage(UsageKind::Multiplayer, QStringLiteral("XX9"));
-        usage.SetUpUsage(UsageKind::Multiplayer);
+        usage.setUpUsage(UsageKind::Multiplayer);
+        usage.countTrackUsage(UsageKind::Multiplayer, QStringLiteral("AU1"));
+        usage.countTrackUsage(UsageKind::Multiplayer, QStringLiteral("XX9"));
+        usage.setUpUsage(UsageKind::Multiplayer);
         QCOMPARE(usage.trackUsageLines(UsageKind::Multiplayer),
                  QStringList({"BL1=0", "BL1R=0", "AU1=0"}));
     }
@@ -77,9 +77,9 @@ private slots:
     {
         UsageCounter usage(m_reference, m_dir.filePath(QStringLiteral("none.ini")),
                            m_dir.filePath(QStringLiteral("none.ini")));
-        usage.SetUpUsage(UsageKind::SinglePlayer);
-        usage.CountCarUsage(UsageKind::SinglePlayer, QStringLiteral("XFG"));
-        const UsageCharts charts = usage.PublishUsage(UsageKind::SinglePlayer);
+        usage.setUpUsage(UsageKind::SinglePlayer);
+        usage.countCarUsage(UsageKind::SinglePlayer, QStringLiteral("XFG"));
+        const UsageCharts charts = usage.publishUsage(UsageKind::SinglePlayer);
         QVERIFY(charts.cars.categories.isEmpty());
         QVERIFY(charts.cars.values.isEmpty());
     }

@@ -46,27 +46,27 @@ private slots:
     {
         QFETCH(QString, older);
         QFETCH(QString, newer);
-        QCOMPARE(CompareVersions(older, newer), -1);
-        QCOMPARE(CompareVersions(newer, older), 1);
-        QCOMPARE(CompareVersions(newer, newer), 0);
+        QCOMPARE(compareVersions(older, newer), -1);
+        QCOMPARE(compareVersions(newer, older), 1);
+        QCOMPARE(compareVersions(newer, newer), 0);
     }
 
     void equalNumbers()
     {
-        QCOMPARE(CompareVersions(QStringLiteral("0.5Z028"), QStringLiteral("0.5Z28")), 0);
+        QCOMPARE(compareVersions(QStringLiteral("0.5Z028"), QStringLiteral("0.5Z28")), 0);
     }
 
     void oddTextsStillOrder()
     {
         // No known form: compared by what follows "0.5"; nothing crashes and the order is strict.
-        QCOMPARE(CompareVersions(QStringLiteral("0.5Xbeta"), QStringLiteral("0.5Xalpha")), 1);
-        QCOMPARE(CompareVersions(QStringLiteral("0.5Xalpha"), QStringLiteral("0.5Xbeta")), -1);
+        QCOMPARE(compareVersions(QStringLiteral("0.5Xbeta"), QStringLiteral("0.5Xalpha")), 1);
+        QCOMPARE(compareVersions(QStringLiteral("0.5Xalpha"), QStringLiteral("0.5Xbeta")), -1);
         const QString overlong = QStringLiteral("0.5X99999999999999999999");
-        QCOMPARE(CompareVersions(overlong, QStringLiteral("0.5X1")),
-                 -CompareVersions(QStringLiteral("0.5X1"), overlong));
+        QCOMPARE(compareVersions(overlong, QStringLiteral("0.5X1")),
+                 -compareVersions(QStringLiteral("0.5X1"), overlong));
     }
 
-    void isObsolete_data()
+    void obsoleteVersions_data()
     {
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("version");
@@ -93,12 +93,12 @@ private slots:
                                   << "0.5X" << false << false;
     }
 
-    void isObsolete()
+    void obsoleteVersions()
     {
         QFETCH(QString, minimum);
         QFETCH(QString, version);
         QFETCH(bool, active);
-        QTEST(IsObsolete(version, active, minimum), "obsolete");
+        QTEST(isObsolete(version, active, minimum), "obsolete");
     }
 
     void collectAndChoose()
@@ -111,7 +111,7 @@ private slots:
         mpr[0].version = QStringLiteral("0.5Z9");
         mpr[1].version = QStringLiteral("0.7F");
 
-        const QStringList versions = CollectVersions(spr, mpr);
+        const QStringList versions = collectVersions(spr, mpr);
         QCOMPARE(versions, QStringList({"0.5Z9", "0.6B", "0.5Z10", "0.5Z9", "0.7F"}));
         QCOMPARE(versionChoices(versions), QStringList({"0.7F", "0.6B", "0.5Z10", "0.5Z9"}));
     }

@@ -279,7 +279,7 @@ void TestCommandEnabling::lapCompareChecksSelection()
                                       row("c.spr", "FXO Turbo", "Blackwood GP", "1:20.00"),
                                       row("d.spr", "XF GTI", "Fern Bay Club", "1:10.00")};
     FakeUserInterface ui;
-    QVERIFY(!LapCompare(ui, rows, selection));
+    QVERIFY(!lapCompare(ui, rows, selection));
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(int(ui.messages.first().kind), kind);
     QCOMPARE(ui.messages.first().text, message);
@@ -290,7 +290,7 @@ void TestCommandEnabling::lapCompareAcceptsOneCarAndTrack()
     const std::vector<SprRow> rows = {row("a.spr", "XF GTI", "Blackwood GP", "1:30.00"),
                                       row("b.spr", "XF GTI", "Blackwood GP", "1:29.00")};
     FakeUserInterface ui;
-    QVERIFY(LapCompare(ui, rows, {1, 0}));
+    QVERIFY(lapCompare(ui, rows, {1, 0}));
     QVERIFY(ui.messages.isEmpty());
 }
 

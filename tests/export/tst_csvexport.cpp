@@ -2,7 +2,7 @@
 #include "TestFiles.h"
 #include "Unprivileged.h"
 #include "export/ExportDocument.h"
-#include "export/KxQGridExport.h"
+#include "export/ListCsvExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,8 +174,8 @@ void TestCsvExport::singlePlayerValuesSurviveAReader()
     const SprRow first = sprRow(QStringLiteral("a.spr"), user, blt);
     const SprRow second = sprRow(QStringLiteral("b.spr"), QStringLiteral("Other"), blt);
 
-    KxQGridExport writer;
-    QVERIFY(writer.ExportSPRList({&first, &second}, target));
+    ListCsvExport writer;
+    QVERIFY(writer.exportSPRList({&first, &second}, target));
     QCOMPARE(writer.written(), QStringList{target});
 
     const QByteArray bytes = readAll(target);
@@ -207,8 +207,8 @@ void TestCsvExport::emptySelectionWritesTheHeaderAlone()
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("empty.csv"));
     QVERIFY(writeFile(target, "old contents that must go"));
-    KxQGridExport writer;
-    QVERIFY(writer.ExportSPRList({}, target));
+    ListCsvExport writer;
+    QVERIFY(writer.exportSPRList({}, target));
     QCOMPARE(readAll(target), QByteArray("File,Filesize,Date,HLVC,Username,Version,Car,Track,"
                                          "Best Lap Time,World Record,Benchmark,Online PB\r\n"));
 }
@@ -236,9 +236,9 @@ void TestCsvExport::multiplayerFileNames()
     QFETCH(QString, folder);
     QFETCH(QString, file);
     QFETCH(QString, expected);
-    const QString name = KxQGridExport::mprFileName(folder, file);
+    const QString name = ListCsvExport::mprFileName(folder, file);
     QCOMPARE(name, expected);
-    QCOMPARE(KxQGridExport::resultsFileName(name),
+    QCOMPARE(ListCsvExport::resultsFileName(name),
              expected.left(expected.size() - 4) + QStringLiteral("_results.csv"));
 }
 
@@ -250,8 +250,8 @@ void TestCsvExport::threeRacesGiveTheirFilesAndResults()
     const MprRow two = race(QStringLiteral("two.mpr"), 0);
     const MprRow three = race(QStringLiteral("three.mpr"), 3);
 
-    KxQGridExport writer;
-    QVERIFY(writer.ExportMPRList({&three, &one, &two}, folder, DriverNameOptions{}));
+    ListCsvExport writer;
+    QVERIFY(writer.exportMPRList({&three, &one, &two}, folder, DriverNameOptions{}));
     const QString base = folder + QDir::separator();
     QCOMPARE(writer.written(),
              (QStringList{base + "three.csv", base + "three_results.csv", base + "one.csv",
@@ -323,9 +323,9 @@ void TestCsvExport::clashingNamesAreKeptApart()
     for (const MprRow &row : races)
         rows.append(&row);
 
-    KxQGridExport writer;
-    QVERIFY(resultsOnly ? writer.ExportResultsFiles(rows, dir.path(), DriverNameOptions{})
-                        : writer.ExportMPRList(rows, dir.path(), DriverNameOptions{}));
+    ListCsvExport writer;
+    QVERIFY(resultsOnly ? writer.exportResultsFiles(rows, dir.path(), DriverNameOptions{})
+                        : writer.exportMPRList(rows, dir.path(), DriverNameOptions{}));
     QStringList paths;
     for (const QString &name : written)
         paths << dir.path() + QDir::separator() + name;
@@ -360,21 +360,21 @@ void TestCsvExport::targetThatIsNoFileIsRefused()
     if (made != 0)
         QSKIP("this system does not let the test make the node");
     const MprRow one = race(QStringLiteral("race.mpr"), 1);
-    KxQGridExport csv;
+    ListCsvExport csv;
     QString reason;
     bool written = true;
     if (writer == QLatin1String("spr")) {
-        written = csv.ExportSPRList({}, target);
+        written = csv.exportSPRList({}, target);
         reason = csv.failure().text();
     } else if (writer == QLatin1String("mpr")) {
-        written = csv.ExportMPRList({&one}, dir.path(), DriverNameOptions{});
+        written = csv.exportMPRList({&one}, dir.path(), DriverNameOptions{});
         reason = csv.failure().text();
     } else {
         const ExportFormat format =
             writer == QLatin1String("html") ? ExportFormat::Html : ExportFormat::Xml;
-        written = ExportDocument::write(KxQGridExport::mprTable({&one}, DriverNameOptions{}),
+        written = ExportDocument::write(ListCsvExport::mprTable({&one}, DriverNameOptions{}),
                                         format, target, &reason);
-        reason = KxQGridExport::Failure{target, reason}.text();
+        reason = ListCsvExport::Failure{target, reason}.text();
     }
     QVERIFY(!written);
     QVERIFY2(reason.startsWith(QStringLiteral("Could not write ") +
@@ -394,9 +394,9 @@ void TestCsvExport::failedWriteLeavesNoFile()
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone"));
     const MprRow one = race(QStringLiteral("one.mpr"), 1);
-    KxQGridExport writer;
-    QVERIFY(!writer.ExportMPRList({&one}, missing, DriverNameOptions{}));
-    QCOMPARE(writer.failure().path, KxQGridExport::mprFileName(missing, one.file));
+    ListCsvExport writer;
+    QVERIFY(!writer.exportMPRList({&one}, missing, DriverNameOptions{}));
+    QCOMPARE(writer.failure().path, ListCsvExport::mprFileName(missing, one.file));
     QVERIFY(!writer.failure().reason.isEmpty());
     QVERIFY(writer.failure().text().contains(QDir::toNativeSeparators(writer.failure().path)));
     QVERIFY(writer.written().isEmpty());
@@ -417,12 +417,12 @@ void TestCsvExport::fullDiskKeepsTheOldFile()
     for (const SprRow &row : rows)
         pointers.append(&row);
 
-    KxQGridExport writer;
+    ListCsvExport writer;
     bool written = true;
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.isSet());
-        written = writer.ExportSPRList(pointers, target);
+        written = writer.exportSPRList(pointers, target);
     }
     QVERIFY(!written);
     QVERIFY(!writer.failure().reason.isEmpty());
@@ -446,8 +446,8 @@ void TestCsvExport::unwritableFolderIsReported()
                                                   QFileDevice::ExeOther | QFileDevice::ReadOther));
     const QString target = folder + QStringLiteral("/list.csv");
     const int result = runUnprivileged([&target] {
-        KxQGridExport writer;
-        if (writer.ExportSPRList({}, target))
+        ListCsvExport writer;
+        if (writer.exportSPRList({}, target))
             return 1;
         if (writer.failure().path != target || writer.failure().reason.isEmpty())
             return 2;

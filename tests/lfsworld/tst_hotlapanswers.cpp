@@ -1,7 +1,7 @@
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "lfsworld/HotlapAnswers.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "lfsworld/ReplayDownload.h"
 #include "replay/ReferenceData.h"
 
@@ -174,11 +174,11 @@ private slots:
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("status");
         QTest::newRow("chart at the limit")
-            << true << KxLFSWorld::MaximumRecords << int(Status::Rows);
+            << true << LFSWorldTables::MaximumRecords << int(Status::Rows);
         QTest::newRow("chart past the limit")
-            << true << KxLFSWorld::MaximumRecords + 1 << int(Status::TooLarge);
+            << true << LFSWorldTables::MaximumRecords + 1 << int(Status::TooLarge);
         QTest::newRow("mine past the limit")
-            << false << KxLFSWorld::MaximumRecords + 1 << int(Status::TooLarge);
+            << false << LFSWorldTables::MaximumRecords + 1 << int(Status::TooLarge);
     }
 
     void lineLimit()

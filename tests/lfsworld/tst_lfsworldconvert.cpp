@@ -1,6 +1,6 @@
 #include "FakeUserInterface.h"
 #include "base/IniStore.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/ReferenceData.h"
 
 #include <QDir>
@@ -44,7 +44,7 @@ private:
     LFSWConversion convertWR(const QByteArray &answer, UserInterface *ui = nullptr)
     {
         writeFile(path(QStringLiteral("wr.tmp")), answer);
-        return KxLFSWorld::ConvertWorldRecords(
+        return LFSWorldTables::convertWorldRecords(
             path(QStringLiteral("wr.tmp")), path(QStringLiteral("wr.ini")), ui,
             path(QStringLiteral("trackinfo.ini")), m_reference, logger());
     }
@@ -52,8 +52,8 @@ private:
     LFSWConversion convertPB(const QByteArray &answer, UserInterface *ui = nullptr)
     {
         writeFile(path(QStringLiteral("pb.tmp")), answer);
-        return KxLFSWorld::ConvertPersonalBests(path(QStringLiteral("pb.tmp")),
-                                                path(QStringLiteral("pb.ini")), ui, logger());
+        return LFSWorldTables::convertPersonalBests(path(QStringLiteral("pb.tmp")),
+                                                    path(QStringLiteral("pb.ini")), ui, logger());
     }
 
 private slots:
@@ -73,7 +73,7 @@ private slots:
         QFile::remove(path(QStringLiteral("pb.ini")));
     }
 
-    void splitFields_data()
+    void fieldsSplit_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("fields");
@@ -97,10 +97,10 @@ private slots:
             << "ab\"cd e" << QStringList{"ab\"cd", "e"};
     }
 
-    void splitFields()
+    void fieldsSplit()
     {
         QFETCH(QString, line);
-        QTEST(KxLFSWorld::SplitFields(line), "fields");
+        QTEST(LFSWorldTables::splitFields(line), "fields");
     }
 
     void worldRecords()
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(value("000.XFG", "Time"), QStringLiteral("92000"));
         QCOMPARE(value("000.XFG", "Flags"), QStringLiteral("3"));
         QCOMPARE(value("000.XFG", "Username"), QStringLiteral("later"));
-        QCOMPARE(value("000.XFG", "Benchmark"), KxLFSWorld::FormatTimeMs(92000 + 3 * 920));
+        QCOMPARE(value("000.XFG", "Benchmark"), LFSWorldTables::formatTimeMs(92000 + 3 * 920));
         QCOMPARE(value("100.FBM", "Track"), QStringLiteral("-")); // section without FullName
         QCOMPARE(value("100.FBM", "Username"), QStringLiteral("Jo Bloggs"));
 
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(ini.readString("000.XFG", "Track"), QStringLiteral("000"));
         QCOMPARE(ini.readString("000.FBM", "Laps"), QStringLiteral("3"));
         QCOMPARE(ini.readString("100.XFG", "Time"), QStringLiteral("69000"));
-        QCOMPARE(KxLFSWorld::personalBest(ini, QStringLiteral("000.XFG")), QStringLiteral("-"));
+        QCOMPARE(LFSWorldTables::personalBest(ini, QStringLiteral("000.XFG")), QStringLiteral("-"));
         QVERIFY(
             m_log.contains("KxLFSWorld: PBDATACONVERT>Loading pb.tmp (" + path("pb.tmp") + ")..."));
     }
@@ -195,13 +195,13 @@ private slots:
         QTest::newRow("pb: no bytes") << false << QByteArray() << none;
         QTest::newRow("pb: blank lines") << false << QByteArray("\n\n") << none;
         QTest::newRow("wr: one record past the limit")
-            << true << record.repeated(KxLFSWorld::MaximumRecords + 1) << tooLarge;
+            << true << record.repeated(LFSWorldTables::MaximumRecords + 1) << tooLarge;
         QTest::newRow("pb: one record past the limit")
-            << false << personalBest.repeated(KxLFSWorld::MaximumRecords + 1) << tooLarge;
+            << false << personalBest.repeated(LFSWorldTables::MaximumRecords + 1) << tooLarge;
         QTest::newRow("wr: one byte past the limit")
             << true
             << record.chopped(1) +
-                   QByteArray(int(KxLFSWorld::MaximumAnswerBytes) - record.size() + 2, 'n')
+                   QByteArray(int(LFSWorldTables::MaximumAnswerBytes) - record.size() + 2, 'n')
             << tooLarge;
     }
 
@@ -228,7 +228,7 @@ private slots:
     void recordsUpToTheLimitConvert()
     {
         const LFSWConversion result = convertWR(
-            QByteArray("1 000 XFG 0 0 0 83456 0 n\n").repeated(KxLFSWorld::MaximumRecords));
+            QByteArray("1 000 XFG 0 0 0 83456 0 n\n").repeated(LFSWorldTables::MaximumRecords));
         QCOMPARE(result.status, LFSWConversion::Status::Converted);
         QCOMPARE(result.records, 1);
     }
@@ -310,13 +310,13 @@ private slots:
 
     void unreadableOrUnwritable()
     {
-        const LFSWConversion missing = KxLFSWorld::ConvertPersonalBests(
+        const LFSWConversion missing = LFSWorldTables::convertPersonalBests(
             path(QStringLiteral("absent.tmp")), path(QStringLiteral("pb.ini")), nullptr, {});
         QCOMPARE(missing.status, LFSWConversion::Status::ReadFailed);
         QVERIFY(!QFile::exists(path(QStringLiteral("pb.ini"))));
 
         writeFile(path(QStringLiteral("pb.tmp")), "000 XFG 61234 3\n");
-        const LFSWConversion unwritable = KxLFSWorld::ConvertPersonalBests(
+        const LFSWConversion unwritable = LFSWorldTables::convertPersonalBests(
             path(QStringLiteral("pb.tmp")), path(QStringLiteral("no/such/folder/pb.ini")), nullptr,
             {});
         QCOMPARE(unwritable.status, LFSWConversion::Status::WriteFailed);

@@ -1,5 +1,5 @@
 #include "base/IniStore.h"
-#include "lfsworld/KxLFSWorld.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/ReferenceData.h"
 
 #include <QFile>
@@ -29,8 +29,8 @@ private slots:
     {
         QFETCH(qint64, record);
         QFETCH(qint64, benchmark);
-        QCOMPARE(KxLFSWorld::BenchmarkTime(record), benchmark);
-        QTEST(KxLFSWorld::FormatTimeMs(benchmark), "text");
+        QCOMPARE(LFSWorldTables::benchmarkTime(record), benchmark);
+        QTEST(LFSWorldTables::formatTimeMs(benchmark), "text");
     }
 
     void lookups()
@@ -45,32 +45,33 @@ private slots:
         file.close();
 
         ReferenceData reference;
-        QCOMPARE(KxLFSWorld::GetLFSWSection(reference, trackInfo, QStringLiteral("BL1"),
-                                            QStringLiteral("XFG")),
+        QCOMPARE(LFSWorldTables::getLFSWSection(reference, trackInfo, QStringLiteral("BL1"),
+                                                QStringLiteral("XFG")),
                  QStringLiteral("000.XFG"));
-        QCOMPARE(KxLFSWorld::GetLFSWSection(reference, trackInfo, QStringLiteral("AU1"),
-                                            QStringLiteral("XFG")),
+        QCOMPARE(LFSWorldTables::getLFSWSection(reference, trackInfo, QStringLiteral("AU1"),
+                                                QStringLiteral("XFG")),
                  QString());
-        QCOMPARE(KxLFSWorld::GetLFSWSection(reference, trackInfo, QStringLiteral("ZZ1"),
-                                            QStringLiteral("XFG")),
+        QCOMPARE(LFSWorldTables::getLFSWSection(reference, trackInfo, QStringLiteral("ZZ1"),
+                                                QStringLiteral("XFG")),
                  QString());
 
         IniStore wr;
         QVERIFY(wr.loadFromData("[000.XFG]\nID=123\nTime=83456\nUsername=fast\n"));
-        const KxLFSWorld::WorldRecord record =
-            KxLFSWorld::worldRecord(wr, QStringLiteral("000.XFG"));
+        const LFSWorldTables::WorldRecord record =
+            LFSWorldTables::worldRecord(wr, QStringLiteral("000.XFG"));
         QCOMPARE(record.time, QStringLiteral("83456"));
         QCOMPARE(record.benchmark, QStringLiteral("-"));
         QCOMPARE(record.id, QStringLiteral("123"));
         QCOMPARE(record.username, QStringLiteral("fast"));
-        QCOMPARE(KxLFSWorld::worldRecord(wr, QString()).time, QStringLiteral("-"));
-        QCOMPARE(KxLFSWorld::worldRecord(wr, QStringLiteral("000.XRG")).id, QString());
+        QCOMPARE(LFSWorldTables::worldRecord(wr, QString()).time, QStringLiteral("-"));
+        QCOMPARE(LFSWorldTables::worldRecord(wr, QStringLiteral("000.XRG")).id, QString());
 
         IniStore pb;
         QVERIFY(pb.loadFromData("[000.XFG]\nTime=0\n[001.XFG]\nTime=61000\n"));
-        QCOMPARE(KxLFSWorld::personalBest(pb, QStringLiteral("000.XFG")), QStringLiteral("-"));
-        QCOMPARE(KxLFSWorld::personalBest(pb, QStringLiteral("001.XFG")), QStringLiteral("61000"));
-        QCOMPARE(KxLFSWorld::personalBest(pb, QStringLiteral("002.XFG")), QStringLiteral("-"));
+        QCOMPARE(LFSWorldTables::personalBest(pb, QStringLiteral("000.XFG")), QStringLiteral("-"));
+        QCOMPARE(LFSWorldTables::personalBest(pb, QStringLiteral("001.XFG")),
+                 QStringLiteral("61000"));
+        QCOMPARE(LFSWorldTables::personalBest(pb, QStringLiteral("002.XFG")), QStringLiteral("-"));
     }
 };
 

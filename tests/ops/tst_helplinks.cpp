@@ -46,8 +46,8 @@ private Q_SLOTS:
     void shippedHelpStandsAlone();
     void webAddresses_data();
     void webAddresses();
-    void launchLink_data();
-    void launchLink();
+    void linksLaunched_data();
+    void linksLaunched();
 };
 
 void TestHelpLinks::helpOpensAsFileUrl_data()
@@ -209,7 +209,7 @@ void TestHelpLinks::webAddresses()
     QCOMPARE(isWebAddress(address), web);
 }
 
-void TestHelpLinks::launchLink_data()
+void TestHelpLinks::linksLaunched_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("opened");  // empty: nothing
@@ -231,13 +231,13 @@ void TestHelpLinks::launchLink_data()
            "/opt/tarvane/data/links.ini";
 }
 
-void TestHelpLinks::launchLink()
+void TestHelpLinks::linksLaunched()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, opened);
     QFETCH(QString, message);
     FakeUserInterface ui;
-    LaunchLink(ui, linksFrom(ini), 3);
+    launchLink(ui, linksFrom(ini), 3);
     QCOMPARE(ui.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
     QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())

@@ -1,6 +1,6 @@
 #include "FakeUserInterface.h"
 #include "replay/FileAccess.h"
-#include "replay/TKxMD5.h"
+#include "replay/ReplayFingerprint.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,12 +51,12 @@ private slots:
         QVERIFY(!path.isEmpty());
 
         FakeUserInterface ui;
-        TKxMD5 md5(ui);
-        QCOMPARE(md5.GetHashOfFile(path), digest);
+        ReplayFingerprint md5(ui);
+        QCOMPARE(md5.getHashOfFile(path), digest);
         QVERIFY(ui.messages.isEmpty());
 
         QString failure = QStringLiteral("untouched");
-        QCOMPARE(TKxMD5::hashOfFile(path, &failure), digest);
+        QCOMPARE(ReplayFingerprint::hashOfFile(path, &failure), digest);
         QCOMPARE(failure, QStringLiteral("untouched"));
     }
 
@@ -79,8 +79,8 @@ private slots:
             QStringLiteral("[1-9][0-9]*")));
 
         FakeUserInterface ui;
-        TKxMD5 md5(ui);
-        QCOMPARE(md5.GetHashOfFile(path), QString());
+        ReplayFingerprint md5(ui);
+        QCOMPARE(md5.getHashOfFile(path), QString());
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages.at(0).kind, MessageKind::Error);
         QCOMPARE(ui.messages.at(0).buttons, MessageButtons{MessageButton::Ok});
@@ -89,7 +89,7 @@ private slots:
 
         // The thread-safe form hands the same text back instead of showing it.
         QString failure;
-        QCOMPARE(TKxMD5::hashOfFile(path, &failure), QString());
+        QCOMPARE(ReplayFingerprint::hashOfFile(path, &failure), QString());
         QCOMPARE(failure, ui.messages.at(0).text);
     }
 

@@ -3,7 +3,7 @@
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCache.h"
-#include "replay/TKxMD5.h"
+#include "replay/ReplayFingerprint.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +70,7 @@ private:
     QString m_trackInfo;
     ReferenceData m_reference;
     FakeUserInterface m_ui;
-    TKxMD5 m_md5{m_ui};
+    ReplayFingerprint m_md5{m_ui};
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -109,7 +109,7 @@ private slots:
                                  .write(path(QStringLiteral("header.mpr")));
         RecordingCache cache;
         KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
-        const QString text = lfs.ReadMPRHeader(file, false);
+        const QString text = lfs.readMPRHeader(file, false);
         QCOMPARE(text.split(QLatin1Char('\n')),
                  (QStringList{file, "1", "30", "4", "2", "15", "0.7F", "Blackwood", "2", "1", "3",
                               "2", "Blackwood Rallycross Reversed", "3000000000"}));
@@ -150,12 +150,12 @@ private slots:
                                  .write(path(QStringLiteral("short.mpr")));
         RecordingCache cache;
         KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
-        const QStringList lines = lfs.ReadMPRHeader(file, true).split(QLatin1Char('\n'));
+        const QStringList lines = lfs.readMPRHeader(file, true).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 14);
         QCOMPARE(lines.mid(1), expected);
         // Its cache row keeps the file's size, which marks it cut short when listed.
         QCOMPARE(cache.written.size(), 1);
-        QCOMPARE(lfs.ReadMPRResults(file), QString());
+        QCOMPARE(lfs.readMPRResults(file), QString());
         const MprFileRead read = MprHeaderReader(m_reference, m_trackInfo).read(file);
         QVERIFY(read.extent.cutShort());
         QCOMPARE(read.extent.held, qint64(size));
@@ -182,7 +182,7 @@ private slots:
         }
         RecordingCache cache;
         KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
-        QCOMPARE(lfs.ReadMPRHeader(file, true), QString());
+        QCOMPARE(lfs.readMPRHeader(file, true), QString());
         QVERIFY(lfs.mprRecordList().isEmpty());
         QVERIFY(cache.written.isEmpty());
     }
@@ -193,9 +193,9 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         RecordingCache cache;
         KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
-        QCOMPARE(lfs.ReadMPRHeader(folder, true), QString());
+        QCOMPARE(lfs.readMPRHeader(folder, true), QString());
         QVERIFY(lfs.mprRecordList().isEmpty());
-        QCOMPARE(lfs.ReadMPRResults(folder), QString());
+        QCOMPARE(lfs.readMPRResults(folder), QString());
     }
 
     void cache()
@@ -205,14 +205,14 @@ private slots:
         RecordingCache cache;
         KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
 
-        const QString fresh = lfs.ReadMPRHeader(file, true);
+        const QString fresh = lfs.readMPRHeader(file, true);
         QCOMPARE(cache.written.size(), 1);
         QCOMPARE(cache.written.at(0).first, CacheKind::Multiplayer);
         QCOMPARE(cache.written.at(0).second, fresh.split(QLatin1Char('\n')));
 
         cache.cachedPath = file.toUpper();
         cache.cachedText = QStringLiteral("cached\n");
-        QCOMPARE(lfs.ReadMPRHeader(file, true), cache.cachedText);
+        QCOMPARE(lfs.readMPRHeader(file, true), cache.cachedText);
         QCOMPARE(cache.written.size(), 1);
         QCOMPARE(lfs.mprRecordList(), (QStringList{fresh, cache.cachedText}));
 
@@ -341,7 +341,7 @@ private slots:
             ReplayBuilder::mpr().version("0.6B").addEntry(winner).addEntry(second).write(
                 path(QStringLiteral("entries.mpr")));
         QCOMPARE(
-            lfs.ReadMPRResults(file),
+            lfs.readMPRResults(file),
             QStringLiteral("Winner\tABCDEFGH\tFZ50\t300\t262\t10\t1\t10:00.000\t1:30.100\twinner\t4"
                            "\t20\t15\t0:00.000\tStop-go\t300\r\n") +
                 QString(24, QLatin1Char('n')) +
@@ -355,9 +355,9 @@ private slots:
         KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
         const QString file =
             ReplayBuilder::mpr().version("0.6B").write(path(QStringLiteral("none.mpr")));
-        QCOMPARE(lfs.ReadMPRHeader(file, false).split(QLatin1Char('\n')).at(11),
+        QCOMPARE(lfs.readMPRHeader(file, false).split(QLatin1Char('\n')).at(11),
                  QStringLiteral("0"));
-        QCOMPARE(lfs.ReadMPRResults(file), QString());
+        QCOMPARE(lfs.readMPRResults(file), QString());
     }
 
     // A file cut short lists the finishers it holds whole, never ones made of missing bytes.

@@ -192,7 +192,7 @@ void TestReferenceData::trackFullName()
     QFETCH(int, reversed);
     QFETCH(int, config);
     QFETCH(QString, expected);
-    QCOMPARE(m_data.GetTrackFullName(m_tracks, track, reversed, config), expected);
+    QCOMPARE(m_data.getTrackFullName(m_tracks, track, reversed, config), expected);
 }
 
 void TestReferenceData::weatherText_data()
@@ -217,7 +217,7 @@ void TestReferenceData::weatherText()
     QFETCH(QString, track);
     QFETCH(int, weather);
     QFETCH(QString, expected);
-    QCOMPARE(m_data.GetWeatherText(m_tracks, track, weather), expected);
+    QCOMPARE(m_data.getWeatherText(m_tracks, track, weather), expected);
 }
 
 void TestReferenceData::trackCode_data()
@@ -243,7 +243,7 @@ void TestReferenceData::trackCode()
 {
     QFETCH(QString, fullName);
     QFETCH(QString, expected);
-    QCOMPARE(m_data.GetTrackCode(m_tracks, fullName), expected);
+    QCOMPARE(m_data.getTrackCode(m_tracks, fullName), expected);
 }
 
 void TestReferenceData::trackNameByLFSWCode_data()
@@ -271,7 +271,7 @@ void TestReferenceData::trackNameByLFSWCode()
 {
     QFETCH(QString, code);
     QFETCH(QString, expected);
-    QCOMPARE(m_data.GetTrackNameByLFSWCode(code, m_tracks), expected);
+    QCOMPARE(m_data.getTrackNameByLFSWCode(code, m_tracks), expected);
 }
 
 void TestReferenceData::carCode_data()
@@ -305,7 +305,7 @@ void TestReferenceData::carCode()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    QCOMPARE(m_data.GetCarCode(m_cars, name), expected);
+    QCOMPARE(m_data.getCarCode(m_cars, name), expected);
 }
 
 void TestReferenceData::carFullName_data()
@@ -329,7 +329,7 @@ void TestReferenceData::carFullName()
 {
     QFETCH(QString, code);
     QFETCH(QString, expected);
-    QCOMPARE(m_data.GetCarFullName(m_cars, code), expected);
+    QCOMPARE(m_data.getCarFullName(m_cars, code), expected);
 }
 
 void TestReferenceData::sectionsAndValues()
@@ -352,17 +352,17 @@ void TestReferenceData::changedFileIsReadAgain()
     writeFile(path, "[XFG]\nFullName=XF GTI\nCarCode=XFG\n");
     setModified(path, time);
     ReferenceData data;
-    QCOMPARE(data.GetCarCode(path, QStringLiteral("XF GTI")), QStringLiteral("XFG"));
+    QCOMPARE(data.getCarCode(path, QStringLiteral("XF GTI")), QStringLiteral("XFG"));
 
     // Only the size changes.
     writeFile(path, "[XFG]\nFullName=XF GTI\nCarCode=XFGX\n");
     setModified(path, time);
-    QCOMPARE(data.GetCarCode(path, QStringLiteral("XF GTI")), QStringLiteral("XFGX"));
+    QCOMPARE(data.getCarCode(path, QStringLiteral("XF GTI")), QStringLiteral("XFGX"));
 
     // Only the modification time changes.
     writeFile(path, "[XFG]\nFullName=XF GTI\nCarCode=XFHX\n");
     setModified(path, time.addSecs(10));
-    QCOMPARE(data.GetCarCode(path, QStringLiteral("XF GTI")), QStringLiteral("XFHX"));
+    QCOMPARE(data.getCarCode(path, QStringLiteral("XF GTI")), QStringLiteral("XFHX"));
     QCOMPARE(data.sections(path), QStringList{QStringLiteral("XFG")});
 }
 
@@ -376,13 +376,13 @@ void TestReferenceData::missingOrUnreadableFileGivesDefaults()
 
     ReferenceData data;
     for (const QString &file : {path, folder, garbage}) {
-        QCOMPARE(data.GetTrackFullName(file, QString(), 0, 1), QString());
-        QCOMPARE(data.GetTrackFullName(file, QStringLiteral("Autocross"), 0, 1), QString());
-        QCOMPARE(data.GetWeatherText(file, QStringLiteral("Alpha Bay"), 0), QString());
-        QCOMPARE(data.GetCarCode(file, QString()), QString());
-        QCOMPARE(data.GetTrackCode(file, QString()), QString());
-        QCOMPARE(data.GetTrackNameByLFSWCode(QString(), file), QString());
-        QCOMPARE(data.GetCarFullName(file, QStringLiteral("XFG")), QString());
+        QCOMPARE(data.getTrackFullName(file, QString(), 0, 1), QString());
+        QCOMPARE(data.getTrackFullName(file, QStringLiteral("Autocross"), 0, 1), QString());
+        QCOMPARE(data.getWeatherText(file, QStringLiteral("Alpha Bay"), 0), QString());
+        QCOMPARE(data.getCarCode(file, QString()), QString());
+        QCOMPARE(data.getTrackCode(file, QString()), QString());
+        QCOMPARE(data.getTrackNameByLFSWCode(QString(), file), QString());
+        QCOMPARE(data.getCarFullName(file, QStringLiteral("XFG")), QString());
         QCOMPARE(data.value(file, QStringLiteral("XFG"), QStringLiteral("FullName"),
                             QStringLiteral("default")),
                  QStringLiteral("default"));
@@ -390,9 +390,9 @@ void TestReferenceData::missingOrUnreadableFileGivesDefaults()
     QVERIFY(data.sections(path).isEmpty());
 
     writeFile(path, "[XFG]\nFullName=XF GTI\nCarCode=XFG\n");
-    QCOMPARE(data.GetCarFullName(path, QStringLiteral("XFG")), QStringLiteral("XF GTI"));
+    QCOMPARE(data.getCarFullName(path, QStringLiteral("XFG")), QStringLiteral("XF GTI"));
     QVERIFY(QFile::remove(path));
-    QCOMPARE(data.GetCarFullName(path, QStringLiteral("XFG")), QString());
+    QCOMPARE(data.getCarFullName(path, QStringLiteral("XFG")), QString());
 }
 
 void TestReferenceData::concurrentLookupsWhileFileChanges()
@@ -410,7 +410,7 @@ void TestReferenceData::concurrentLookupsWhileFileChanges()
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; !stop; ++i) {
-                const QString name = data.GetTrackFullName(path, QStringLiteral("Blackwood"), 0, 1);
+                const QString name = data.getTrackFullName(path, QStringLiteral("Blackwood"), 0, 1);
                 // A reader may catch the file half written; anything but these is a fault.
                 if (name != QLatin1String("Blackwood GP Track") &&
                     name != QLatin1String("Blackwood Grand Prix") && !name.isEmpty())
@@ -418,7 +418,7 @@ void TestReferenceData::concurrentLookupsWhileFileChanges()
                 // Paths never seen before make the cache grow while others read it.
                 const QString other =
                     m_dir.filePath(QStringLiteral("absent-%1-%2.ini").arg(t).arg(i));
-                if (!data.GetCarCode(other, QString()).isEmpty())
+                if (!data.getCarCode(other, QString()).isEmpty())
                     ++wrong;
             }
         });
@@ -440,15 +440,15 @@ void TestReferenceData::shippedCars()
     QCOMPARE(cars.size(), 20);
     for (const QString &car : cars) {
         QCOMPARE(data.value(shippedCarFile, car, QStringLiteral("CarCode")), car);
-        const QString fullName = data.GetCarFullName(shippedCarFile, car.toLower());
+        const QString fullName = data.getCarFullName(shippedCarFile, car.toLower());
         QVERIFY2(!fullName.isEmpty(), qPrintable(car));
         // Unique full names: each one leads back to its own section.
-        QCOMPARE(data.GetCarCode(shippedCarFile, fullName), car);
+        QCOMPARE(data.getCarCode(shippedCarFile, fullName), car);
     }
-    QCOMPARE(data.GetCarCode(shippedCarFile, QStringLiteral("XF GTI")), QStringLiteral("XFG"));
-    QCOMPARE(data.GetCarCode(shippedCarFile, QStringLiteral("UF 1000")), QStringLiteral("UF1"));
-    QCOMPARE(data.GetCarCode(shippedCarFile, QStringLiteral("FZ50")), QStringLiteral("FZ5"));
-    QCOMPARE(data.GetCarFullName(shippedCarFile, QStringLiteral("fbm")),
+    QCOMPARE(data.getCarCode(shippedCarFile, QStringLiteral("XF GTI")), QStringLiteral("XFG"));
+    QCOMPARE(data.getCarCode(shippedCarFile, QStringLiteral("UF 1000")), QStringLiteral("UF1"));
+    QCOMPARE(data.getCarCode(shippedCarFile, QStringLiteral("FZ50")), QStringLiteral("FZ5"));
+    QCOMPARE(data.getCarFullName(shippedCarFile, QStringLiteral("fbm")),
              QStringLiteral("FORMULA BMW FB02"));
 }
 
@@ -483,9 +483,9 @@ void TestReferenceData::shippedTracks()
         const QString fullName = data.value(shippedTrackFile, track, QStringLiteral("FullName"));
         QVERIFY2(fullName.startsWith(venue.name, Qt::CaseInsensitive), qPrintable(fullName));
         // What a replay's venue name, config and flag lead to, and back.
-        QCOMPARE(data.GetTrackFullName(shippedTrackFile, venue.name, reversed ? 1 : 0, config),
+        QCOMPARE(data.getTrackFullName(shippedTrackFile, venue.name, reversed ? 1 : 0, config),
                  fullName);
-        QCOMPARE(data.GetTrackCode(shippedTrackFile, fullName), track);
+        QCOMPARE(data.getTrackCode(shippedTrackFile, fullName), track);
 
         const QString lfsw = data.value(shippedTrackFile, track, QStringLiteral("LFSWCode"));
         if (lfsw.isEmpty())
@@ -495,15 +495,15 @@ void TestReferenceData::shippedTracks()
                            (reversed ? QLatin1Char('1') : QLatin1Char('0')));
         QVERIFY2(!lfswCodes.contains(lfsw), qPrintable(lfsw));
         lfswCodes.insert(lfsw);
-        QCOMPARE(data.GetTrackNameByLFSWCode(lfsw, shippedTrackFile), fullName);
+        QCOMPARE(data.getTrackNameByLFSWCode(lfsw, shippedTrackFile), fullName);
     }
     QCOMPARE(venuesDone.size(), venues().size());
 
-    QCOMPARE(data.GetTrackFullName(shippedTrackFile, QStringLiteral("BLACKWOOD"), 1, 1),
+    QCOMPARE(data.getTrackFullName(shippedTrackFile, QStringLiteral("BLACKWOOD"), 1, 1),
              QStringLiteral("Blackwood GP Track Reversed"));
-    QCOMPARE(data.GetTrackNameByLFSWCode(QStringLiteral("001"), shippedTrackFile),
+    QCOMPARE(data.getTrackNameByLFSWCode(QStringLiteral("001"), shippedTrackFile),
              QStringLiteral("Blackwood GP Track Reversed"));
-    QCOMPARE(data.GetTrackCode(shippedTrackFile, QStringLiteral("blackwood gp track")),
+    QCOMPARE(data.getTrackCode(shippedTrackFile, QStringLiteral("blackwood gp track")),
              QStringLiteral("BL1"));
     QCOMPARE(data.value(shippedTrackFile, QStringLiteral("RO11"), QStringLiteral("LFSWCode")),
              QStringLiteral("7100"));

@@ -7,8 +7,8 @@
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
+#include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
-#include "replay/TKxMD5.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +89,7 @@ struct Scanner
 {
     FakeUserInterface ui;
     ReferenceData reference;
-    TKxMD5 md5{ui};
+    ReplayFingerprint md5{ui};
     ReplayCacheStore caches;
     KxLFS reader;
     explicit Scanner(const QString &dbFolder)
@@ -135,8 +135,8 @@ void TestScan::entriesFollowTheExtensionRules()
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList sprFiles;
-    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), &scanner.ui, false, sprFiles), 3);
-    QCOMPARE(ReplayFolder::CountReplayFiles(game.path()), 4);
+    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), &scanner.ui, false, sprFiles), 3);
+    QCOMPARE(ReplayFolder::countReplayFiles(game.path()), 4);
     // The folder named like a replay is counted and gives an empty entry.
     QCOMPARE(sprFiles.count(QString()), 1);
     QStringList names;
@@ -147,7 +147,7 @@ void TestScan::entriesFollowTheExtensionRules()
     QCOMPARE(names, (QStringList{"Race.Spr", "a.spr"}));
     QCOMPARE(scanner.ui.progressPosition, 0); // no bar was started: steps are clamped
     QStringList again;
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, false, again);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, false, again);
     QCOMPARE(again, sprFiles);
 }
 
@@ -161,14 +161,14 @@ void TestScan::secondScanOpensNothing()
     {
         Scanner scanner(db.path() + QLatin1Char('/'));
         scanner.ui.startProgress(100);
-        QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), &scanner.ui, true, first), 12);
+        QCOMPARE(scanner.reader.scanSPRFolder(game.path(), &scanner.ui, true, first), 12);
         QCOMPARE(scanner.reader.filesParsed(), 12);
         QCOMPARE(scanner.ui.progressPosition, 12);
     }
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList second;
     scanner.ui.startProgress(100);
-    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), &scanner.ui, true, second), 12);
+    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), &scanner.ui, true, second), 12);
     QCOMPARE(scanner.reader.filesParsed(), 0);
     QCOMPARE(scanner.ui.progressPosition, 12);
     QCOMPARE(second.size(), first.size());
@@ -193,41 +193,41 @@ void TestScan::listingAheadAnswersAsTheScanWould()
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList listedNow;
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, listedNow); // fills the cache
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, listedNow);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, listedNow); // fills the cache
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, listedNow);
 
-    scanner.reader.ListSPRFolderAhead(game.path());
+    scanner.reader.listSPRFolderAhead(game.path());
     const quint64 opensBefore = FileAccess::openCount();
     QStringList listedAhead;
-    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, listedAhead), 3);
+    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, listedAhead), 3);
     QCOMPARE(listedAhead, listedNow);
     QCOMPARE(FileAccess::openCount(), opensBefore);
 
     // A listing of another folder is no answer for this one.
     GameFolder other;
     writeLap(other.spr(QStringLiteral("other.spr")), 30);
-    scanner.reader.ListSPRFolderAhead(other.path());
+    scanner.reader.listSPRFolderAhead(other.path());
     QStringList again;
-    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, again), 3);
+    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, again), 3);
     QCOMPARE(again, listedNow);
 
     // The same for races: their records and results come from the caches, nothing is opened.
     writeRace(game.mpr(QStringLiteral("a.mpr")), "ann");
     writeRace(game.mpr(QStringLiteral("b.mpr")), "bob");
-    scanner.reader.ScanMPRFolder(game.path(), nullptr, true); // fills the caches
-    scanner.reader.ScanMPRFolder(game.path(), nullptr, true);
+    scanner.reader.scanMPRFolder(game.path(), nullptr, true); // fills the caches
+    scanner.reader.scanMPRFolder(game.path(), nullptr, true);
     const QStringList racesNow = scanner.reader.mprRecordList();
-    const QString resultsNow = scanner.reader.ReadMPRResults(game.mpr(QStringLiteral("b.mpr")));
-    scanner.reader.ListMPRFolderAhead(game.path());
+    const QString resultsNow = scanner.reader.readMPRResults(game.mpr(QStringLiteral("b.mpr")));
+    scanner.reader.listMPRFolderAhead(game.path());
     const quint64 opensBeforeRaces = FileAccess::openCount();
-    QCOMPARE(scanner.reader.ScanMPRFolder(game.path(), nullptr, true), 2);
+    QCOMPARE(scanner.reader.scanMPRFolder(game.path(), nullptr, true), 2);
     QCOMPARE(FileAccess::openCount(), opensBeforeRaces);
     QCOMPARE(scanner.reader.mprRecordList(), racesNow);
-    QCOMPARE(scanner.reader.ReadMPRResults(game.mpr(QStringLiteral("b.mpr"))), resultsNow);
+    QCOMPARE(scanner.reader.readMPRResults(game.mpr(QStringLiteral("b.mpr"))), resultsNow);
     QVERIFY(resultsNow.contains(QStringLiteral("bob")));
     writeRace(other.mpr(QStringLiteral("other.mpr")), "cy");
-    scanner.reader.ListMPRFolderAhead(other.path());
-    QCOMPARE(scanner.reader.ScanMPRFolder(game.path(), nullptr, true), 2);
+    scanner.reader.listMPRFolderAhead(other.path());
+    QCOMPARE(scanner.reader.scanMPRFolder(game.path(), nullptr, true), 2);
     QCOMPARE(scanner.reader.mprRecordList(), racesNow);
 }
 
@@ -239,7 +239,7 @@ void TestScan::replacedFileIsReadAgain()
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList files;
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
     QCOMPARE(SprRecord::fromText(files.first())->bestLapTime, QStringLiteral("1:40.000"));
 
     // A re-downloaded lap under the same name: same size, another time and lap.
@@ -248,7 +248,7 @@ void TestScan::replacedFileIsReadAgain()
     QVERIFY(file.open(QIODevice::ReadWrite));
     file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime);
     file.close();
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
     QCOMPARE(scanner.reader.filesParsed(), 1);
     QCOMPARE(SprRecord::fromText(files.first())->bestLapTime, QStringLiteral("1:38.000"));
     QCOMPARE(scanner.caches.table(CacheKind::SinglePlayer).rowCount(), 1);
@@ -261,8 +261,8 @@ void TestScan::cachingOffReadsEveryFile()
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList files;
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, false, files);
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, false, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, false, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, false, files);
     QCOMPARE(scanner.reader.filesParsed(), 1);
     QCOMPARE(scanner.caches.table(CacheKind::SinglePlayer).rowCount(), 0);
 }
@@ -275,7 +275,7 @@ void TestScan::multiplayerScanKeepsOnlyReplays()
     QDir().mkpath(game.mpr(QStringLiteral("folder.mpr")));
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QCOMPARE(scanner.reader.ScanMPRFolder(game.path()), 1);
+    QCOMPARE(scanner.reader.scanMPRFolder(game.path()), 1);
     QCOMPARE(scanner.reader.mprRecordList().size(), 1);
     QCOMPARE(MprRecord::fromText(scanner.reader.mprRecordList().first())->track,
              QStringLiteral("Aston"));
@@ -287,11 +287,11 @@ void TestScan::missingFolderScansNothing()
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList files{QStringLiteral("stale")};
     QCOMPARE(
-        scanner.reader.ScanSPRFolder(QStringLiteral("/nonexistent/game/"), nullptr, true, files),
+        scanner.reader.scanSPRFolder(QStringLiteral("/nonexistent/game/"), nullptr, true, files),
         0);
     QVERIFY(files.isEmpty());
-    QCOMPARE(scanner.reader.ScanMPRFolder(QStringLiteral("/nonexistent/game/")), 0);
-    QCOMPARE(ReplayFolder::CountReplayFiles(QString()), 0);
+    QCOMPARE(scanner.reader.scanMPRFolder(QStringLiteral("/nonexistent/game/")), 0);
+    QCOMPARE(ReplayFolder::countReplayFiles(QString()), 0);
 }
 
 void TestScan::replacementWithSameSizeAndTimeIsReadAgain()
@@ -304,7 +304,7 @@ void TestScan::replacementWithSameSizeAndTimeIsReadAgain()
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList files;
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
     QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:40.000"));
 
     // Another lap of the same size and time put in its place, as cp -p or an archive does.
@@ -316,7 +316,7 @@ void TestScan::replacementWithSameSizeAndTimeIsReadAgain()
     QCOMPARE(QFileInfo(path).size(),
              QFileInfo(SprRecord::fromText(files.first())->fileName).size());
 
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
     QCOMPARE(scanner.reader.filesParsed(), 1);
     QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:38.000"));
 }
@@ -335,7 +335,7 @@ void TestScan::caseSpellingsAreListedOnceEach()
     Scanner scanner(db.path() + QLatin1Char('/'));
     for (int scan = 0; scan < 2; ++scan) {
         QStringList files;
-        QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files), 2);
+        QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, files), 2);
         QHash<QString, QString> lapByFile;
         for (const QString &record : std::as_const(files))
             lapByFile.insert(SprRecord::fromText(record)->fileName, bestLapOf(record));
@@ -356,13 +356,13 @@ void TestScan::rewriteDuringScanIsReadAgain()
     ui.path = path;
     ui.rewrite = lapBytes(37) + QByteArray(64, '\0');
     QStringList files;
-    scanner.reader.ScanSPRFolder(game.path(), &ui, true, files);
+    scanner.reader.scanSPRFolder(game.path(), &ui, true, files);
     QVERIFY(ui.path.isEmpty()); // the rewrite happened during the scan
 
     // The row holds what was read under the stamp it was read with: the new content is read.
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
     QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:37.000"));
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
     QCOMPARE(scanner.reader.filesParsed(), 0);
     QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:37.000"));
 }
@@ -375,10 +375,10 @@ void TestScan::namesOfAnyBytesAreListed()
     writeRawName(folder, "line\nbreak.spr", lapBytes(36)); // cannot be carried in a record
     writeRawName(folder, "caf\xC3\xA9.spr", lapBytes(34)); // UTF-8
     QTemporaryDir db;
-    QCOMPARE(ReplayFolder::CountReplayFiles(game.path()), 2);
+    QCOMPARE(ReplayFolder::countReplayFiles(game.path()), 2);
     Scanner scanner(db.path() + QLatin1Char('/'));
     QStringList first;
-    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, first), 2);
+    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, first), 2);
     QCOMPARE(scanner.reader.skippedFiles(), QStringList{QStringLiteral("line\uFFFDbreak.spr")});
     QHash<QString, QString> lapByName;
     for (const QString &record : std::as_const(first)) {
@@ -392,10 +392,10 @@ void TestScan::namesOfAnyBytesAreListed()
 
     // The cache keeps the name's bytes: the rescan opens nothing and answers the same files.
     QStringList second;
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, second);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, second);
     QCOMPARE(scanner.reader.filesParsed(), 0);
     Scanner reopened(db.path() + QLatin1Char('/'));
-    reopened.reader.ScanSPRFolder(game.path(), nullptr, true, second);
+    reopened.reader.scanSPRFolder(game.path(), nullptr, true, second);
     QCOMPARE(reopened.reader.filesParsed(), 0);
     for (int i = 0; i < first.size(); ++i)
         QCOMPARE(SprRecord::fromText(second.at(i))->fileName,
@@ -417,7 +417,7 @@ void TestScan::cacheThatCannotBeSavedIsSaid()
     {
         const FileSizeLimit limit(rlim_t(QFileInfo(cacheFile).size()));
         QVERIFY(limit.isSet());
-        QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files), 40);
+        QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, files), 40);
     }
     for (const QString &record : std::as_const(files))
         QVERIFY(SprRecord::fromText(record));
@@ -425,7 +425,7 @@ void TestScan::cacheThatCannotBeSavedIsSaid()
              qPrintable(scanner.reader.cacheFailure()));
 
     // This run keeps answering them from memory, so the next scan has nothing to store.
-    scanner.reader.ScanSPRFolder(game.path(), nullptr, true, files);
+    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
     QVERIFY(scanner.reader.cacheFailure().isEmpty());
 #else
     QSKIP("needs a file size limit");
@@ -462,8 +462,8 @@ void TestScan::rescanOpensOnlyChangedReplays()
     {
         Scanner first(db.path() + QLatin1Char('/'));
         QStringList files;
-        first.reader.ScanSPRFolder(game.path(), nullptr, true, files);
-        first.reader.ScanMPRFolder(game.path(), nullptr, true);
+        first.reader.scanSPRFolder(game.path(), nullptr, true, files);
+        first.reader.scanMPRFolder(game.path(), nullptr, true);
     }
     // Same size, another winner: only the stamp tells it apart.
     if (rewriteRace)
@@ -472,22 +472,22 @@ void TestScan::rescanOpensOnlyChangedReplays()
     Scanner scanner(db.path() + QLatin1Char('/'));
     const quint64 before = FileAccess::openCount();
     QStringList sprFiles;
-    QCOMPARE(scanner.reader.ScanSPRFolder(game.path(), nullptr, useCache, sprFiles), 3);
-    QCOMPARE(scanner.reader.ScanMPRFolder(game.path(), nullptr, useCache), 2);
+    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, useCache, sprFiles), 3);
+    QCOMPARE(scanner.reader.scanMPRFolder(game.path(), nullptr, useCache), 2);
     QCOMPARE(FileAccess::openCount() != before, expectOpens);
-    const QString results = scanner.reader.ReadMPRResults(race);
+    const QString results = scanner.reader.readMPRResults(race);
     QCOMPARE(FileAccess::openCount() != before, expectOpens);
 
     // What the caches answered is what reading the files gives.
     Scanner fresh(db.path() + QLatin1Char('/'));
     QStringList freshSpr;
-    fresh.reader.ScanSPRFolder(game.path(), nullptr, false, freshSpr);
+    fresh.reader.scanSPRFolder(game.path(), nullptr, false, freshSpr);
     for (int i = 0; i < freshSpr.size(); ++i)
         QCOMPARE(bestLapOf(sprFiles.at(i)), bestLapOf(freshSpr.at(i)));
-    fresh.reader.ScanMPRFolder(game.path(), nullptr, false);
+    fresh.reader.scanMPRFolder(game.path(), nullptr, false);
     QCOMPARE(results, MprResultsReader::read(race));
     QVERIFY(results.contains(rewriteRace ? QStringLiteral("another") : QStringLiteral("winner")));
-    QCOMPARE(scanner.reader.ReadMPRResults(game.mpr(QStringLiteral("empty.mpr"))), QString());
+    QCOMPARE(scanner.reader.readMPRResults(game.mpr(QStringLiteral("empty.mpr"))), QString());
     QCOMPARE(scanner.reader.mprRecordList().size(), fresh.reader.mprRecordList().size());
     for (int i = 0; i < fresh.reader.mprRecordList().size(); ++i)
         QCOMPARE(MprRecord::fromText(scanner.reader.mprRecordList().at(i))

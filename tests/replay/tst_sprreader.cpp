@@ -3,7 +3,7 @@
 #include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCache.h"
-#include "replay/TKxMD5.h"
+#include "replay/ReplayFingerprint.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -76,7 +76,7 @@ private:
     {
         FakeUserInterface ui;
         RecordingCache cache;
-        TKxMD5 md5{ui};
+        ReplayFingerprint md5{ui};
         KxLFS lfs;
         Reader(ReferenceData &reference, const QString &trackInfo)
             : lfs(reference, md5, cache, trackInfo)
@@ -87,7 +87,7 @@ private:
     QStringList readLines(const QString &file)
     {
         Reader r(m_reference, m_trackInfo);
-        const QString text = r.lfs.ReadSPRHeader(file, false);
+        const QString text = r.lfs.readSPRHeader(file, false);
         return text.split(QLatin1Char('\n'));
     }
 
@@ -340,7 +340,7 @@ private slots:
                                  .write(path(QStringLiteral("short.spr")));
         QCOMPARE(QFileInfo(file).size(), qint64(size));
         Reader r(m_reference, m_trackInfo);
-        const QStringList lines = r.lfs.ReadSPRHeader(file, true).split(QLatin1Char('\n'));
+        const QStringList lines = r.lfs.readSPRHeader(file, true).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 20);
         QCOMPARE(lines.mid(1, 18), expected);
         QCOMPARE(lines.at(19), md5Of(file));
@@ -375,7 +375,7 @@ private slots:
             f.write(content);
         }
         Reader r(m_reference, m_trackInfo);
-        QCOMPARE(r.lfs.ReadSPRHeader(file, true), QString());
+        QCOMPARE(r.lfs.readSPRHeader(file, true), QString());
         QVERIFY(r.cache.written.isEmpty());
         QVERIFY(r.ui.messages.isEmpty());
 
@@ -390,7 +390,7 @@ private slots:
         const QString folder = path(QStringLiteral("old.spr"));
         QVERIFY(QDir().mkpath(folder));
         Reader r(m_reference, m_trackInfo);
-        QCOMPARE(r.lfs.ReadSPRHeader(folder, true), QString());
+        QCOMPARE(r.lfs.readSPRHeader(folder, true), QString());
         QVERIFY(r.cache.written.isEmpty());
         QVERIFY(r.ui.messages.isEmpty());
         QCOMPARE(SprHeaderReader(m_reference, m_trackInfo).read(folder).status,
@@ -405,10 +405,10 @@ private slots:
         const QString cached = QStringLiteral("cached record\n");
         Reader r(m_reference, m_trackInfo);
         r.cache.rows.insert(RecordingCache::key(CacheKind::SinglePlayer, file), cached);
-        QCOMPARE(r.lfs.ReadSPRHeader(file, true), cached);
+        QCOMPARE(r.lfs.readSPRHeader(file, true), cached);
         QVERIFY(r.cache.written.isEmpty());
         // Without the cache flag the cache is not asked.
-        QCOMPARE(r.lfs.ReadSPRHeader(file, false), QString());
+        QCOMPARE(r.lfs.readSPRHeader(file, false), QString());
         QCOMPARE(r.cache.lookups, 1);
     }
 
@@ -421,7 +421,7 @@ private slots:
                                  .split(1, 1, 30, 0, 0)
                                  .write(path(QStringLiteral("miss.spr")));
         Reader r(m_reference, m_trackInfo);
-        const QString text = r.lfs.ReadSPRHeader(file, true);
+        const QString text = r.lfs.readSPRHeader(file, true);
         QCOMPARE(r.cache.written.size(), 1);
         QCOMPARE(r.cache.written.at(0).first, CacheKind::SinglePlayer);
         QCOMPARE(r.cache.written.at(0).second, text.split(QLatin1Char('\n')));
@@ -429,7 +429,7 @@ private slots:
 
         // Without the flag nothing is written, and the record is the same.
         Reader uncached(m_reference, m_trackInfo);
-        QCOMPARE(uncached.lfs.ReadSPRHeader(file, false), text);
+        QCOMPARE(uncached.lfs.readSPRHeader(file, false), text);
         QVERIFY(uncached.cache.written.isEmpty());
         QCOMPARE(uncached.cache.lookups, 0);
 

@@ -11,7 +11,7 @@ class TestValueTexts final : public QObject
     Q_OBJECT
 
 private slots:
-    void formatMilliseconds_data()
+    void millisecondTexts_data()
     {
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("expected");
@@ -26,14 +26,14 @@ private slots:
         QTest::newRow("largest 32-bit")
             << qint64(std::numeric_limits<qint32>::max()) << "35791:23.647";
     }
-    void formatMilliseconds()
+    void millisecondTexts()
     {
         QFETCH(qint64, ms);
         QFETCH(QString, expected);
-        QCOMPARE(FormatMilliseconds(ms), expected);
+        QCOMPARE(formatMilliseconds(ms), expected);
     }
 
-    void formatTimeGap_data()
+    void timeGapTexts_data()
     {
         QTest::addColumn<qint64>("base");
         QTest::addColumn<qint64>("t");
@@ -46,12 +46,12 @@ private slots:
         QTest::newRow("full range") << qint64(std::numeric_limits<qint32>::min())
                                     << qint64(std::numeric_limits<qint32>::max()) << "71582:47.295";
     }
-    void formatTimeGap()
+    void timeGapTexts()
     {
         QFETCH(qint64, base);
         QFETCH(qint64, t);
         QFETCH(QString, expected);
-        QCOMPARE(FormatTimeGap(base, t), expected);
+        QCOMPARE(formatTimeGap(base, t), expected);
     }
 
     void splitText_data()
@@ -101,7 +101,7 @@ private slots:
     {
         QFETCH(int, n);
         QFETCH(QString, expected);
-        QCOMPARE(RaceLengthText(n), expected);
+        QCOMPARE(raceLengthText(n), expected);
     }
 
     void skillAndWind_data()
@@ -129,11 +129,11 @@ private slots:
         QFETCH(int, n);
         QFETCH(QString, skill);
         QFETCH(QString, wind);
-        QCOMPARE(SkillText(n), skill);
-        QCOMPARE(WindText(n), wind);
+        QCOMPARE(skillText(n), skill);
+        QCOMPARE(windText(n), wind);
     }
 
-    void stripColourCodes_data()
+    void colourCodesStripped_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
@@ -153,14 +153,14 @@ private slots:
         QTest::newRow("Latin-1 kept")
             << QString::fromLatin1("^3J\xF6rg") << QString::fromLatin1("J\xF6rg");
     }
-    void stripColourCodes()
+    void colourCodesStripped()
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        QCOMPARE(StripColourCodes(name), expected);
+        QCOMPARE(stripColourCodes(name), expected);
     }
 
-    void penaltyText_data()
+    void penaltyTexts_data()
     {
         QTest::addColumn<int>("flags");
         QTest::addColumn<QString>("expected");
@@ -174,18 +174,18 @@ private slots:
         QTest::newRow("several") << (4 | 32 | 64) << "Drive-through, +45 s, Did not pit";
         QTest::newRow("missing byte") << -1 << "-";
     }
-    void penaltyText()
+    void penaltyTexts()
     {
         QFETCH(int, flags);
         QFETCH(QString, expected);
-        QCOMPARE(PenaltyText(flags), expected);
+        QCOMPARE(penaltyText(flags), expected);
     }
 
     void lapsBehind()
     {
-        QCOMPARE(LapsBehindText(1), QStringLiteral("+1 lap"));
-        QCOMPARE(LapsBehindText(2), QStringLiteral("+2 laps"));
-        QCOMPARE(LapsBehindText(299), QStringLiteral("+299 laps"));
+        QCOMPARE(lapsBehindText(1), QStringLiteral("+1 lap"));
+        QCOMPARE(lapsBehindText(2), QStringLiteral("+2 laps"));
+        QCOMPARE(lapsBehindText(299), QStringLiteral("+299 laps"));
     }
 };
 

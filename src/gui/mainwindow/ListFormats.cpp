@@ -8,7 +8,7 @@ namespace ListFormats {
 
 QString dateText(const QDate &date)
 {
-    return DisplayTexts::FormatListDate(date);
+    return DisplayTexts::formatListDate(date);
 }
 
 QVariant background(CellStyle style)

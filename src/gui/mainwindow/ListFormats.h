@@ -52,7 +52,7 @@ QString totalSizeFooter(const std::vector<Row> &rows, const QList<int> *only)
 {
     qint64 total = 0;
     forFooterRows(rows, only, [&total](const Row &r) { total += r.filesize; });
-    return DisplayTexts::FormatFileSize64(total);
+    return DisplayTexts::formatFileSize64(total);
 }
 
 template <typename Row>

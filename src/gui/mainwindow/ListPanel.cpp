@@ -655,3 +655,27 @@ void ListPanel::enforceDesignColumns()
             header->setSectionHidden(c, design.hidden);
     }
 }
+
+void ListPanel::applyViewOption(ViewOptions::Option option, bool on)
+{
+    using O = ViewOptions::Option;
+    switch (option) {
+    case O::AllowGrouping:
+        setGroupingArea(on);
+        break;
+    case O::ShowLines:
+        setGridLines(on);
+        break;
+    case O::ShowNavigator:
+        setNavigatorVisible(on);
+        break;
+    case O::FitInWindow:
+        setColumnAutoWidth(on);
+        break;
+    case O::ShowFooterSummaries:
+        setFooterVisible(on);
+        break;
+    case O::HighlightLaptimeDifferences:
+        break;
+    }
+}

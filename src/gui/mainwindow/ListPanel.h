@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/ViewOptions.h"
 #include "gui/mainwindow/ListSortProxy.h"
 
 #include <QHash>
@@ -51,6 +52,8 @@ public:
     void setColumnAutoWidth(bool on);
     bool columnAutoWidth() const { return m_autoWidth; }
     void setFooterVisible(bool on);
+    // The lap-time highlight is the model's, not the view's: that option does nothing here.
+    void applyViewOption(ViewOptions::Option option, bool on);
     // The columns' opening order and choice, each as wide as its caption and content.
     void resetColumns();
 

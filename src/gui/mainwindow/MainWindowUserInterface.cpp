@@ -1,8 +1,8 @@
 #include "gui/mainwindow/MainWindowUserInterface.h"
 
 #include "commands/CommandTable.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/ProgressPanel.h"
-#include "gui/mainwindow/TFrmMain.h"
 #include "gui/mainwindow/TaskDialogBox.h"
 
 #include <QApplication>
@@ -79,7 +79,7 @@ QMessageBox::Icon iconFor(MessageKind kind)
 
 } // namespace
 
-MainWindowUserInterface::MainWindowUserInterface(TFrmMain &window) : m_window(window)
+MainWindowUserInterface::MainWindowUserInterface(MainWindow &window) : m_window(window)
 {
 }
 

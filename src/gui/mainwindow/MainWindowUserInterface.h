@@ -3,14 +3,14 @@
 #include "base/ports/UserInterface.h"
 
 class CommandTable;
-class TFrmMain;
+class MainWindow;
 
 // The main window's answer to what the core asks of a user interface: message and file
 // dialogs, the progress panel and bar, the status panels and the busy pattern.
 class MainWindowUserInterface final : public UserInterface
 {
 public:
-    explicit MainWindowUserInterface(TFrmMain &window);
+    explicit MainWindowUserInterface(MainWindow &window);
 
     // While busy, the commands refuse their shortcuts too; set once the commands exist.
     void setCommands(CommandTable *commands) { m_commands = commands; }
@@ -34,7 +34,7 @@ public:
 private:
     void setWindowEnabled(bool enabled);
 
-    TFrmMain &m_window;
+    MainWindow &m_window;
     CommandTable *m_commands = nullptr;
     int m_busyDepth = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "commands/CommandEnabling.h"
 #include "gui/mainwindow/ListPanel.h"
-#include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QComboBox>
 #include <QTabWidget>

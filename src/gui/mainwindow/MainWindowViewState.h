@@ -2,14 +2,14 @@
 
 #include "base/ports/ViewState.h"
 
-class TFrmMain;
+class MainWindow;
 
 // What the core reads of the main window: its page, the level of each grid, the rows picked in
 // each list and the ranks filter.
 class MainWindowViewState final : public ViewState
 {
 public:
-    explicit MainWindowViewState(const TFrmMain &window) : m_window(window) {}
+    explicit MainWindowViewState(const MainWindow &window) : m_window(window) {}
 
     MainTab activeTab() const override;
     int activeLevel(MainTab tab) const override;
@@ -22,5 +22,5 @@ public:
 private:
     QString pickedFilter(bool car) const;
 
-    const TFrmMain &m_window;
+    const MainWindow &m_window;
 };

@@ -90,7 +90,7 @@ QString MprTableModel::text(const MprRow &r, int column) const
     case File:
         return FileAccess::shownText(r.file);
     case Filesize:
-        return DisplayTexts::FormatFileSize64(r.filesize);
+        return DisplayTexts::formatFileSize64(r.filesize);
     case Date:
         return ListFormats::dateText(r.date);
     case User:
@@ -134,7 +134,7 @@ QVariant MprTableModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     const CellStyle style =
         column == Version &&
-                ReplayVersions::IsObsolete(r->version, m_obsoleteActive, m_obsoleteMinimum)
+                ReplayVersions::isObsolete(r->version, m_obsoleteActive, m_obsoleteMinimum)
             ? CellStyle::MoreThanBenchmark
             : CellStyle::Normal;
     switch (role) {

@@ -131,7 +131,7 @@ CellStyle SprTableModel::cellStyle(const SprRow &row, int column) const
     case OnlinePBDiff:
         return differenceStyle(row, SprDifferenceColumn::OnlinePBDiff, m_highlights.laptimes);
     case Version:
-        return ReplayVersions::IsObsolete(row.version, m_highlights.obsolete,
+        return ReplayVersions::isObsolete(row.version, m_highlights.obsolete,
                                           m_highlights.obsoleteMinVersion)
                    ? CellStyle::MoreThanBenchmark
                    : CellStyle::Normal;
@@ -152,7 +152,7 @@ QString SprTableModel::text(const SprRow &r, int column)
     case File:
         return FileAccess::shownText(r.file);
     case Filesize:
-        return DisplayTexts::FormatFileSize64(r.filesize);
+        return DisplayTexts::formatFileSize64(r.filesize);
     case Date:
         return ListFormats::dateText(r.date);
     case HLVC:

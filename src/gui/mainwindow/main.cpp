@@ -1,12 +1,12 @@
+#include "app/AppRoot.h"
 #include "app/ListRebuildController.h"
-#include "app/TDMod.h"
 #include "base/HeapTuning.h"
 #include "base/SingleInstance.h"
 #include "base/UnixSignalQuitter.h"
 #include "gui/mainwindow/FirstPaintReport.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListPanel.h"
-#include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,24 +37,24 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
         QCoreApplication::quit();
     });
 
-    TFrmMain frmMain;
-    QObject::connect(&instance, &SingleInstance::activationRequested, &frmMain,
-                     &TFrmMain::bringToFront);
+    MainWindow mainWindow;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow,
+                     &MainWindow::bringToFront);
 
-    TDMod dmod(frmMain.userInterface(), frmMain.viewState(),
-               {QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), {}});
-    dmod.DataModuleCreate();
+    AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
+                    {QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), {}});
+    appRoot.startUp();
     // The window keeps running while the folders are scanned.
-    dmod.lists().setScanInBackground(true);
-    frmMain.attachDataModule(dmod, dmod.toolbarDecision());
+    appRoot.lists().setScanInBackground(true);
+    mainWindow.attachAppRoot(appRoot, appRoot.toolbarDecision());
     // The start-up benchmark's measuring point; nothing without its environment variable.
-    FirstPaintReport::installIfRequested(frmMain.listPanel(ListId::SinglePlayer)->view());
+    FirstPaintReport::installIfRequested(mainWindow.listPanel(ListId::SinglePlayer)->view());
 
-    frmMain.show();
+    mainWindow.show();
     // A quit asked for before the loop runs would otherwise be lost.
     const int loopResult = quitRequested ? 0 : app.exec();
-    frmMain.storeLayouts();
-    const bool saved = dmod.DataModuleDestroy();
+    mainWindow.storeLayouts();
+    const bool saved = appRoot.shutDown();
     return loopResult != 0 ? loopResult : (saved ? 0 : 1);
 }
 

@@ -1,4 +1,4 @@
-#include "gui/dialogs/TFrmGridExport.h"
+#include "gui/dialogs/GridExportDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,7 @@ private Q_SLOTS:
 void TestGridExportWindow::optionsFollowTheRules()
 {
     GridExportOptions options(Target::Multiplayer, 2, false);
-    TFrmGridExport window(
+    GridExportDialog window(
         options, [](const GridExportOptions &) { return true; },
         [](const QString &) { return QString(); });
     QCOMPARE(window.windowTitle(), QStringLiteral("Export"));
@@ -49,7 +49,7 @@ void TestGridExportWindow::browseEnablesExportAndTypeKeepsFolder()
     GridExportOptions options(Target::SinglePlayer, 0, false);
     QStringList starts;
     QString answer = QStringLiteral("/home/user/out");
-    TFrmGridExport window(
+    GridExportDialog window(
         options, [](const GridExportOptions &) { return true; },
         [&starts, &answer](const QString &start) {
             starts << start;
@@ -82,7 +82,7 @@ void TestGridExportWindow::exportClosesOnlyWhenWritten()
     QFETCH(bool, written);
     GridExportOptions options(Target::SinglePlayer, 3, false);
     QStringList files;
-    TFrmGridExport window(
+    GridExportDialog window(
         options,
         [&files, written](const GridExportOptions &chosen) {
             files << chosen.outputFile();

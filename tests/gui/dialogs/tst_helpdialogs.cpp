@@ -1,7 +1,7 @@
 #include "FakeUserInterface.h"
 #include "LoopbackHttpServer.h"
-#include "gui/dialogs/TFrmAbout.h"
-#include "gui/dialogs/TFrmWebUpdate.h"
+#include "gui/dialogs/AboutDialog.h"
+#include "gui/dialogs/WebUpdateDialog.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -74,7 +74,7 @@ void TestHelpDialogs::updateWindowFollowsTheCheck()
     QTemporaryDir answers;
     FakeUserInterface ui;
     WebUpdateSession session(ui, {server.url(), QStringLiteral("0.1.0"), answers.path()});
-    TFrmWebUpdate window(session);
+    WebUpdateDialog window(session);
     window.show();
     QCOMPARE(window.statusLabel()->text(), QStringLiteral("Connecting to updates server..."));
     QVERIFY(!window.downloadButton()->isEnabled());
@@ -102,7 +102,7 @@ void TestHelpDialogs::updateWindowCannotBeClosedWhileDownloading()
     FakeUserInterface ui;
     ui.scriptedFileNames.enqueue(downloads.path());
     WebUpdateSession session(ui, {server.url(), QStringLiteral("0.1.0"), answers.path()});
-    TFrmWebUpdate window(session);
+    WebUpdateDialog window(session);
     window.show();
     session.start();
     QVERIFY(waitForState(session));
@@ -144,7 +144,7 @@ void TestHelpDialogs::aboutShowsVersionAndComputer()
     contents.computer.memoryBytes = qint64(2048) * 1024 * 1024;
     contents.canCheckForUpdates = canCheck;
     int checks = 0;
-    TFrmAbout window(contents, [&checks] { ++checks; });
+    AboutDialog window(contents, [&checks] { ++checks; });
     window.show();
     const QStringList texts = visibleTexts(window);
     for (const char *text : {"Version: 1.4.2     Build: 137", "© 2026 someone", "2048 Mb"})

@@ -1,4 +1,4 @@
-#include "gui/dialogs/TFrmObsoleteReplays.h"
+#include "gui/dialogs/ObsoleteReplaysDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,7 +16,7 @@ private Q_SLOTS:
 
 void TestObsoleteReplaysDialog::showsChoicesWithStoredMinimumPicked()
 {
-    TFrmObsoleteReplays dialog(
+    ObsoleteReplaysDialog dialog(
         {QStringLiteral("0.7F"), QStringLiteral("0.6B"), QStringLiteral("0.5Z28")},
         QStringLiteral("0.6B"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Obsolete Replays"));
@@ -38,7 +38,7 @@ void TestObsoleteReplaysDialog::showsChoicesWithStoredMinimumPicked()
 
 void TestObsoleteReplaysDialog::okWaitsForAPick()
 {
-    TFrmObsoleteReplays dialog({QStringLiteral("0.7F"), QStringLiteral("0.6B")}, QString());
+    ObsoleteReplaysDialog dialog({QStringLiteral("0.7F"), QStringLiteral("0.6B")}, QString());
     QVERIFY(dialog.pickedVersion().isEmpty());
     QVERIFY(!dialog.okButton()->isEnabled());
     dialog.versions()->setCurrentIndex(1);
@@ -50,7 +50,7 @@ void TestObsoleteReplaysDialog::okWaitsForAPick()
 
 void TestObsoleteReplaysDialog::escapeCancels()
 {
-    TFrmObsoleteReplays dialog({QStringLiteral("0.7F")}, QStringLiteral("0.7F"));
+    ObsoleteReplaysDialog dialog({QStringLiteral("0.7F")}, QStringLiteral("0.7F"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClick(&dialog, Qt::Key_Escape);

@@ -1,9 +1,9 @@
-#include "DataModuleRun.h"
+#include "AppRootRun.h"
 #include "ReplayBuilder.h"
 #include "app/GameFolderController.h"
 #include "app/PreferencesController.h"
 #include "commands/CommandTable.h"
-#include "gui/dialogs/TFrmPrefs.h"
+#include "gui/dialogs/PreferencesDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,32 +20,32 @@
 
 namespace {
 
-struct Run : DataModuleRun
+struct Run : AppRootRun
 {
     Run()
-        : DataModuleRun([](const QString &game) {
+        : AppRootRun([](const QString &game) {
               ReplayBuilder::spr().version("0.7F").track("BL1").car("XFG").write(
                   game + QStringLiteral("data/spr/one.spr"));
           })
     {
-        dmod->settings().lfsWorld.username = QStringLiteral("Racer");
+        appRoot->settings().lfsWorld.username = QStringLiteral("Racer");
         // No search of the real home folder.
-        dmod->gameFolder().setDetector([] { return QStringList(); });
+        appRoot->gameFolder().setDetector([] { return QStringList(); });
         buildLists();
     }
-    PreferencesController &prefs() { return dmod->preferences(); }
+    PreferencesController &prefs() { return appRoot->preferences(); }
     // Opens "Preferences..." with a window that the step works in and closes.
-    void open(const std::function<void(TFrmPrefs &)> &step)
+    void open(const std::function<void(PreferencesDialog &)> &step)
     {
         prefs().setShowWindow([this, step] {
-            TFrmPrefs window(prefs(), dmod->gameFolder());
+            PreferencesDialog window(prefs(), appRoot->gameFolder());
             window.show();
             step(window);
             if (window.isVisible())
                 window.reject();
         });
         ui.progressTexts.clear();
-        QVERIFY(dmod->commands().trigger(CommandId::ActPrefs));
+        QVERIFY(appRoot->commands().trigger(CommandId::ActPrefs));
     }
     bool listsRebuilt() const
     {
@@ -83,7 +83,7 @@ private Q_SLOTS:
     void liveRules()
     {
         Run run;
-        run.open([](TFrmPrefs &window) {
+        run.open([](PreferencesDialog &window) {
             auto *useLocal = control<QCheckBox>(window, "ChkDisplayUseLocalPlrName");
             auto *strip = control<QCheckBox>(window, "ChkDisplayStripPlrColourCodes");
             auto *username = control<QLineEdit>(window, "EditLFSWUsername");
@@ -107,35 +107,36 @@ private Q_SLOTS:
     void storedLevelFiveShowsNormalAndIsStoredAsSix()
     {
         Run run;
-        run.dmod->settings().application.zipCompressionLevel = 5;
-        run.open([](TFrmPrefs &window) {
+        run.appRoot->settings().application.zipCompressionLevel = 5;
+        run.open([](PreferencesDialog &window) {
             QCOMPARE(control<QComboBox>(window, "CboAppZipCompressionLevel")->currentText(),
                      QStringLiteral("Normal"));
             control<QCheckBox>(window, "ChkAppZipInMemory")->toggle();
             QTest::mouseClick(window.okButton(), Qt::LeftButton);
         });
-        QCOMPARE(run.dmod->settings().application.zipCompressionLevel, 6);
+        QCOMPARE(run.appRoot->settings().application.zipCompressionLevel, 6);
     }
 
     void applyThenCancelKeepsTheAppliedValues()
     {
         Run run;
-        run.open([](TFrmPrefs &window) {
+        run.open([](PreferencesDialog &window) {
             control<QLineEdit>(window, "EditLFSWUsername")->setText(QStringLiteral("Other"));
             QTest::mouseClick(window.applyButton(), Qt::LeftButton);
             QVERIFY(!window.applyButton()->isEnabled());
             control<QLineEdit>(window, "EditLFSWUsername")->setText(QStringLiteral("Third"));
             QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
         });
-        QCOMPARE(run.dmod->settings().lfsWorld.username, QStringLiteral("Other"));
+        QCOMPARE(run.appRoot->settings().lfsWorld.username, QStringLiteral("Other"));
         QVERIFY(run.listsRebuilt());
     }
 
     void cancelWithoutChangesDoesNothing()
     {
         Run run;
-        run.open(
-            [](TFrmPrefs &window) { QTest::mouseClick(window.cancelButton(), Qt::LeftButton); });
+        run.open([](PreferencesDialog &window) {
+            QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+        });
         QCOMPARE(run.prefs().resultCode(), 0);
         QVERIFY(!run.listsRebuilt());
     }
@@ -144,14 +145,14 @@ private Q_SLOTS:
     {
         Run run;
         run.ui.scriptedTaskAnswers.enqueue(0); // Yes
-        run.open([](TFrmPrefs &window) {
+        run.open([](PreferencesDialog &window) {
             auto *clear = control<QPushButton>(window, "BtnCacheClearSPR");
             QVERIFY(clear->isEnabled());
             QTest::mouseClick(clear, Qt::LeftButton);
             QVERIFY(!clear->isEnabled());
         });
         // The next opening finds the cache still empty.
-        run.open([](TFrmPrefs &window) {
+        run.open([](PreferencesDialog &window) {
             QVERIFY(!control<QPushButton>(window, "BtnCacheClearSPR")->isEnabled());
         });
     }
@@ -159,21 +160,21 @@ private Q_SLOTS:
     void reopensOnTheLastPage()
     {
         Run run;
-        run.open([](TFrmPrefs &window) {
+        run.open([](PreferencesDialog &window) {
             QCOMPARE(window.pageList()->currentRow(), 0);
-            window.pageList()->setCurrentRow(TFrmPrefs::LFSWorld);
+            window.pageList()->setCurrentRow(PreferencesDialog::LFSWorld);
         });
-        QCOMPARE(run.dmod->settings().prefsWin.lastPage, int(TFrmPrefs::LFSWorld));
-        run.open([](TFrmPrefs &window) {
-            QCOMPARE(window.pageList()->currentRow(), int(TFrmPrefs::LFSWorld));
+        QCOMPARE(run.appRoot->settings().prefsWin.lastPage, int(PreferencesDialog::LFSWorld));
+        run.open([](PreferencesDialog &window) {
+            QCOMPARE(window.pageList()->currentRow(), int(PreferencesDialog::LFSWorld));
         });
     }
 
     void premiumMessageOnlyOnChecking()
     {
         Run run;
-        run.dmod->settings().lfsWorld.usePremiumStats = true;
-        run.open([&run](TFrmPrefs &window) {
+        run.appRoot->settings().lfsWorld.usePremiumStats = true;
+        run.open([&run](PreferencesDialog &window) {
             auto *premium = control<QCheckBox>(window, "ChkAppGeneralLFSWPremium");
             QVERIFY(premium->isChecked());
             QVERIFY(run.ui.taskDialogs.isEmpty());
@@ -189,7 +190,7 @@ private Q_SLOTS:
     {
         Run run;
         run.ui.scriptedFileNames.enqueue(QStringLiteral("/games/lfs-0.6B/LFS.exe"));
-        run.open([](TFrmPrefs &window) {
+        run.open([](PreferencesDialog &window) {
             auto *table = control<QTableWidget>(window, "TblAppLFSExes");
             for (const char *version : {"0.7F", "0.6B"}) {
                 QTest::mouseClick(control<QPushButton>(window, "BtnExeAdd"), Qt::LeftButton);
@@ -211,10 +212,10 @@ private Q_SLOTS:
     {
         Run run;
         const QString found = createGameFolder(run.dir.filePath(QStringLiteral("found")));
-        GameFolderController &gameFolder = run.dmod->gameFolder();
+        GameFolderController &gameFolder = run.appRoot->gameFolder();
         gameFolder.setDetector([found] { return QStringList{found}; });
         detectGameFolders(gameFolder);
-        run.open([&found](TFrmPrefs &window) {
+        run.open([&found](PreferencesDialog &window) {
             auto *detected = control<QComboBox>(window, "CboDetectedGameFolders");
             QCOMPARE(detected->count(), 1);
             QTest::mouseClick(control<QPushButton>(window, "BtnUseDetectedGameFolder"),
@@ -230,11 +231,11 @@ private Q_SLOTS:
     void folderWithoutTheGameIsRefused()
     {
         Run run;
-        const QString before = run.dmod->gameFolder().folder();
+        const QString before = run.appRoot->gameFolder().folder();
         const QString empty = run.dir.filePath(QStringLiteral("empty"));
         QVERIFY(QDir().mkpath(empty));
         run.ui.scriptedFileNames.enqueue(empty);
-        run.open([&run, &before, &empty](TFrmPrefs &window) {
+        run.open([&run, &before, &empty](PreferencesDialog &window) {
             QTest::mouseClick(control<QToolButton>(window, "BtnLFSRootPathBrowse"), Qt::LeftButton);
             // Told as at the first start; the field keeps the folder in use.
             QCOMPARE(run.ui.messages.size(), 1);
@@ -244,7 +245,7 @@ private Q_SLOTS:
                      QDir::toNativeSeparators(before));
             QTest::mouseClick(window.okButton(), Qt::LeftButton);
         });
-        QCOMPARE(run.dmod->gameFolder().folder(), before);
+        QCOMPARE(run.appRoot->gameFolder().folder(), before);
         QVERIFY(!run.listsRebuilt());
     }
 
@@ -262,10 +263,10 @@ private Q_SLOTS:
         QFETCH(bool, toldNoneFound);
         Run run;
         if (!folderSet)
-            run.dmod->gameFolder().setFolder(QString());
-        detectGameFolders(run.dmod->gameFolder());
-        run.open([toldNoneFound](TFrmPrefs &window) {
-            window.pageList()->setCurrentRow(TFrmPrefs::LFS);
+            run.appRoot->gameFolder().setFolder(QString());
+        detectGameFolders(run.appRoot->gameFolder());
+        run.open([toldNoneFound](PreferencesDialog &window) {
+            window.pageList()->setCurrentRow(PreferencesDialog::LFS);
             auto *label = control<QLabel>(window, "LblDetectedGameFolders");
             const bool told =
                 label->isVisibleTo(&window) &&
@@ -279,8 +280,8 @@ private Q_SLOTS:
     {
         // It would be forgotten at the next start.
         Run run;
-        run.open([](TFrmPrefs &window) {
-            window.pageList()->setCurrentRow(TFrmPrefs::Grid);
+        run.open([](PreferencesDialog &window) {
+            window.pageList()->setCurrentRow(PreferencesDialog::Grid);
             QVERIFY(!control<QGroupBox>(window, "GrpGridStyles")->isVisibleTo(&window));
             QVERIFY(!control<QComboBox>(window, "CboStyleSheet")->isVisibleTo(&window));
         });
@@ -289,9 +290,9 @@ private Q_SLOTS:
     void windowsRunnerIsChosenOnTheLFSPage()
     {
         Run run;
-        run.dmod->settings().application.windowsRunner = QStringLiteral("wine");
+        run.appRoot->settings().application.windowsRunner = QStringLiteral("wine");
         run.ui.scriptedFileNames.enqueue(QStringLiteral("/opt/wine-staging/bin/wine"));
-        run.open([](TFrmPrefs &window) {
+        run.open([](PreferencesDialog &window) {
             auto *runner = control<QLineEdit>(window, "EditWindowsRunner");
             QVERIFY(runner);
             QCOMPARE(runner->text(), QStringLiteral("wine"));
@@ -301,7 +302,7 @@ private Q_SLOTS:
             QVERIFY(window.applyButton()->isEnabled());
             QTest::mouseClick(window.okButton(), Qt::LeftButton);
         });
-        QCOMPARE(run.dmod->settings().application.windowsRunner,
+        QCOMPARE(run.appRoot->settings().application.windowsRunner,
                  QStringLiteral("/opt/wine-staging/bin/wine"));
     }
 };

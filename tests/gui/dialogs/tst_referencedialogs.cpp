@@ -1,7 +1,7 @@
 #include "PathFileBuilder.h"
 #include "TestFiles.h"
-#include "gui/dialogs/TFrmCarInfo.h"
-#include "gui/dialogs/TFrmTrackInfo.h"
+#include "gui/dialogs/CarInfoDialog.h"
+#include "gui/dialogs/TrackInfoDialog.h"
 #include "ops/ReferenceSheet.h"
 #include "replay/ReferenceData.h"
 
@@ -43,17 +43,17 @@ void TestReferenceDialogs::carWindowShowsTheSheet()
     // Without a picture file the window still opens, its picture empty.
     ReferenceSheet sheet = ReferenceSheet::car(reference, carInfo, game, QStringLiteral("XFG"));
     {
-        TFrmCarInfo frm(sheet);
-        QCOMPARE(frm.windowTitle(), QStringLiteral("Car Information"));
-        QCOMPARE(frm.title()->text(), QStringLiteral("XF GTI"));
-        QCOMPARE(frm.valueOf(QStringLiteral("Car Code")), QStringLiteral("XFG"));
-        QCOMPARE(frm.valueOf(QStringLiteral("Torque")), QStringLiteral("Unknown"));
-        QCOMPARE(frm.description()->toPlainText(), QStringLiteral("Small."));
-        QVERIFY(frm.okButton()->isDefault());
-        QVERIFY(frm.picture()->pixmap().isNull());
-        frm.show();
-        QTest::keyClick(&frm, Qt::Key_Escape);
-        QVERIFY(!frm.isVisible());
+        CarInfoDialog mainWindow(sheet);
+        QCOMPARE(mainWindow.windowTitle(), QStringLiteral("Car Information"));
+        QCOMPARE(mainWindow.title()->text(), QStringLiteral("XF GTI"));
+        QCOMPARE(mainWindow.valueOf(QStringLiteral("Car Code")), QStringLiteral("XFG"));
+        QCOMPARE(mainWindow.valueOf(QStringLiteral("Torque")), QStringLiteral("Unknown"));
+        QCOMPARE(mainWindow.description()->toPlainText(), QStringLiteral("Small."));
+        QVERIFY(mainWindow.okButton()->isDefault());
+        QVERIFY(mainWindow.picture()->pixmap().isNull());
+        mainWindow.show();
+        QTest::keyClick(&mainWindow, Qt::Key_Escape);
+        QVERIFY(!mainWindow.isVisible());
     }
 
     // A wide picture fills the width and keeps its proportions.
@@ -62,8 +62,8 @@ void TestReferenceDialogs::carWindowShowsTheSheet()
     QDir().mkpath(game + QStringLiteral("data/pic"));
     QVERIFY(wide.save(game + QStringLiteral("data/pic/x_XFG.jpg"), "JPG"));
     sheet = ReferenceSheet::car(reference, carInfo, game, QStringLiteral("XFG"));
-    TFrmCarInfo frm(sheet);
-    QCOMPARE(frm.picture()->pixmap().size(), QSize(128, 64));
+    CarInfoDialog mainWindow(sheet);
+    QCOMPARE(mainWindow.picture()->pixmap().size(), QSize(128, 64));
 }
 
 void TestReferenceDialogs::trackWindowDrawsThePathFile()
@@ -78,14 +78,14 @@ void TestReferenceDialogs::trackWindowDrawsThePathFile()
     ReferenceData reference;
     const ReferenceSheet sheet = ReferenceSheet::track(
         reference, data + QStringLiteral("trackinfo.ini"), data, game, QStringLiteral("SO1"));
-    TFrmTrackInfo frm(sheet);
-    QCOMPARE(frm.windowTitle(), QStringLiteral("Track Information"));
-    QCOMPARE(frm.valueOf(QStringLiteral("Length (km)")), QStringLiteral("2.03"));
-    QCOMPARE(frm.description()->toPlainText(), QStringLiteral("No description available"));
-    frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    TrackInfoDialog mainWindow(sheet);
+    QCOMPARE(mainWindow.windowTitle(), QStringLiteral("Track Information"));
+    QCOMPARE(mainWindow.valueOf(QStringLiteral("Length (km)")), QStringLiteral("2.03"));
+    QCOMPARE(mainWindow.description()->toPlainText(), QStringLiteral("No description available"));
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     if (!qEnvironmentVariableIsEmpty("TARVANE_SAVE_PICTURES"))
-        frm.grab().save(qEnvironmentVariable("TARVANE_SAVE_PICTURES") + "/track-window.png");
+        mainWindow.grab().save(qEnvironmentVariable("TARVANE_SAVE_PICTURES") + "/track-window.png");
 
     // The road runs round the edge of the picture; inside the loop and outside it nothing is
     // drawn; the finish line crosses the bottom straight in the middle. Places are given on
@@ -109,13 +109,13 @@ void TestReferenceDialogs::trackWindowDrawsThePathFile()
                  qPrintable(QString::number(beside, 16)));
     };
     // Large from the start (on the small test screen, too), and larger with the window.
-    const QImage opening = frm.picture()->pixmap().toImage();
+    const QImage opening = mainWindow.picture()->pixmap().toImage();
     QVERIFY2(opening.width() >= 3 * ReferenceSheet::PictureSide,
              qPrintable(QString::number(opening.width())));
     verifyMap(opening);
-    frm.resize(frm.size() + QSize(300, 300));
-    QTRY_COMPARE(frm.picture()->pixmap().width(), opening.width() + 300);
-    verifyMap(frm.picture()->pixmap().toImage());
+    mainWindow.resize(mainWindow.size() + QSize(300, 300));
+    QTRY_COMPARE(mainWindow.picture()->pixmap().width(), opening.width() + 300);
+    verifyMap(mainWindow.picture()->pixmap().toImage());
 }
 
 void TestReferenceDialogs::trackWindowSaysWhyItHasNoMap_data()
@@ -143,12 +143,12 @@ void TestReferenceDialogs::trackWindowSaysWhyItHasNoMap()
     ReferenceData reference;
     const ReferenceSheet sheet = ReferenceSheet::track(
         reference, data + QStringLiteral("trackinfo.ini"), data, game, QStringLiteral("SO1"));
-    TFrmTrackInfo frm(sheet);
-    frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    QVERIFY(frm.picture()->pixmap().isNull());
-    QVERIFY2(frm.picture()->text().startsWith(text.arg(QDir::toNativeSeparators(path))),
-             qPrintable(frm.picture()->text()));
+    TrackInfoDialog mainWindow(sheet);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QVERIFY(mainWindow.picture()->pixmap().isNull());
+    QVERIFY2(mainWindow.picture()->text().startsWith(text.arg(QDir::toNativeSeparators(path))),
+             qPrintable(mainWindow.picture()->text()));
 }
 
 QTEST_MAIN(TestReferenceDialogs)

@@ -1,5 +1,5 @@
-#include "gui/dialogs/TFrmRenameReplay.h"
-#include "gui/dialogs/TFrmReplayNotes.h"
+#include "gui/dialogs/RenameReplayDialog.h"
+#include "gui/dialogs/ReplayNotesDialog.h"
 #include "ops/NotesTable.h"
 
 #include <QApplication>
@@ -29,38 +29,38 @@ private slots:
 void TestReplayDialogs::notesSaveFollowsTheText()
 {
     QStringList saved;
-    TFrmReplayNotes frm(QStringLiteral("old note"), [&saved](const QString &text) {
+    ReplayNotesDialog mainWindow(QStringLiteral("old note"), [&saved](const QString &text) {
         saved << text;
         return true;
     });
-    frm.show();
-    QVERIFY(frm.saveButton()->isEnabled());
-    frm.memo()->setPlainText(QStringLiteral(" \n\t "));
-    QVERIFY(!frm.saveButton()->isEnabled());
-    frm.memo()->setPlainText(QStringLiteral("\n  first\n\nsecond \n"));
-    QVERIFY(frm.saveButton()->isEnabled());
-    QTest::mouseClick(frm.saveButton(), Qt::LeftButton);
+    mainWindow.show();
+    QVERIFY(mainWindow.saveButton()->isEnabled());
+    mainWindow.memo()->setPlainText(QStringLiteral(" \n\t "));
+    QVERIFY(!mainWindow.saveButton()->isEnabled());
+    mainWindow.memo()->setPlainText(QStringLiteral("\n  first\n\nsecond \n"));
+    QVERIFY(mainWindow.saveButton()->isEnabled());
+    QTest::mouseClick(mainWindow.saveButton(), Qt::LeftButton);
     QCOMPARE(saved, QStringList{"first\n\nsecond"});
-    QCOMPARE(frm.result(), int(QDialog::Accepted));
+    QCOMPARE(mainWindow.result(), int(QDialog::Accepted));
 }
 
 void TestReplayDialogs::notesSaveFailureKeepsWindowOpen()
 {
-    TFrmReplayNotes frm(QString(), [](const QString &) { return false; });
-    frm.show();
-    QVERIFY(!frm.saveButton()->isEnabled());
-    frm.memo()->setPlainText(QStringLiteral("note"));
-    QTest::mouseClick(frm.saveButton(), Qt::LeftButton);
-    QVERIFY(frm.isVisible());
-    QTest::mouseClick(frm.cancelButton(), Qt::LeftButton);
-    QCOMPARE(frm.result(), int(QDialog::Rejected));
+    ReplayNotesDialog mainWindow(QString(), [](const QString &) { return false; });
+    mainWindow.show();
+    QVERIFY(!mainWindow.saveButton()->isEnabled());
+    mainWindow.memo()->setPlainText(QStringLiteral("note"));
+    QTest::mouseClick(mainWindow.saveButton(), Qt::LeftButton);
+    QVERIFY(mainWindow.isVisible());
+    QTest::mouseClick(mainWindow.cancelButton(), Qt::LeftButton);
+    QCOMPARE(mainWindow.result(), int(QDialog::Rejected));
 }
 
 void TestReplayDialogs::notesEditorHoldsAtMostANote()
 {
-    TFrmReplayNotes frm(QString(), [](const QString &) { return true; });
-    frm.memo()->setPlainText(QString(NotesTable::MaximumLength + 10, QLatin1Char('x')));
-    QCOMPARE(frm.memo()->toPlainText().size(), NotesTable::MaximumLength);
+    ReplayNotesDialog mainWindow(QString(), [](const QString &) { return true; });
+    mainWindow.memo()->setPlainText(QString(NotesTable::MaximumLength + 10, QLatin1Char('x')));
+    QCOMPARE(mainWindow.memo()->toPlainText().size(), NotesTable::MaximumLength);
 }
 
 void TestReplayDialogs::renameSelectsTheNamePart_data()
@@ -79,15 +79,17 @@ void TestReplayDialogs::renameSelectsTheNamePart()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, selected);
-    TFrmRenameReplay frm(fileName, 0, [](const QString &, const QString &) { return true; });
-    frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    QCOMPARE(frm.newNameEdit()->selectedText(), selected);
-    QCOMPARE(frm.oldNameEdit()->text(), fileName);
-    QVERIFY(frm.oldNameEdit()->isReadOnly());
+    RenameReplayDialog mainWindow(fileName, 0,
+                                  [](const QString &, const QString &) { return true; });
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QCOMPARE(mainWindow.newNameEdit()->selectedText(), selected);
+    QCOMPARE(mainWindow.oldNameEdit()->text(), fileName);
+    QVERIFY(mainWindow.oldNameEdit()->isReadOnly());
     // Typing keeps the extension.
-    QTest::keyClicks(frm.newNameEdit(), QStringLiteral("new"));
-    QCOMPARE(frm.newNameEdit()->text(), QStringLiteral("new") + fileName.mid(selected.size()));
+    QTest::keyClicks(mainWindow.newNameEdit(), QStringLiteral("new"));
+    QCOMPARE(mainWindow.newNameEdit()->text(),
+             QStringLiteral("new") + fileName.mid(selected.size()));
 }
 
 void TestReplayDialogs::renameButtons_data()
@@ -97,7 +99,7 @@ void TestReplayDialogs::renameButtons_data()
     QTest::addColumn<bool>("renameWorks");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("renamedTo");
-    using O = TFrmRenameReplay::Outcome;
+    using O = RenameReplayDialog::Outcome;
     QTest::newRow("rename") << " b.spr "
                             << "BtnRename" << true << int(O::Renamed) << "b.spr";
     QTest::newRow("rename fails") << "b.spr"
@@ -118,56 +120,56 @@ void TestReplayDialogs::renameButtons()
     QFETCH(int, outcome);
     QFETCH(QString, renamedTo);
     QStringList calls;
-    TFrmRenameReplay frm(QStringLiteral("a.spr"), 2,
-                         [&](const QString &oldName, const QString &name) {
-                             calls << oldName + QStringLiteral(" -> ") + name;
-                             return renameWorks;
-                         });
-    frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    QVERIFY(!frm.renameButton()->isEnabled());
-    frm.newNameEdit()->setText(QStringLiteral("  a.spr "));
-    QVERIFY(!frm.renameButton()->isEnabled());
-    frm.newNameEdit()->setText(newName);
-    QVERIFY(frm.renameButton()->isEnabled());
+    RenameReplayDialog mainWindow(QStringLiteral("a.spr"), 2,
+                                  [&](const QString &oldName, const QString &name) {
+                                      calls << oldName + QStringLiteral(" -> ") + name;
+                                      return renameWorks;
+                                  });
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QVERIFY(!mainWindow.renameButton()->isEnabled());
+    mainWindow.newNameEdit()->setText(QStringLiteral("  a.spr "));
+    QVERIFY(!mainWindow.renameButton()->isEnabled());
+    mainWindow.newNameEdit()->setText(newName);
+    QVERIFY(mainWindow.renameButton()->isEnabled());
     if (button == QLatin1String("Escape"))
-        QTest::keyClick(frm.newNameEdit(), Qt::Key_Escape);
+        QTest::keyClick(mainWindow.newNameEdit(), Qt::Key_Escape);
     else
-        QTest::mouseClick(frm.findChild<QPushButton *>(button), Qt::LeftButton);
-    QVERIFY(!frm.isVisible());
-    QCOMPARE(int(frm.outcome()), outcome);
-    QCOMPARE(frm.index(), 2);
+        QTest::mouseClick(mainWindow.findChild<QPushButton *>(button), Qt::LeftButton);
+    QVERIFY(!mainWindow.isVisible());
+    QCOMPARE(int(mainWindow.outcome()), outcome);
+    QCOMPARE(mainWindow.index(), 2);
     QCOMPARE(calls, renamedTo.isEmpty() ? QStringList()
                                         : QStringList{QStringLiteral("a.spr -> ") + renamedTo});
-    QCOMPARE(frm.newName(),
-             outcome == int(TFrmRenameReplay::Outcome::Renamed) ? renamedTo : QString());
+    QCOMPARE(mainWindow.newName(),
+             outcome == int(RenameReplayDialog::Outcome::Renamed) ? renamedTo : QString());
 }
 
 void TestReplayDialogs::renameTakesTheListedNameAndRefusesControlCharacters()
 {
     QStringList calls;
-    TFrmRenameReplay frm(QStringLiteral(" a.spr"), 0,
-                         [&calls](const QString &oldName, const QString &name) {
-                             calls << oldName + QStringLiteral(" -> ") + name;
-                             return true;
-                         });
-    frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    const auto *problem = frm.findChild<QLabel *>(QStringLiteral("LblProblem"));
+    RenameReplayDialog mainWindow(QStringLiteral(" a.spr"), 0,
+                                  [&calls](const QString &oldName, const QString &name) {
+                                      calls << oldName + QStringLiteral(" -> ") + name;
+                                      return true;
+                                  });
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    const auto *problem = mainWindow.findChild<QLabel *>(QStringLiteral("LblProblem"));
     QVERIFY(problem);
     QVERIFY(problem->isHidden());
     // A pasted line break inside the name: refused, and the window says why.
-    frm.newNameEdit()->setText(QStringLiteral("best\nlap.spr"));
-    QVERIFY(!frm.renameButton()->isEnabled());
+    mainWindow.newNameEdit()->setText(QStringLiteral("best\nlap.spr"));
+    QVERIFY(!mainWindow.renameButton()->isEnabled());
     QVERIFY(!problem->isHidden());
     QVERIFY(problem->text().contains(QStringLiteral("control characters")));
     // Only the blank differs from the listed name, and that is the change.
-    frm.newNameEdit()->setText(QStringLiteral("a.spr"));
+    mainWindow.newNameEdit()->setText(QStringLiteral("a.spr"));
     QVERIFY(problem->isHidden());
-    QVERIFY(frm.renameButton()->isEnabled());
-    QTest::mouseClick(frm.renameButton(), Qt::LeftButton);
+    QVERIFY(mainWindow.renameButton()->isEnabled());
+    QTest::mouseClick(mainWindow.renameButton(), Qt::LeftButton);
     QCOMPARE(calls, QStringList{" a.spr -> a.spr"});
-    QCOMPARE(int(frm.outcome()), int(TFrmRenameReplay::Outcome::Renamed));
+    QCOMPARE(int(mainWindow.outcome()), int(RenameReplayDialog::Outcome::Renamed));
 }
 
 QTEST_MAIN(TestReplayDialogs)

@@ -1,11 +1,11 @@
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
-#include "app/TDMod.h"
+#include "app/AppRoot.h"
 #include "base/IniStore.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/SprTableModel.h"
-#include "gui/mainwindow/TFrmMain.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -21,22 +21,22 @@ const QSize FirstWindow(1180, 736);
 // A run of the program over a data folder: window, data module, start-up, first scan.
 struct Run
 {
-    TFrmMain frm;
-    TDMod dmod;
+    MainWindow mainWindow;
+    AppRoot appRoot;
     bool closed = false;
 
     explicit Run(const QString &appData)
-        : dmod(frm.userInterface(), frm.viewState(),
-               {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData})
+        : appRoot(mainWindow.userInterface(), mainWindow.viewState(),
+                  {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData})
     {
-        dmod.DataModuleCreate();
+        appRoot.startUp();
         LayoutVersions::ToolbarDecision toolbars;
-        toolbars.loadBars = QFile::exists(dmod.dataFolder() + LayoutVersions::BarsFile);
-        frm.attachDataModule(dmod, toolbars);
-        frm.resize(FirstWindow);
-        dmod.TimerInitScan().stop();
+        toolbars.loadBars = QFile::exists(appRoot.dataFolder() + LayoutVersions::BarsFile);
+        mainWindow.attachAppRoot(appRoot, toolbars);
+        mainWindow.resize(FirstWindow);
+        appRoot.timerInitScan().stop();
         for (int tick = 0; tick < 50; ++tick)
-            dmod.TimerInitScanTimer();
+            appRoot.timerInitScanTimer();
     }
     ~Run() { close(); }
     void close()
@@ -44,10 +44,10 @@ struct Run
         if (closed)
             return;
         closed = true;
-        frm.storeLayouts();
-        dmod.DataModuleDestroy();
+        mainWindow.storeLayouts();
+        appRoot.shutDown();
     }
-    ListPanel *list() { return frm.listPanel(ListId::SinglePlayer); }
+    ListPanel *list() { return mainWindow.listPanel(ListId::SinglePlayer); }
     QHeaderView *header() { return list()->view()->header(); }
     QList<int> visualOrder()
     {
@@ -120,8 +120,8 @@ void TestComparisonColumns::init()
 void TestComparisonColumns::comparisonIsInViewWithoutScrolling()
 {
     Run run(m_appData);
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
     QCoreApplication::processEvents();
     QCOMPARE(run.list()->model()->rowCount(), 2);
     QCOMPARE(run.list()

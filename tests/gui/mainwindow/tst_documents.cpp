@@ -1,7 +1,7 @@
 #include "ProcessRun.h"
-#include "app/TDMod.h"
+#include "app/AppRoot.h"
 #include "base/IniStore.h"
-#include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,8 +179,8 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    TFrmMain *m_frm = nullptr;
-    TDMod *m_dmod = nullptr;
+    MainWindow *m_mainWindow = nullptr;
+    AppRoot *m_appRoot = nullptr;
     QList<Entry> m_menus;
     QHash<QString, QList<Entry>> m_bars; // by the bar's name in the help, "Main toolbar"
 };
@@ -194,16 +194,17 @@ void TestDocuments::initTestCase()
     ini.writeInteger(QStringLiteral("Data"), QStringLiteral("GridVersion"), 20);
     QVERIFY(ini.save());
     // The program data folder of the build: the shipped links give the Links entries.
-    m_frm = new TFrmMain;
-    m_dmod = new TDMod(m_frm->userInterface(), m_frm->viewState(),
-                       {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
-    m_dmod->DataModuleCreate();
-    m_dmod->TimerInitScan().stop();
-    m_frm->attachDataModule(*m_dmod, {});
+    m_mainWindow = new MainWindow;
+    m_appRoot =
+        new AppRoot(m_mainWindow->userInterface(), m_mainWindow->viewState(),
+                    {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+    m_appRoot->startUp();
+    m_appRoot->timerInitScan().stop();
+    m_mainWindow->attachAppRoot(*m_appRoot, {});
 
-    m_menus = entriesOf(m_frm->menuBar()->actions());
+    m_menus = entriesOf(m_mainWindow->menuBar()->actions());
     QVERIFY(!m_menus.isEmpty());
-    for (QToolBar *bar : m_frm->findChildren<QToolBar *>()) {
+    for (QToolBar *bar : m_mainWindow->findChildren<QToolBar *>()) {
         // "Tarvane - Main Toolbar" is the help's "Main toolbar".
         const QString name = bar->windowTitle().section(QStringLiteral(" - "), -1).toLower();
         m_bars.insert(name, entriesOf(bar->actions()));
@@ -213,9 +214,9 @@ void TestDocuments::initTestCase()
 
 void TestDocuments::cleanupTestCase()
 {
-    m_dmod->DataModuleDestroy();
-    delete m_dmod;
-    delete m_frm;
+    m_appRoot->shutDown();
+    delete m_appRoot;
+    delete m_mainWindow;
 }
 
 void TestDocuments::menuPathsLeadToEntries_data()

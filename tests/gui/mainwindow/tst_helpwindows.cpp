@@ -1,10 +1,10 @@
 #include "LoopbackHttpServer.h"
 #include "TestFiles.h"
-#include "app/TDMod.h"
+#include "app/AppRoot.h"
 #include "base/IniStore.h"
-#include "gui/dialogs/TFrmAbout.h"
-#include "gui/dialogs/TFrmWebUpdate.h"
-#include "gui/mainwindow/TFrmMain.h"
+#include "gui/dialogs/AboutDialog.h"
+#include "gui/dialogs/WebUpdateDialog.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,22 +96,22 @@ void TestHelpWindows::aboutLeadsToTheUpdateCheck()
     ini.writeString(QStringLiteral("Update"), QStringLiteral("ServiceURL"), server.url());
     QVERIFY(ini.save());
 
-    TFrmMain frm;
-    TDMod dmod(frm.userInterface(), frm.viewState(),
-               TDMod::StartOptions{
-                   {QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
-    dmod.DataModuleCreate();
-    frm.attachDataModule(dmod, {});
-    frm.show();
+    MainWindow mainWindow;
+    AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
+                    AppRoot::StartOptions{
+                        {QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+    appRoot.startUp();
+    mainWindow.attachAppRoot(appRoot, {});
+    mainWindow.show();
 
     QString version;
     bool canCheck = false;
     QString status;
     bool answerKept = false;
-    whenModal<TFrmAbout>([&](TFrmAbout *about) {
+    whenModal<AboutDialog>([&](AboutDialog *about) {
         version = about->findChild<QLabel *>(QStringLiteral("LblVersion"))->text();
         canCheck = about->checkForUpdatesButton()->isVisible();
-        whenModal<TFrmWebUpdate>([&](TFrmWebUpdate *update) {
+        whenModal<WebUpdateDialog>([&](WebUpdateDialog *update) {
             when([update] { return update->downloadButton()->isEnabled(); },
                  [&, update] {
                      status = update->statusLabel()->text();
@@ -123,14 +123,14 @@ void TestHelpWindows::aboutLeadsToTheUpdateCheck()
                      when(
                          [] {
                              return !QApplication::activeModalWidget() ||
-                                    qobject_cast<TFrmAbout *>(QApplication::activeModalWidget());
+                                    qobject_cast<AboutDialog *>(QApplication::activeModalWidget());
                          },
                          [about] { about->accept(); });
                  });
         });
         about->checkForUpdatesButton()->click();
     });
-    QAction *entry = frm.action(CommandId::ActHelpAbout);
+    QAction *entry = mainWindow.action(CommandId::ActHelpAbout);
     QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F11));
     entry->trigger();
 
@@ -142,7 +142,7 @@ void TestHelpWindows::aboutLeadsToTheUpdateCheck()
     QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
     QCOMPARE(server.requests.size(), 1);
-    dmod.DataModuleDestroy();
+    appRoot.shutDown();
 }
 
 QTEST_MAIN(TestHelpWindows)

@@ -1,22 +1,23 @@
 #include "FileSizeLimit.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
+#include "app/AppRoot.h"
 #include "app/GameFolderController.h"
 #include "app/HelpLinksController.h"
 #include "app/ListRebuildController.h"
 #include "app/ReplayFolderWatcher.h"
-#include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "base/ports/BusyScope.h"
 #include "base/ports/ProgramLauncher.h"
-#include "gui/dialogs/TFrmObsoleteReplays.h"
-#include "gui/dialogs/TFrmPrefs.h"
-#include "gui/dialogs/TFrmReplayNotes.h"
+#include "gui/dialogs/ObsoleteReplaysDialog.h"
+#include "gui/dialogs/PreferencesDialog.h"
+#include "gui/dialogs/ReplayNotesDialog.h"
 #include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/FooterBar.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/LookAndFeelApplier.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
 #include "gui/mainwindow/ProgressPanel.h"
@@ -24,7 +25,6 @@
 #include "gui/mainwindow/RecordNavigator.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
-#include "gui/mainwindow/TFrmMain.h"
 #include "gui/mainwindow/UsageChartView.h"
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -131,33 +131,33 @@ struct RecordingLauncher final : ProgramLauncher
 // game is not started and the run does not end the test program.
 struct Run
 {
-    TFrmMain frm;
+    MainWindow mainWindow;
     RecordingLauncher launcher;
     int quits = 0;
-    TDMod dmod;
+    AppRoot appRoot;
     bool closed = false;
 
     // exeDir holds the program data folder data/.
     explicit Run(const QString &appData, QList<LayoutVersions::Toolbar> reset = {},
                  bool newRow = false, const QString &exeDir = QStringLiteral(TARVANE_BINARY_DIR))
-        : dmod(frm.userInterface(), frm.viewState(),
-               {{QStringLiteral("tarvane")}, exeDir, appData, &launcher, [this] { ++quits; }})
+        : appRoot(mainWindow.userInterface(), mainWindow.viewState(),
+                  {{QStringLiteral("tarvane")}, exeDir, appData, &launcher, [this] { ++quits; }})
     {
-        dmod.DataModuleCreate();
+        appRoot.startUp();
         LayoutVersions::ToolbarDecision toolbars;
-        toolbars.loadBars = QFile::exists(dmod.dataFolder() + LayoutVersions::BarsFile);
+        toolbars.loadBars = QFile::exists(appRoot.dataFolder() + LayoutVersions::BarsFile);
         toolbars.reset = reset;
         toolbars.lfsWorldOnNewRow = newRow;
-        frm.attachDataModule(dmod, toolbars);
-        frm.resize(1200, 800);
+        mainWindow.attachAppRoot(appRoot, toolbars);
+        mainWindow.resize(1200, 800);
     }
     ~Run() { close(); }
 
     void scan()
     {
-        dmod.TimerInitScan().stop();
+        appRoot.timerInitScan().stop();
         for (int tick = 0; tick < 50; ++tick)
-            dmod.TimerInitScanTimer();
+            appRoot.timerInitScanTimer();
     }
     // True when every file was saved.
     bool close()
@@ -165,10 +165,10 @@ struct Run
         if (closed)
             return true;
         closed = true;
-        frm.storeLayouts();
-        return dmod.DataModuleDestroy();
+        mainWindow.storeLayouts();
+        return appRoot.shutDown();
     }
-    CommandTable &commands() { return dmod.commands(); }
+    CommandTable &commands() { return appRoot.commands(); }
 };
 
 // Answers the next modal dialog once it is up: act gets it, the text of a message box is kept.
@@ -296,9 +296,9 @@ QStringList barEntries(const QToolBar *bar)
     return entries;
 }
 
-QString rowFile(TFrmMain &frm, ListId list, int display)
+QString rowFile(MainWindow &mainWindow, ListId list, int display)
 {
-    ListPanel *panel = frm.listPanel(list);
+    ListPanel *panel = mainWindow.listPanel(list);
     return panel->model()->index(panel->rowAt(display), SprTableModel::File).data().toString();
 }
 
@@ -410,44 +410,44 @@ void TestMainWindow::init()
 void TestMainWindow::firstScanFillsEveryViewOnce()
 {
     Run run(m_appData);
-    QSignalSpy rebuilt(&run.dmod.lists(), &ListRebuildController::sprListRebuilt);
-    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
+    QSignalSpy rebuilt(&run.appRoot.lists(), &ListRebuildController::sprListRebuilt);
+    ListPanel *spr = run.mainWindow.listPanel(ListId::SinglePlayer);
     QAbstractItemModelTester tester(spr->proxy(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(spr->model()->rowCount(), 0);
-    QVERIFY(run.frm.progressPanel()->isVisibleTo(&run.frm));
+    QVERIFY(run.mainWindow.progressPanel()->isVisibleTo(&run.mainWindow));
 
     run.scan();
     QCOMPARE(rebuilt.count(), 1);
     for (int tick = 0; tick < 60; ++tick)
-        run.dmod.TimerInitScanTimer();
+        run.appRoot.timerInitScanTimer();
     QCOMPARE(rebuilt.count(), 1);
-    QVERIFY(!run.frm.progressPanel()->isVisibleTo(&run.frm));
+    QVERIFY(!run.mainWindow.progressPanel()->isVisibleTo(&run.mainWindow));
 
     // Newest first, then track, then car.
-    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
-    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 1), QStringLiteral("turbo.spr"));
-    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 2), QStringLiteral("old.spr"));
+    QCOMPARE(rowFile(run.mainWindow, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
+    QCOMPARE(rowFile(run.mainWindow, ListId::SinglePlayer, 1), QStringLiteral("turbo.spr"));
+    QCOMPARE(rowFile(run.mainWindow, ListId::SinglePlayer, 2), QStringLiteral("old.spr"));
     QCOMPARE(spr->footer()->text(SprTableModel::File), QStringLiteral("Replays: 3"));
     QCOMPARE(spr->footer()->text(SprTableModel::HLVC), QStringLiteral("HLVC: 3"));
     QCOMPARE(spr->footer()->text(SprTableModel::Date), QStringLiteral("Latest: 09/05/2024"));
-    QCOMPARE(run.frm.statusPanel(StatusPanel::ReplayCounts)->text(),
+    QCOMPARE(run.mainWindow.statusPanel(StatusPanel::ReplayCounts)->text(),
              QStringLiteral("Replays: 4, (SPR: 3, MPR: 1)"));
-    QCOMPARE(run.frm.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);
+    QCOMPARE(run.mainWindow.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);
 
-    UsageChartView *cars = run.frm.chart(MainTab::SinglePlayer, 1);
+    UsageChartView *cars = run.mainWindow.chart(MainTab::SinglePlayer, 1);
     const int xfg = int(cars->usage().categories.indexOf(QStringLiteral("XFG")));
     const int xrt = int(cars->usage().categories.indexOf(QStringLiteral("XRT")));
     QCOMPARE(cars->usage().values.value(xfg), 2);
     QCOMPARE(cars->usage().values.value(xrt), 1);
     QCOMPARE(cars->valueLabel(xfg), QStringLiteral("2"));
     QCOMPARE(cars->hintFor(xfg), QStringLiteral("Single Player usage for XF GTI is 2"));
-    UsageChartView *tracks = run.frm.chart(MainTab::SinglePlayer, 2);
+    UsageChartView *tracks = run.mainWindow.chart(MainTab::SinglePlayer, 2);
     QCOMPARE(tracks->visibleCategories().size(), UsageChartView::TracksPerPage);
     QCOMPARE(tracks->usage().values.value(
                  int(tracks->usage().categories.indexOf(QStringLiteral("BL1")))),
              3);
-    UsageChartView *raceCars = run.frm.chart(MainTab::Multiplayer, 1);
+    UsageChartView *raceCars = run.mainWindow.chart(MainTab::Multiplayer, 1);
     QCOMPARE(raceCars->usage().values.value(xfg), 3);
     QCOMPARE(raceCars->hintFor(xfg), QStringLiteral("Multiplayer usage for XF GTI is 3"));
 }
@@ -456,11 +456,11 @@ void TestMainWindow::raceResultsFollowTheFocusedRace()
 {
     Run run(m_appData);
     run.scan();
-    ListPanel *results = run.frm.listPanel(ListId::MultiplayerResults);
+    ListPanel *results = run.mainWindow.listPanel(ListId::MultiplayerResults);
     QAbstractItemModelTester tester(results->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     // The first race is focused after the build, so its result shows at once.
-    QCOMPARE(run.frm.viewState().focusedRow(ListId::Multiplayer), 0);
+    QCOMPARE(run.mainWindow.viewState().focusedRow(ListId::Multiplayer), 0);
     QCOMPARE(results->model()->rowCount(), 3);
     const auto cell = [results](int position, int column) {
         return results->model()->index(results->rowAt(position), column).data().toString();
@@ -475,10 +475,10 @@ void TestMainWindow::raceResultsFollowTheFocusedRace()
                 ->index(results->rowAt(2), MprResultsModel::Award)
                 .data(Qt::DecorationRole)
                 .isValid());
-    QCOMPARE(run.frm.findChild<QLabel *>(QStringLiteral("LblResults"))->text(),
+    QCOMPARE(run.mainWindow.findChild<QLabel *>(QStringLiteral("LblResults"))->text(),
              QStringLiteral("Results - race.mpr"));
 
-    run.frm.listPanel(ListId::Multiplayer)->view()->selectionModel()->clearCurrentIndex();
+    run.mainWindow.listPanel(ListId::Multiplayer)->view()->selectionModel()->clearCurrentIndex();
     QCOMPARE(results->model()->rowCount(), 0);
     QCOMPARE(results->view()->emptyText(), QStringLiteral("<No race results found>"));
 }
@@ -487,11 +487,11 @@ void TestMainWindow::barsHoldTheCommands()
 {
     Run run(m_appData);
     QStringList titles;
-    for (QAction *menu : run.frm.menuBar()->actions())
+    for (QAction *menu : run.mainWindow.menuBar()->actions())
         titles.append(menu->text());
     QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Replay", "&LFSWorld", "&Help"}));
 
-    QMenu *replay = run.frm.menuBar()->actions().at(3)->menu();
+    QMenu *replay = run.mainWindow.menuBar()->actions().at(3)->menu();
     QCOMPARE(menuEntries(replay), (QStringList{"Rebuild Replay Lists",
                                                "Cache SPR Files",
                                                "Cache MPR Files",
@@ -516,7 +516,7 @@ void TestMainWindow::barsHoldTheCommands()
                                                "Delete Obsolete Replays"}));
     QCOMPARE(menuEntries(replay->actions().first()->menu()),
              (QStringList{"Rebuild All Lists", "-", "Rebuild SPR List", "Rebuild MPR List"}));
-    QMenu *view = run.frm.menuBar()->actions().at(2)->menu();
+    QMenu *view = run.mainWindow.menuBar()->actions().at(2)->menu();
     QCOMPARE(menuEntries(view), (QStringList{"Grid", "Chart", "-", "Look && Feel"}));
     QCOMPARE(menuEntries(view->actions().at(3)->menu()),
              (QStringList{"Native", "-", "Office 2003", "Office 2007 (Blue)", "Office 2007 (Black)",
@@ -525,7 +525,7 @@ void TestMainWindow::barsHoldTheCommands()
              (QStringList{"Allow Grouping", "Show Grid Lines", "Show Navigator", "Fit In Window",
                           "Show Footer Summaries", "-", "Reset Columns"}));
 
-    QToolBar *main = run.frm.toolbar(LayoutVersions::Toolbar::Main);
+    QToolBar *main = run.mainWindow.toolbar(LayoutVersions::Toolbar::Main);
     QCOMPARE(main->windowTitle(), QStringLiteral("Tarvane - Main Toolbar"));
     QCOMPARE(
         barEntries(main),
@@ -533,25 +533,25 @@ void TestMainWindow::barsHoldTheCommands()
                      "Remove Notes", "Rename", "Delete", "-", "Highlight Laptime Differences", "-",
                      "Highlight Obsolete Replays", "Delete Obsolete Replays", "-", "Export", "-",
                      "Launch LFS", "-", "Tarvane Help"}));
-    QCOMPARE(barEntries(run.frm.toolbar(LayoutVersions::Toolbar::LFSWorld)),
+    QCOMPARE(barEntries(run.mainWindow.toolbar(LayoutVersions::Toolbar::LFSWorld)),
              (QStringList{"Update World Records", "Update Personal Bests"}));
-    QCOMPARE(barEntries(run.frm.toolbar(LayoutVersions::Toolbar::Ranks)),
+    QCOMPARE(barEntries(run.mainWindow.toolbar(LayoutVersions::Toolbar::Ranks)),
              (QStringList{"Go", "-", "Update My Hotlaps", "Download Hotlap"}));
 
-    QMenu *sprPopup = run.frm.popupMenu(QStringLiteral("PopupSPR"));
+    QMenu *sprPopup = run.mainWindow.popupMenu(QStringLiteral("PopupSPR"));
     QCOMPARE(menuEntries(sprPopup).mid(0, 4),
              (QStringList{"Grid", "-", "Rebuild SPR List", "Cache SPR Files"}));
-    QMenu *mprPopup = run.frm.popupMenu(QStringLiteral("PopupMPR"));
+    QMenu *mprPopup = run.mainWindow.popupMenu(QStringLiteral("PopupMPR"));
     QCOMPARE(menuEntries(mprPopup),
              (QStringList{"Grid", "-", "Rebuild MPR List", "Cache MPR Files", "-", "Watch Replay",
                           "-", "Car Information", "Track Information", "-", "Rename", "Delete", "-",
                           "Create Archive", "-", "Highlight Obsolete Replays",
                           "Delete Obsolete Replays"}));
-    QCOMPARE(menuEntries(run.frm.popupMenu(QStringLiteral("PopupChart"))),
+    QCOMPARE(menuEntries(run.mainWindow.popupMenu(QStringLiteral("PopupChart"))),
              (QStringList{"Rebuild Replay Lists", "-", "Chart"}));
 
     // The hidden lap comparison sits in no menu or bar.
-    QAction *lapCompare = run.frm.action(C::ActToolsLapCompare);
+    QAction *lapCompare = run.mainWindow.action(C::ActToolsLapCompare);
     QVERIFY(!lapCompare->isVisible());
     QCOMPARE(lapCompare->associatedObjects().size(), 1); // the window, for its shortcut only
 }
@@ -559,7 +559,7 @@ void TestMainWindow::barsHoldTheCommands()
 void TestMainWindow::actionsMirrorTheCommandTable()
 {
     Run run(m_appData);
-    QAction *watch = run.frm.action(C::ActReplayWatch);
+    QAction *watch = run.mainWindow.action(C::ActReplayWatch);
     // Offered by the rules, but nothing would run: the entry stays disabled until it can.
     run.commands().setHandler(C::ActReplayWatch, {});
     QVERIFY(run.commands().isEnabledByRules(C::ActReplayWatch));
@@ -576,55 +576,55 @@ void TestMainWindow::actionsMirrorTheCommandTable()
     QCOMPARE(ran, 1);
 
     // A checked member of an exclusive group stays checked when clicked again.
-    QAction *blue = run.frm.action(C::ActLookAndFeelOffice2007Blue);
+    QAction *blue = run.mainWindow.action(C::ActLookAndFeelOffice2007Blue);
     QVERIFY(blue->isChecked());
     blue->trigger();
     QVERIFY(blue->isChecked());
     QVERIFY(run.commands().isChecked(C::ActLookAndFeelOffice2007Blue));
 
     run.commands().setMenuEnabled(MenuId::MenuReplay, false);
-    QVERIFY(!run.frm.menuBar()->actions().at(3)->isEnabled());
+    QVERIFY(!run.mainWindow.menuBar()->actions().at(3)->isEnabled());
 }
 
 void TestMainWindow::tabsAndLevelsSwitchCommands()
 {
     Run run(m_appData);
     CommandTable &commands = run.commands();
-    QTabWidget *spr = run.frm.levels(MainTab::SinglePlayer);
-    QMenu *view = run.frm.menuBar()->actions().at(2)->menu();
+    QTabWidget *spr = run.mainWindow.levels(MainTab::SinglePlayer);
+    QMenu *view = run.mainWindow.menuBar()->actions().at(2)->menu();
     QAction *gridMenu = view->actions().at(0);
     QAction *chartMenu = view->actions().at(1);
     QVERIFY(gridMenu->isEnabled());
     QVERIFY(!chartMenu->isEnabled());
 
     spr->setCurrentIndex(1);
-    QCOMPARE(run.frm.viewState().activeLevel(MainTab::SinglePlayer), 1);
+    QCOMPARE(run.mainWindow.viewState().activeLevel(MainTab::SinglePlayer), 1);
     QVERIFY(!commands.isEnabledByRules(C::ActReplayRename));
     QVERIFY(!commands.isEnabledByRules(C::ActReplayNotes));
     QVERIFY(chartMenu->isEnabled());
     QVERIFY(!gridMenu->isEnabled());
-    QCOMPARE(run.dmod.settings().grid.activeView, QStringLiteral("Car Trends"));
-    QCOMPARE(run.dmod.settings().application.activeSPRTab, 1);
+    QCOMPARE(run.appRoot.settings().grid.activeView, QStringLiteral("Car Trends"));
+    QCOMPARE(run.appRoot.settings().application.activeSPRTab, 1);
 
     spr->setCurrentIndex(0);
     QVERIFY(commands.isEnabledByRules(C::ActReplayRename));
     QVERIFY(commands.isEnabledByRules(C::ActReplayNotes));
     QVERIFY(!chartMenu->isEnabled());
 
-    run.frm.pages()->setCurrentIndex(int(MainTab::Multiplayer));
+    run.mainWindow.pages()->setCurrentIndex(int(MainTab::Multiplayer));
     QVERIFY(!commands.isEnabledByRules(C::ActReplayNotes));
     QVERIFY(!commands.isEnabledByRules(C::ActReplayDownloadWRReplay));
     QVERIFY(commands.isEnabled(C::ActReplayRebuildMPRList));
     QVERIFY(!commands.isEnabled(C::ActReplayRebuildSPRList));
 
-    run.frm.pages()->setCurrentIndex(int(MainTab::Ranks));
+    run.mainWindow.pages()->setCurrentIndex(int(MainTab::Ranks));
     QVERIFY(!commands.isMenuEnabled(MenuId::MenuReplay));
     QVERIFY(!commands.isEnabled(C::ActReplayRebuildList));
     QVERIFY(commands.isEnabledByRules(C::ActGridExport));
     // The ranks grid remembers its level by index only.
-    run.frm.levels(MainTab::Ranks)->setCurrentIndex(1);
-    QCOMPARE(run.dmod.settings().application.activeRanksTab, 1);
-    QCOMPARE(run.dmod.settings().grid.activeView, QStringLiteral("Replays"));
+    run.mainWindow.levels(MainTab::Ranks)->setCurrentIndex(1);
+    QCOMPARE(run.appRoot.settings().application.activeRanksTab, 1);
+    QCOMPARE(run.appRoot.settings().grid.activeView, QStringLiteral("Replays"));
 }
 
 void TestMainWindow::knownRowIsHighlighted()
@@ -638,13 +638,13 @@ void TestMainWindow::knownRowIsHighlighted()
     QVERIFY(wr.save());
     Run run(m_appData);
     run.scan();
-    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    ListPanel *panel = run.mainWindow.listPanel(ListId::SinglePlayer);
     const auto colour = [panel](int display, int column) {
         const QVariant brush =
             panel->model()->index(panel->rowAt(display), column).data(Qt::BackgroundRole);
         return brush.isValid() ? brush.value<QBrush>().color() : QColor();
     };
-    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
+    QCOMPARE(rowFile(run.mainWindow, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
     QCOMPARE(panel->model()->index(panel->rowAt(0), SprTableModel::WRDiff).data().toString(),
              QStringLiteral("-0:01.000"));
     // The row's percentages carry their sign once.
@@ -660,8 +660,8 @@ void TestMainWindow::knownRowIsHighlighted()
     QCOMPARE(colour(0, SprTableModel::BenchmarkDiff), QColor(189, 239, 186));
     QVERIFY(!colour(1, SprTableModel::WRDiff).isValid()); // no record for that car
 
-    run.frm.action(C::ActReplayHighlightLaptimeDifferences)->trigger();
-    QVERIFY(!run.dmod.settings().grid.highlightBenchmarkComparison);
+    run.mainWindow.action(C::ActReplayHighlightLaptimeDifferences)->trigger();
+    QVERIFY(!run.appRoot.settings().grid.highlightBenchmarkComparison);
     QVERIFY(!colour(0, SprTableModel::WRDiff).isValid());
 }
 
@@ -669,34 +669,34 @@ void TestMainWindow::viewOptionsReachTheViews()
 {
     Run run(m_appData);
     run.scan();
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
-    ListPanel *mpr = run.frm.listPanel(ListId::Multiplayer);
-    ListPanel *results = run.frm.listPanel(ListId::MultiplayerResults);
-    ListPanel *myHotlaps = run.frm.listPanel(ListId::MyHotlaps);
-    ListPanel *hotlapChart = run.frm.listPanel(ListId::HotlapChart);
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    ListPanel *spr = run.mainWindow.listPanel(ListId::SinglePlayer);
+    ListPanel *mpr = run.mainWindow.listPanel(ListId::Multiplayer);
+    ListPanel *results = run.mainWindow.listPanel(ListId::MultiplayerResults);
+    ListPanel *myHotlaps = run.mainWindow.listPanel(ListId::MyHotlaps);
+    ListPanel *hotlapChart = run.mainWindow.listPanel(ListId::HotlapChart);
 
-    run.frm.action(C::ActGridShowNavigator)->trigger();
-    QVERIFY(!run.dmod.settings().grid.showNavigator);
+    run.mainWindow.action(C::ActGridShowNavigator)->trigger();
+    QVERIFY(!run.appRoot.settings().grid.showNavigator);
     for (ListPanel *panel : {spr, mpr, myHotlaps, hotlapChart})
         QVERIFY(panel->navigator()->isHidden());
 
-    run.frm.action(C::ActGridShowFooterSummaries)->trigger();
+    run.mainWindow.action(C::ActGridShowFooterSummaries)->trigger();
     QVERIFY(spr->footer()->isHidden());
     QVERIFY(hotlapChart->footer()->isHidden());
 
-    run.frm.action(C::ActGridShowLines)->trigger();
+    run.mainWindow.action(C::ActGridShowLines)->trigger();
     for (ListPanel *panel : {spr, mpr, results, myHotlaps, hotlapChart})
         QVERIFY(!panel->view()->gridLines());
-    QVERIFY(!run.frm.replayInfo()->sheet()->gridLines());
+    QVERIFY(!run.mainWindow.replayInfo()->sheet()->gridLines());
 
-    run.frm.action(C::ActGridFitInWindow)->trigger();
+    run.mainWindow.action(C::ActGridFitInWindow)->trigger();
     QVERIFY(results->columnAutoWidth());
     QVERIFY(!hotlapChart->columnAutoWidth());
     QCOMPARE(hotlapChart->view()->header()->sectionResizeMode(0), QHeaderView::Interactive);
 
-    run.frm.action(C::ActGridAllowGrouping)->trigger();
+    run.mainWindow.action(C::ActGridAllowGrouping)->trigger();
     QVERIFY(spr->isGrouped());
     QVERIFY(mpr->isGrouped());
     QVERIFY(!myHotlaps->groupArea()->isHidden());
@@ -705,9 +705,9 @@ void TestMainWindow::viewOptionsReachTheViews()
     QCOMPARE(grouped->index(0, 0).data().toString(),
              QStringLiteral("Date: 09/05/2024 (Number of replays: 2)"));
 
-    run.frm.action(C::ActGridAllowGrouping)->trigger();
+    run.mainWindow.action(C::ActGridAllowGrouping)->trigger();
     QVERIFY(!spr->isGrouped());
-    QVERIFY(!run.dmod.settings().grid.allowGrouping);
+    QVERIFY(!run.appRoot.settings().grid.allowGrouping);
 }
 
 void TestMainWindow::lookAndFeelFollowsSetting()
@@ -721,31 +721,33 @@ void TestMainWindow::lookAndFeelFollowsSetting()
     const QString native = QApplication::style()->name();
     Run run(m_appData);
     QVERIFY(run.commands().isChecked(C::ActLookAndFeelOffice2007Blue));
-    QCOMPARE(run.dmod.settings().application.lookAndFeel, 9);
+    QCOMPARE(run.appRoot.settings().application.lookAndFeel, 9);
     QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
     const QColor blue = QApplication::palette().color(QPalette::Window);
 
-    run.frm.action(C::ActLookAndFeelOffice2007Black)->trigger();
-    QCOMPARE(run.dmod.settings().application.lookAndFeel, 6);
+    run.mainWindow.action(C::ActLookAndFeelOffice2007Black)->trigger();
+    QCOMPARE(run.appRoot.settings().application.lookAndFeel, 6);
     QVERIFY(!run.commands().isChecked(C::ActLookAndFeelOffice2007Blue));
     QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
     QVERIFY(QApplication::palette().color(QPalette::Window) != blue);
     // The lists keep their own colours whatever the look.
-    QCOMPARE(
-        run.frm.listPanel(ListId::SinglePlayer)->view()->palette().color(QPalette::AlternateBase),
-        QColor(233, 241, 250));
+    QCOMPARE(run.mainWindow.listPanel(ListId::SinglePlayer)
+                 ->view()
+                 ->palette()
+                 .color(QPalette::AlternateBase),
+             QColor(233, 241, 250));
 
-    run.frm.action(C::ActLookAndFeelNative)->trigger();
+    run.mainWindow.action(C::ActLookAndFeelNative)->trigger();
     QCOMPARE(QApplication::style()->name(), native);
-    QCOMPARE(run.dmod.settings().application.lookAndFeel, 0);
+    QCOMPARE(run.appRoot.settings().application.lookAndFeel, 0);
 }
 
 void TestMainWindow::replayInfoRefusesToClose()
 {
     Run run(m_appData);
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    ReplayInfoDock *dock = run.frm.replayInfo();
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    ReplayInfoDock *dock = run.mainWindow.replayInfo();
     QCOMPARE(dock->windowTitle(), QStringLiteral("Replay Info"));
     QVERIFY(!dock->features().testFlag(QDockWidget::DockWidgetFloatable));
     DialogAnswer answer([](QWidget *box) { clickButton(box, QMessageBox::Ok); });
@@ -758,24 +760,26 @@ void TestMainWindow::replayInfoRefusesToClose()
 void TestMainWindow::progressPanelAndBar()
 {
     Run run(m_appData);
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    TFrmMain &frm = run.frm;
-    frm.userInterface().showProgressPanel(true, QStringLiteral("Working. Please wait..."), 100);
-    ProgressPanel *panel = frm.progressPanel();
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    MainWindow &mainWindow = run.mainWindow;
+    mainWindow.userInterface().showProgressPanel(true, QStringLiteral("Working. Please wait..."),
+                                                 100);
+    ProgressPanel *panel = mainWindow.progressPanel();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->text(), QStringLiteral("Working. Please wait..."));
-    QCOMPARE(panel->pos(),
-             QPoint(frm.width() / 2 - panel->width() / 2, frm.height() / 2 - panel->height() / 2));
-    QVERIFY(frm.progressBar()->isVisibleTo(&frm));
-    frm.userInterface().startProgress(3);
-    QCOMPARE(frm.userInterface().stepProgress(2), 2);
-    QCOMPARE(frm.userInterface().stepProgress(5), 3); // beyond the end stays full
-    frm.userInterface().showProgressPanel(false, QString(), 0);
+    QCOMPARE(panel->pos(), QPoint(mainWindow.width() / 2 - panel->width() / 2,
+                                  mainWindow.height() / 2 - panel->height() / 2));
+    QVERIFY(mainWindow.progressBar()->isVisibleTo(&mainWindow));
+    mainWindow.userInterface().startProgress(3);
+    QCOMPARE(mainWindow.userInterface().stepProgress(2), 2);
+    QCOMPARE(mainWindow.userInterface().stepProgress(5), 3); // beyond the end stays full
+    mainWindow.userInterface().showProgressPanel(false, QString(), 0);
     QVERIFY(!panel->isVisible());
-    QVERIFY(!frm.progressBar()->isVisibleTo(&frm));
-    QCOMPARE(frm.progressBar()->value(), 0);
-    frm.userInterface().showProgressPanel(false, QString(), 0); // already hidden: nothing happens
+    QVERIFY(!mainWindow.progressBar()->isVisibleTo(&mainWindow));
+    QCOMPARE(mainWindow.progressBar()->value(), 0);
+    mainWindow.userInterface().showProgressPanel(false, QString(),
+                                                 0); // already hidden: nothing happens
     QVERIFY(!panel->isVisible());
 }
 
@@ -785,10 +789,12 @@ void TestMainWindow::layoutsAndLevelsSurviveARestart()
     {
         Run run(m_appData);
         run.scan();
-        run.frm.listPanel(ListId::SinglePlayer)->sortBy(SprTableModel::Car, Qt::DescendingOrder);
-        run.frm.chart(MainTab::SinglePlayer, 1)->setDiagram(UsageChartView::Diagram::Columns);
-        run.frm.pages()->setCurrentIndex(int(MainTab::Multiplayer));
-        run.frm.levels(MainTab::Multiplayer)->setCurrentIndex(2);
+        run.mainWindow.listPanel(ListId::SinglePlayer)
+            ->sortBy(SprTableModel::Car, Qt::DescendingOrder);
+        run.mainWindow.chart(MainTab::SinglePlayer, 1)
+            ->setDiagram(UsageChartView::Diagram::Columns);
+        run.mainWindow.pages()->setCurrentIndex(int(MainTab::Multiplayer));
+        run.mainWindow.levels(MainTab::Multiplayer)->setCurrentIndex(2);
         run.close();
     }
     for (const char *file : {"Bars.ini", "Layout.ini", "GridSPR.ini", "GridMPR.ini",
@@ -797,14 +803,16 @@ void TestMainWindow::layoutsAndLevelsSurviveARestart()
 
     Run run(m_appData);
     run.scan();
-    QCOMPARE(run.frm.listPanel(ListId::SinglePlayer)->sortKeys().first(),
+    QCOMPARE(run.mainWindow.listPanel(ListId::SinglePlayer)->sortKeys().first(),
              (SortKey{SprTableModel::Car, Qt::DescendingOrder}));
-    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("turbo.spr"));
+    QCOMPARE(rowFile(run.mainWindow, ListId::SinglePlayer, 0), QStringLiteral("turbo.spr"));
     // The single-player chart file serves both car charts.
-    QCOMPARE(run.frm.chart(MainTab::SinglePlayer, 1)->diagram(), UsageChartView::Diagram::Columns);
-    QCOMPARE(run.frm.chart(MainTab::Multiplayer, 1)->diagram(), UsageChartView::Diagram::Columns);
-    QCOMPARE(run.frm.viewState().activeTab(), MainTab::Multiplayer);
-    QCOMPARE(run.frm.viewState().activeLevel(MainTab::Multiplayer), 2);
+    QCOMPARE(run.mainWindow.chart(MainTab::SinglePlayer, 1)->diagram(),
+             UsageChartView::Diagram::Columns);
+    QCOMPARE(run.mainWindow.chart(MainTab::Multiplayer, 1)->diagram(),
+             UsageChartView::Diagram::Columns);
+    QCOMPARE(run.mainWindow.viewState().activeTab(), MainTab::Multiplayer);
+    QCOMPARE(run.mainWindow.viewState().activeLevel(MainTab::Multiplayer), 2);
     // A chart level of the remembered tab rules the commands from the start.
     QVERIFY(!run.commands().isEnabledByRules(C::ActReplayRename));
     QVERIFY(run.commands().isMenuEnabled(MenuId::MenuChart));
@@ -815,13 +823,14 @@ void TestMainWindow::gridIniIsReadOnceThenDeleted()
     const QString data = m_appData + QStringLiteral("/.vnk/Tarvane/");
     {
         Run run(m_appData);
-        run.frm.listPanel(ListId::SinglePlayer)->sortBy(SprTableModel::File, Qt::AscendingOrder);
+        run.mainWindow.listPanel(ListId::SinglePlayer)
+            ->sortBy(SprTableModel::File, Qt::AscendingOrder);
         run.close();
     }
     QVERIFY(QFile::rename(data + QStringLiteral("GridSPR.ini"), data + QStringLiteral("Grid.ini")));
     {
         Run run(m_appData);
-        QCOMPARE(run.frm.listPanel(ListId::SinglePlayer)->sortKeys().first(),
+        QCOMPARE(run.mainWindow.listPanel(ListId::SinglePlayer)->sortKeys().first(),
                  (SortKey{SprTableModel::File, Qt::AscendingOrder}));
         run.close();
     }
@@ -854,12 +863,12 @@ void TestMainWindow::windowPlaceGoesOutWithTheSettings()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     Run run(m_appData);
-    run.frm.setGeometry(30, 40, 1000, 700);
+    run.mainWindow.setGeometry(30, 40, 1000, 700);
     const QByteArray before = contents();
     QVERIFY(!before.contains("FrmMain"));
     // Settings too large for the file size limit fail to save, like on a full disk; the
     // window's place must not reach the file some other way.
-    run.dmod.settings().ranks.carFilter = QString(20000, QLatin1Char('c'));
+    run.appRoot.settings().ranks.carFilter = QString(20000, QLatin1Char('c'));
     DialogAnswer answer([](QWidget *box) { clickButton(box, QMessageBox::Ok); });
     bool closed = true;
     {
@@ -881,51 +890,51 @@ void TestMainWindow::toolbarsComeBackFromBarsOrTheirDesign()
     using LayoutVersions::Toolbar;
     {
         Run run(m_appData);
-        run.frm.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-        run.frm.toolbar(Toolbar::LFSWorld)->hide();
-        run.frm.toolbar(Toolbar::Main)->hide();
+        run.mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+        run.mainWindow.toolbar(Toolbar::LFSWorld)->hide();
+        run.mainWindow.toolbar(Toolbar::Main)->hide();
         run.close();
     }
     {
         // Loaded from "Bars.ini": both stay hidden.
         Run run(m_appData);
-        run.frm.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-        QVERIFY(run.frm.toolbar(Toolbar::LFSWorld)->isHidden());
-        QVERIFY(run.frm.toolbar(Toolbar::Main)->isHidden());
+        run.mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+        QVERIFY(run.mainWindow.toolbar(Toolbar::LFSWorld)->isHidden());
+        QVERIFY(run.mainWindow.toolbar(Toolbar::Main)->isHidden());
     }
     // An out-of-date LFSWorld bar of a very old layout returns on a row of its own.
     Run run(m_appData, {Toolbar::LFSWorld}, true);
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    QToolBar *lfsWorld = run.frm.toolbar(Toolbar::LFSWorld);
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    QToolBar *lfsWorld = run.mainWindow.toolbar(Toolbar::LFSWorld);
     QVERIFY(lfsWorld->isVisible());
-    QCOMPARE(run.frm.toolBarArea(lfsWorld), Qt::TopToolBarArea);
-    QVERIFY(run.frm.toolBarBreak(lfsWorld));
-    QVERIFY(run.frm.toolbar(Toolbar::Main)->isHidden());
+    QCOMPARE(run.mainWindow.toolBarArea(lfsWorld), Qt::TopToolBarArea);
+    QVERIFY(run.mainWindow.toolBarBreak(lfsWorld));
+    QVERIFY(run.mainWindow.toolbar(Toolbar::Main)->isHidden());
 }
 
 void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
 {
     Run run(m_appData);
     run.scan();
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
     QStringList offered;
     DialogAnswer pick([&offered](QWidget *modal) {
-        auto *dialog = qobject_cast<TFrmObsoleteReplays *>(modal);
+        auto *dialog = qobject_cast<ObsoleteReplaysDialog *>(modal);
         QVERIFY(dialog);
         for (int i = 0; i < dialog->versions()->count(); ++i)
             offered.append(dialog->versions()->itemText(i));
         dialog->versions()->setCurrentIndex(dialog->versions()->findText(QStringLiteral("0.6B")));
         dialog->okButton()->click();
     });
-    run.frm.action(C::ActReplayHighlightObsolete)->trigger();
+    run.mainWindow.action(C::ActReplayHighlightObsolete)->trigger();
     QVERIFY(pick.seen);
     QCOMPARE(offered, (QStringList{"0.7F", "0.6B", "0.5Z"}));
     QVERIFY(run.commands().isEnabled(C::ActReplayDeleteObsolete));
-    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    ListPanel *panel = run.mainWindow.listPanel(ListId::SinglePlayer);
     const auto marked = [panel](int display) {
         return panel->model()
             ->index(panel->rowAt(display), SprTableModel::Version)
@@ -937,7 +946,7 @@ void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
     QVERIFY(marked(2));  // old.spr, 0.5Z
 
     DialogAnswer yes([](QWidget *box) { clickButton(box, QMessageBox::Yes); });
-    run.frm.action(C::ActReplayDeleteObsolete)->trigger();
+    run.mainWindow.action(C::ActReplayDeleteObsolete)->trigger();
     QCOMPARE(yes.text, QStringLiteral("Really delete the highlighted obsolete replays?"));
     QVERIFY(!QFile::exists(m_game + QStringLiteral("data/spr/fast.spr")));
     QVERIFY(!QFile::exists(m_game + QStringLiteral("data/spr/old.spr")));
@@ -955,23 +964,23 @@ void TestMainWindow::noEntryIsEnabledWithoutAHandler()
 {
     Run run(m_appData);
     run.scan();
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    QVERIFY(run.dmod.settings().lfsWorld.identKey.isEmpty());
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    QVERIFY(run.appRoot.settings().lfsWorld.identKey.isEmpty());
     // The replay info panel is open on a value, so that its own menu is offered as well.
-    ListPanel *sprList = run.frm.listPanel(ListId::SinglePlayer);
+    ListPanel *sprList = run.mainWindow.listPanel(ListId::SinglePlayer);
     Q_EMIT sprList->rowActivated(sprList->rowAt(0));
-    QAbstractItemView *sheet = run.frm.replayInfo()->sheet();
+    QAbstractItemView *sheet = run.mainWindow.replayInfo()->sheet();
     sheet->setCurrentIndex(sheet->model()->index(1, 1));
     const QHash<QString, QWidget *> popupPlaces{
         {QStringLiteral("PopupSPR"), sprList->view()},
-        {QStringLiteral("PopupMPR"), run.frm.listPanel(ListId::Multiplayer)->view()},
+        {QStringLiteral("PopupMPR"), run.mainWindow.listPanel(ListId::Multiplayer)->view()},
         {QStringLiteral("PopupReplayInfo"), sheet}};
     const auto popsUp = [&run, &popupPlaces](const QMenu *popup) {
         if (popup->objectName() == QLatin1String("PopupChart")) {
             for (MainTab tab : {MainTab::SinglePlayer, MainTab::Multiplayer}) {
                 for (int level = 1; level <= 2; ++level) {
-                    if (run.frm.chart(tab, level)->isVisible())
+                    if (run.mainWindow.chart(tab, level)->isVisible())
                         return true;
                 }
             }
@@ -984,16 +993,16 @@ void TestMainWindow::noEntryIsEnabledWithoutAHandler()
     const auto state = [&run] {
         QStringList texts;
         for (int panel = StatusPanel::Hint; panel <= StatusPanel::ReplayCounts; ++panel)
-            texts << run.frm.statusPanel(panel)->text();
+            texts << run.mainWindow.statusPanel(panel)->text();
         for (const CommandInfo &info : CommandTable::allCommands())
-            texts << QString::number(run.frm.action(info.id)->isChecked());
+            texts << QString::number(run.mainWindow.action(info.id)->isChecked());
         texts << QGuiApplication::clipboard()->text()
               << QString::number(run.launcher.requests.size()) << QString::number(run.quits);
         return texts;
     };
     const auto verifyEntries = [&](MainTab tab, int level) {
         for (const CommandInfo &info : CommandTable::allCommands()) {
-            QAction *entry = run.frm.action(info.id);
+            QAction *entry = run.mainWindow.action(info.id);
             if (!entry->isEnabled() || !entry->isVisible())
                 continue;
             const QString where = QStringLiteral("%1 on tab %2 level %3")
@@ -1006,7 +1015,7 @@ void TestMainWindow::noEntryIsEnabledWithoutAHandler()
                 continue;
             // A cell copied again, or a hint given again, is news all the same.
             QGuiApplication::clipboard()->clear();
-            run.frm.statusPanel(StatusPanel::Hint)->clear();
+            run.mainWindow.statusPanel(StatusPanel::Hint)->clear();
             const QStringList before = state();
             watch.shown = 0;
             watch.opened.clear();
@@ -1015,22 +1024,22 @@ void TestMainWindow::noEntryIsEnabledWithoutAHandler()
                          qPrintable(where + QStringLiteral(" ends in silence")));
             // A window that opened over the main one is gone before the next entry.
             QTRY_VERIFY(!QApplication::activeModalWidget());
-            run.frm.pages()->setCurrentIndex(int(tab));
-            run.frm.levels(tab)->setCurrentIndex(level);
+            run.mainWindow.pages()->setCurrentIndex(int(tab));
+            run.mainWindow.levels(tab)->setCurrentIndex(level);
         }
     };
     for (MainTab tab : {MainTab::SinglePlayer, MainTab::Multiplayer, MainTab::Ranks}) {
-        run.frm.pages()->setCurrentIndex(int(tab));
-        for (int level = 0; level < run.frm.levels(tab)->count(); ++level) {
-            run.frm.levels(tab)->setCurrentIndex(level);
+        run.mainWindow.pages()->setCurrentIndex(int(tab));
+        for (int level = 0; level < run.mainWindow.levels(tab)->count(); ++level) {
+            run.mainWindow.levels(tab)->setCurrentIndex(level);
             verifyEntries(tab, level);
             if (QTest::currentTestFailed())
                 return;
         }
     }
-    run.frm.action(C::ActLookAndFeelNative)->trigger();
+    run.mainWindow.action(C::ActLookAndFeelNative)->trigger();
     // A submenu of nothing but such entries is not offered either.
-    QMenu *help = run.frm.menuBar()->actions().at(5)->menu();
+    QMenu *help = run.mainWindow.menuBar()->actions().at(5)->menu();
     QAction *links = help->actions().at(2);
     QCOMPARE(links->text(), QStringLiteral("Links"));
     QVERIFY(links->isEnabled());
@@ -1046,13 +1055,13 @@ void TestMainWindow::missingIdentKeyLeadsToItsField()
 {
     Run run(m_appData);
     run.scan();
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
     std::unique_ptr<DialogAnswer> preferences;
     bool keyFieldShown = false;
     DialogAnswer offer([&preferences, &keyFieldShown](QWidget *box) {
         preferences = std::make_unique<DialogAnswer>([&keyFieldShown](QWidget *modal) {
-            auto *window = qobject_cast<TFrmPrefs *>(modal);
+            auto *window = qobject_cast<PreferencesDialog *>(modal);
             QVERIFY(window);
             keyFieldShown =
                 window->findChild<QLineEdit *>(QStringLiteral("EditLFSWIDKey"))->isVisible();
@@ -1060,7 +1069,7 @@ void TestMainWindow::missingIdentKeyLeadsToItsField()
         });
         clickButton(box, QMessageBox::Yes);
     });
-    run.frm.action(C::ActReplayDownloadWRReplay)->trigger();
+    run.mainWindow.action(C::ActReplayDownloadWRReplay)->trigger();
     QVERIFY(offer.seen);
     QVERIFY2(offer.text.contains(QLatin1String("ident key")), qPrintable(offer.text));
     QVERIFY(preferences && preferences->seen);
@@ -1071,26 +1080,26 @@ void TestMainWindow::busyWindowRunsNoCommand()
 {
     Run run(m_appData);
     run.scan();
-    QSignalSpy rebuilt(&run.dmod.lists(), &ListRebuildController::sprListRebuilt);
-    QAction *rebuild = run.frm.action(C::ActReplayRebuildList);
-    QAction *cache = run.frm.action(C::ActReplayCacheSPRFiles);
+    QSignalSpy rebuilt(&run.appRoot.lists(), &ListRebuildController::sprListRebuilt);
+    QAction *rebuild = run.mainWindow.action(C::ActReplayRebuildList);
+    QAction *cache = run.mainWindow.action(C::ActReplayCacheSPRFiles);
     const bool cached = cache->isChecked();
     {
         // As a statistics request holds it while the answer is on its way.
-        BusyScope busy(run.frm.userInterface());
-        QVERIFY(!run.frm.menuBar()->isEnabled());
+        BusyScope busy(run.mainWindow.userInterface());
+        QVERIFY(!run.mainWindow.menuBar()->isEnabled());
         // The entries keep their look; their shortcuts fire into a refusal.
         QVERIFY(rebuild->isEnabled());
         rebuild->trigger();
         cache->trigger();
         QCOMPARE(rebuilt.count(), 0);
         QCOMPARE(cache->isChecked(), cached);
-        QCOMPARE(run.dmod.settings().application.cacheSPRFiles, cached);
+        QCOMPARE(run.appRoot.settings().application.cacheSPRFiles, cached);
         QVERIFY(!run.commands().trigger(C::ActFileExit));
     }
     rebuild->trigger();
     QCOMPARE(rebuilt.count(), 1);
-    QVERIFY(run.frm.menuBar()->isEnabled());
+    QVERIFY(run.mainWindow.menuBar()->isEnabled());
 }
 
 void TestMainWindow::rememberedRanksLevelRulesTheCommands()
@@ -1104,8 +1113,9 @@ void TestMainWindow::rememberedRanksLevelRulesTheCommands()
     writeSettings(m_appData, QStringLiteral("LFSWorld"), QStringLiteral("IDKey"),
                   QStringLiteral("0123456789abcdef"));
     Run run(m_appData);
-    QCOMPARE(run.frm.viewState().activeTab(), MainTab::Ranks);
-    QCOMPARE(run.frm.viewState().activeLevel(MainTab::Ranks), CommandEnabling::RanksMyHotlaps);
+    QCOMPARE(run.mainWindow.viewState().activeTab(), MainTab::Ranks);
+    QCOMPARE(run.mainWindow.viewState().activeLevel(MainTab::Ranks),
+             CommandEnabling::RanksMyHotlaps);
     CommandTable &commands = run.commands();
     // "My Hotlaps": its two commands on, the chart's filter command off.
     QVERIFY(commands.isEnabledByRules(C::ActLFSWUpdateHL));
@@ -1153,16 +1163,18 @@ void TestMainWindow::ranksPageOpensWithSavedFiltersAndAnswers()
     Run run(m_appData);
     QFETCH(QString, shownCar);
     QFETCH(QString, shownTrack);
-    QCOMPARE(run.frm.ranksFilter(true)->currentText(), shownCar);
-    QCOMPARE(run.frm.ranksFilter(false)->currentText(), shownTrack);
+    QCOMPARE(run.mainWindow.ranksFilter(true)->currentText(), shownCar);
+    QCOMPARE(run.mainWindow.ranksFilter(false)->currentText(), shownTrack);
     for (const QString &leftOut :
          {QStringLiteral("Blackwood Car Park"), QStringLiteral("Layout Square Long Grid")})
-        QCOMPARE(run.frm.ranksFilter(false)->findText(leftOut), -1);
-    QVERIFY(run.frm.ranksFilter(false)->findText(QStringLiteral("Blackwood Rallycross")) >= 0);
+        QCOMPARE(run.mainWindow.ranksFilter(false)->findText(leftOut), -1);
+    QVERIFY(run.mainWindow.ranksFilter(false)->findText(QStringLiteral("Blackwood Rallycross")) >=
+            0);
     QCOMPARE(run.commands().isEnabledByRules(C::ActRanksFilterGo), !shownTrack.isEmpty());
-    QCOMPARE(run.frm.hotlapChartModel()->rowCount(), 1);
-    QCOMPARE(run.frm.hotlapChartModel()->index(0, 1).data().toString(), QStringLiteral("Some One"));
-    QCOMPARE(run.frm.myHotlapsModel()->rowCount(), 0);
+    QCOMPARE(run.mainWindow.hotlapChartModel()->rowCount(), 1);
+    QCOMPARE(run.mainWindow.hotlapChartModel()->index(0, 1).data().toString(),
+             QStringLiteral("Some One"));
+    QCOMPARE(run.mainWindow.myHotlapsModel()->rowCount(), 0);
 }
 
 void TestMainWindow::firstStartOffersTheGameFolderChoice()
@@ -1170,19 +1182,19 @@ void TestMainWindow::firstStartOffersTheGameFolderChoice()
     writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
                   QString());
     Run run(m_appData);
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
     run.scan();
     for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer}) {
-        GridView *view = run.frm.listPanel(list)->view();
+        GridView *view = run.mainWindow.listPanel(list)->view();
         QVERIFY(view->emptyText().contains(QStringLiteral("No game folder is set")));
         QVERIFY(view->emptyText().contains(QStringLiteral("LFS.exe")));
         QCOMPARE(view->emptyActionButton()->text(), QStringLiteral("Choose Game Folder..."));
         QVERIFY(!view->emptyActionButton()->isHidden());
     }
     // The button sits under the text, inside the list.
-    GridView *spr = run.frm.listPanel(ListId::SinglePlayer)->view();
-    QVERIFY(spr->emptyActionButton()->isVisibleTo(&run.frm));
+    GridView *spr = run.mainWindow.listPanel(ListId::SinglePlayer)->view();
+    QVERIFY(spr->emptyActionButton()->isVisibleTo(&run.mainWindow));
     QVERIFY(spr->viewport()->rect().contains(spr->emptyActionButton()->geometry()));
     QVERIFY(spr->emptyActionButton()->y() > 16);
 
@@ -1197,13 +1209,13 @@ void TestMainWindow::firstStartOffersTheGameFolderChoice()
     spr->emptyActionButton()->click();
     QVERIFY(choose.seen);
     QVERIFY(caption.contains(QStringLiteral("LFS.exe")));
-    QCOMPARE(run.dmod.gameFolder().folder(), m_game);
-    QCOMPARE(run.dmod.settings().application.lfsRootPath, m_game);
-    QCOMPARE(run.frm.listPanel(ListId::SinglePlayer)->model()->rowCount(), 3);
-    QCOMPARE(run.frm.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);
+    QCOMPARE(run.appRoot.gameFolder().folder(), m_game);
+    QCOMPARE(run.appRoot.settings().application.lfsRootPath, m_game);
+    QCOMPARE(run.mainWindow.listPanel(ListId::SinglePlayer)->model()->rowCount(), 3);
+    QCOMPARE(run.mainWindow.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);
     QVERIFY(run.commands().isEnabledByRules(C::ActFileLaunchLFS));
     for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer}) {
-        GridView *view = run.frm.listPanel(list)->view();
+        GridView *view = run.mainWindow.listPanel(list)->view();
         QCOMPARE(view->emptyText(), QStringLiteral("<No replays found>"));
         QVERIFY(view->emptyActionButton()->isHidden());
     }
@@ -1212,17 +1224,17 @@ void TestMainWindow::firstStartOffersTheGameFolderChoice()
 void TestMainWindow::lookAndFeelsAreRadioItems()
 {
     Run run(m_appData);
-    QActionGroup *group = run.frm.action(C::ActLookAndFeelNative)->actionGroup();
+    QActionGroup *group = run.mainWindow.action(C::ActLookAndFeelNative)->actionGroup();
     QVERIFY(group);
     QVERIFY(group->isExclusive());
     for (const CommandInfo &info : CommandTable::allCommands()) {
         const bool lookAndFeel = info.group == QLatin1String("LookAndFeel");
-        QCOMPARE(run.frm.action(info.id)->actionGroup() == group, lookAndFeel);
+        QCOMPARE(run.mainWindow.action(info.id)->actionGroup() == group, lookAndFeel);
     }
-    run.frm.action(C::ActLookAndFeelOffice2003)->trigger();
-    QVERIFY(group->checkedAction() == run.frm.action(C::ActLookAndFeelOffice2003));
-    QVERIFY(!run.frm.action(C::ActLookAndFeelOffice2007Blue)->isChecked());
-    run.frm.action(C::ActLookAndFeelNative)->trigger();
+    run.mainWindow.action(C::ActLookAndFeelOffice2003)->trigger();
+    QVERIFY(group->checkedAction() == run.mainWindow.action(C::ActLookAndFeelOffice2003));
+    QVERIFY(!run.mainWindow.action(C::ActLookAndFeelOffice2007Blue)->isChecked());
+    run.mainWindow.action(C::ActLookAndFeelNative)->trigger();
 }
 
 void TestMainWindow::disabledTextStandsApart_data()
@@ -1264,9 +1276,9 @@ void TestMainWindow::columnsFitTheirContent()
         writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
                       QString());
         Run empty(m_appData);
-        empty.frm.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&empty.frm));
-        verifyColumnsShowTheirTexts(empty.frm.listPanel(ListId::SinglePlayer));
+        empty.mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty.mainWindow));
+        verifyColumnsShowTheirTexts(empty.mainWindow.listPanel(ListId::SinglePlayer));
         empty.close();
         writeSettings(m_appData, QStringLiteral("Application"), QStringLiteral("LFSRootPath"),
                       m_game);
@@ -1274,15 +1286,15 @@ void TestMainWindow::columnsFitTheirContent()
     Run run(m_appData);
     run.scan();
     for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer, ListId::MultiplayerResults})
-        verifyColumnsShowTheirTexts(run.frm.listPanel(list));
+        verifyColumnsShowTheirTexts(run.mainWindow.listPanel(list));
     // The summaries under the list fit as well.
-    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
+    ListPanel *spr = run.mainWindow.listPanel(ListId::SinglePlayer);
     QVERIFY(
         spr->footer()->fontMetrics().horizontalAdvance(spr->footer()->text(SprTableModel::Date)) +
             8 <
         spr->view()->header()->sectionSize(SprTableModel::Date));
     // A picture column stays as narrow as its picture.
-    QHeaderView *header = run.frm.listPanel(ListId::SinglePlayer)->view()->header();
+    QHeaderView *header = run.mainWindow.listPanel(ListId::SinglePlayer)->view()->header();
     QVERIFY(header->sectionSize(SprTableModel::Notes) < header->sectionSize(SprTableModel::HLVC));
 
     // A stored layout is the user's: the next run keeps it as it was left.
@@ -1290,7 +1302,7 @@ void TestMainWindow::columnsFitTheirContent()
     run.close();
     Run again(m_appData);
     again.scan();
-    QCOMPARE(again.frm.listPanel(ListId::SinglePlayer)
+    QCOMPARE(again.mainWindow.listPanel(ListId::SinglePlayer)
                  ->view()
                  ->header()
                  ->sectionSize(SprTableModel::Track),
@@ -1303,9 +1315,9 @@ void TestMainWindow::fitInWindowSharesByContentAndGivesWidthsBack()
     {
         Run run(m_appData);
         run.scan();
-        run.frm.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-        ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+        run.mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+        ListPanel *panel = run.mainWindow.listPanel(ListId::SinglePlayer);
         QHeaderView *header = panel->view()->header();
         for (int c = 0; c < header->count(); ++c)
             before.append(header->sectionSize(c));
@@ -1316,7 +1328,7 @@ void TestMainWindow::fitInWindowSharesByContentAndGivesWidthsBack()
                 total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
             return total;
         };
-        run.frm.action(C::ActGridFitInWindow)->trigger();
+        run.mainWindow.action(C::ActGridFitInWindow)->trigger();
         QCOMPARE(shownTotal(), panel->view()->viewport()->width());
         // Shares follow the content: a file name gets more than a picture, a track more than
         // the "HLVC" flag, and a picture no more than it needs.
@@ -1328,15 +1340,15 @@ void TestMainWindow::fitInWindowSharesByContentAndGivesWidthsBack()
 
         // The list follows the window (beside the info panel, wider than the columns' least).
         const int wide = panel->view()->viewport()->width();
-        run.frm.resize(1000, 700);
+        run.mainWindow.resize(1000, 700);
         QTRY_VERIFY(panel->view()->viewport()->width() < wide);
         QCOMPARE(shownTotal(), panel->view()->viewport()->width());
         run.close(); // stored while fitted
     }
     Run run(m_appData);
-    QVERIFY(run.dmod.settings().grid.fitInWindow);
-    run.frm.action(C::ActGridFitInWindow)->trigger();
-    QHeaderView *header = run.frm.listPanel(ListId::SinglePlayer)->view()->header();
+    QVERIFY(run.appRoot.settings().grid.fitInWindow);
+    run.mainWindow.action(C::ActGridFitInWindow)->trigger();
+    QHeaderView *header = run.mainWindow.listPanel(ListId::SinglePlayer)->view()->header();
     QList<int> after;
     for (int c = 0; c < header->count(); ++c)
         after.append(header->sectionSize(c));
@@ -1348,16 +1360,16 @@ void TestMainWindow::resetColumnsRestoresTheDesign()
 {
     Run run(m_appData);
     run.scan();
-    QAction *reset = run.frm.action(C::ActGridResetColumns);
+    QAction *reset = run.mainWindow.action(C::ActGridResetColumns);
     QVERIFY(reset->isEnabled());
-    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    ListPanel *panel = run.mainWindow.listPanel(ListId::SinglePlayer);
     QHeaderView *header = panel->view()->header();
     header->resizeSection(SprTableModel::File, 12);
     header->setSectionHidden(SprTableModel::Car, true);
     header->moveSection(header->visualIndex(SprTableModel::Track), 0);
     header->setSectionHidden(SprTableModel::MD5, false);
     // The multiplayer list is not the one in view: it keeps what the user did.
-    QHeaderView *mpr = run.frm.listPanel(ListId::Multiplayer)->view()->header();
+    QHeaderView *mpr = run.mainWindow.listPanel(ListId::Multiplayer)->view()->header();
     mpr->resizeSection(MprTableModel::File, 43);
 
     reset->trigger();
@@ -1370,27 +1382,28 @@ void TestMainWindow::resetColumnsRestoresTheDesign()
     QCOMPARE(mpr->sectionSize(MprTableModel::File), 43);
 
     // On a chart level the Grid menu and its column command are not offered.
-    run.frm.levels(MainTab::SinglePlayer)->setCurrentIndex(1);
+    run.mainWindow.levels(MainTab::SinglePlayer)->setCurrentIndex(1);
     QVERIFY(!run.commands().isMenuEnabled(MenuId::MenuGrid));
 }
 
 void TestMainWindow::statusPanelsElideInsteadOfOverlapping()
 {
     Run run(m_appData);
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    run.frm.userInterface().setStatusText(StatusPanel::Hint,
-                                          QStringLiteral("Rebuild all replay lists from the "
-                                                         "game folder"));
-    run.frm.resize(480, 500);
-    QTRY_VERIFY(run.frm.statusBar()->width() <= 480);
-    run.frm.statusBar()->layout()->activate();
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    run.mainWindow.userInterface().setStatusText(StatusPanel::Hint,
+                                                 QStringLiteral("Rebuild all replay lists from the "
+                                                                "game folder"));
+    run.mainWindow.resize(480, 500);
+    QTRY_VERIFY(run.mainWindow.statusBar()->width() <= 480);
+    run.mainWindow.statusBar()->layout()->activate();
     QList<QRect> placed;
     for (int panel = 0; panel <= StatusPanel::ReplayCounts; ++panel) {
-        auto *label = qobject_cast<ElidingLabel *>(run.frm.statusPanel(panel));
+        auto *label = qobject_cast<ElidingLabel *>(run.mainWindow.statusPanel(panel));
         QVERIFY(label);
         const QRect box = label->geometry();
-        QVERIFY2(box.right() <= run.frm.statusBar()->width(), qPrintable(QString::number(panel)));
+        QVERIFY2(box.right() <= run.mainWindow.statusBar()->width(),
+                 qPrintable(QString::number(panel)));
         for (const QRect &other : std::as_const(placed))
             QVERIFY2(!box.intersects(other), qPrintable(QString::number(panel)));
         placed.append(box);
@@ -1398,18 +1411,19 @@ void TestMainWindow::statusPanelsElideInsteadOfOverlapping()
         QVERIFY(label->fontMetrics().horizontalAdvance(label->shownText()) <=
                 label->contentsRect().width());
     }
-    auto *counts = qobject_cast<ElidingLabel *>(run.frm.statusPanel(StatusPanel::ReplayCounts));
+    auto *counts =
+        qobject_cast<ElidingLabel *>(run.mainWindow.statusPanel(StatusPanel::ReplayCounts));
     QVERIFY(counts->shownText().endsWith(QChar(0x2026)));
     QCOMPARE(counts->text(), QStringLiteral("Replays: 0, (SPR: 0, MPR: 0)"));
 
-    run.frm.resize(1400, 500);
+    run.mainWindow.resize(1400, 500);
     QTRY_VERIFY(!counts->shownText().endsWith(QChar(0x2026)));
 }
 
 void TestMainWindow::replayInfoValuesGetTheRoom()
 {
     Run run(m_appData);
-    ReplayInfoDock *dock = run.frm.replayInfo();
+    ReplayInfoDock *dock = run.mainWindow.replayInfo();
     // Until it shows a replay the panel says what it is for, and promises no action.
     const QString text = dock->sheet()->emptyText();
     QVERIFY(text.contains(QStringLiteral("world record")));
@@ -1419,8 +1433,8 @@ void TestMainWindow::replayInfoValuesGetTheRoom()
     rows[1].value = QStringLiteral("/games/lfs/data/spr/lap.spr");
     rows.last().value = QStringLiteral("late apex\nbrake at the 50 board\nthird gear");
     dock->showRows(rows);
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
     GridView *sheet = dock->sheet();
     QHeaderView *header = sheet->header();
     // The panel opens with room for values beside the captions.
@@ -1460,9 +1474,9 @@ void TestMainWindow::replayInfoValuesGetTheRoom()
     const int widened = dock->width();
     QVERIFY(run.close());
     Run again(m_appData);
-    again.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again.frm));
-    QTRY_COMPARE(again.frm.replayInfo()->width(), widened);
+    again.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again.mainWindow));
+    QTRY_COMPARE(again.mainWindow.replayInfo()->width(), widened);
 }
 
 namespace {
@@ -1516,10 +1530,10 @@ void TestMainWindow::linksFollowTheirAddresses()
     QFETCH(QStringList, enabled);
     QFETCH(bool, makerLine);
     Run run(m_appData, {}, false, copyProgramData(m_dir->filePath(QStringLiteral("exe")), links));
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    QMenu *help = run.frm.menuBar()->actions().at(5)->menu();
-    QCOMPARE(help->actions().at(0), run.frm.action(C::ActHelp));
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    QMenu *help = run.mainWindow.menuBar()->actions().at(5)->menu();
+    QCOMPARE(help->actions().at(0), run.mainWindow.action(C::ActHelp));
     QMenu *menu = help->actions().at(2)->menu();
     QCOMPARE(menuEntries(menu), entries);
     QStringList offered;
@@ -1541,8 +1555,8 @@ void TestMainWindow::helpKeyWorksAnywhere()
 {
     Run run(m_appData);
     run.scan();
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowActive(&run.frm));
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowActive(&run.mainWindow));
     int helped = 0;
     // The help itself is the controller's; here only the key's reach counts.
     run.commands().setHandler(C::ActHelp, [&helped] { ++helped; });
@@ -1552,30 +1566,30 @@ void TestMainWindow::helpKeyWorksAnywhere()
         QTest::keyClick(widget, Qt::Key_F1);
         QVERIFY2(helped == before + 1, where);
     };
-    pressF1(run.frm.listPanel(ListId::SinglePlayer)->view(), "single-player list");
-    pressF1(run.frm.replayInfo()->sheet(), "replay info panel");
-    pressF1(run.frm.levels(MainTab::SinglePlayer), "level tabs");
-    run.frm.pages()->setCurrentIndex(int(MainTab::Multiplayer));
-    pressF1(run.frm.listPanel(ListId::Multiplayer)->view(), "multiplayer list");
-    pressF1(run.frm.pages()->tabBar(), "tab bar");
-    run.frm.pages()->setCurrentIndex(int(MainTab::Ranks));
-    pressF1(run.frm.ranksFilter(true), "car pick list");
-    pressF1(&run.frm, "window");
+    pressF1(run.mainWindow.listPanel(ListId::SinglePlayer)->view(), "single-player list");
+    pressF1(run.mainWindow.replayInfo()->sheet(), "replay info panel");
+    pressF1(run.mainWindow.levels(MainTab::SinglePlayer), "level tabs");
+    run.mainWindow.pages()->setCurrentIndex(int(MainTab::Multiplayer));
+    pressF1(run.mainWindow.listPanel(ListId::Multiplayer)->view(), "multiplayer list");
+    pressF1(run.mainWindow.pages()->tabBar(), "tab bar");
+    run.mainWindow.pages()->setCurrentIndex(int(MainTab::Ranks));
+    pressF1(run.mainWindow.ranksFilter(true), "car pick list");
+    pressF1(&run.mainWindow, "window");
 }
 
 void TestMainWindow::replayInfoAndNotesFollowTheRow()
 {
     Run run(m_appData);
     run.scan();
-    run.frm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.frm));
-    ListPanel *panel = run.frm.listPanel(ListId::SinglePlayer);
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    ListPanel *panel = run.mainWindow.listPanel(ListId::SinglePlayer);
     const int fast = panel->rowAt(0);
-    QCOMPARE(rowFile(run.frm, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
+    QCOMPARE(rowFile(run.mainWindow, ListId::SinglePlayer, 0), QStringLiteral("fast.spr"));
 
     // A double-click fills the panel; split rows the replay lacks are hidden.
     Q_EMIT panel->rowActivated(fast);
-    ReplayInfoDock *dock = run.frm.replayInfo();
+    ReplayInfoDock *dock = run.mainWindow.replayInfo();
     QVERIFY(dock->isVisible());
     QAbstractItemModel *sheet = dock->sheet()->model();
     QCOMPARE(sheet->rowCount(), 25);
@@ -1593,7 +1607,7 @@ void TestMainWindow::replayInfoAndNotesFollowTheRow()
     // A note written in the notes window marks the row and shows in the panel.
     panel->selectRows({fast});
     DialogAnswer write([](QWidget *modal) {
-        auto *notes = qobject_cast<TFrmReplayNotes *>(modal);
+        auto *notes = qobject_cast<ReplayNotesDialog *>(modal);
         QVERIFY(notes);
         notes->memo()->setPlainText(QStringLiteral("  late apex  "));
         notes->saveButton()->click();
@@ -1612,10 +1626,10 @@ void TestMainWindow::savedReplayAppearsKeepingTheSelection()
 {
     Run run(m_appData);
     run.scan();
-    ListRebuildController &lists = run.dmod.lists();
+    ListRebuildController &lists = run.appRoot.lists();
     lists.setScanInBackground(true);
     lists.folderWatcher().setQuietPeriod(10);
-    ListPanel *spr = run.frm.listPanel(ListId::SinglePlayer);
+    ListPanel *spr = run.mainWindow.listPanel(ListId::SinglePlayer);
     const auto rowOf = [&lists](const char *file) {
         const std::vector<SprRow> &rows = lists.sprList().rows;
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,16 +1,16 @@
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
+#include "app/AppRoot.h"
 #include "app/GameFolderController.h"
 #include "app/ListRebuildController.h"
 #include "app/PreferencesController.h"
 #include "app/ReplayInfoController.h"
-#include "app/TDMod.h"
 #include "base/IniStore.h"
-#include "gui/dialogs/TFrmPrefs.h"
+#include "gui/dialogs/PreferencesDialog.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
-#include "gui/mainwindow/TFrmMain.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -25,8 +25,8 @@ namespace {
 struct Run
 {
     QTemporaryDir dir;
-    TFrmMain frm;
-    std::unique_ptr<TDMod> dmod;
+    MainWindow mainWindow;
+    std::unique_ptr<AppRoot> appRoot;
 
     Run()
     {
@@ -44,36 +44,38 @@ struct Run
         ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
         ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
         ini.save();
-        dmod = std::make_unique<TDMod>(frm.userInterface(), frm.viewState(),
-                                       TDMod::StartOptions{{QStringLiteral("tarvane")},
-                                                           QStringLiteral(TARVANE_BINARY_DIR),
-                                                           appData});
-        dmod->DataModuleCreate();
-        dmod->TimerInitScan().stop();
-        dmod->gameFolder().setDetector([] { return QStringList(); });
-        frm.attachDataModule(*dmod, {});
-        dmod->lists().RebuildAllLists();
+        appRoot = std::make_unique<AppRoot>(
+            mainWindow.userInterface(), mainWindow.viewState(),
+            AppRoot::StartOptions{
+                {QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+        appRoot->startUp();
+        appRoot->timerInitScan().stop();
+        appRoot->gameFolder().setDetector([] { return QStringList(); });
+        mainWindow.attachAppRoot(*appRoot, {});
+        appRoot->lists().rebuildAllLists();
     }
     ~Run()
     {
-        frm.storeLayouts();
-        dmod->DataModuleDestroy();
+        mainWindow.storeLayouts();
+        appRoot->shutDown();
     }
     // Opens "Preferences..." with a window that applies the values and closes.
     void applyInWindow(const PrefsValues &values)
     {
-        dmod->preferences().setShowWindow(
-            [this, values] { dmod->preferences().ApplyPrefs(values); });
-        QVERIFY(dmod->commands().trigger(CommandId::ActPrefs));
+        appRoot->preferences().setShowWindow(
+            [this, values] { appRoot->preferences().applyPrefs(values); });
+        QVERIFY(appRoot->commands().trigger(CommandId::ActPrefs));
     }
     QString sprCell(int column) const
     {
-        const QAbstractItemModel *model = frm.listPanel(ListId::SinglePlayer)->view()->model();
+        const QAbstractItemModel *model =
+            mainWindow.listPanel(ListId::SinglePlayer)->view()->model();
         return model->index(0, column).data().toString();
     }
     int sprColumn(const QString &caption) const
     {
-        const QAbstractItemModel *model = frm.listPanel(ListId::SinglePlayer)->view()->model();
+        const QAbstractItemModel *model =
+            mainWindow.listPanel(ListId::SinglePlayer)->view()->model();
         for (int column = 0; column < model->columnCount(); ++column) {
             if (model->headerData(column, Qt::Horizontal).toString() == caption)
                 return column;
@@ -93,42 +95,45 @@ private Q_SLOTS:
     void preferencesCommandOpensTheWindow()
     {
         Run run;
-        QVERIFY(run.dmod->commands().isEnabled(CommandId::ActPrefs));
+        QVERIFY(run.appRoot->commands().isEnabled(CommandId::ActPrefs));
         QString shown;
         QTimer::singleShot(0, this, [&shown] {
-            if (auto *window = qobject_cast<TFrmPrefs *>(QApplication::activeModalWidget())) {
+            if (auto *window =
+                    qobject_cast<PreferencesDialog *>(QApplication::activeModalWidget())) {
                 shown = window->windowTitle();
                 window->reject();
             }
         });
-        QVERIFY(run.dmod->commands().trigger(CommandId::ActPrefs));
+        QVERIFY(run.appRoot->commands().trigger(CommandId::ActPrefs));
         QCOMPARE(shown, QStringLiteral("Preferences"));
     }
 
     void styleSheetReachesEveryList()
     {
         Run run;
-        PrefsValues values = run.dmod->preferences().values();
+        PrefsValues values = run.appRoot->preferences().values();
         values.styleSheet =
             PrefsValues::styleSheetCaptions().indexOf(QStringLiteral("Storm (VGA)"));
         run.applyInWindow(values);
         const QColor storm(192, 192, 192);
         for (ListId list : {ListId::SinglePlayer, ListId::Multiplayer, ListId::MultiplayerResults,
                             ListId::HotlapChart, ListId::MyHotlaps})
-            QCOMPARE(run.frm.listPanel(list)->view()->palette().color(QPalette::AlternateBase),
-                     storm);
-        QCOMPARE(run.frm.replayInfo()->sheet()->palette().color(QPalette::AlternateBase), storm);
+            QCOMPARE(
+                run.mainWindow.listPanel(list)->view()->palette().color(QPalette::AlternateBase),
+                storm);
+        QCOMPARE(run.mainWindow.replayInfo()->sheet()->palette().color(QPalette::AlternateBase),
+                 storm);
     }
 
     void playerNameRefreshWithoutRescan()
     {
         Run run;
         QCOMPARE(run.sprCell(run.sprColumn(QStringLiteral("Username"))), QStringLiteral("racer"));
-        PrefsValues values = run.dmod->preferences().values();
+        PrefsValues values = run.appRoot->preferences().values();
         values.useLocalPlrName = true;
         values.stripPlrColourCodes = true;
         run.applyInWindow(values);
-        QCOMPARE(run.dmod->preferences().resultCode(), 5);
+        QCOMPARE(run.appRoot->preferences().resultCode(), 5);
         const int player = run.sprColumn(QStringLiteral("Player"));
         QVERIFY(player >= 0);
         QCOMPARE(run.sprCell(player), QStringLiteral("Red Racer"));
@@ -137,17 +142,17 @@ private Q_SLOTS:
     void infoPanelPlayerRowFollowsTheColourCodes()
     {
         Run run;
-        Settings::DisplaySection &display = run.dmod->settings().display;
+        Settings::DisplaySection &display = run.appRoot->settings().display;
         display.useLocalPlrName = true;
         display.stripPlrColourCodes = false;
-        run.dmod->replayInfo().ShowReplayInfo(0, false);
+        run.appRoot->replayInfo().showReplayInfo(0, false);
         const QString player = QStringLiteral("VGridReplayInfoPlr");
-        QCOMPARE(run.frm.replayInfo()->value(player), QStringLiteral("^1Red ^7Racer"));
-        PrefsValues values = run.dmod->preferences().values();
+        QCOMPARE(run.mainWindow.replayInfo()->value(player), QStringLiteral("^1Red ^7Racer"));
+        PrefsValues values = run.appRoot->preferences().values();
         values.stripPlrColourCodes = true;
         run.applyInWindow(values);
-        QCOMPARE(run.dmod->preferences().resultCode(), 5);
-        QCOMPARE(run.frm.replayInfo()->value(player), QStringLiteral("Red Racer"));
+        QCOMPARE(run.appRoot->preferences().resultCode(), 5);
+        QCOMPARE(run.mainWindow.replayInfo()->value(player), QStringLiteral("Red Racer"));
     }
 };
 

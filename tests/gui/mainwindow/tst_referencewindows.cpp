@@ -1,14 +1,14 @@
 #include "PathFileBuilder.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
-#include "app/TDMod.h"
+#include "app/AppRoot.h"
 #include "base/IniStore.h"
-#include "gui/dialogs/TFrmCarInfo.h"
-#include "gui/dialogs/TFrmTrackInfo.h"
+#include "gui/dialogs/CarInfoDialog.h"
+#include "gui/dialogs/TrackInfoDialog.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListModel.h"
 #include "gui/mainwindow/ListPanel.h"
-#include "gui/mainwindow/TFrmMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/UsageChartView.h"
 #include "ops/ReferenceSheet.h"
 
@@ -32,8 +32,8 @@ using C = CommandId;
 struct Run
 {
     QTemporaryDir dir;
-    std::unique_ptr<TFrmMain> frm;
-    std::unique_ptr<TDMod> dmod;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<AppRoot> appRoot;
 
     Run()
     {
@@ -71,30 +71,30 @@ struct Run
         ini.writeString(QStringLiteral("Application"), QStringLiteral("LFSRootPath"), game);
         ini.save();
 
-        frm = std::make_unique<TFrmMain>();
-        dmod = std::make_unique<TDMod>(frm->userInterface(), frm->viewState(),
-                                       TDMod::StartOptions{{QStringLiteral("tarvane")},
-                                                           QStringLiteral(TARVANE_BINARY_DIR),
-                                                           appData});
-        dmod->DataModuleCreate();
-        frm->attachDataModule(*dmod, {});
-        dmod->TimerInitScan().stop();
+        mainWindow = std::make_unique<MainWindow>();
+        appRoot = std::make_unique<AppRoot>(
+            mainWindow->userInterface(), mainWindow->viewState(),
+            AppRoot::StartOptions{
+                {QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+        appRoot->startUp();
+        mainWindow->attachAppRoot(*appRoot, {});
+        appRoot->timerInitScan().stop();
         for (int tick = 0; tick < 50; ++tick)
-            dmod->TimerInitScanTimer();
-        frm->resize(1000, 700);
-        frm->show();
+            appRoot->timerInitScanTimer();
+        mainWindow->resize(1000, 700);
+        mainWindow->show();
     }
     ~Run()
     {
-        frm->storeLayouts();
-        dmod->DataModuleDestroy();
+        mainWindow->storeLayouts();
+        appRoot->shutDown();
     }
 
     // Triggers the command and returns what the window it opened showed: title, picture. The
     // track window may open a moment later, once its path file is read.
     QPair<QString, QPixmap> open(CommandId id)
     {
-        return openBy([this, id] { frm->action(id)->trigger(); });
+        return openBy([this, id] { mainWindow->action(id)->trigger(); });
     }
 
     // Clicks the middle of a category's bar in a trend chart, as the user would.
@@ -121,7 +121,7 @@ struct Run
         bool closed = false;
         QTimer poll;
         poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, frm.get(), [&] {
+        QObject::connect(&poll, &QTimer::timeout, mainWindow.get(), [&] {
             auto *dialog = qobject_cast<ReferenceInfoDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
@@ -156,11 +156,11 @@ private Q_SLOTS:
 void TestReferenceWindows::resultsFocusGivesTheDriversCar()
 {
     Run run;
-    run.frm->pages()->setCurrentIndex(int(MainTab::Multiplayer));
-    ListPanel *races = run.frm->listPanel(ListId::Multiplayer);
-    ListPanel *results = run.frm->listPanel(ListId::MultiplayerResults);
+    run.mainWindow->pages()->setCurrentIndex(int(MainTab::Multiplayer));
+    ListPanel *races = run.mainWindow->listPanel(ListId::Multiplayer);
+    ListPanel *results = run.mainWindow->listPanel(ListId::MultiplayerResults);
     QCOMPARE(races->model()->rowCount(), 1);
-    QVERIFY(run.frm->action(C::ActReplayCarInfo)->isEnabled());
+    QVERIFY(run.mainWindow->action(C::ActReplayCarInfo)->isEnabled());
     races->view()->setFocus();
     races->selectRows({0});
 
@@ -189,16 +189,16 @@ void TestReferenceWindows::resultsFocusGivesTheDriversCar()
 void TestReferenceWindows::trendBarsOpenTheirWindows()
 {
     Run run;
-    run.frm->pages()->setCurrentIndex(int(MainTab::Multiplayer));
-    QTabWidget *levels = run.frm->levels(MainTab::Multiplayer);
+    run.mainWindow->pages()->setCurrentIndex(int(MainTab::Multiplayer));
+    QTabWidget *levels = run.mainWindow->levels(MainTab::Multiplayer);
     levels->setCurrentIndex(1);
-    UsageChartView *cars = run.frm->chart(MainTab::Multiplayer, 1);
-    QVERIFY(QTest::qWaitForWindowExposed(run.frm.get()));
+    UsageChartView *cars = run.mainWindow->chart(MainTab::Multiplayer, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(run.mainWindow.get()));
     QCOMPARE(run.clickBar(cars, QStringLiteral("XRT")).first, QStringLiteral("XR GT TURBO"));
     QCOMPARE(run.clickBar(cars, QStringLiteral("FBM")).first, QStringLiteral("FORMULA BMW FB02"));
 
     levels->setCurrentIndex(2);
-    UsageChartView *tracks = run.frm->chart(MainTab::Multiplayer, 2);
+    UsageChartView *tracks = run.mainWindow->chart(MainTab::Multiplayer, 2);
     QCOMPARE(run.clickBar(tracks, QStringLiteral("SO1")).first,
              QStringLiteral("South City Classic"));
 }

@@ -1,14 +1,14 @@
 #include "LoopbackHttpServer.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
+#include "app/AppRoot.h"
 #include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/ListRebuildController.h"
-#include "app/TDMod.h"
 #include "base/IniStore.h"
 #include "gui/mainwindow/ListPanel.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/SprTableModel.h"
-#include "gui/mainwindow/TFrmMain.h"
 
 #include <QAction>
 #include <QDir>
@@ -72,36 +72,38 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     writeAccount(ini, game, service.url());
     QVERIFY(ini.save());
 
-    TFrmMain frm;
-    TDMod dmod(frm.userInterface(), frm.viewState(),
-               {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
-    dmod.DataModuleCreate();
-    frm.attachDataModule(dmod, dmod.toolbarDecision());
-    dmod.lfsWorld().service().setCooldownTickInterval(5ms);
-    dmod.TimerInitScan().stop();
+    MainWindow mainWindow;
+    AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
+                    {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+    appRoot.startUp();
+    mainWindow.attachAppRoot(appRoot, appRoot.toolbarDecision());
+    appRoot.lfsWorld().service().setCooldownTickInterval(5ms);
+    appRoot.timerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
-        dmod.TimerInitScanTimer();
+        appRoot.timerInitScanTimer();
 
-    QAbstractItemModel *rows = frm.listPanel(ListId::SinglePlayer)->model();
+    QAbstractItemModel *rows = mainWindow.listPanel(ListId::SinglePlayer)->model();
     QCOMPARE(rows->rowCount(), 1);
     QCOMPARE(rows->index(0, SprTableModel::WR).data().toString(), QStringLiteral("-"));
-    QAction *update = frm.action(CommandId::ActLFSWUpdateWR);
+    QAction *update = mainWindow.action(CommandId::ActLFSWUpdateWR);
     QVERIFY(update->isEnabled());
 
     // How the window stands once the answer has been handled.
     bool enabledAfterAnswer = true;
     bool windowEnabledAfterAnswer = false;
-    QObject::connect(&dmod.lfsWorld().service(), &LFSWorldService::requestFinished, &frm, [&] {
-        enabledAfterAnswer = update->isEnabled();
-        windowEnabledAfterAnswer = frm.isEnabled() && frm.centralWidget()->isEnabled();
-    });
+    QObject::connect(&appRoot.lfsWorld().service(), &LFSWorldService::requestFinished, &mainWindow,
+                     [&] {
+                         enabledAfterAnswer = update->isEnabled();
+                         windowEnabledAfterAnswer =
+                             mainWindow.isEnabled() && mainWindow.centralWidget()->isEnabled();
+                     });
     update->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(rows->index(0, SprTableModel::WR).data().toString(),
                               QStringLiteral("1:32.900"), 10000);
     QCOMPARE(rows->index(0, SprTableModel::WRDiff).data().toString(), QStringLiteral("+0:00.000"));
     QCOMPARE(service.requests.size(), 1);
     QCOMPARE(service.requests.first().queryValue(QStringLiteral("idk")), QStringLiteral("key123"));
-    const QString status = frm.statusPanel(StatusPanel::WorldRecords)->text();
+    const QString status = mainWindow.statusPanel(StatusPanel::WorldRecords)->text();
     QVERIFY2(status.startsWith(QStringLiteral("WR Updated: ")) &&
                  !status.endsWith(QStringLiteral("Never")),
              qPrintable(status));
@@ -114,7 +116,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     QVERIFY(wr.load());
     QCOMPARE(wr.readString(QStringLiteral("000.XFG"), QStringLiteral("Time")),
              QStringLiteral("92900"));
-    dmod.DataModuleDestroy();
+    appRoot.shutDown();
 }
 
 void TestWorldRecordUpdate::downloadedRecordIsSelected_data()
@@ -155,37 +157,37 @@ void TestWorldRecordUpdate::downloadedRecordIsSelected()
     writeAccount(ini, game, service.url());
     QVERIFY(ini.save());
 
-    TFrmMain frm;
-    TDMod dmod(frm.userInterface(), frm.viewState(),
-               {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
-    dmod.DataModuleCreate();
-    frm.attachDataModule(dmod, dmod.toolbarDecision());
-    dmod.TimerInitScan().stop();
+    MainWindow mainWindow;
+    AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
+                    {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+    appRoot.startUp();
+    mainWindow.attachAppRoot(appRoot, appRoot.toolbarDecision());
+    appRoot.timerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
-        dmod.TimerInitScanTimer();
-    dmod.lists().waitForScan();
-    dmod.lists().setScanInBackground(background);
-    ListPanel *list = frm.listPanel(ListId::SinglePlayer);
+        appRoot.timerInitScanTimer();
+    appRoot.lists().waitForScan();
+    appRoot.lists().setScanInBackground(background);
+    ListPanel *list = mainWindow.listPanel(ListId::SinglePlayer);
     const auto file = [list](int row) {
         return list->model()->index(row, SprTableModel::File).data().toString();
     };
-    frm.action(CommandId::ActLFSWUpdateWR)->trigger();
+    mainWindow.action(CommandId::ActLFSWUpdateWR)->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(list->model()->index(0, SprTableModel::WR).data().toString(),
                               QStringLiteral("1:32.900"), 10000);
 
     const int mine = file(0) == QLatin1String("mine.spr") ? 0 : 1;
     list->selectRows({mine});
-    frm.action(CommandId::ActReplayDownloadWRReplay)->trigger();
+    mainWindow.action(CommandId::ActReplayDownloadWRReplay)->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 3, 10000);
-    dmod.lists().waitForScan();
+    appRoot.lists().waitForScan();
     const QString stored = QStringLiteral("manolixsvouros_BL1_XFG_132900.spr");
     QCOMPARE(list->selectedRows().size(), 1);
     QCOMPARE(file(list->selectedRows().constFirst()), stored);
     QCOMPARE(file(list->focusedRow()), stored);
-    QCOMPARE(frm.statusPanel(StatusPanel::Hint)->text(),
+    QCOMPARE(mainWindow.statusPanel(StatusPanel::Hint)->text(),
              QStringLiteral("World record replay saved: ") +
                  QDir::toNativeSeparators(game + QStringLiteral("data/spr/") + stored));
-    dmod.DataModuleDestroy();
+    appRoot.shutDown();
 }
 
 QTEST_MAIN(TestWorldRecordUpdate)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "base/DebugLog.h"
+#include "base/LogCategories.h"
+
+#include <QString>
+
+// A debug-log entry of the data module and its controllers: the category is the module's name
+// "DMod" followed by the tag text, e.g. " : REPLAY".
+inline void writeControllerLog(DebugLog &log, const QString &tag, const QString &message)
+{
+    log.write(LogCategory::DataModule + tag, message);
+}

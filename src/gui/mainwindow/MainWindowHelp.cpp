@@ -1,0 +1,28 @@
+// The main window's part in the Help menu's windows: the update check and About.
+#include "app/AboutController.h"
+#include "app/AppRoot.h"
+#include "app/WebUpdateController.h"
+#include "gui/dialogs/AboutDialog.h"
+#include "gui/dialogs/WebUpdateDialog.h"
+#include "gui/mainwindow/MainWindow.h"
+
+#include <QApplication>
+#include <QIcon>
+
+void MainWindow::connectHelpWindows()
+{
+    // The program's picture: the windows' title bars, the About window and the task bar.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvane.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvane"));
+
+    m_appRoot->webUpdate().setShowWindow([this](WebUpdateSession &session) {
+        WebUpdateDialog window(session, this);
+        window.exec();
+    });
+    AboutController &about = m_appRoot->about();
+    about.setShowWindow([this, &about](const AboutController::Contents &contents) {
+        AboutDialog window(
+            contents, [&about] { about.checkForUpdates(); }, this);
+        window.exec();
+    });
+}

@@ -1,0 +1,84 @@
+// The main window's part in the replay operations: the notes, rename and information windows the
+// controllers show, the info panel they fill, and the rows they edit.
+#include "app/AppRoot.h"
+#include "app/ListRebuildController.h"
+#include "app/ReplayFilesController.h"
+#include "app/ReplayInfoController.h"
+#include "app/ReplayNotesController.h"
+#include "app/ReplayReferenceController.h"
+#include "gui/dialogs/CarInfoDialog.h"
+#include "gui/dialogs/RenameReplayDialog.h"
+#include "gui/dialogs/ReplayNotesDialog.h"
+#include "gui/dialogs/TrackInfoDialog.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/ReplayInfoDock.h"
+#include "gui/mainwindow/SprTableModel.h"
+#include "gui/mainwindow/UsageChartView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+void MainWindow::connectReplayOperations()
+{
+    using Step = ReplayFilesController::RenameStep;
+    m_appRoot->replayNotes().setEditNote(
+        [this](const QString &note, const ReplayNotesController::SaveNote &save) {
+            ReplayNotesDialog window(note, save, this);
+            return window.exec() == QDialog::Accepted;
+        });
+    m_appRoot->replayFiles().setAskRename([this](const QString &file, int index,
+                                                 const ReplayFilesController::Rename &rename,
+                                                 QString *newName) {
+        RenameReplayDialog window(file, index, rename, this);
+        window.exec();
+        switch (window.outcome()) {
+        case RenameReplayDialog::Outcome::Renamed:
+            *newName = window.newName();
+            return Step::Renamed;
+        case RenameReplayDialog::Outcome::Aborted:
+            return Step::Aborted;
+        case RenameReplayDialog::Outcome::NotRenamed:
+            break;
+        }
+        return Step::NotRenamed;
+    });
+
+    m_appRoot->replayReference().setShowSheet([this](ReplayReferenceController::Subject subject,
+                                                     const QString &, const ReferenceSheet &sheet) {
+        if (subject == ReplayReferenceController::Subject::Car)
+            CarInfoDialog(sheet, this).exec();
+        else
+            TrackInfoDialog(sheet, this).exec();
+    });
+    // A bar of a trend chart stands for its car or track: a click opens its window.
+    for (UsageChartView *view :
+         {m_chartCarsSPR, m_chartCarsMPR, m_chartTracksSPR, m_chartTracksMPR}) {
+        const auto subject = view == m_chartCarsSPR || view == m_chartCarsMPR
+                                 ? ReplayReferenceController::Subject::Car
+                                 : ReplayReferenceController::Subject::Track;
+        connect(view, &UsageChartView::valueClicked, this, [this, subject](const QString &code) {
+            m_appRoot->replayReference().showCode(subject, code);
+        });
+    }
+
+    ListRebuildController &lists = m_appRoot->lists();
+    connect(&lists, &ListRebuildController::sprRowChanged, m_sprModel, &ListModel::rowChanged);
+    connect(&lists, &ListRebuildController::mprRowChanged, m_mprModel, &ListModel::rowChanged);
+    // The notes picture of a row changed: "Remove Notes" follows it.
+    connect(&lists, &ListRebuildController::sprRowChanged, this,
+            &MainWindow::onSprSelectionChanged);
+
+    connect(&m_appRoot->replayInfo(), &ReplayInfoController::replayInfoReady, this,
+            [this](const QList<ReplayInfo::Row> &rows, bool show) {
+                m_replayInfo->showRows(rows);
+                m_replayInfo->setVisible(show);
+                if (show)
+                    m_replayInfo->raise();
+            });
+    connect(&m_appRoot->replayInfo(), &ReplayInfoController::replayInfoRefreshed, m_replayInfo,
+            &ReplayInfoDock::showRows);
+    m_appRoot->commands().setHandler(CommandId::ActReplayInfoCopyCell, [this] {
+        QGuiApplication::clipboard()->setText(m_replayInfo->focusedValue());
+    });
+}
