@@ -8,7 +8,6 @@
 #include "app/GameLaunchController.h"
 #include "app/HelpLinksController.h"
 #include "app/HotlapsController.h"
-#include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/LapCompareController.h"
 #include "app/ListRebuildController.h"

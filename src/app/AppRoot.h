@@ -26,7 +26,6 @@ class ReplayArchiveController;
 class HelpLinksController;
 class HotlapsController;
 class LapCompareController;
-class LFSWorldController;
 class LFSWorldService;
 class ListRebuildController;
 class NotesTable;
@@ -95,7 +94,7 @@ public:
     // lists() holds the replay lists to show.
     ListRebuildController &lists() { return *m_lists; }
     GameFolderController &gameFolder() { return *m_gameFolder; }
-    LFSWorldController &lfsWorld() { return *m_lfsWorld; }
+    LFSWorldService &lfsWorld() { return *m_lfsWorldService; }
     ObsoleteReplaysController &obsoleteReplays() { return *m_obsoleteReplays; }
     ReplayInfoController &replayInfo() { return *m_replayInfo; }
     ReplayNotesController &replayNotes() { return *m_replayNotes; }
@@ -139,7 +138,6 @@ private:
     // Declared after the services they use, so they go first.
     std::unique_ptr<GameFolderController> m_gameFolder;
     std::unique_ptr<ListRebuildController> m_lists;
-    std::unique_ptr<LFSWorldController> m_lfsWorld;
     std::unique_ptr<ObsoleteReplaysController> m_obsoleteReplays;
     std::unique_ptr<LapCompareController> m_lapCompare;
     std::unique_ptr<ReplayInfoController> m_replayInfo;

@@ -6,7 +6,6 @@
 #include "app/GameLaunchController.h"
 #include "app/HelpLinksController.h"
 #include "app/HotlapsController.h"
-#include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/LapCompareController.h"
 #include "app/ListRebuildController.h"
@@ -42,7 +41,6 @@ void AppRoot::createControllers()
     m_lfsWorldService->setRefreshColumns(
         [this](LFSWRequest kind) { m_lists->refreshReferenceColumns(kind); });
 
-    m_lfsWorld = std::make_unique<LFSWorldController>(m_commands, *m_lfsWorldService);
     m_obsoleteReplays = std::make_unique<ObsoleteReplaysController>(
         m_commands, m_settings->grid, m_ui, m_log, *m_gameFolder, *m_lists);
     m_lapCompare = std::make_unique<LapCompareController>(m_commands, m_ui, m_view, *m_lists);

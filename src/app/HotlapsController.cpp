@@ -4,6 +4,7 @@
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
 #include "catalogue/SprRow.h"
+#include "commands/CommandEnabling.h"
 #include "commands/CommandTable.h"
 #include "lfsworld/HotlapAnswers.h"
 #include "lfsworld/LFSWorldTables.h"
@@ -138,7 +139,7 @@ void HotlapsController::loadViews()
 void HotlapsController::actRanksFilterGo()
 {
     if (!m_services.service.checkAccount(QStringLiteral("Asking for a hotlap chart"), false) ||
-        m_services.view.activeLevel(MainTab::Ranks) != LFSWorldService::RanksLevelHotlapsChart)
+        m_services.view.activeLevel(MainTab::Ranks) != CommandEnabling::RanksHotlapsChart)
         return;
     requestChart(m_services.view.ranksCarFilter(), m_services.view.ranksTrackFilter());
 }

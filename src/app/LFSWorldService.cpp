@@ -150,6 +150,8 @@ LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, Ini
         m_timers[i].setInterval(CooldownTickInterval);
         connect(&m_timers[i], &QTimer::timeout, this, [this, i] { cooldownTick(i); });
     }
+    commands.setHandler(CommandId::ActLFSWUpdateWR, [this] { updateWorldRecords(); });
+    commands.setHandler(CommandId::ActLFSWUpdatePB, [this] { updatePersonalBests(); });
     m_pacing.setSingleShot(true);
     connect(&m_pacing, &QTimer::timeout, this, &LFSWorldService::sendPendingRequest);
     // The status events log under the world-record tag whatever the request.
@@ -208,21 +210,21 @@ void LFSWorldService::log(const QString &tag, const QString &message)
         m_log(LogCategory::DataModule + tag, message);
 }
 
+CommandEnabling::LFSWorldState LFSWorldService::commandState() const
+{
+    return {!identKey().isEmpty(), !username().isEmpty(), m_view.activeLevel(MainTab::Ranks),
+            !m_view.ranksCarFilter().isEmpty() && !m_view.ranksTrackFilter().isEmpty()};
+}
+
 void LFSWorldService::applyStartupState()
 {
-    const bool hasKey = !identKey().isEmpty();
-    m_commands.setEnabled(CommandId::ActLFSWUpdateWR, hasKey);
-    m_commands.setEnabled(CommandId::ActLFSWUpdatePB, hasKey && !username().isEmpty());
     ranksFilterChanged();
     setLFSWActionsEnabled(true);
 }
 
 void LFSWorldService::ranksFilterChanged()
 {
-    // Without an ident key no chart can be asked for, whatever the filters hold.
-    m_commands.setEnabled(CommandId::ActRanksFilterGo, !identKey().isEmpty() &&
-                                                           !m_view.ranksCarFilter().isEmpty() &&
-                                                           !m_view.ranksTrackFilter().isEmpty());
+    CommandEnabling::applyRanksFilterRule(m_commands, commandState());
 }
 
 bool LFSWorldService::checkAccount(const QString &action, bool needsUsername)
@@ -260,24 +262,7 @@ void LFSWorldService::setLFSWActionsEnabled(bool enable)
 {
     if (isCooldownRunning())
         return;
-    if (!enable || identKey().isEmpty()) {
-        m_commands.setEnabled({CommandId::ActLFSWUpdateWR, CommandId::ActLFSWUpdatePB,
-                               CommandId::ActRanksFilterGo, CommandId::ActDownloadMyHL,
-                               CommandId::ActLFSWUpdateHL},
-                              false);
-        return;
-    }
-    m_commands.setEnabled(CommandId::ActLFSWUpdateWR, true);
-    m_commands.setEnabled(CommandId::ActLFSWUpdatePB, !username().isEmpty());
-    const int level = m_view.activeLevel(MainTab::Ranks);
-    if (level == RanksLevelHotlapsChart) {
-        ranksFilterChanged();
-        m_commands.setEnabled({CommandId::ActLFSWUpdateHL, CommandId::ActDownloadMyHL}, false);
-    } else if (level == RanksLevelMyHotlaps) {
-        // The user name is checked when these commands run.
-        m_commands.setEnabled(CommandId::ActRanksFilterGo, false);
-        m_commands.setEnabled({CommandId::ActLFSWUpdateHL, CommandId::ActDownloadMyHL}, true);
-    }
+    CommandEnabling::applyLFSWorldRule(m_commands, enable, commandState());
 }
 
 void LFSWorldService::updateWorldRecords()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandEnabling.h"
 #include "lfsworld/HTTPDownload.h"
 #include "lfsworld/LFSWConversion.h"
 #include "lfsworld/LFSWRequest.h"
@@ -56,10 +57,6 @@ public:
     static constexpr std::chrono::milliseconds CooldownTickInterval{1000};
     static constexpr int CooldownTicks = 5;
 
-    // The ranks grid's levels.
-    static constexpr int RanksLevelHotlapsChart = 0;
-    static constexpr int RanksLevelMyHotlaps = 1;
-
     LFSWorldService(CommandTable &commands, Settings &settings, IniStore &iniWR, IniStore &iniPB,
                     UserInterface &ui, ViewState &view, ReferenceData &reference,
                     QString dataFolder, QString trackInfoPath, QObject *parent = nullptr);
@@ -91,11 +88,14 @@ public:
     // The status-bar text of the world-record (WR) or personal-best (PB) table's last update.
     static QString lastUpdatedText(LFSWRequest kind, qint64 secondsSince1970);
 
-    // The start-up state of the commands, then the rule with true.
+    // The start-up state of the commands: the filter rule, then the LFSWorld rule with true.
     void applyStartupState();
+    // The LFSWorld rule (CommandEnabling), refused while a cooldown runs.
     void setLFSWActionsEnabled(bool enable);
     // The car or track filter list changed its selection.
     void ranksFilterChanged();
+    // The ranks grid shows another level.
+    void ranksLevelChanged() { setLFSWActionsEnabled(true); }
     // True when the ident key, and with needsUsername the user name, are set. Otherwise tells
     // what is missing for action ("Downloading a world record replay") and offers the LFSWorld
     // page of the Preferences, where both are entered.
@@ -144,6 +144,7 @@ private:
 
     QString identKey() const;
     QString username() const;
+    CommandEnabling::LFSWorldState commandState() const;
     void log(const QString &tag, const QString &message);
     void handleTableAnswer(const TableUpdate &update, const QString &fileName);
     // What the user is told of an answer the conversion refused.

@@ -122,4 +122,29 @@ void applyNotesSelection(CommandTable &commands, int selectedCount, bool selecte
         commands.setEnabled(C::ActRemoveReplayNotes, selectedRowHasNote);
 }
 
+void applyRanksFilterRule(CommandTable &commands, const LFSWorldState &state)
+{
+    commands.setEnabled(C::ActRanksFilterGo, state.hasIdentKey && state.filtersChosen);
+}
+
+void applyLFSWorldRule(CommandTable &commands, bool enable, const LFSWorldState &state)
+{
+    if (!enable || !state.hasIdentKey) {
+        commands.setEnabled({C::ActLFSWUpdateWR, C::ActLFSWUpdatePB, C::ActRanksFilterGo,
+                             C::ActDownloadMyHL, C::ActLFSWUpdateHL},
+                            false);
+        return;
+    }
+    commands.setEnabled(C::ActLFSWUpdateWR, true);
+    commands.setEnabled(C::ActLFSWUpdatePB, state.hasUsername);
+    if (state.ranksLevel == RanksHotlapsChart) {
+        applyRanksFilterRule(commands, state);
+        commands.setEnabled({C::ActLFSWUpdateHL, C::ActDownloadMyHL}, false);
+    } else if (state.ranksLevel == RanksMyHotlaps) {
+        // The user name is checked when these commands run.
+        commands.setEnabled(C::ActRanksFilterGo, false);
+        commands.setEnabled({C::ActLFSWUpdateHL, C::ActDownloadMyHL}, true);
+    }
+}
+
 } // namespace CommandEnabling

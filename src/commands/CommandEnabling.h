@@ -40,6 +40,22 @@ void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
 void applySprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive);
 void applyMprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive);
 
+// What the LFSWorld commands are decided from: the account as stored and the ranks grid.
+struct LFSWorldState
+{
+    bool hasIdentKey = false;
+    bool hasUsername = false;
+    int ranksLevel = -1;
+    bool filtersChosen = false; // both the car and the track filter
+};
+
+// "Go" asks for a hotlap chart: it needs an ident key and both filters, whatever else runs.
+void applyRanksFilterRule(CommandTable &commands, const LFSWorldState &state);
+// The LFSWorld commands after a ranks level change, a change of account or the end of a
+// request's cooldown; with enable false (a request runs) they are all greyed. Levels other than
+// the two ranks views leave the ranks commands as they are.
+void applyLFSWorldRule(CommandTable &commands, bool enable, const LFSWorldState &state);
+
 // The single-player selection changed: "Remove Notes" follows a single selected row's note and
 // is left alone for any other selection.
 void applyNotesSelection(CommandTable &commands, int selectedCount, bool selectedRowHasNote);

@@ -1,7 +1,6 @@
 #include "FakeUserInterface.h"
 #include "FakeViewState.h"
 #include "LoopbackHttpServer.h"
-#include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "base/DisplayTexts.h"
 #include "base/IniStore.h"
@@ -51,7 +50,6 @@ struct Rig
     QList<LFSWRequest> refreshed;
     std::vector<SprRow> rows;
     std::unique_ptr<LFSWorldService> service;
-    std::unique_ptr<LFSWorldController> controller;
 
     Rig()
     {
@@ -77,7 +75,6 @@ struct Rig
         service =
             std::make_unique<LFSWorldService>(commands, settings, iniWR, iniPB, ui, view, reference,
                                               dataFolder(), path(QStringLiteral("trackinfo.ini")));
-        controller = std::make_unique<LFSWorldController>(commands, *service);
         service->setLog([this](const QString &category, const QString &message) {
             log.append(category + QLatin1Char('>') + message);
         });
@@ -126,12 +123,6 @@ struct Rig
         for (CommandId id : RuledCommands)
             text += commands.isEnabledByRules(id) ? QLatin1Char('1') : QLatin1Char('0');
         return text;
-    }
-
-    void setStates(bool enabled)
-    {
-        for (CommandId id : RuledCommands)
-            commands.setEnabled(id, enabled);
     }
 
     // One tick of a kind's cooldown, as its timer would give it.
@@ -500,7 +491,7 @@ private slots:
     void cooldownReenablesOnFifthTick()
     {
         Rig rig;
-        rig.view.levels[int(MainTab::Ranks)] = LFSWorldService::RanksLevelMyHotlaps;
+        rig.view.levels[int(MainTab::Ranks)] = CommandEnabling::RanksMyHotlaps;
         rig.server.answers.enqueue(LoopbackHttpServer::body(WorldRecords));
         rig.service->applyStartupState();
         QCOMPARE(rig.states(), QStringLiteral("11011"));
@@ -593,59 +584,6 @@ private slots:
         rig.verifyIdle();
     }
 
-    void enablingRule_data()
-    {
-        QTest::addColumn<bool>("enable");
-        QTest::addColumn<QString>("identKey");
-        QTest::addColumn<QString>("username");
-        QTest::addColumn<int>("level");
-        QTest::addColumn<QString>("track");
-        QTest::addColumn<bool>("initial");
-        QTest::addColumn<QString>("expected"); // WR, PB, Go, HL, MyHL
-
-        const int chart = LFSWorldService::RanksLevelHotlapsChart;
-        const int mine = LFSWorldService::RanksLevelMyHotlaps;
-        QTest::newRow("chart, both filters") << true << "K"
-                                             << "u" << chart << "BL1" << false << "11100";
-        QTest::newRow("chart, car only") << true << "K"
-                                         << "u" << chart << "" << true << "11000";
-        QTest::newRow("chart, no user name") << true << "K"
-                                             << "" << chart << "BL1" << false << "10100";
-        QTest::newRow("my hotlaps") << true << "K"
-                                    << "u" << mine << "BL1" << false << "11011";
-        QTest::newRow("my hotlaps, no user name") << true << "K"
-                                                  << " " << mine << "BL1" << false << "10011";
-        QTest::newRow("other level keeps ranks commands on") << true << "K"
-                                                             << "u" << -1 << "" << true << "11111";
-        QTest::newRow("other level keeps ranks commands off")
-            << true << "K"
-            << "u" << -1 << "BL1" << false << "11000";
-        QTest::newRow("blank ident key") << true << "   "
-                                         << "u" << mine << "BL1" << true << "00000";
-        QTest::newRow("disable") << false << "K"
-                                 << "u" << mine << "BL1" << true << "00000";
-    }
-
-    void enablingRule()
-    {
-        QFETCH(bool, enable);
-        QFETCH(QString, identKey);
-        QFETCH(QString, username);
-        QFETCH(int, level);
-        QFETCH(QString, track);
-        QFETCH(bool, initial);
-
-        Rig rig;
-        rig.settings.lfsWorld.identKey = identKey;
-        rig.settings.lfsWorld.username = username;
-        rig.view.levels[int(MainTab::Ranks)] = level;
-        rig.view.carFilter = QStringLiteral("XFG");
-        rig.view.trackFilter = track;
-        rig.setStates(initial);
-        rig.service->setLFSWActionsEnabled(enable);
-        QTEST(rig.states(), "expected");
-    }
-
     void filterChoiceNeedsIdentKey_data()
     {
         QTest::addColumn<QString>("identKey");
@@ -661,7 +599,7 @@ private slots:
         QFETCH(QString, identKey);
         Rig rig;
         rig.settings.lfsWorld.identKey = identKey;
-        rig.view.levels[int(MainTab::Ranks)] = LFSWorldService::RanksLevelHotlapsChart;
+        rig.view.levels[int(MainTab::Ranks)] = CommandEnabling::RanksHotlapsChart;
         rig.service->applyStartupState();
         QVERIFY(!rig.commands.isEnabledByRules(CommandId::ActRanksFilterGo));
         rig.view.carFilter = QStringLiteral("XF GTI");

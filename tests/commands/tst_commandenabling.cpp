@@ -108,6 +108,8 @@ private Q_SLOTS:
     void chartLevelAndBackRestoresTableCommands();
     void notesSelection_data();
     void notesSelection();
+    void lfsWorldRule_data();
+    void lfsWorldRule();
     void lapCompareChecksSelection_data();
     void lapCompareChecksSelection();
     void lapCompareAcceptsOneCarAndTrack();
@@ -253,6 +255,56 @@ void TestCommandEnabling::notesSelection()
     commands.setEnabled(C::ActRemoveReplayNotes, before);
     CommandEnabling::applyNotesSelection(commands, count, hasNote);
     QCOMPARE(commands.isEnabledByRules(C::ActRemoveReplayNotes), after);
+}
+
+void TestCommandEnabling::lfsWorldRule_data()
+{
+    QTest::addColumn<bool>("enable");
+    QTest::addColumn<bool>("identKey");
+    QTest::addColumn<bool>("username");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("filters");
+    QTest::addColumn<bool>("initial");
+    QTest::addColumn<QString>("expected"); // WR, PB, Go, HL, MyHL
+
+    const int chart = CommandEnabling::RanksHotlapsChart;
+    const int mine = CommandEnabling::RanksMyHotlaps;
+    QTest::newRow("chart, both filters")
+        << true << true << true << chart << true << false << "11100";
+    QTest::newRow("chart, a filter missing")
+        << true << true << true << chart << false << true << "11000";
+    QTest::newRow("chart, no user name")
+        << true << true << false << chart << true << false << "10100";
+    QTest::newRow("my hotlaps") << true << true << true << mine << true << false << "11011";
+    QTest::newRow("my hotlaps, no user name")
+        << true << true << false << mine << true << false << "10011";
+    QTest::newRow("other level keeps ranks commands on")
+        << true << true << true << -1 << false << true << "11111";
+    QTest::newRow("other level keeps ranks commands off")
+        << true << true << true << -1 << true << false << "11000";
+    QTest::newRow("no ident key") << true << false << true << mine << true << true << "00000";
+    QTest::newRow("disable") << false << true << true << mine << true << true << "00000";
+}
+
+void TestCommandEnabling::lfsWorldRule()
+{
+    QFETCH(bool, enable);
+    QFETCH(bool, identKey);
+    QFETCH(bool, username);
+    QFETCH(int, level);
+    QFETCH(bool, filters);
+    QFETCH(bool, initial);
+
+    const CommandId order[] = {C::ActLFSWUpdateWR, C::ActLFSWUpdatePB, C::ActRanksFilterGo,
+                               C::ActLFSWUpdateHL, C::ActDownloadMyHL};
+    CommandTable commands;
+    for (CommandId id : order)
+        commands.setEnabled(id, initial);
+    CommandEnabling::applyLFSWorldRule(commands, enable, {identKey, username, level, filters});
+    QString states;
+    for (CommandId id : order)
+        states += commands.isEnabledByRules(id) ? QLatin1Char('1') : QLatin1Char('0');
+    QTEST(states, "expected");
 }
 
 void TestCommandEnabling::lapCompareChecksSelection_data()

@@ -3,7 +3,7 @@
 // of its widgets, and lends the controllers its dialogs.
 #include "app/AppRoot.h"
 #include "app/GameFolderController.h"
-#include "app/LFSWorldController.h"
+#include "app/LFSWorldService.h"
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
 #include "app/ReplayInfoController.h"

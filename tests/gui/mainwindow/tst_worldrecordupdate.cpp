@@ -2,7 +2,6 @@
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "app/AppRoot.h"
-#include "app/LFSWorldController.h"
 #include "app/LFSWorldService.h"
 #include "app/ListRebuildController.h"
 #include "base/IniStore.h"
@@ -77,7 +76,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
                     {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     appRoot.startUp();
     mainWindow.attachAppRoot(appRoot, appRoot.toolbarDecision());
-    appRoot.lfsWorld().service().setCooldownTickInterval(5ms);
+    appRoot.lfsWorld().setCooldownTickInterval(5ms);
     appRoot.timerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
         appRoot.timerInitScanTimer();
@@ -91,12 +90,11 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     // How the window stands once the answer has been handled.
     bool enabledAfterAnswer = true;
     bool windowEnabledAfterAnswer = false;
-    QObject::connect(&appRoot.lfsWorld().service(), &LFSWorldService::requestFinished, &mainWindow,
-                     [&] {
-                         enabledAfterAnswer = update->isEnabled();
-                         windowEnabledAfterAnswer =
-                             mainWindow.isEnabled() && mainWindow.centralWidget()->isEnabled();
-                     });
+    QObject::connect(&appRoot.lfsWorld(), &LFSWorldService::requestFinished, &mainWindow, [&] {
+        enabledAfterAnswer = update->isEnabled();
+        windowEnabledAfterAnswer =
+            mainWindow.isEnabled() && mainWindow.centralWidget()->isEnabled();
+    });
     update->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(rows->index(0, SprTableModel::WR).data().toString(),
                               QStringLiteral("1:32.900"), 10000);
