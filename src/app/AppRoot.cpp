@@ -18,6 +18,7 @@
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/ViewSettingsController.h"
 #include "app/WebUpdateController.h"
 #include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"

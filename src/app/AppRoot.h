@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowServices.h"
 #include "base/DebugLog.h"
 #include "base/IniStore.h"
 #include "base/SaveReport.h"
@@ -37,10 +38,11 @@ class ReplayNotesController;
 class ReplayReferenceController;
 class ReplayCacheStore;
 class UserInterface;
+class ViewSettingsController;
 class ViewState;
 class WebUpdateController;
 
-// The data module: the composition root. It owns every service that is not a window (folders,
+// The application root: the composition root. It owns every service that is not a window (folders,
 // settings, INI stores, tables, debug log, reference data, commands, the LFSWorld service), runs
 // the start-up and shut-down sequences, and wires the feature controllers that handle the
 // commands. Its implementation is split by subsystem (AppRoot*.cpp).
@@ -90,22 +92,11 @@ public:
     CommandTable &commands() { return m_commands; }
     Settings &settings() { return *m_settings; }
 
-    // The controllers the window shows and reports to; they exist from startUp on.
-    // lists() holds the replay lists to show.
-    ListRebuildController &lists() { return *m_lists; }
-    GameFolderController &gameFolder() { return *m_gameFolder; }
+    // The statistics service, for those who follow its answers or pace them.
     LFSWorldService &lfsWorld() { return *m_lfsWorldService; }
-    ObsoleteReplaysController &obsoleteReplays() { return *m_obsoleteReplays; }
-    ReplayInfoController &replayInfo() { return *m_replayInfo; }
-    ReplayNotesController &replayNotes() { return *m_replayNotes; }
-    ReplayFilesController &replayFiles() { return *m_replayFiles; }
-    HelpLinksController &helpLinks() { return *m_helpLinks; }
-    ReplayReferenceController &replayReference() { return *m_replayReference; }
-    WebUpdateController &webUpdate() { return *m_webUpdate; }
-    AboutController &about() { return *m_about; }
-    HotlapsController &hotlaps() { return *m_hotlaps; }
-    PreferencesController &preferences() { return *m_preferences; }
-    ExportController &exports() { return *m_exports; }
+    // What the window is lent: the controllers it shows and reports to. They exist from startUp
+    // on.
+    WindowServices windowServices();
 
 private:
     void resolveFolders();
@@ -138,6 +129,7 @@ private:
     // Declared after the services they use, so they go first.
     std::unique_ptr<GameFolderController> m_gameFolder;
     std::unique_ptr<ListRebuildController> m_lists;
+    std::unique_ptr<ViewSettingsController> m_viewSettings;
     std::unique_ptr<ObsoleteReplaysController> m_obsoleteReplays;
     std::unique_ptr<LapCompareController> m_lapCompare;
     std::unique_ptr<ReplayInfoController> m_replayInfo;

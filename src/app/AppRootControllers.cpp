@@ -1,4 +1,5 @@
-// The data module's wiring: the LFSWorld service and the feature controllers over the services.
+// The application root's wiring: the LFSWorld service and the feature controllers over the
+// services.
 #include "app/AppRoot.h"
 #include "app/DetachedLauncher.h"
 #include "app/ExportController.h"
@@ -16,6 +17,7 @@
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/ViewSettingsController.h"
 #include "catalogue/SprRow.h"
 #include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
@@ -41,6 +43,8 @@ void AppRoot::createControllers()
     m_lfsWorldService->setRefreshColumns(
         [this](LFSWRequest kind) { m_lists->refreshReferenceColumns(kind); });
 
+    m_viewSettings =
+        std::make_unique<ViewSettingsController>(m_commands, *m_settings, m_ui, *m_lfsWorldService);
     m_obsoleteReplays = std::make_unique<ObsoleteReplaysController>(
         m_commands, m_settings->grid, m_ui, m_log, *m_gameFolder, *m_lists);
     m_lapCompare = std::make_unique<LapCompareController>(m_commands, m_ui, m_view, *m_lists);
@@ -83,4 +87,14 @@ void AppRoot::createControllers()
                                         *m_gameFolder, *m_lists, *m_lfsWorldService});
     m_exports = std::make_unique<ExportController>(ExportController::Services{
         m_commands, m_ui, m_view, m_log, *m_settings, *m_lists, *m_replayInfo});
+}
+
+WindowServices AppRoot::windowServices()
+{
+    return {m_commands,     *m_settings,    m_referenceData,    m_saveReport,
+            m_dataFolder,   carInfoPath(),  trackInfoPath(),    *m_viewSettings,
+            *m_lists,       *m_gameFolder,  *m_obsoleteReplays, *m_replayInfo,
+            *m_replayNotes, *m_replayFiles, *m_replayReference, *m_helpLinks,
+            *m_webUpdate,   *m_about,       *m_hotlaps,         *m_preferences,
+            *m_exports};
 }

@@ -1,4 +1,4 @@
-// The data module's Help controllers: the update check and the About window.
+// The application root's Help controllers: the update check and the About window.
 #include "app/AboutController.h"
 #include "app/AppRoot.h"
 #include "app/WebUpdateController.h"

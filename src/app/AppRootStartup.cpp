@@ -1,8 +1,9 @@
-// The data module's start-up and shut-down sequences and the first-scan timer.
+// The application root's start-up and shut-down sequences and the first-scan timer.
 #include "app/AppRoot.h"
 #include "app/GameFolderController.h"
 #include "app/LFSWorldService.h"
 #include "app/ListRebuildController.h"
+#include "app/ViewSettingsController.h"
 #include "base/AppFolders.h"
 #include "base/DisplayTexts.h"
 #include "base/LogCategories.h"
@@ -101,13 +102,7 @@ void AppRoot::startUp()
 void AppRoot::applyStartupEnabling()
 {
     const MainTab tab = m_view.activeTab();
-    const bool singlePlayerPage = tab == MainTab::SinglePlayer;
-    m_commands.setEnabled(CommandId::ActReplayDownloadWRReplay, singlePlayerPage);
-    m_commands.setEnabled(CommandId::ActReplayRebuildSPRList, singlePlayerPage);
-    m_commands.setEnabled(CommandId::ActReplayRebuildMPRList, !singlePlayerPage);
-    CommandEnabling::applyTabChange(m_commands, tab, m_view.activeLevel(tab),
-                                    m_settings->grid.highlightObsoleteReplays);
-    m_lfsWorldService->applyStartupState();
+    m_viewSettings->applyStartupEnabling(tab, m_view.activeLevel(tab));
 }
 
 void AppRoot::tellNotesTableState()

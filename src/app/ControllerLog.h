@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// A debug-log entry of the data module and its controllers: the category is the module's name
-// "DMod" followed by the tag text, e.g. " : REPLAY".
+// A debug-log entry of the application root and its controllers: the category is the root's log
+// name "DMod" followed by the tag text, e.g. " : REPLAY".
 inline void writeControllerLog(DebugLog &log, const QString &tag, const QString &message)
 {
     log.write(LogCategory::DataModule + tag, message);

@@ -22,7 +22,7 @@ class Settings;
 class UserInterface;
 class ViewState;
 
-// The data module's LFSWorld side: starts the statistics requests and replay downloads through
+// The application's LFSWorld side: starts the statistics requests and replay downloads through
 // the one downloader, routes each answer to its handler by request kind, keeps the cooldowns
 // after statistics answers and the rule that enables the LFSWorld commands, and turns the
 // world-record and personal-best answers into wr.ini and pb.ini.

@@ -75,6 +75,8 @@ ListRebuildController::ListRebuildController(Services services, QObject *parent)
         trends.calculateOnlyMe = commands.isChecked(CommandId::ActChartCalculateOnlyMe);
         rebuildAllLists();
     });
+    // The counts are the lists' from the start, before any scan.
+    updateReplayCounts();
 }
 
 ListRebuildController::~ListRebuildController()
@@ -511,11 +513,13 @@ void ListRebuildController::setSprNotes(int row, bool notes)
 void ListRebuildController::removeSprRows(const QList<int> &rows)
 {
     removeRows(m_sprList.rows, rows);
+    updateReplayCounts();
     Q_EMIT sprListRebuilt();
 }
 
 void ListRebuildController::removeMprRows(const QList<int> &rows)
 {
     removeRows(m_mprList.rows, rows);
+    updateReplayCounts();
     Q_EMIT mprListRebuilt();
 }

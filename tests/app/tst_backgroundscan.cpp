@@ -85,8 +85,8 @@ QStringList hints(const FakeUserInterface &ui)
     return texts;
 }
 
-// A data module whose lists follow the game folder. The folder already holds old.spr, a lap of
-// 1:20.000 that beats every stored time: listed before, it is never news.
+// An application root whose lists follow the game folder. The folder already holds old.spr, a lap
+// of 1:20.000 that beats every stored time: listed before, it is never news.
 struct FollowedFolder
 {
     AppRootRun run;
@@ -95,7 +95,7 @@ struct FollowedFolder
     explicit FollowedFolder(const std::function<void(const QString &dataFolder)> &fillData)
         : run([](const QString &game) { writeLap(game + QStringLiteral("data/spr/old.spr"), 20); },
               {}, fillData),
-          lists(run.appRoot->lists())
+          lists(run.appRoot->windowServices().lists)
     {
         lists.setScanInBackground(true);
         lists.folderWatcher().setQuietPeriod(10);
@@ -136,7 +136,7 @@ private Q_SLOTS:
 void TestBackgroundScan::scanRunsBesideTheEventLoop()
 {
     AppRootRun run([](const QString &game) { writeReplays(game, 20); });
-    ListRebuildController &lists = run.appRoot->lists();
+    ListRebuildController &lists = run.appRoot->windowServices().lists;
     CommandTable &commands = run.appRoot->commands();
     lists.setScanInBackground(true);
     QVERIFY(commands.isEnabled(CommandId::ActReplayRebuildList));
@@ -167,7 +167,7 @@ void TestBackgroundScan::stoppedScanStoresNothing()
 {
     {
         AppRootRun run([](const QString &game) { writeReplays(game, 200); });
-        ListRebuildController &lists = run.appRoot->lists();
+        ListRebuildController &lists = run.appRoot->windowServices().lists;
         lists.setScanInBackground(true);
         lists.rebuildAllLists();
         QVERIFY(lists.isScanning());
@@ -188,7 +188,7 @@ void TestBackgroundScan::stoppedScanStoresNothing()
 void TestBackgroundScan::copiedReplayAppearsWithoutACommand()
 {
     AppRootRun run([](const QString &game) { writeReplays(game, 5); });
-    ListRebuildController &lists = run.appRoot->lists();
+    ListRebuildController &lists = run.appRoot->windowServices().lists;
     lists.setScanInBackground(true);
     lists.folderWatcher().setQuietPeriod(10);
     lists.rebuildAllLists();

@@ -13,7 +13,7 @@
 
 namespace {
 
-// A data module over a game folder of three single-player replays, two of one car and track,
+// An application root over a game folder of three single-player replays, two of one car and track,
 // with its lists built: the command handlers run without a window.
 struct Run : AppRootRun
 {
@@ -31,7 +31,7 @@ struct Run : AppRootRun
               }
           })
     {
-        appRoot->lists().rebuildAllLists();
+        appRoot->windowServices().lists.rebuildAllLists();
     }
 
     int rowOf(const QString &file) const { return sprRowOf(file); }
@@ -68,7 +68,7 @@ void TestControllers::lapCompareChecksTheViewSelection()
     QFETCH(QStringList, selected);
     QFETCH(QString, message);
     Run run;
-    QCOMPARE(run.appRoot->lists().sprList().rows.size(), size_t(3));
+    QCOMPARE(run.appRoot->windowServices().lists.sprList().rows.size(), size_t(3));
     QList<int> rows;
     for (const QString &file : selected)
         rows.append(run.rowOf(file));
@@ -85,8 +85,8 @@ void TestControllers::calculateOnlyMeRebuildsTheLists()
 {
     Run run;
     CommandTable &commands = run.appRoot->commands();
-    QSignalSpy spr(&run.appRoot->lists(), &ListRebuildController::sprListRebuilt);
-    QSignalSpy mpr(&run.appRoot->lists(), &ListRebuildController::mprListRebuilt);
+    QSignalSpy spr(&run.appRoot->windowServices().lists, &ListRebuildController::sprListRebuilt);
+    QSignalSpy mpr(&run.appRoot->windowServices().lists, &ListRebuildController::mprListRebuilt);
     const bool before = run.appRoot->settings().chartTrends.calculateOnlyMe;
     QVERIFY(commands.trigger(CommandId::ActChartCalculateOnlyMe));
     QCOMPARE(run.appRoot->settings().chartTrends.calculateOnlyMe, !before);
@@ -98,7 +98,7 @@ void TestControllers::calculateOnlyMeRebuildsTheLists()
 
 void TestControllers::helpAndLinksComeFromTheProgramData()
 {
-    // The build stages data/ beside the programs; the data module finds it there.
+    // The build stages data/ beside the programs; the application root finds it there.
     Run run;
     CommandTable &commands = run.appRoot->commands();
     run.ui.messages.clear();

@@ -39,7 +39,7 @@ QByteArray smallPng()
     return png;
 }
 
-// A data module with three replays of each kind, the window lent by a stand-in that shows the
+// An application root with three replays of each kind, the window lent by a stand-in that shows the
 // lists in reversed core order and records what was asked of it.
 struct ExportRun : AppRootRun
 {
@@ -81,8 +81,8 @@ struct ExportRun : AppRootRun
         };
         window.shownRows = [this](ListId list) {
             const int count = list == ListId::SinglePlayer
-                                  ? int(appRoot->lists().sprList().rows.size())
-                                  : int(appRoot->lists().mprList().rows.size());
+                                  ? int(appRoot->windowServices().lists.sprList().rows.size())
+                                  : int(appRoot->windowServices().lists.mprList().rows.size());
             QList<int> rows;
             for (int row = count - 1; row >= 0; --row)
                 rows.append(row);
@@ -103,7 +103,7 @@ struct ExportRun : AppRootRun
             if (user(options))
                 exportResult = run(options);
         };
-        appRoot->exports().setWindow(window);
+        appRoot->windowServices().exports.setWindow(window);
     }
 
     void selectSpr(const QStringList &files)
@@ -205,7 +205,7 @@ void TestExportCommands::singlePlayerCsvFollowsTheShownOrder()
     QVERIFY(run.exportResult);
     // The shown order is the reverse of the core's, whatever order the scan gave.
     QStringList expected;
-    const std::vector<SprRow> &rows = run.appRoot->lists().sprList().rows;
+    const std::vector<SprRow> &rows = run.appRoot->windowServices().lists.sprList().rows;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (written.isEmpty() || written.contains(it->file))
             expected << it->file;
@@ -232,7 +232,7 @@ void TestExportCommands::multiplayerCsvWritesAndOpensPairs()
     QVERIFY(run.exportResult);
     // The shown order is the reverse of the core's, whatever order the scan gave.
     QStringList expected;
-    const std::vector<MprRow> &rows = run.appRoot->lists().mprList().rows;
+    const std::vector<MprRow> &rows = run.appRoot->windowServices().lists.mprList().rows;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const QString base = run.out(it->file.chopped(4));
         expected << base + QStringLiteral(".csv");
@@ -333,7 +333,7 @@ void TestExportCommands::chartExportOnlyOnChartLevels()
     for (MainTab tab : {MainTab::Ranks, MainTab::SinglePlayer}) {
         run.view.tab = tab;
         run.ui.scriptedFileNames.enqueue(run.dir.filePath(QStringLiteral("chart.html")));
-        run.appRoot->exports().actChartExportHTML();
+        run.appRoot->windowServices().exports.actChartExportHTML();
         QVERIFY(!QFile::exists(run.dir.filePath(QStringLiteral("chart.html"))));
         QCOMPARE(run.ui.scriptedFileNames.size(), 1); // no dialog was shown
         run.ui.scriptedFileNames.clear();
@@ -353,7 +353,8 @@ void TestExportCommands::replayInfoPageAndTheQuestion()
     QFETCH(int, answer);
     QFETCH(bool, opened);
     ExportRun run;
-    run.appRoot->replayInfo().showReplayInfo(run.sprRowOf(QStringLiteral("b.spr")), false);
+    run.appRoot->windowServices().replayInfo.showReplayInfo(run.sprRowOf(QStringLiteral("b.spr")),
+                                                            false);
     run.ui.messages.clear();
     const QString target = run.dir.filePath(QStringLiteral("info.html"));
     run.ui.scriptedFileNames.enqueue(target);

@@ -78,7 +78,7 @@ struct Rig
         service->setLog([this](const QString &category, const QString &message) {
             log.append(category + QLatin1Char('>') + message);
         });
-        // Wired as the data module does: only the updated table's columns.
+        // Wired as the application root does: only the updated table's columns.
         service->setRefreshColumns([this](LFSWRequest kind) {
             refreshed.append(kind);
             SprReferenceColumns columns(reference, path(QStringLiteral("carinfo.ini")),

@@ -69,7 +69,7 @@ struct Run : AppRootRun
     }
 
     Settings &settings() { return appRoot->settings(); }
-    PreferencesController &prefs() { return appRoot->preferences(); }
+    PreferencesController &prefs() { return appRoot->windowServices().preferences; }
 
     // Opens the Preferences; the window applies each of the values in turn, then closes.
     void openAndApply(const QList<PrefsValues> &applies)
@@ -134,7 +134,7 @@ private Q_SLOTS:
         Run run;
         if (change == Change::StripCodesWithLocalNameOn)
             run.settings().display.useLocalPlrName = true;
-        const QString folderBefore = run.appRoot->gameFolder().folder();
+        const QString folderBefore = run.appRoot->windowServices().gameFolder.folder();
         QString folderAfter = folderBefore;
         PrefsValues values = run.prefs().values();
         QList<PrefsValues> applies;
@@ -185,13 +185,13 @@ private Q_SLOTS:
         if (change != Change::Nothing)
             applies.append(values);
 
-        QSignalSpy namesRefreshed(&run.appRoot->lists(),
+        QSignalSpy namesRefreshed(&run.appRoot->windowServices().lists,
                                   &ListRebuildController::driverNamesRefreshed);
         run.openAndApply(applies);
         QCOMPARE(run.prefs().resultCode(), code);
         QCOMPARE(run.listsRebuilt(), code == 1);
         QCOMPARE(namesRefreshed.size(), code == 5 ? 1 : 0);
-        QCOMPARE(run.appRoot->gameFolder().folder(), folderAfter);
+        QCOMPARE(run.appRoot->windowServices().gameFolder.folder(), folderAfter);
         QCOMPARE(run.settings().application.lfsRootPath, folderAfter);
         // A folder without the game is refused as at the first start, naming it.
         if (change == Change::GameFolderWithoutGame) {
@@ -230,12 +230,14 @@ private Q_SLOTS:
     void namesOnlyRefreshShowsThePlayerName()
     {
         Run run;
-        QCOMPARE(run.appRoot->lists().sprList().rows.at(0).user, QStringLiteral("racer"));
+        QCOMPARE(run.appRoot->windowServices().lists.sprList().rows.at(0).user,
+                 QStringLiteral("racer"));
         PrefsValues values = run.prefs().values();
         values.useLocalPlrName = true;
         values.stripPlrColourCodes = true;
         run.openAndApply({values});
-        QCOMPARE(run.appRoot->lists().sprList().rows.at(0).user, QStringLiteral("Racer"));
+        QCOMPARE(run.appRoot->windowServices().lists.sprList().rows.at(0).user,
+                 QStringLiteral("Racer"));
     }
 
     void appliedValuesStayAfterCancel()
@@ -375,9 +377,9 @@ private Q_SLOTS:
                  QStringLiteral("Do you really wish to clear the replay cache?"));
         QCOMPARE(run.prefs().cacheHasRecords(kind), answer != 0);
         // The lists stay as built; the next scan fills the cache again.
-        QCOMPARE(run.appRoot->lists().sprList().rows.size(), size_t(1));
+        QCOMPARE(run.appRoot->windowServices().lists.sprList().rows.size(), size_t(1));
         if (kind == CacheKind::SinglePlayer) {
-            run.appRoot->lists().rebuildAllLists();
+            run.appRoot->windowServices().lists.rebuildAllLists();
             QVERIFY(run.prefs().cacheHasRecords(kind));
         }
     }
@@ -411,7 +413,7 @@ private Q_SLOTS:
         Run run;
         const QStringList found{createGameFolder(run.dir.filePath(QStringLiteral("found1"))),
                                 createGameFolder(run.dir.filePath(QStringLiteral("found2")))};
-        GameFolderController &gameFolder = run.appRoot->gameFolder();
+        GameFolderController &gameFolder = run.appRoot->windowServices().gameFolder;
         const QString before = gameFolder.folder();
         gameFolder.setDetector([found] { return found; });
         detectGameFolders(gameFolder);

@@ -15,8 +15,9 @@ namespace {
 
 using Subject = ReplayReferenceController::Subject;
 
-// A data module in debug mode over a game folder with three single-player replays (two of a car
-// or track the reference data does not know) and one race whose two finishers drove different cars.
+// An application root in debug mode over a game folder with three single-player replays (two of a
+// car or track the reference data does not know) and one race whose two finishers drove different
+// cars.
 struct Run
 {
     QTemporaryDir dir;
@@ -88,11 +89,11 @@ struct Run
                                   appData});
         appRoot->startUp();
         appRoot->timerInitScan().stop();
-        appRoot->replayReference().setShowSheet(
+        appRoot->windowServices().replayReference.setShowSheet(
             [this](Subject subject, const QString &code, const ReferenceSheet &) {
                 shown.append({subject, code});
             });
-        appRoot->lists().rebuildAllLists();
+        appRoot->windowServices().lists.rebuildAllLists();
         ui.messages.clear();
     }
     ~Run() { appRoot->shutDown(); }
@@ -103,7 +104,7 @@ struct Run
     }
     int sprRow(const QString &file) const
     {
-        const std::vector<SprRow> &rows = appRoot->lists().sprList().rows;
+        const std::vector<SprRow> &rows = appRoot->windowServices().lists.sprList().rows;
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].file == file)
                 return int(i);
@@ -114,7 +115,7 @@ struct Run
     int resultRow(const QString &username) const
     {
         const std::vector<MprResultRow> &rows =
-            appRoot->lists().mprList().rows.at(0).results.rows();
+            appRoot->windowServices().lists.mprList().rows.at(0).results.rows();
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].username == username)
                 return int(i);
@@ -151,7 +152,8 @@ void TestReferenceInfo::commandsNeedTheirWindows()
     appRoot.startUp();
     QVERIFY(!appRoot.commands().isEnabled(CommandId::ActReplayCarInfo));
     QVERIFY(!appRoot.commands().isEnabled(CommandId::ActReplayTrackInfo));
-    appRoot.replayReference().setShowSheet([](Subject, const QString &, const ReferenceSheet &) {});
+    appRoot.windowServices().replayReference.setShowSheet(
+        [](Subject, const QString &, const ReferenceSheet &) {});
     QVERIFY(appRoot.commands().isEnabled(CommandId::ActReplayCarInfo));
     QVERIFY(appRoot.commands().isEnabled(CommandId::ActReplayTrackInfo));
     appRoot.shutDown();
@@ -202,7 +204,7 @@ void TestReferenceInfo::rowChoice()
     QFETCH(QString, car);
     QFETCH(QString, track);
     Run run;
-    QCOMPARE(run.appRoot->lists().mprList().rows.size(), size_t(1));
+    QCOMPARE(run.appRoot->windowServices().lists.mprList().rows.size(), size_t(1));
     run.view.tab = MainTab(tab);
     if (resultsFocused)
         run.view.focusedLists.insert(tab, ListId::MultiplayerResults);

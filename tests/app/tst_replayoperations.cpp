@@ -20,7 +20,7 @@
 
 namespace {
 
-// A data module over a game folder of three single-player replays with their lists built: the
+// An application root over a game folder of three single-player replays with their lists built: the
 // replay commands run without a window, the notes and rename windows answered from a script.
 struct Run : AppRootRun
 {
@@ -45,28 +45,31 @@ struct Run : AppRootRun
           })
     {
         spr = game + QStringLiteral("data/spr/");
-        appRoot->replayNotes().setEditNote(
+        appRoot->windowServices().replayNotes.setEditNote(
             [this](const QString &note, const ReplayNotesController::SaveNote &save) {
                 notesShown << note;
                 const QString text = notesToWrite.isEmpty() ? QString() : notesToWrite.takeFirst();
                 return !text.isEmpty() && save(text);
             });
-        appRoot->replayFiles().setAskRename([this](const QString &file, int,
-                                                   const ReplayFilesController::Rename &rename,
-                                                   QString *newName) {
-            renameOffered << file;
-            const auto answer = renameAnswers.takeFirst();
-            if (answer.first != ReplayFilesController::RenameStep::Renamed)
-                return answer.first;
-            if (!rename(file, answer.second))
-                return ReplayFilesController::RenameStep::NotRenamed;
-            *newName = answer.second;
-            return ReplayFilesController::RenameStep::Renamed;
-        });
+        appRoot->windowServices().replayFiles.setAskRename(
+            [this](const QString &file, int, const ReplayFilesController::Rename &rename,
+                   QString *newName) {
+                renameOffered << file;
+                const auto answer = renameAnswers.takeFirst();
+                if (answer.first != ReplayFilesController::RenameStep::Renamed)
+                    return answer.first;
+                if (!rename(file, answer.second))
+                    return ReplayFilesController::RenameStep::NotRenamed;
+                *newName = answer.second;
+                return ReplayFilesController::RenameStep::Renamed;
+            });
         buildLists();
     }
 
-    const std::vector<SprRow> &rows() const { return appRoot->lists().sprList().rows; }
+    const std::vector<SprRow> &rows() const
+    {
+        return appRoot->windowServices().lists.sprList().rows;
+    }
     int rowOf(const QString &file) const { return sprRowOf(file); }
     void select(const QStringList &files)
     {
@@ -143,7 +146,7 @@ void TestReplayOperations::noteIsWrittenShownAndRemoved()
     QCOMPARE(run.notesShown, (QStringList{QString(), QStringLiteral("brake later")}));
 
     // A rebuild finds the note again by the file's contents.
-    run.appRoot->lists().rebuildAllLists();
+    run.appRoot->windowServices().lists.rebuildAllLists();
     QVERIFY(run.hasNote(QStringLiteral("two.spr")));
     QVERIFY(!run.hasNote(QStringLiteral("one.spr")));
 
@@ -156,7 +159,7 @@ void TestReplayOperations::noteIsWrittenShownAndRemoved()
     run.ui.scriptedTaskAnswers.enqueue(0); // Yes
     QVERIFY(run.trigger(CommandId::ActRemoveReplayNotes));
     QVERIFY(!run.hasNote(QStringLiteral("two.spr")));
-    run.appRoot->lists().rebuildAllLists();
+    run.appRoot->windowServices().lists.rebuildAllLists();
     QVERIFY(!run.hasNote(QStringLiteral("two.spr")));
 }
 
@@ -170,12 +173,15 @@ void TestReplayOperations::deleteRemovesRowsAndTheirNotes()
     }
     run.select({QStringLiteral("three.spr"), QStringLiteral("one.spr")});
     run.ui.scriptedAnswers.enqueue(MessageButton::Yes);
-    QSignalSpy rebuilt(&run.appRoot->lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy rebuilt(&run.appRoot->windowServices().lists,
+                       &ListRebuildController::sprListRebuilt);
     QVERIFY(run.trigger(CommandId::ActReplayDelete));
     QCOMPARE(run.rows().size(), size_t(1));
     QCOMPARE(run.rows().front().file, QStringLiteral("two.spr"));
     QCOMPARE(rebuilt.count(), 1);
     QCOMPARE(QDir(run.spr).entryList(QDir::Files), QStringList{"two.spr"});
+    QCOMPARE(run.ui.statusText(StatusPanel::ReplayCounts),
+             QStringLiteral("Replays: 1, (SPR: 1, MPR: 0)"));
 
     // Copies of the deleted replays come back without their notes.
     ReplayBuilder::spr()
@@ -185,7 +191,7 @@ void TestReplayOperations::deleteRemovesRowsAndTheirNotes()
         .bestLap(1)
         .split(1, 1, 30, 0, 0)
         .write(run.spr + QStringLiteral("one again.spr"));
-    run.appRoot->lists().rebuildAllLists();
+    run.appRoot->windowServices().lists.rebuildAllLists();
     QVERIFY(!run.hasNote(QStringLiteral("one again.spr")));
 }
 
@@ -229,7 +235,7 @@ void TestReplayOperations::renameWalk()
     QCOMPARE(shown, files);
     QCOMPARE(QDir(run.spr).entryList(QDir::Files), files);
     QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
-    run.appRoot->lists().rebuildAllLists();
+    run.appRoot->windowServices().lists.rebuildAllLists();
     QVERIFY(run.hasNote(QStringLiteral("new one.spr")));
 }
 
@@ -244,7 +250,8 @@ void TestReplayOperations::renameOverAListedReplay()
     run.renameAnswers = {{S::Renamed, QStringLiteral("one.spr")},
                          {S::Renamed, QStringLiteral("new two.spr")}};
     run.ui.scriptedAnswers.enqueue(MessageButton::Yes);
-    QSignalSpy changed(&run.appRoot->lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy changed(&run.appRoot->windowServices().lists,
+                       &ListRebuildController::sprListRebuilt);
     QVERIFY(run.trigger(CommandId::ActReplayRename));
     QVERIFY(run.ui.messages.first().text.startsWith(
         QStringLiteral("Filename already exists. Overwrite?")));
@@ -264,11 +271,13 @@ void TestReplayOperations::renameOverAListedReplay()
 void TestReplayOperations::replayInfo()
 {
     Run run;
-    QSignalSpy ready(&run.appRoot->replayInfo(), &ReplayInfoController::replayInfoReady);
+    QSignalSpy ready(&run.appRoot->windowServices().replayInfo,
+                     &ReplayInfoController::replayInfoReady);
     run.select({QStringLiteral("two.spr")});
     run.notesToWrite = {QStringLiteral("a note")};
     QVERIFY(run.trigger(CommandId::ActReplayNotes));
-    run.appRoot->replayInfo().showReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
+    run.appRoot->windowServices().replayInfo.showReplayInfo(run.rowOf(QStringLiteral("two.spr")),
+                                                            true);
     QCOMPARE(ready.count(), 1);
     const auto rows = ready.first().at(0).value<QList<ReplayInfo::Row>>();
     QCOMPARE(rows.at(1).value, run.spr + QStringLiteral("two.spr"));
@@ -276,7 +285,8 @@ void TestReplayOperations::replayInfo()
     QCOMPARE(ready.first().at(1).toBool(), true);
 
     QVERIFY(QFile::remove(run.spr + QStringLiteral("one.spr")));
-    run.appRoot->replayInfo().showReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
+    run.appRoot->windowServices().replayInfo.showReplayInfo(run.rowOf(QStringLiteral("one.spr")),
+                                                            true);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(run.ui.messageTexts().last(), QStringLiteral("Could not obtain replay information."));
 }
@@ -284,11 +294,13 @@ void TestReplayOperations::replayInfo()
 void TestReplayOperations::infoPanelFollowsNotesWrittenAndRemoved()
 {
     Run run;
-    QSignalSpy refreshed(&run.appRoot->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
+    QSignalSpy refreshed(&run.appRoot->windowServices().replayInfo,
+                         &ReplayInfoController::replayInfoRefreshed);
     const auto shownNote = [&refreshed] {
         return refreshed.last().at(0).value<QList<ReplayInfo::Row>>().last().value;
     };
-    run.appRoot->replayInfo().showReplayInfo(run.rowOf(QStringLiteral("two.spr")), true);
+    run.appRoot->windowServices().replayInfo.showReplayInfo(run.rowOf(QStringLiteral("two.spr")),
+                                                            true);
     run.select({QStringLiteral("two.spr")});
     run.notesToWrite = {QStringLiteral("brake later")};
     QVERIFY(run.trigger(CommandId::ActReplayNotes));
@@ -307,8 +319,10 @@ void TestReplayOperations::notesOfAnotherProgramAreFollowed()
     run.select({QStringLiteral("two.spr")});
     run.notesToWrite = {QStringLiteral("from the window")};
     QVERIFY(run.trigger(CommandId::ActReplayNotes));
-    QSignalSpy refreshed(&run.appRoot->replayInfo(), &ReplayInfoController::replayInfoRefreshed);
-    run.appRoot->replayInfo().showReplayInfo(run.rowOf(QStringLiteral("one.spr")), true);
+    QSignalSpy refreshed(&run.appRoot->windowServices().replayInfo,
+                         &ReplayInfoController::replayInfoRefreshed);
+    run.appRoot->windowServices().replayInfo.showReplayInfo(run.rowOf(QStringLiteral("one.spr")),
+                                                            true);
 
     NotesTable commandLine(run.notesFile());
     QVERIFY(commandLine.open());

@@ -16,7 +16,7 @@
 
 namespace {
 
-// One run of the data module over a given per-user folder.
+// One run of the application root over a given per-user folder.
 struct Run
 {
     FakeUserInterface ui;
@@ -130,25 +130,27 @@ void TestStartup::firstScanRunsOnceOnTheFiftiethTick()
     const QString game = makeGameFolder(dir, true);
     storeGameFolder(dir.filePath(QStringLiteral("config")), game);
     Run run(dir.filePath(QStringLiteral("config")));
-    QCOMPARE(run.appRoot.gameFolder().folder(), game);
+    QCOMPARE(run.appRoot.windowServices().gameFolder.folder(), game);
     QVERIFY(run.appRoot.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
     QVERIFY(run.ui.panelVisible);
     QCOMPARE(run.ui.progressMaximum, 2);
     QVERIFY(run.appRoot.timerInitScan().isActive());
     QCOMPARE(run.appRoot.timerInitScan().interval(), 1);
 
-    QSignalSpy scans(&run.appRoot.lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy scans(&run.appRoot.windowServices().lists, &ListRebuildController::sprListRebuilt);
     run.appRoot.timerInitScan().stop(); // ticks are driven by hand
     for (int tick = 1; tick < 50; ++tick)
         run.appRoot.timerInitScanTimer();
     QCOMPARE(scans.count(), 0);
     run.appRoot.timerInitScanTimer();
     QCOMPARE(scans.count(), 1);
-    QCOMPARE(run.appRoot.lists().SPRFiles().size(), 1);
-    QCOMPARE(run.appRoot.lists().mprRecords().size(), 1);
-    QCOMPARE(run.appRoot.lists().sprList().rows.size(), size_t(1));
-    QCOMPARE(run.appRoot.lists().sprList().rows.front().blt, QStringLiteral("1:30.000"));
-    QCOMPARE(run.appRoot.lists().mprList().rows.size(), size_t(1)); // a race without finishers
+    QCOMPARE(run.appRoot.windowServices().lists.SPRFiles().size(), 1);
+    QCOMPARE(run.appRoot.windowServices().lists.mprRecords().size(), 1);
+    QCOMPARE(run.appRoot.windowServices().lists.sprList().rows.size(), size_t(1));
+    QCOMPARE(run.appRoot.windowServices().lists.sprList().rows.front().blt,
+             QStringLiteral("1:30.000"));
+    QCOMPARE(run.appRoot.windowServices().lists.mprList().rows.size(),
+             size_t(1)); // a race without finishers
     QCOMPARE(run.ui.statusText(StatusPanel::ReplayCounts),
              QStringLiteral("Replays: 2, (SPR: 1, MPR: 1)"));
     QVERIFY(!run.ui.panelVisible);
@@ -167,7 +169,7 @@ void TestStartup::gameFolderWithoutExeIsNotScanned()
     storeGameFolder(appData, game);
     {
         Run run(appData);
-        QVERIFY(run.appRoot.gameFolder().folder().isEmpty());
+        QVERIFY(run.appRoot.windowServices().gameFolder.folder().isEmpty());
         QVERIFY(!run.appRoot.timerInitScan().isActive());
         QVERIFY(run.ui.progressTexts.isEmpty());
         QVERIFY(!run.appRoot.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
@@ -191,8 +193,8 @@ void TestStartup::cacheSwitchDecidesWhatTheRebuildStores()
         QVERIFY(commands.isChecked(CommandId::ActReplayCacheSPRFiles));
         QVERIFY(commands.trigger(CommandId::ActReplayCacheSPRFiles));
         QVERIFY(!run.appRoot.settings().application.cacheSPRFiles);
-        run.appRoot.lists().rebuildSPRList();
-        QCOMPARE(run.appRoot.lists().sprList().rows.size(), size_t(1));
+        run.appRoot.windowServices().lists.rebuildSPRList();
+        QCOMPARE(run.appRoot.windowServices().lists.sprList().rows.size(), size_t(1));
         QCOMPARE(cachedSprRows(run.appRoot), 0);
 
         QVERIFY(commands.trigger(CommandId::ActReplayCacheSPRFiles));
@@ -233,7 +235,7 @@ void TestStartup::unreadableCacheIsToldOnce()
     QCOMPARE(aside.size(), 1);
     QVERIFY2(run.ui.messages.at(0).text.contains(db + aside.first()),
              qPrintable(run.ui.messages.at(0).text));
-    run.appRoot.lists().rebuildAllLists();
+    run.appRoot.windowServices().lists.rebuildAllLists();
     QCOMPARE(run.ui.messages.size(), 1);
     QCOMPARE(cachedSprRows(run.appRoot), 1);
     run.appRoot.shutDown();
@@ -248,8 +250,8 @@ void TestStartup::skippedReplayIsNamed()
     const QString appData = dir.filePath(QStringLiteral("config"));
     storeGameFolder(appData, game);
     Run run(appData);
-    run.appRoot.lists().rebuildSPRList();
-    QCOMPARE(run.appRoot.lists().sprList().rows.size(), size_t(1));
+    run.appRoot.windowServices().lists.rebuildSPRList();
+    QCOMPARE(run.appRoot.windowServices().lists.sprList().rows.size(), size_t(1));
     // One message for the folder, naming each file.
     QCOMPARE(run.ui.messages.size(), 1);
     const QString text = run.ui.messages.first().text;
@@ -270,41 +272,43 @@ void TestStartup::chosenGameFolderMustHoldTheGame()
     QVERIFY(QDir().mkpath(appData));
     {
         Run run(appData);
-        QVERIFY(run.appRoot.gameFolder().folder().isEmpty());
-        QSignalSpy rebuilt(&run.appRoot.lists(), &ListRebuildController::sprListRebuilt);
-        QSignalSpy changed(&run.appRoot.gameFolder(), &GameFolderController::folderChanged);
+        QVERIFY(run.appRoot.windowServices().gameFolder.folder().isEmpty());
+        QSignalSpy rebuilt(&run.appRoot.windowServices().lists,
+                           &ListRebuildController::sprListRebuilt);
+        QSignalSpy changed(&run.appRoot.windowServices().gameFolder,
+                           &GameFolderController::folderChanged);
 
         // Cancelled: nothing said, nothing changed.
-        QVERIFY(!run.appRoot.gameFolder().chooseFolder());
+        QVERIFY(!run.appRoot.windowServices().gameFolder.chooseFolder());
         QVERIFY(run.ui.messages.isEmpty());
 
         run.ui.scriptedFileNames.enqueue(notGame);
-        QVERIFY(!run.appRoot.gameFolder().chooseFolder());
+        QVERIFY(!run.appRoot.windowServices().gameFolder.chooseFolder());
         QCOMPARE(run.ui.messages.size(), 1);
         QCOMPARE(run.ui.messages.first().kind, MessageKind::Warning);
         QVERIFY(run.ui.messages.first().text.contains(QDir::toNativeSeparators(notGame)));
         QVERIFY(run.ui.messages.first().text.contains(QStringLiteral("LFS.exe")));
-        QVERIFY(run.appRoot.gameFolder().folder().isEmpty());
+        QVERIFY(run.appRoot.windowServices().gameFolder.folder().isEmpty());
         QVERIFY(run.appRoot.settings().application.lfsRootPath.isEmpty());
         QCOMPARE(rebuilt.count(), 0);
         QCOMPARE(changed.count(), 0);
 
         // Picked without the closing separator, as folder dialogs give it.
         run.ui.scriptedFileNames.enqueue(game.chopped(1));
-        QVERIFY(run.appRoot.gameFolder().chooseFolder());
-        QCOMPARE(run.appRoot.gameFolder().folder(), game);
+        QVERIFY(run.appRoot.windowServices().gameFolder.chooseFolder());
+        QCOMPARE(run.appRoot.windowServices().gameFolder.folder(), game);
         QCOMPARE(run.appRoot.settings().application.lfsRootPath, game);
         QVERIFY(run.appRoot.commands().isEnabledByRules(CommandId::ActFileLaunchLFS));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(rebuilt.count(), 1);
-        QCOMPARE(run.appRoot.lists().sprList().rows.size(), size_t(1));
-        QCOMPARE(run.appRoot.lists().mprList().rows.size(), size_t(1));
+        QCOMPARE(run.appRoot.windowServices().lists.sprList().rows.size(), size_t(1));
+        QCOMPARE(run.appRoot.windowServices().lists.mprList().rows.size(), size_t(1));
         QCOMPARE(run.ui.busyDepth, 0);
         run.appRoot.shutDown();
     }
     // The next run starts from it.
     Run run(appData);
-    QCOMPARE(run.appRoot.gameFolder().folder(), game);
+    QCOMPARE(run.appRoot.windowServices().gameFolder.folder(), game);
     QVERIFY(run.appRoot.timerInitScan().isActive());
     run.appRoot.shutDown();
 }

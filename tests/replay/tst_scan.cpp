@@ -84,7 +84,7 @@ public:
     }
 };
 
-// Everything a scan needs, wired as the data module wires it.
+// Everything a scan needs, wired as the application root wires it.
 struct Scanner
 {
     FakeUserInterface ui;

@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-// A data module over a game folder of its own with its lists built, so that command handlers
+// An application root over a game folder of its own with its lists built, so that command handlers
 // run without a window. fillGame writes the replays into the game folder (ending with a
-// separator) before the data module starts; fillData, when given, writes into the data folder
+// separator) before the application root starts; fillData, when given, writes into the data folder
 // (wr.ini, pb.ini) before start-up reads it.
 struct AppRootRun
 {
@@ -53,12 +53,12 @@ struct AppRootRun
     // Builds both lists and forgets what start-up said.
     void buildLists()
     {
-        appRoot->lists().rebuildAllLists();
+        appRoot->windowServices().lists.rebuildAllLists();
         ui.messages.clear();
     }
     int sprRowOf(const QString &file) const
     {
-        const std::vector<SprRow> &rows = appRoot->lists().sprList().rows;
+        const std::vector<SprRow> &rows = appRoot->windowServices().lists.sprList().rows;
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].file == file)
                 return int(i);
@@ -67,7 +67,7 @@ struct AppRootRun
     }
     int mprRowOf(const QString &file) const
     {
-        const std::vector<MprRow> &rows = appRoot->lists().mprList().rows;
+        const std::vector<MprRow> &rows = appRoot->windowServices().lists.mprList().rows;
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].file == file)
                 return int(i);

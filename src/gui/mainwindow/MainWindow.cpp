@@ -1,6 +1,6 @@
 #include "gui/mainwindow/MainWindow.h"
 
-#include "app/AppRoot.h"
+#include "app/WindowServices.h"
 #include "gui/mainwindow/CommandActions.h"
 #include "gui/mainwindow/ElidingLabel.h"
 #include "gui/mainwindow/GridView.h"

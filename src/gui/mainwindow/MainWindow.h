@@ -32,15 +32,15 @@ class QToolBar;
 class RanksTableModel;
 class ReplayInfoDock;
 class SprTableModel;
-class AppRoot;
+struct WindowServices;
 class UsageChartView;
 struct MprList;
 struct SprList;
 
-// The program's main window: three tabs of lists and charts, the menus and toolbars of the data
-// module's commands, the status bar and the progress panel. It presents what the data module
-// and the core rules decide; its two adapters answer the data module's questions to the user and
-// about the views.
+// The program's main window: three tabs of lists and charts, the menus and toolbars of the
+// commands, the status bar and the progress panel. It presents what the controllers and the core
+// rules decide and reports what the user did; its two adapters answer the application root's
+// questions to the user and about the views.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -48,12 +48,12 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Builds the bars from the data module's commands and applies what start-up read: the
+    // Builds the bars from the commands and applies what start-up read: the
     // stored layouts and toolbars, view options, look and feel, remembered levels and the
     // command enabling of the active tab. Call once, after startUp.
-    void attachAppRoot(AppRoot &appRoot, const LayoutVersions::ToolbarDecision &toolbars);
+    void attach(const WindowServices &services, const LayoutVersions::ToolbarDecision &toolbars);
     // At exit, before shutDown: toolbars, lists, charts and the docking layout (a file
-    // that cannot be written goes to the data module's save report), and the window's place into
+    // that cannot be written goes to the save report), and the window's place into
     // the settings, which shutDown saves.
     void storeLayouts();
 
@@ -62,7 +62,6 @@ public:
     void setReplayLists(const SprList *spr, const MprList *mpr);
     void sprListChanged();
     void mprListChanged();
-    void updateReplayCounts();
 
     // The hotlap filter choices, and the views of the ranks grid.
     void setRanksFilterChoices(const QStringList &cars, const QStringList &tracks);
@@ -86,7 +85,7 @@ public:
     QComboBox *ranksFilter(bool car) const { return car ? m_cboCar : m_cboTrack; }
     const Pictures &pictures() const { return m_pictures; }
 
-    // The ports the data module is built with; they live as long as the window.
+    // The ports the application root is built with; they live as long as the window.
     UserInterface &userInterface();
     ViewState &viewState() const;
 
@@ -138,8 +137,8 @@ private:
     void applyViewOption(ViewOptions::Option option, bool on);
     void applyStartSettings();
     void applyHighlights();
+    void applyChartColours(bool varyValueColours);
     void applyDriverNames();
-    bool obsoleteHighlightActive() const;
     // The lists of the active tab that the Grid menu's column command acts on.
     QList<ListPanel *> activeLists() const;
     void updateEmptyLists();
@@ -160,7 +159,7 @@ private:
     std::unique_ptr<MainWindowUserInterface> m_userInterface;
     std::unique_ptr<MainWindowViewState> m_viewState;
     LookAndFeelApplier m_lookAndFeel;
-    AppRoot *m_appRoot = nullptr;
+    std::unique_ptr<WindowServices> m_app;
     CommandActions *m_actions = nullptr;
     const SprList *m_sprList = nullptr;
     const MprList *m_mprList = nullptr;

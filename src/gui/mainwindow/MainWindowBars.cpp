@@ -1,7 +1,7 @@
 // The main window's menu bar, toolbars and pop-up menus, each entry a command of the data
 // module.
-#include "app/AppRoot.h"
 #include "app/HelpLinksController.h"
+#include "app/WindowServices.h"
 #include "gui/mainwindow/CommandActions.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListPanel.h"
@@ -185,7 +185,7 @@ QMenu *MainWindow::helpMenu()
                      C::ActLinksLFSForums, C::ActLinksLFSManual, C::ActLinksLFSShop});
     links->setIcon(m_pictures.commandIcon(C::ActLinksLFS));
     // The maker's entry is captioned with the domain it leads to.
-    if (const QString domain = m_appRoot->helpLinks().makerCaption(); !domain.isEmpty()) {
+    if (const QString domain = m_app->helpLinks.makerCaption(); !domain.isEmpty()) {
         QAction *maker = action(C::ActLinksVNK);
         maker->setText(domain);
         maker->setToolTip(domain);

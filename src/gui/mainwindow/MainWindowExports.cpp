@@ -1,6 +1,6 @@
 // The main window's part in the exports: the grids and charts as shown, and the Export window.
-#include "app/AppRoot.h"
 #include "app/ExportController.h"
+#include "app/WindowServices.h"
 #include "commands/CommandEnabling.h"
 #include "gui/dialogs/GridExportDialog.h"
 #include "gui/mainwindow/GridTableExport.h"
@@ -62,5 +62,5 @@ void MainWindow::connectExports()
             this);
         dialog.exec();
     };
-    m_appRoot->exports().setWindow(std::move(window));
+    m_app->exports.setWindow(std::move(window));
 }

@@ -1,7 +1,7 @@
 // The main window's part in the Help menu's windows: the update check and About.
 #include "app/AboutController.h"
-#include "app/AppRoot.h"
 #include "app/WebUpdateController.h"
+#include "app/WindowServices.h"
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/dialogs/WebUpdateDialog.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -15,11 +15,11 @@ void MainWindow::connectHelpWindows()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvane.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvane"));
 
-    m_appRoot->webUpdate().setShowWindow([this](WebUpdateSession &session) {
+    m_app->webUpdate.setShowWindow([this](WebUpdateSession &session) {
         WebUpdateDialog window(session, this);
         window.exec();
     });
-    AboutController &about = m_appRoot->about();
+    AboutController &about = m_app->about;
     about.setShowWindow([this, &about](const AboutController::Contents &contents) {
         AboutDialog window(
             contents, [&about] { about.checkForUpdates(); }, this);

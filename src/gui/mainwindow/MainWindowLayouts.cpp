@@ -1,7 +1,8 @@
 // The main window's layout files: toolbars in "Bars.ini", the docking layout in "Layout.ini",
 // each list's columns and each chart's diagram in their own files, and the window's place in
 // the settings.
-#include "app/AppRoot.h"
+#include "app/ViewSettingsController.h"
+#include "app/WindowServices.h"
 #include "base/IniStore.h"
 #include "base/SaveReport.h"
 #include "gui/mainwindow/ListPanel.h"
@@ -53,7 +54,7 @@ template <typename View> void storeTo(const QString &path, View *view, SaveRepor
 
 QString MainWindow::dataFolder() const
 {
-    return m_appRoot ? m_appRoot->dataFolder() : QString();
+    return m_app ? m_app->dataFolder : QString();
 }
 
 void MainWindow::restoreToolbars()
@@ -94,7 +95,7 @@ void MainWindow::storeLayouts()
     if (folder.isEmpty())
         return;
     storeFormState();
-    SaveReport &report = m_appRoot->saveReport();
+    SaveReport &report = m_app->saveReport;
     IniStore bars(folder + BarsFile);
     writeState(bars, BarsSection, QStringLiteral("MainWindow"), saveState(StateVersion));
     writeState(bars, BarsSection, QStringLiteral("Ranks"),
@@ -114,11 +115,7 @@ void MainWindow::storeLayouts()
 
 void MainWindow::storeFormState()
 {
-    // Written with the settings, by their one save.
-    Settings::FormStateSection &state = m_appRoot->settings().formState;
-    state.geometry = normalGeometry();
-    state.maximized = isMaximized();
-    state.activePage = m_pgMain->currentIndex();
+    m_app->viewSettings.storeFormState({normalGeometry(), isMaximized(), m_pgMain->currentIndex()});
 }
 
 void MainWindow::showEvent(QShowEvent *event)

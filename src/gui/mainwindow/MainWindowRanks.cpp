@@ -1,8 +1,8 @@
 // The ranks page's part of the main window: the filter choices and the hotlap views, filled
 // from the hotlaps controller and kept up with its answers.
-#include "app/AppRoot.h"
 #include "app/HotlapsController.h"
 #include "app/ListRebuildController.h"
+#include "app/WindowServices.h"
 #include "gui/mainwindow/ListPlaceKeeper.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/RanksTableModel.h"
@@ -11,7 +11,7 @@
 
 void MainWindow::attachHotlaps()
 {
-    HotlapsController &hotlaps = m_appRoot->hotlaps();
+    HotlapsController &hotlaps = m_app->hotlaps;
     setRanksFilterChoices(hotlaps.carChoices(), hotlaps.trackChoices());
     const auto showChart = [this, &hotlaps] { m_hotlapChartModel->setRows(hotlaps.chartRows()); };
     const auto showMine = [this, &hotlaps] { m_myHotlapsModel->setRows(hotlaps.myHotlapRows()); };
@@ -26,6 +26,6 @@ void MainWindow::attachHotlaps()
                                     result.kind == LFSWRequest::HotlapReplay;
                 if (replay && result.outcome == HotlapsController::Outcome::Updated && m_sprPlace)
                     m_sprPlace->select(QFileInfo(result.path).fileName(),
-                                       m_appRoot->lists().isScanning());
+                                       m_app->lists.isScanning());
             });
 }

@@ -1,11 +1,12 @@
 // The main window's part in the replay operations: the notes, rename and information windows the
 // controllers show, the info panel they fill, and the rows they edit.
-#include "app/AppRoot.h"
 #include "app/ListRebuildController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/ViewSettingsController.h"
+#include "app/WindowServices.h"
 #include "gui/dialogs/CarInfoDialog.h"
 #include "gui/dialogs/RenameReplayDialog.h"
 #include "gui/dialogs/ReplayNotesDialog.h"
@@ -22,14 +23,14 @@
 void MainWindow::connectReplayOperations()
 {
     using Step = ReplayFilesController::RenameStep;
-    m_appRoot->replayNotes().setEditNote(
+    m_app->replayNotes.setEditNote(
         [this](const QString &note, const ReplayNotesController::SaveNote &save) {
             ReplayNotesDialog window(note, save, this);
             return window.exec() == QDialog::Accepted;
         });
-    m_appRoot->replayFiles().setAskRename([this](const QString &file, int index,
-                                                 const ReplayFilesController::Rename &rename,
-                                                 QString *newName) {
+    m_app->replayFiles.setAskRename([this](const QString &file, int index,
+                                           const ReplayFilesController::Rename &rename,
+                                           QString *newName) {
         RenameReplayDialog window(file, index, rename, this);
         window.exec();
         switch (window.outcome()) {
@@ -44,8 +45,8 @@ void MainWindow::connectReplayOperations()
         return Step::NotRenamed;
     });
 
-    m_appRoot->replayReference().setShowSheet([this](ReplayReferenceController::Subject subject,
-                                                     const QString &, const ReferenceSheet &sheet) {
+    m_app->replayReference.setShowSheet([this](ReplayReferenceController::Subject subject,
+                                               const QString &, const ReferenceSheet &sheet) {
         if (subject == ReplayReferenceController::Subject::Car)
             CarInfoDialog(sheet, this).exec();
         else
@@ -58,27 +59,26 @@ void MainWindow::connectReplayOperations()
                                  ? ReplayReferenceController::Subject::Car
                                  : ReplayReferenceController::Subject::Track;
         connect(view, &UsageChartView::valueClicked, this, [this, subject](const QString &code) {
-            m_appRoot->replayReference().showCode(subject, code);
+            m_app->replayReference.showCode(subject, code);
         });
     }
 
-    ListRebuildController &lists = m_appRoot->lists();
+    ListRebuildController &lists = m_app->lists;
     connect(&lists, &ListRebuildController::sprRowChanged, m_sprModel, &ListModel::rowChanged);
     connect(&lists, &ListRebuildController::mprRowChanged, m_mprModel, &ListModel::rowChanged);
     // The notes picture of a row changed: "Remove Notes" follows it.
     connect(&lists, &ListRebuildController::sprRowChanged, this,
             &MainWindow::onSprSelectionChanged);
 
-    connect(&m_appRoot->replayInfo(), &ReplayInfoController::replayInfoReady, this,
+    connect(&m_app->replayInfo, &ReplayInfoController::replayInfoReady, this,
             [this](const QList<ReplayInfo::Row> &rows, bool show) {
                 m_replayInfo->showRows(rows);
                 m_replayInfo->setVisible(show);
                 if (show)
                     m_replayInfo->raise();
             });
-    connect(&m_appRoot->replayInfo(), &ReplayInfoController::replayInfoRefreshed, m_replayInfo,
+    connect(&m_app->replayInfo, &ReplayInfoController::replayInfoRefreshed, m_replayInfo,
             &ReplayInfoDock::showRows);
-    m_appRoot->commands().setHandler(CommandId::ActReplayInfoCopyCell, [this] {
-        QGuiApplication::clipboard()->setText(m_replayInfo->focusedValue());
-    });
+    connect(&m_app->viewSettings, &ViewSettingsController::copyInfoCellRequested, this,
+            [this] { QGuiApplication::clipboard()->setText(m_replayInfo->focusedValue()); });
 }

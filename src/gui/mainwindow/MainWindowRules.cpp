@@ -1,12 +1,13 @@
 // The main window's part in the command rules: it reports tab, level and selection changes to
 // the core rules, applies the view options and look and feel, runs the commands that are matters
 // of its widgets, and lends the controllers its dialogs.
-#include "app/AppRoot.h"
 #include "app/GameFolderController.h"
 #include "app/LFSWorldService.h"
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
 #include "app/ReplayInfoController.h"
+#include "app/ViewSettingsController.h"
+#include "app/WindowServices.h"
 #include "catalogue/MprListBuilder.h"
 #include "catalogue/SprListBuilder.h"
 #include "commands/LookAndFeel.h"
@@ -22,6 +23,7 @@
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
 #include "gui/mainwindow/UsageChartView.h"
+#include "replay/ReferenceData.h"
 #include "settings/RememberedViews.h"
 
 #include <QComboBox>
@@ -33,12 +35,13 @@ namespace {
 using C = CommandId;
 } // namespace
 
-void MainWindow::attachAppRoot(AppRoot &appRoot, const LayoutVersions::ToolbarDecision &toolbars)
+void MainWindow::attach(const WindowServices &services,
+                        const LayoutVersions::ToolbarDecision &toolbars)
 {
-    Q_ASSERT(!m_appRoot);
-    m_appRoot = &appRoot;
-    m_userInterface->setCommands(&appRoot.commands());
-    m_actions = new CommandActions(appRoot.commands(), m_pictures, this);
+    Q_ASSERT(!m_app);
+    m_app = std::make_unique<WindowServices>(services);
+    m_userInterface->setCommands(&m_app->commands);
+    m_actions = new CommandActions(m_app->commands, m_pictures, this);
     createBars();
     applyToolbarDecision(toolbars);
 
@@ -50,13 +53,13 @@ void MainWindow::attachAppRoot(AppRoot &appRoot, const LayoutVersions::ToolbarDe
                                                {V::MyHotlaps, m_myHotlapsPanel}};
     m_viewPanels.assign(std::begin(views), std::end(views));
 
-    const QString carInfo = appRoot.carInfoPath();
-    const QString trackInfo = appRoot.trackInfoPath();
+    const QString carInfo = m_app->carInfoPath;
+    const QString trackInfo = m_app->trackInfoPath;
     for (UsageChartView *view :
          {m_chartCarsSPR, m_chartCarsMPR, m_chartTracksSPR, m_chartTracksMPR}) {
         const bool cars = view == m_chartCarsSPR || view == m_chartCarsMPR;
         view->setFullNames([this, path = cars ? carInfo : trackInfo](const QString &code) {
-            return m_appRoot->referenceData().value(path, code, QStringLiteral("FullName"));
+            return m_app->reference.value(path, code, QStringLiteral("FullName"));
         });
     }
 
@@ -67,7 +70,7 @@ void MainWindow::attachAppRoot(AppRoot &appRoot, const LayoutVersions::ToolbarDe
     attachHotlaps();
     applyStartSettings();
     updateEmptyLists();
-    ListRebuildController &lists = appRoot.lists();
+    ListRebuildController &lists = m_app->lists;
     setReplayLists(&lists.sprList(), &lists.mprList());
     connect(&lists, &ListRebuildController::sprListRebuilt, this, &MainWindow::sprListChanged);
     connect(&lists, &ListRebuildController::mprListRebuilt, this, &MainWindow::mprListChanged);
@@ -105,7 +108,6 @@ void MainWindow::sprListChanged()
     const UsageCharts usage = m_sprList ? m_sprList->usage : UsageCharts{};
     m_chartCarsSPR->setUsage(usage.cars);
     m_chartTracksSPR->setUsage(usage.tracks);
-    updateReplayCounts();
 }
 
 void MainWindow::mprListChanged()
@@ -118,16 +120,6 @@ void MainWindow::mprListChanged()
     const UsageCharts usage = m_mprList ? m_mprList->usage : UsageCharts{};
     m_chartCarsMPR->setUsage(usage.cars);
     m_chartTracksMPR->setUsage(usage.tracks);
-    updateReplayCounts();
-}
-
-void MainWindow::updateReplayCounts()
-{
-    const int spr = m_sprModel->rowCount();
-    const int mpr = m_mprModel->rowCount();
-    m_userInterface->setStatusText(
-        StatusPanel::ReplayCounts,
-        QStringLiteral("Replays: %1, (SPR: %2, MPR: %3)").arg(spr + mpr).arg(spr).arg(mpr));
 }
 
 void MainWindow::setRanksFilterChoices(const QStringList &cars, const QStringList &tracks)
@@ -138,42 +130,34 @@ void MainWindow::setRanksFilterChoices(const QStringList &cars, const QStringLis
         combo->addItems(items);
         combo->setCurrentIndex(-1);
     }
-    if (!m_appRoot)
+    if (!m_app)
         return;
-    const Settings &settings = m_appRoot->settings();
+    const Settings &settings = m_app->settings;
     for (auto [combo, stored] : {std::pair{m_cboCar, settings.ranks.carFilter},
                                  std::pair{m_cboTrack, settings.ranks.trackFilter}}) {
         const QSignalBlocker quiet(combo);
         combo->setCurrentIndex(combo->findText(stored, Qt::MatchFixedString));
     }
-    m_appRoot->lfsWorld().ranksFilterChanged();
-}
-
-bool MainWindow::obsoleteHighlightActive() const
-{
-    return m_appRoot && m_appRoot->settings().grid.highlightObsoleteReplays;
+    // The stored filters stay as they are; "Go" follows what the lists now show.
+    m_app->viewSettings.ranksFilterPicked(QString(), QString());
 }
 
 void MainWindow::connectHandlers()
 {
-    CommandTable &commands = m_appRoot->commands();
-    Settings &settings = m_appRoot->settings();
-
-    for (const ViewOptions::OptionInfo &option : ViewOptions::all()) {
-        commands.setHandler(option.command, [this, &commands, &settings, o = option.option] {
-            applyViewOption(o, ViewOptions::toggle(commands, settings.grid, o));
-        });
-    }
-    for (const CommandInfo &info : CommandTable::allCommands()) {
-        const std::optional<int> value = LookAndFeel::valueOf(info.id);
-        if (!value)
-            continue;
-        commands.setHandler(info.id, [this, &commands, &settings, v = *value] {
-            settings.application.lookAndFeel = LookAndFeel::apply(commands, v);
-            m_lookAndFeel.apply(LookAndFeel::appearanceFor(v));
-        });
-    }
-    ObsoleteReplaysController &obsolete = m_appRoot->obsoleteReplays();
+    ViewSettingsController &viewSettings = m_app->viewSettings;
+    connect(&viewSettings, &ViewSettingsController::viewOptionChanged, this,
+            &MainWindow::applyViewOption);
+    connect(&viewSettings, &ViewSettingsController::lookAndFeelChanged, this,
+            [this](LookAndFeel::Appearance appearance) { m_lookAndFeel.apply(appearance); });
+    connect(&viewSettings, &ViewSettingsController::chartColoursChanged, this,
+            &MainWindow::applyChartColours);
+    connect(&viewSettings, &ViewSettingsController::restoreRequested, this,
+            &MainWindow::bringToFront);
+    connect(&viewSettings, &ViewSettingsController::columnsResetRequested, this, [this] {
+        for (ListPanel *panel : activeLists())
+            panel->resetColumns();
+    });
+    ObsoleteReplaysController &obsolete = m_app->obsoleteReplays;
     obsolete.setAskMinimumVersion(
         [this](const QStringList &choices, const QString &current) -> std::optional<QString> {
             ObsoleteReplaysDialog dialog(choices, current, this);
@@ -183,20 +167,6 @@ void MainWindow::connectHandlers()
         });
     connect(&obsolete, &ObsoleteReplaysController::highlightChanged, this,
             &MainWindow::applyHighlights);
-    commands.setHandler(C::ActChartVaryValueColours, [this, &commands, &settings] {
-        settings.chartTrends.varyValueColours = commands.isChecked(C::ActChartVaryValueColours);
-        for (UsageChartView *view :
-             {m_chartCarsSPR, m_chartTracksSPR, m_chartCarsMPR, m_chartTracksMPR})
-            view->setVaryColours(settings.chartTrends.varyValueColours);
-    });
-    commands.setHandler(C::ActTrayRestore, [this] { bringToFront(); });
-    commands.setHandler(C::ActGridResetColumns, [this] {
-        for (ListPanel *panel : activeLists())
-            panel->resetColumns();
-        // Columns already as designed do not move: the user still sees that it was done.
-        m_userInterface->setStatusText(StatusPanel::Hint,
-                                       tr("The columns are back in their designed order."));
-    });
     connectReplayOperations();
     connectHelpWindows();
     connectPreferences();
@@ -222,12 +192,12 @@ void MainWindow::updateEmptyLists()
 {
     // Without a game folder there is nothing to list; the list says so and offers the way out,
     // with the copies of the game found on this computer.
-    const bool noGameFolder = m_appRoot && m_appRoot->gameFolder().folder().isEmpty();
+    const bool noGameFolder = m_app && m_app->gameFolder.folder().isEmpty();
     QString text = tr("No game folder is set, so there are no replays to list.\n"
                       "Choose the folder Live for Speed is installed in: the one that "
                       "holds LFS.exe.");
     if (noGameFolder) {
-        GameFolderController &gameFolder = m_appRoot->gameFolder();
+        GameFolderController &gameFolder = m_app->gameFolder;
         gameFolder.startDetection();
         QStringList found;
         for (const QString &folder : gameFolder.detectedFolders())
@@ -253,7 +223,7 @@ void MainWindow::connectViewEvents()
     connect(m_sprPanel, &ListPanel::selectionChanged, this, &MainWindow::onSprSelectionChanged);
     connect(m_sprPanel, &ListPanel::rowActivated, this, [this](int row) {
         m_gridSPR->setFocus();
-        m_appRoot->replayInfo().showReplayInfo(row, true);
+        m_app->replayInfo.showReplayInfo(row, true);
     });
     connect(m_mprPanel, &ListPanel::currentRowChanged, this, [this](int row) {
         const MprRow *race = m_mprModel->row(row);
@@ -264,22 +234,21 @@ void MainWindow::connectViewEvents()
         connect(combo, &QComboBox::currentIndexChanged, this, &MainWindow::onRanksFilterPicked);
     for (ListPanel *panel : {m_sprPanel, m_mprPanel})
         connect(panel->view(), &GridView::emptyActionTriggered, this,
-                [this] { m_appRoot->gameFolder().chooseFolder(); });
+                [this] { m_app->gameFolder.chooseFolder(); });
     for (auto signal :
          {&GameFolderController::folderChanged, &GameFolderController::detectionFinished})
-        connect(&m_appRoot->gameFolder(), signal, this, &MainWindow::updateEmptyLists);
+        connect(&m_app->gameFolder, signal, this, &MainWindow::updateEmptyLists);
 }
 
 void MainWindow::onTabChanged(int index)
 {
-    if (m_applyingState || !m_appRoot)
+    if (m_applyingState || !m_app)
         return;
     const auto tab = MainTab(index);
-    CommandEnabling::applyTabChange(m_appRoot->commands(), tab, m_viewState->activeLevel(tab),
-                                    obsoleteHighlightActive());
+    m_app->viewSettings.tabChanged(tab, m_viewState->activeLevel(tab));
     if (tab != MainTab::Ranks)
         return;
-    const Settings &settings = m_appRoot->settings();
+    const Settings &settings = m_app->settings;
     for (auto [combo, stored] : {std::pair{m_cboCar, settings.ranks.carFilter},
                                  std::pair{m_cboTrack, settings.ranks.trackFilter}}) {
         if (!stored.isEmpty())
@@ -289,45 +258,28 @@ void MainWindow::onTabChanged(int index)
 
 void MainWindow::onLevelChanged(MainTab tab, int level)
 {
-    if (m_applyingState || !m_appRoot || level < 0)
+    if (m_applyingState || !m_app || level < 0)
         return;
-    RememberedViews::levelChanged(m_appRoot->settings(), tab, level, levels(tab)->tabText(level));
-    if (tab != m_viewState->activeTab())
-        return;
-    CommandTable &commands = m_appRoot->commands();
-    switch (tab) {
-    case MainTab::SinglePlayer:
-        CommandEnabling::applySprLevelChange(commands, level, obsoleteHighlightActive());
-        break;
-    case MainTab::Multiplayer:
-        CommandEnabling::applyMprLevelChange(commands, level, obsoleteHighlightActive());
-        break;
-    case MainTab::Ranks:
-        m_appRoot->lfsWorld().ranksLevelChanged();
-        break;
-    }
+    m_app->viewSettings.levelChanged(tab, level, levels(tab)->tabText(level),
+                                     tab == m_viewState->activeTab());
 }
 
 void MainWindow::onSprSelectionChanged()
 {
-    if (!m_appRoot)
+    if (!m_app)
         return;
     const QList<int> rows = m_sprPanel->selectedRows();
     const SprRow *single = rows.size() == 1 ? m_sprModel->row(rows.first()) : nullptr;
-    CommandEnabling::applyNotesSelection(m_appRoot->commands(), int(rows.size()),
-                                         single && single->notes);
+    m_app->viewSettings.sprSelectionChanged(int(rows.size()), single && single->notes);
 }
 
 void MainWindow::onRanksFilterPicked()
 {
-    if (!m_appRoot)
+    if (!m_app)
         return;
-    Settings &settings = m_appRoot->settings();
-    if (m_cboCar->currentIndex() >= 0)
-        settings.ranks.carFilter = m_cboCar->currentText();
-    if (m_cboTrack->currentIndex() >= 0)
-        settings.ranks.trackFilter = m_cboTrack->currentText();
-    m_appRoot->lfsWorld().ranksFilterChanged();
+    m_app->viewSettings.ranksFilterPicked(
+        m_cboCar->currentIndex() >= 0 ? m_cboCar->currentText() : QString(),
+        m_cboTrack->currentIndex() >= 0 ? m_cboTrack->currentText() : QString());
 }
 
 void MainWindow::applyViewOption(ViewOptions::Option option, bool on)
@@ -343,9 +295,16 @@ void MainWindow::applyViewOption(ViewOptions::Option option, bool on)
         applyHighlights();
 }
 
+void MainWindow::applyChartColours(bool varyValueColours)
+{
+    for (UsageChartView *view :
+         {m_chartCarsSPR, m_chartTracksSPR, m_chartCarsMPR, m_chartTracksMPR})
+        view->setVaryColours(varyValueColours);
+}
+
 void MainWindow::applyHighlights()
 {
-    const Settings::GridSection &grid = m_appRoot->settings().grid;
+    const Settings::GridSection &grid = m_app->settings.grid;
     m_sprModel->setHighlights({grid.highlightBenchmarkComparison, grid.highlightObsoleteReplays,
                                grid.obsoleteReplayMinVersion});
     m_mprModel->setObsoleteHighlight(grid.highlightObsoleteReplays, grid.obsoleteReplayMinVersion);
@@ -353,7 +312,7 @@ void MainWindow::applyHighlights()
 
 void MainWindow::applyDriverNames()
 {
-    const Settings::DisplaySection &display = m_appRoot->settings().display;
+    const Settings::DisplaySection &display = m_app->settings.display;
     const DriverNameOptions names{display.useLocalPlrName, display.stripPlrColourCodes};
     m_sprModel->setUserCaption(display.useLocalPlrName);
     m_mprModel->setDriverNames(names);
@@ -362,8 +321,7 @@ void MainWindow::applyDriverNames()
 
 void MainWindow::applyStartSettings()
 {
-    Settings &settings = m_appRoot->settings();
-    CommandTable &commands = m_appRoot->commands();
+    const Settings &settings = m_app->settings;
     m_applyingState = true;
 
     const Settings::FormStateSection form =
@@ -378,19 +336,12 @@ void MainWindow::applyStartSettings()
         grid->setCurrentIndex(RememberedViews::levelToRestore(settings, tab, grid->count()));
     }
 
-    ViewOptions::checkCommands(commands, settings.grid);
-    for (const ViewOptions::OptionInfo &option : ViewOptions::all())
-        applyViewOption(option.option, ViewOptions::value(settings.grid, option.option));
-    const int look = settings.application.lookAndFeel;
-    settings.application.lookAndFeel = LookAndFeel::apply(commands, look);
-    m_lookAndFeel.apply(LookAndFeel::appearanceFor(look));
+    m_app->viewSettings.applyStartSettings();
     applyHighlights();
     applyDriverNames();
-    for (UsageChartView *view :
-         {m_chartCarsSPR, m_chartTracksSPR, m_chartCarsMPR, m_chartTracksMPR})
-        view->setVaryColours(settings.chartTrends.varyValueColours);
 
     m_applyingState = false;
     // The page and levels are now the remembered ones: their commands follow them.
-    m_appRoot->applyStartupEnabling();
+    const MainTab tab = m_viewState->activeTab();
+    m_app->viewSettings.applyStartupEnabling(tab, m_viewState->activeLevel(tab));
 }

@@ -45,8 +45,8 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
                     {QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), {}});
     appRoot.startUp();
     // The window keeps running while the folders are scanned.
-    appRoot.lists().setScanInBackground(true);
-    mainWindow.attachAppRoot(appRoot, appRoot.toolbarDecision());
+    appRoot.windowServices().lists.setScanInBackground(true);
+    mainWindow.attach(appRoot.windowServices(), appRoot.toolbarDecision());
     // The start-up benchmark's measuring point; nothing without its environment variable.
     FirstPaintReport::installIfRequested(mainWindow.listPanel(ListId::SinglePlayer)->view());
 

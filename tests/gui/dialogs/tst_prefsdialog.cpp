@@ -30,15 +30,15 @@ struct Run : AppRootRun
     {
         appRoot->settings().lfsWorld.username = QStringLiteral("Racer");
         // No search of the real home folder.
-        appRoot->gameFolder().setDetector([] { return QStringList(); });
+        appRoot->windowServices().gameFolder.setDetector([] { return QStringList(); });
         buildLists();
     }
-    PreferencesController &prefs() { return appRoot->preferences(); }
+    PreferencesController &prefs() { return appRoot->windowServices().preferences; }
     // Opens "Preferences..." with a window that the step works in and closes.
     void open(const std::function<void(PreferencesDialog &)> &step)
     {
         prefs().setShowWindow([this, step] {
-            PreferencesDialog window(prefs(), appRoot->gameFolder());
+            PreferencesDialog window(prefs(), appRoot->windowServices().gameFolder);
             window.show();
             step(window);
             if (window.isVisible())
@@ -212,7 +212,7 @@ private Q_SLOTS:
     {
         Run run;
         const QString found = createGameFolder(run.dir.filePath(QStringLiteral("found")));
-        GameFolderController &gameFolder = run.appRoot->gameFolder();
+        GameFolderController &gameFolder = run.appRoot->windowServices().gameFolder;
         gameFolder.setDetector([found] { return QStringList{found}; });
         detectGameFolders(gameFolder);
         run.open([&found](PreferencesDialog &window) {
@@ -231,7 +231,7 @@ private Q_SLOTS:
     void folderWithoutTheGameIsRefused()
     {
         Run run;
-        const QString before = run.appRoot->gameFolder().folder();
+        const QString before = run.appRoot->windowServices().gameFolder.folder();
         const QString empty = run.dir.filePath(QStringLiteral("empty"));
         QVERIFY(QDir().mkpath(empty));
         run.ui.scriptedFileNames.enqueue(empty);
@@ -245,7 +245,7 @@ private Q_SLOTS:
                      QDir::toNativeSeparators(before));
             QTest::mouseClick(window.okButton(), Qt::LeftButton);
         });
-        QCOMPARE(run.appRoot->gameFolder().folder(), before);
+        QCOMPARE(run.appRoot->windowServices().gameFolder.folder(), before);
         QVERIFY(!run.listsRebuilt());
     }
 
@@ -263,8 +263,8 @@ private Q_SLOTS:
         QFETCH(bool, toldNoneFound);
         Run run;
         if (!folderSet)
-            run.appRoot->gameFolder().setFolder(QString());
-        detectGameFolders(run.appRoot->gameFolder());
+            run.appRoot->windowServices().gameFolder.setFolder(QString());
+        detectGameFolders(run.appRoot->windowServices().gameFolder);
         run.open([toldNoneFound](PreferencesDialog &window) {
             window.pageList()->setCurrentRow(PreferencesDialog::LFS);
             auto *label = control<QLabel>(window, "LblDetectedGameFolders");

@@ -18,7 +18,7 @@ namespace {
 // The main window's size on a 1280 x 800 screen.
 const QSize FirstWindow(1180, 736);
 
-// A run of the program over a data folder: window, data module, start-up, first scan.
+// A run of the program over a data folder: window, application root, start-up, first scan.
 struct Run
 {
     MainWindow mainWindow;
@@ -32,7 +32,7 @@ struct Run
         appRoot.startUp();
         LayoutVersions::ToolbarDecision toolbars;
         toolbars.loadBars = QFile::exists(appRoot.dataFolder() + LayoutVersions::BarsFile);
-        mainWindow.attachAppRoot(appRoot, toolbars);
+        mainWindow.attach(appRoot.windowServices(), toolbars);
         mainWindow.resize(FirstWindow);
         appRoot.timerInitScan().stop();
         for (int tick = 0; tick < 50; ++tick)

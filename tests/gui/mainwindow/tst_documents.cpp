@@ -200,7 +200,7 @@ void TestDocuments::initTestCase()
                     {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     m_appRoot->startUp();
     m_appRoot->timerInitScan().stop();
-    m_mainWindow->attachAppRoot(*m_appRoot, {});
+    m_mainWindow->attach(m_appRoot->windowServices(), {});
 
     m_menus = entriesOf(m_mainWindow->menuBar()->actions());
     QVERIFY(!m_menus.isEmpty());

@@ -101,7 +101,7 @@ void TestHelpWindows::aboutLeadsToTheUpdateCheck()
                     AppRoot::StartOptions{
                         {QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     appRoot.startUp();
-    mainWindow.attachAppRoot(appRoot, {});
+    mainWindow.attach(appRoot.windowServices(), {});
     mainWindow.show();
 
     QString version;

@@ -127,7 +127,7 @@ struct RecordingLauncher final : ProgramLauncher
     }
 };
 
-// One run of the program over a data folder: window, data module, start-up, first scan. The
+// One run of the program over a data folder: window, application root, start-up, first scan. The
 // game is not started and the run does not end the test program.
 struct Run
 {
@@ -148,7 +148,7 @@ struct Run
         toolbars.loadBars = QFile::exists(appRoot.dataFolder() + LayoutVersions::BarsFile);
         toolbars.reset = reset;
         toolbars.lfsWorldOnNewRow = newRow;
-        mainWindow.attachAppRoot(appRoot, toolbars);
+        mainWindow.attach(appRoot.windowServices(), toolbars);
         mainWindow.resize(1200, 800);
     }
     ~Run() { close(); }
@@ -410,7 +410,7 @@ void TestMainWindow::init()
 void TestMainWindow::firstScanFillsEveryViewOnce()
 {
     Run run(m_appData);
-    QSignalSpy rebuilt(&run.appRoot.lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy rebuilt(&run.appRoot.windowServices().lists, &ListRebuildController::sprListRebuilt);
     ListPanel *spr = run.mainWindow.listPanel(ListId::SinglePlayer);
     QAbstractItemModelTester tester(spr->proxy(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -1080,7 +1080,7 @@ void TestMainWindow::busyWindowRunsNoCommand()
 {
     Run run(m_appData);
     run.scan();
-    QSignalSpy rebuilt(&run.appRoot.lists(), &ListRebuildController::sprListRebuilt);
+    QSignalSpy rebuilt(&run.appRoot.windowServices().lists, &ListRebuildController::sprListRebuilt);
     QAction *rebuild = run.mainWindow.action(C::ActReplayRebuildList);
     QAction *cache = run.mainWindow.action(C::ActReplayCacheSPRFiles);
     const bool cached = cache->isChecked();
@@ -1209,7 +1209,7 @@ void TestMainWindow::firstStartOffersTheGameFolderChoice()
     spr->emptyActionButton()->click();
     QVERIFY(choose.seen);
     QVERIFY(caption.contains(QStringLiteral("LFS.exe")));
-    QCOMPARE(run.appRoot.gameFolder().folder(), m_game);
+    QCOMPARE(run.appRoot.windowServices().gameFolder.folder(), m_game);
     QCOMPARE(run.appRoot.settings().application.lfsRootPath, m_game);
     QCOMPARE(run.mainWindow.listPanel(ListId::SinglePlayer)->model()->rowCount(), 3);
     QCOMPARE(run.mainWindow.listPanel(ListId::Multiplayer)->model()->rowCount(), 1);
@@ -1626,7 +1626,7 @@ void TestMainWindow::savedReplayAppearsKeepingTheSelection()
 {
     Run run(m_appData);
     run.scan();
-    ListRebuildController &lists = run.appRoot.lists();
+    ListRebuildController &lists = run.appRoot.windowServices().lists;
     lists.setScanInBackground(true);
     lists.folderWatcher().setQuietPeriod(10);
     ListPanel *spr = run.mainWindow.listPanel(ListId::SinglePlayer);

@@ -50,9 +50,9 @@ struct Run
                 {QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
         appRoot->startUp();
         appRoot->timerInitScan().stop();
-        appRoot->gameFolder().setDetector([] { return QStringList(); });
-        mainWindow.attachAppRoot(*appRoot, {});
-        appRoot->lists().rebuildAllLists();
+        appRoot->windowServices().gameFolder.setDetector([] { return QStringList(); });
+        mainWindow.attach(appRoot->windowServices(), {});
+        appRoot->windowServices().lists.rebuildAllLists();
     }
     ~Run()
     {
@@ -62,8 +62,8 @@ struct Run
     // Opens "Preferences..." with a window that applies the values and closes.
     void applyInWindow(const PrefsValues &values)
     {
-        appRoot->preferences().setShowWindow(
-            [this, values] { appRoot->preferences().applyPrefs(values); });
+        appRoot->windowServices().preferences.setShowWindow(
+            [this, values] { appRoot->windowServices().preferences.applyPrefs(values); });
         QVERIFY(appRoot->commands().trigger(CommandId::ActPrefs));
     }
     QString sprCell(int column) const
@@ -111,7 +111,7 @@ private Q_SLOTS:
     void styleSheetReachesEveryList()
     {
         Run run;
-        PrefsValues values = run.appRoot->preferences().values();
+        PrefsValues values = run.appRoot->windowServices().preferences.values();
         values.styleSheet =
             PrefsValues::styleSheetCaptions().indexOf(QStringLiteral("Storm (VGA)"));
         run.applyInWindow(values);
@@ -129,11 +129,11 @@ private Q_SLOTS:
     {
         Run run;
         QCOMPARE(run.sprCell(run.sprColumn(QStringLiteral("Username"))), QStringLiteral("racer"));
-        PrefsValues values = run.appRoot->preferences().values();
+        PrefsValues values = run.appRoot->windowServices().preferences.values();
         values.useLocalPlrName = true;
         values.stripPlrColourCodes = true;
         run.applyInWindow(values);
-        QCOMPARE(run.appRoot->preferences().resultCode(), 5);
+        QCOMPARE(run.appRoot->windowServices().preferences.resultCode(), 5);
         const int player = run.sprColumn(QStringLiteral("Player"));
         QVERIFY(player >= 0);
         QCOMPARE(run.sprCell(player), QStringLiteral("Red Racer"));
@@ -145,13 +145,13 @@ private Q_SLOTS:
         Settings::DisplaySection &display = run.appRoot->settings().display;
         display.useLocalPlrName = true;
         display.stripPlrColourCodes = false;
-        run.appRoot->replayInfo().showReplayInfo(0, false);
+        run.appRoot->windowServices().replayInfo.showReplayInfo(0, false);
         const QString player = QStringLiteral("VGridReplayInfoPlr");
         QCOMPARE(run.mainWindow.replayInfo()->value(player), QStringLiteral("^1Red ^7Racer"));
-        PrefsValues values = run.appRoot->preferences().values();
+        PrefsValues values = run.appRoot->windowServices().preferences.values();
         values.stripPlrColourCodes = true;
         run.applyInWindow(values);
-        QCOMPARE(run.appRoot->preferences().resultCode(), 5);
+        QCOMPARE(run.appRoot->windowServices().preferences.resultCode(), 5);
         QCOMPARE(run.mainWindow.replayInfo()->value(player), QStringLiteral("Red Racer"));
     }
 };

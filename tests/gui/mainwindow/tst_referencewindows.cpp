@@ -77,7 +77,7 @@ struct Run
             AppRoot::StartOptions{
                 {QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
         appRoot->startUp();
-        mainWindow->attachAppRoot(*appRoot, {});
+        mainWindow->attach(appRoot->windowServices(), {});
         appRoot->timerInitScan().stop();
         for (int tick = 0; tick < 50; ++tick)
             appRoot->timerInitScanTimer();

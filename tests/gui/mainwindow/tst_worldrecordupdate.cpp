@@ -75,7 +75,7 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
                     {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     appRoot.startUp();
-    mainWindow.attachAppRoot(appRoot, appRoot.toolbarDecision());
+    mainWindow.attach(appRoot.windowServices(), appRoot.toolbarDecision());
     appRoot.lfsWorld().setCooldownTickInterval(5ms);
     appRoot.timerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
@@ -159,12 +159,12 @@ void TestWorldRecordUpdate::downloadedRecordIsSelected()
     AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
                     {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
     appRoot.startUp();
-    mainWindow.attachAppRoot(appRoot, appRoot.toolbarDecision());
+    mainWindow.attach(appRoot.windowServices(), appRoot.toolbarDecision());
     appRoot.timerInitScan().stop();
     for (int tick = 0; tick < 50; ++tick)
         appRoot.timerInitScanTimer();
-    appRoot.lists().waitForScan();
-    appRoot.lists().setScanInBackground(background);
+    appRoot.windowServices().lists.waitForScan();
+    appRoot.windowServices().lists.setScanInBackground(background);
     ListPanel *list = mainWindow.listPanel(ListId::SinglePlayer);
     const auto file = [list](int row) {
         return list->model()->index(row, SprTableModel::File).data().toString();
@@ -177,7 +177,7 @@ void TestWorldRecordUpdate::downloadedRecordIsSelected()
     list->selectRows({mine});
     mainWindow.action(CommandId::ActReplayDownloadWRReplay)->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 3, 10000);
-    appRoot.lists().waitForScan();
+    appRoot.windowServices().lists.waitForScan();
     const QString stored = QStringLiteral("manolixsvouros_BL1_XFG_132900.spr");
     QCOMPARE(list->selectedRows().size(), 1);
     QCOMPARE(file(list->selectedRows().constFirst()), stored);
