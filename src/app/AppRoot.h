@@ -82,12 +82,11 @@ public:
     // Category = LogCategory::DataModule + the tag, e.g. LogCategory::Replay.
     void writeDebugLog(const QString &tag, const QString &message);
 
-    // What the window builds itself from: its layout files, the full names its charts show, the
-    // toolbar decision of start-up, the commands and the settings it presents.
+    // The data folder, the reference files, start-up's toolbar decision, the commands and the
+    // settings: for the window's attach and for tests.
     QString dataFolder() const { return m_dataFolder; }
     QString carInfoPath() const { return m_programDataFolder + QStringLiteral("carinfo.ini"); }
     QString trackInfoPath() const { return m_programDataFolder + QStringLiteral("trackinfo.ini"); }
-    ReferenceData &referenceData() { return m_referenceData; }
     const LayoutVersions::ToolbarDecision &toolbarDecision() const { return m_toolbarDecision; }
     CommandTable &commands() { return m_commands; }
     Settings &settings() { return *m_settings; }

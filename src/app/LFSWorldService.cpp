@@ -161,8 +161,8 @@ LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, Ini
             [this] { log(TagWR, QStringLiteral("Connecting to LFSWorld...")); });
     connect(&m_download, &HTTPDownload::connectedToServer, this,
             [this] { log(TagWR, QStringLiteral("Connected.")); });
-    connect(&m_download, &HTTPDownload::error, this, &LFSWorldService::HTTPDownloadError);
-    connect(&m_download, &HTTPDownload::doneFile, this, &LFSWorldService::HTTPDownloadDoneFile);
+    connect(&m_download, &HTTPDownload::error, this, &LFSWorldService::downloadFailed);
+    connect(&m_download, &HTTPDownload::doneFile, this, &LFSWorldService::downloadDone);
 }
 
 LFSWorldService::~LFSWorldService() = default;
@@ -357,7 +357,7 @@ void LFSWorldService::finishRequest()
     }
 }
 
-void LFSWorldService::HTTPDownloadError(const QString &text)
+void LFSWorldService::downloadFailed(const QString &text)
 {
     // The text may describe the address; it goes to the user, not to the log.
     log(TagWR, QStringLiteral("Download failed"));
@@ -389,7 +389,7 @@ void LFSWorldService::HTTPDownloadError(const QString &text)
     Q_EMIT requestFinished(result);
 }
 
-void LFSWorldService::HTTPDownloadDoneFile(const QString &fileName, const QString &url, qint64 size)
+void LFSWorldService::downloadDone(const QString &fileName, const QString &url, qint64 size)
 {
     const LFSWRequest kind = requestKind();
     const quint64 serial = m_requestSerial;
@@ -397,10 +397,10 @@ void LFSWorldService::HTTPDownloadDoneFile(const QString &fileName, const QStrin
     case LFSWRequest::None:
         return;
     case LFSWRequest::WR:
-        HTTPDownloadDoneFileWR(fileName, url, size);
+        worldRecordsDownloaded(fileName, url, size);
         break;
     case LFSWRequest::PB:
-        HTTPDownloadDoneFilePB(fileName, url, size);
+        personalBestsDownloaded(fileName, url, size);
         break;
     default:
         if (const CompletionHandler handler = m_completionHandlers.value(int(kind)))
@@ -418,12 +418,12 @@ void LFSWorldService::HTTPDownloadDoneFile(const QString &fileName, const QStrin
     }
 }
 
-void LFSWorldService::HTTPDownloadDoneFileWR(const QString &fileName, const QString &, qint64)
+void LFSWorldService::worldRecordsDownloaded(const QString &fileName, const QString &, qint64)
 {
     handleTableAnswer(TableUpdate::of(LFSWRequest::WR), fileName);
 }
 
-void LFSWorldService::HTTPDownloadDoneFilePB(const QString &fileName, const QString &, qint64)
+void LFSWorldService::personalBestsDownloaded(const QString &fileName, const QString &, qint64)
 {
     handleTableAnswer(TableUpdate::of(LFSWRequest::PB), fileName);
 }

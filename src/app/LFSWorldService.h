@@ -121,10 +121,10 @@ public:
     bool isBusy() const { return m_busy; }
 
     // Downloader events.
-    void HTTPDownloadError(const QString &text);
-    void HTTPDownloadDoneFile(const QString &fileName, const QString &url, qint64 size);
-    void HTTPDownloadDoneFileWR(const QString &fileName, const QString &url, qint64 size);
-    void HTTPDownloadDoneFilePB(const QString &fileName, const QString &url, qint64 size);
+    void downloadFailed(const QString &text);
+    void downloadDone(const QString &fileName, const QString &url, qint64 size);
+    void worldRecordsDownloaded(const QString &fileName, const QString &url, qint64 size);
+    void personalBestsDownloaded(const QString &fileName, const QString &url, qint64 size);
 
     // Cooldowns of the statistics kinds (WR, PB, HotlapChart, MyHotlaps). startCooldown does
     // nothing with premium statistics.

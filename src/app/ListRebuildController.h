@@ -58,7 +58,7 @@ public:
 
     // The scan results: one single-player record per scanned file (empty for an unusable one),
     // and the multiplayer records in scan order.
-    const QStringList &SPRFiles() const { return m_sprFiles; }
+    const QStringList &sprFiles() const { return m_sprFiles; }
     const QStringList &mprRecords() const { return m_mprRecords; }
     // The lists built from them, with the usage counts of the trend charts.
     const SprList &sprList() const { return m_sprList; }

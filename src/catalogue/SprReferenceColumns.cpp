@@ -112,13 +112,6 @@ QString SprReferenceColumns::shownPersonalBest(const QString &section, const Ini
     return *it;
 }
 
-void SprReferenceColumns::applyWorldRecord(SprRow &row, const QString &wrTime,
-                                           const QString &benchmark)
-{
-    applyShownWorldRecord(
-        row, {storedTimeText(wrTime), benchmark.isEmpty() ? ValueTexts::NoTime : benchmark});
-}
-
 void SprReferenceColumns::applyShownWorldRecord(SprRow &row, const ShownRecord &record)
 {
     row.wr = record.worldRecord;
@@ -145,12 +138,6 @@ void SprReferenceColumns::applyShownWorldRecord(SprRow &row, const ShownRecord &
         row.benchmarkDiff = result.difference;
         row.benchmarkDiffPC = withPercentSign(result.percentage);
     }
-}
-
-void SprReferenceColumns::applyPersonalBest(SprRow &row, const QString &pbTime)
-{
-    applyShownPersonalBest(row, pbTime == QLatin1String("0") ? ValueTexts::NoTime
-                                                             : storedTimeText(pbTime));
 }
 
 void SprReferenceColumns::applyShownPersonalBest(SprRow &row, const QString &personalBest)

@@ -28,12 +28,6 @@ public:
     void fillWorldRecord(SprRow &row, const IniStore &wrIni);
     void fillPersonalBest(SprRow &row, const IniStore &pbIni);
 
-    // The comparison columns from stored values: the world record in milliseconds (or "-") and
-    // the benchmark text; the personal best in milliseconds (or "-", "0" meaning none). A stored
-    // time that is not a whole number counts as none.
-    static void applyWorldRecord(SprRow &row, const QString &wrTime, const QString &benchmark);
-    static void applyPersonalBest(SprRow &row, const QString &pbTime);
-
     // Recompute every row from its own Car, Track and Best Lap Time cells; nothing changes when
     // the store's file does not exist.
     void refreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni);

@@ -473,7 +473,7 @@ private slots:
         Rig rig;
         rig.writeFile(QStringLiteral("wr.ini"), PreviousTable);
         QSignalSpy finished(rig.service.get(), &LFSWorldService::requestFinished);
-        rig.service->HTTPDownloadDoneFileWR(rig.path(QStringLiteral("wr.tmp")), QString(), 0);
+        rig.service->worldRecordsDownloaded(rig.path(QStringLiteral("wr.tmp")), QString(), 0);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().value<LFSWorldService::Result>().outcome,
                  LFSWorldService::Outcome::NoAnswer);
@@ -483,7 +483,7 @@ private slots:
 
         // No request running: a done event does nothing at all.
         rig.log.clear();
-        rig.service->HTTPDownloadDoneFile(rig.path(QStringLiteral("wr.tmp")), QString(), 0);
+        rig.service->downloadDone(rig.path(QStringLiteral("wr.tmp")), QString(), 0);
         QCOMPARE(finished.size(), 1);
         QVERIFY(rig.log.isEmpty());
     }

@@ -144,7 +144,7 @@ void TestStartup::firstScanRunsOnceOnTheFiftiethTick()
     QCOMPARE(scans.count(), 0);
     run.appRoot.timerInitScanTimer();
     QCOMPARE(scans.count(), 1);
-    QCOMPARE(run.appRoot.windowServices().lists.SPRFiles().size(), 1);
+    QCOMPARE(run.appRoot.windowServices().lists.sprFiles().size(), 1);
     QCOMPARE(run.appRoot.windowServices().lists.mprRecords().size(), 1);
     QCOMPARE(run.appRoot.windowServices().lists.sprList().rows.size(), size_t(1));
     QCOMPARE(run.appRoot.windowServices().lists.sprList().rows.front().blt,

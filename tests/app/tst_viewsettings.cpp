@@ -26,8 +26,8 @@ struct Rig
     FakeUserInterface ui;
     FakeViewState view;
     ReferenceData reference;
-    LFSWorldService lfsWorld{commands, settings, iniWR,           iniPB,   ui,
-                             view,     reference, dir.path() + '/', QString()};
+    LFSWorldService lfsWorld{commands,  settings,         iniWR,    iniPB, ui, view,
+                             reference, dir.path() + '/', QString()};
     ViewSettingsController controller{commands, settings, ui, lfsWorld};
 };
 

@@ -38,7 +38,6 @@ public:
 
     // The values the controls hold now.
     PrefsValues values() const;
-    bool isModified() const { return m_modified; }
 
     QListWidget *pageList() const { return m_pageList; }
     QPushButton *okButton() const { return m_btnOK; }

@@ -35,8 +35,6 @@ public:
     QLineEdit *oldNameEdit() const { return m_editOldName; }
     QLineEdit *newNameEdit() const { return m_editNewName; }
     QPushButton *renameButton() const { return m_btnRename; }
-    QPushButton *skipButton() const { return m_btnSkip; }
-    QPushButton *abortButton() const { return m_btnAbort; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -40,8 +40,6 @@ public:
 
     void setRows(const std::vector<MprRow> *rows);
     void rowsReset();
-    void beginRowsChange() { beginResetModel(); }
-    void endRowsChange() { endResetModel(); }
     const MprRow *row(int index) const;
 
     void setDriverNames(const DriverNameOptions &options);

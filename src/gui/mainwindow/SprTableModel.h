@@ -52,8 +52,6 @@ public:
     // The rows stay owned by the caller; call rowsReset() whenever they were replaced.
     void setRows(const std::vector<SprRow> *rows);
     void rowsReset();
-    void beginRowsChange() { beginResetModel(); }
-    void endRowsChange() { endResetModel(); }
     const SprRow *row(int index) const;
 
     void setHighlights(const Highlights &highlights);
