@@ -1,7 +1,5 @@
-#include "FakeUserInterface.h"
-#include "FakeViewState.h"
-#include "LoopbackHttpServer.h"
 #include "ReplayBuilder.h"
+#include "StatisticsServiceRig.h"
 #include "TestFiles.h"
 #include "app/HotlapsController.h"
 #include "app/LFSWorldService.h"
@@ -25,7 +23,7 @@ using Outcome = LFSWorldService::Outcome;
 
 namespace {
 
-const QString IdentKey = QStringLiteral("S3cretKey42");
+const QString IdentKey = StatisticsServiceRig::IdentKey;
 const QByteArray Chart = "30340 67070 0 93870 513 exapetaloudos1997\n"
                          "30560 67410 0 94420 4609 BOOMER!\n";
 const QByteArray MyHotlaps = "120027 000 XFG 15920 0 0 45310 1\n";
@@ -35,43 +33,23 @@ const QList<QStringList> ChartRows{{"1", "exapetaloudos1997", "1:33.870", "0:00.
                                    {"2", "BOOMER!", "1:34.420", "0:00.550"}};
 
 // The controller over a fresh data and game folder, against a loopback server.
-struct Rig
+struct Rig : StatisticsServiceRig
 {
-    QTemporaryDir dir;
-    LoopbackHttpServer server;
-    IniStore settingsStore;
-    Settings settings{settingsStore, dir.filePath(QStringLiteral("Tarvane.ini")), QString()};
-    CommandTable commands;
-    IniStore iniWR;
-    IniStore iniPB;
-    FakeUserInterface ui;
-    FakeViewState view;
-    ReferenceData reference;
     QString game;
     std::vector<SprRow> sprRows;
     int rebuilds = 0;
-    std::unique_ptr<LFSWorldService> service;
     std::unique_ptr<HotlapsController> hotlaps;
 
     Rig()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY(server.listen());
         QVERIFY(writeFile(path(QStringLiteral("trackinfo.ini")),
                           "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\nLFSWCode=000\n"
                           "[SO1]\nFullName=South City Classic\nTrackCode=SO1\n"));
         QVERIFY(writeFile(path(QStringLiteral("carinfo.ini")),
                           "[XFG]\nFullName=XF GTI\nCarCode=XFG\n[NOC]\nFullName=No Code\n"));
         game = createGameFolder(dir.filePath(QStringLiteral("game")));
-        settings.lfsWorld.identKey = IdentKey;
-        settings.lfsWorld.username = QStringLiteral("racer");
-        settings.lfsWorld.serviceURL = server.url();
         settings.lfsWorld.usePremiumStats = true;
-        settings.lfsWorld.requestPauseMs = 0;
-        iniWR.setFileName(path(QStringLiteral("wr.ini")));
-        service =
-            std::make_unique<LFSWorldService>(commands, settings, iniWR, iniPB, ui, view, reference,
-                                              dataFolder(), path(QStringLiteral("trackinfo.ini")));
+        startService();
         hotlaps = std::make_unique<HotlapsController>(HotlapsController::Services{
             commands,
             settings,
@@ -95,8 +73,6 @@ struct Rig
         service->applyStartupState();
     }
 
-    QString dataFolder() const { return dir.path() + QLatin1Char('/'); }
-    QString path(const QString &name) const { return dataFolder() + name; }
     QString spr(const QString &name) const { return game + QStringLiteral("data/spr/") + name; }
     QStringList sprFiles() const
     {

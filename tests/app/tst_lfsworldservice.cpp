@@ -1,6 +1,4 @@
-#include "FakeUserInterface.h"
-#include "FakeViewState.h"
-#include "LoopbackHttpServer.h"
+#include "StatisticsServiceRig.h"
 #include "app/LFSWorldService.h"
 #include "base/DisplayTexts.h"
 #include "base/IniStore.h"
@@ -23,7 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString IdentKey = QStringLiteral("S3cretKey42");
+const QString IdentKey = StatisticsServiceRig::IdentKey;
 const QByteArray WorldRecords = "2397 000 XFG 30100 66480 0 92900 1 manolix\n"
                                 "77 000 FBM 0 0 0 60000 0 someone\n";
 const QByteArray PreviousTable = "[000.XFG]\nTime=99999\nBenchmark=1:42.998\n";
@@ -34,36 +32,17 @@ const QList<CommandId> RuledCommands{CommandId::ActLFSWUpdateWR, CommandId::ActL
                                      CommandId::ActDownloadMyHL};
 
 // Everything the service works with, in a fresh data folder, against a loopback server.
-struct Rig
+struct Rig : StatisticsServiceRig
 {
-    QTemporaryDir dir;
-    LoopbackHttpServer server;
-    IniStore settingsStore;
-    Settings settings{settingsStore, dir.filePath(QStringLiteral("Tarvane.ini")), QString()};
-    CommandTable commands;
-    IniStore iniWR;
-    IniStore iniPB;
-    FakeUserInterface ui;
-    FakeViewState view;
-    ReferenceData reference;
     QStringList log;
     QList<LFSWRequest> refreshed;
     std::vector<SprRow> rows;
-    std::unique_ptr<LFSWorldService> service;
 
     Rig()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY(server.listen());
         writeFile(QStringLiteral("trackinfo.ini"),
                   "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\nLFSWCode=000\n");
         writeFile(QStringLiteral("carinfo.ini"), "[XFG]\nFullName=XF GTI\nCarCode=XFG\n");
-        settings.lfsWorld.identKey = IdentKey;
-        settings.lfsWorld.username = QStringLiteral("racer");
-        settings.lfsWorld.serviceURL = server.url();
-        settings.lfsWorld.requestPauseMs = 0;
-        iniWR.setFileName(path(QStringLiteral("wr.ini")));
-        iniPB.setFileName(path(QStringLiteral("pb.ini")));
 
         SprRow row;
         row.car = QStringLiteral("XF GTI");
@@ -72,9 +51,7 @@ struct Rig
         row.wr = row.onlinePB = row.onlinePBDiff = QStringLiteral("untouched");
         rows.push_back(row);
 
-        service =
-            std::make_unique<LFSWorldService>(commands, settings, iniWR, iniPB, ui, view, reference,
-                                              dataFolder(), path(QStringLiteral("trackinfo.ini")));
+        startService();
         service->setLog([this](const QString &category, const QString &message) {
             log.append(category + QLatin1Char('>') + message);
         });
@@ -89,9 +66,6 @@ struct Rig
                 columns.refreshPBColumns(rows, iniPB);
         });
     }
-
-    QString dataFolder() const { return dir.path() + QLatin1Char('/'); }
-    QString path(const QString &name) const { return dataFolder() + name; }
 
     void writeFile(const QString &name, const QByteArray &bytes)
     {

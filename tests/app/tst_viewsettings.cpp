@@ -1,34 +1,23 @@
-#include "FakeUserInterface.h"
-#include "FakeViewState.h"
-#include "app/LFSWorldService.h"
+#include "StatisticsServiceRig.h"
 #include "app/ViewSettingsController.h"
-#include "base/IniStore.h"
-#include "commands/CommandTable.h"
-#include "replay/ReferenceData.h"
 #include "settings/RememberedViews.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using C = CommandId;
 
 namespace {
 
-struct Rig
+struct Rig : StatisticsServiceRig
 {
-    QTemporaryDir dir;
-    IniStore store;
-    Settings settings{store, dir.filePath(QStringLiteral("Tarvane.ini")), QString()};
-    CommandTable commands;
-    IniStore iniWR;
-    IniStore iniPB;
-    FakeUserInterface ui;
-    FakeViewState view;
-    ReferenceData reference;
-    LFSWorldService lfsWorld{commands,  settings,         iniWR,    iniPB, ui, view,
-                             reference, dir.path() + '/', QString()};
-    ViewSettingsController controller{commands, settings, ui, lfsWorld};
+    std::unique_ptr<ViewSettingsController> controller;
+
+    Rig()
+    {
+        startService();
+        controller = std::make_unique<ViewSettingsController>(commands, settings, ui, *service);
+    }
 };
 
 } // namespace
@@ -41,9 +30,9 @@ private Q_SLOTS:
     void commandsStoreTheirSettingAndSignal()
     {
         Rig rig;
-        QSignalSpy options(&rig.controller, &ViewSettingsController::viewOptionChanged);
-        QSignalSpy looks(&rig.controller, &ViewSettingsController::lookAndFeelChanged);
-        QSignalSpy colours(&rig.controller, &ViewSettingsController::chartColoursChanged);
+        QSignalSpy options(rig.controller.get(), &ViewSettingsController::viewOptionChanged);
+        QSignalSpy looks(rig.controller.get(), &ViewSettingsController::lookAndFeelChanged);
+        QSignalSpy colours(rig.controller.get(), &ViewSettingsController::chartColoursChanged);
 
         QVERIFY(rig.settings.grid.showLines);
         QVERIFY(rig.commands.trigger(C::ActGridShowLines));
@@ -72,7 +61,7 @@ private Q_SLOTS:
         Rig rig;
         rig.settings.ranks.carFilter = QStringLiteral("XF GTI");
         rig.settings.ranks.trackFilter = QStringLiteral("Blackwood GP Track");
-        rig.controller.ranksFilterPicked(QString(), QStringLiteral("Aston Cadet"));
+        rig.controller->ranksFilterPicked(QString(), QStringLiteral("Aston Cadet"));
         QCOMPARE(rig.settings.ranks.carFilter, QStringLiteral("XF GTI"));
         QCOMPARE(rig.settings.ranks.trackFilter, QStringLiteral("Aston Cadet"));
     }
@@ -82,10 +71,10 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.commands.setMenuEnabled(MenuId::MenuChart, false);
-        rig.controller.levelChanged(MainTab::SinglePlayer, 1, QStringLiteral("Car Trends"), false);
+        rig.controller->levelChanged(MainTab::SinglePlayer, 1, QStringLiteral("Car Trends"), false);
         QCOMPARE(RememberedViews::levelToRestore(rig.settings, MainTab::SinglePlayer, 3), 1);
         QVERIFY(!rig.commands.isMenuEnabled(MenuId::MenuChart));
-        rig.controller.levelChanged(MainTab::SinglePlayer, 1, QStringLiteral("Car Trends"), true);
+        rig.controller->levelChanged(MainTab::SinglePlayer, 1, QStringLiteral("Car Trends"), true);
         QVERIFY(rig.commands.isMenuEnabled(MenuId::MenuChart));
     }
 };
