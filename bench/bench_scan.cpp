@@ -4,9 +4,10 @@
 //  - the command line's "list spr" on those 20,000 and "list mpr" on 3,000 unchanged races, warm
 //    caches, against find over the same folder, with the peak memory of the list.
 #include "BenchSupport.h"
+#include "app/CatalogueBuild.h"
+#include "base/IniStore.h"
 #include "base/ports/QuietUserInterface.h"
 #include "replay/FileAccess.h"
-#include "replay/KxLFS.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFingerprint.h"
@@ -60,6 +61,7 @@ void printRatio(const QString &what, double ms, const QString &baseline, double 
     out.flush();
 }
 
+// The catalogue build of a running program: its caches open, each pass a build of its own.
 struct Scan
 {
     QuietUserInterface ui; // fingerprint failures would show up in the figures
@@ -67,13 +69,43 @@ struct Scan
     ReplayFingerprint md5{ui};
     QTemporaryDir db;
     ReplayCacheStore caches{db.path() + QLatin1Char('/')};
-    KxLFS reader;
-    QStringList files;
-    explicit Scan(const QString &trackInfo) : reader(reference, md5, caches, trackInfo)
+    const QString dataFolder;
+    int filesParsed = 0;
+    explicit Scan(const QString &dataFolder) : dataFolder(dataFolder) { caches.open(); }
+
+    CatalogueBuild build(const QString &game, bool spr, bool mpr)
     {
-        caches.open();
+        ListBuildOptions options;
+        options.gameFolder = game;
+        options.carInfoPath = dataFolder + QStringLiteral("carinfo.ini");
+        options.trackInfoPath = dataFolder + QStringLiteral("trackinfo.ini");
+        CatalogueBuild::Scope scope;
+        scope.spr = scope.sprCache = spr;
+        scope.mpr = scope.mprCache = mpr;
+        return CatalogueBuild(reference, md5, caches, options, scope);
     }
-    void scan(const QString &game) { reader.scanSPRFolder(game, nullptr, true, files); }
+    // The scan half of a single-player pass, what the baselines compare with; the list build
+    // has a benchmark of its own.
+    void scan(const QString &game)
+    {
+        CatalogueBuild pass = build(game, true, false);
+        pass.collect();
+        pass.storeSpr();
+        filesParsed = pass.filesParsed();
+    }
+    // A whole pass over both folders, lists included.
+    void buildLists(const QString &game, const QString &races)
+    {
+        CatalogueBuild sprPass = build(game, true, false);
+        sprPass.collect();
+        sprPass.storeSpr();
+        const IniStore none;
+        sprPass.buildSprList(none, none, {});
+        CatalogueBuild mprPass = build(races, false, true);
+        mprPass.collect();
+        mprPass.storeMpr();
+        mprPass.buildMprList();
+    }
 };
 
 } // namespace
@@ -87,8 +119,7 @@ int main(int argc, char *argv[])
     }
     const QString work = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const QString generator = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-    const QString trackInfo =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/data/trackinfo.ini");
+    const QString dataFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/data/");
 
     const QString large = work + QStringLiteral("/first-scan");
     const QString many = work + QStringLiteral("/rescan");
@@ -106,7 +137,7 @@ int main(int argc, char *argv[])
     run(md5sum);
     const double md5Ms = bestOf(3, [&] { run(md5sum); });
     const double firstMs = bestOf(3, [&] {
-        Scan scan(trackInfo);
+        Scan scan(dataFolder);
         scan.scan(large + QLatin1Char('/'));
     });
     out << QStringLiteral("first scan, 2000 files of 100-500 KB: %1 ms; md5sum: %2 ms; ratio %3 "
@@ -119,13 +150,13 @@ int main(int argc, char *argv[])
     const QString find = QStringLiteral("find '%1/data/spr' -printf '%s %T@\\n'").arg(many);
     run(find);
     const double findMs = bestOf(5, [&] { run(find); });
-    Scan scan(trackInfo);
+    Scan scan(dataFolder);
     scan.scan(many + QLatin1Char('/'));
     const double rescanMs = bestOf(5, [&] { scan.scan(many + QLatin1Char('/')); });
     out << QStringLiteral("rescan, 20000 unchanged files: %1 ms (%2 files opened); find: %3 ms; "
                           "ratio %4 (target <= 4)\n")
                .arg(rescanMs, 0, 'f', 1)
-               .arg(scan.reader.filesParsed())
+               .arg(scan.filesParsed)
                .arg(findMs, 0, 'f', 1)
                .arg(rescanMs / findMs, 0, 'f', 2);
     const double openMs = bestOf(3, [&] {
@@ -150,13 +181,11 @@ int main(int argc, char *argv[])
                QStringLiteral("find"), findRacesMs, 3);
     out << QStringLiteral("  peak memory: %1 MB\n").arg(mprPeakKb / 1024);
 
-    // A rescan of both folders answered from the caches opens no replay.
-    Scan both(trackInfo);
-    both.scan(many + QLatin1Char('/'));
-    both.reader.scanMPRFolder(races + QLatin1Char('/'), nullptr, true);
+    // A rebuild of both lists answered from the caches opens no replay.
+    Scan both(dataFolder);
+    both.buildLists(many + QLatin1Char('/'), races + QLatin1Char('/'));
     const quint64 opensBefore = FileAccess::openCount();
-    both.scan(many + QLatin1Char('/'));
-    both.reader.scanMPRFolder(races + QLatin1Char('/'), nullptr, true);
+    both.buildLists(many + QLatin1Char('/'), races + QLatin1Char('/'));
     out << QStringLiteral("replay files opened by a rescan of both folders: %1 (target 0)\n")
                .arg(FileAccess::openCount() - opensBefore);
     return 0;

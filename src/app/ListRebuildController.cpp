@@ -1,5 +1,6 @@
 #include "app/ListRebuildController.h"
 
+#include "app/CatalogueBuild.h"
 #include "app/ControllerLog.h"
 #include "app/GameFolderController.h"
 #include "app/ReplayFolderWatcher.h"
@@ -13,10 +14,8 @@
 #include "catalogue/SprReferenceColumns.h"
 #include "commands/CommandTable.h"
 #include "ops/NotesTable.h"
-#include "replay/MprResultsReader.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
-#include "replay/ReplayScanner.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -142,58 +141,26 @@ void ListRebuildController::reportSkippedFiles(const QString &folder, const QStr
 // One scan of one or both folders, shared with the worker thread that collects it.
 struct ListRebuildController::Pass
 {
-    Pass(const Services &services, bool spr, bool mpr)
-        : scanner(services.reference, services.md5, services.caches, services.trackInfoPath),
-          gameFolder(services.gameFolder.folder()), spr(spr), mpr(mpr),
-          sprCache(services.settings.application.cacheSPRFiles),
-          mprCache(services.settings.application.cacheMPRFiles)
+    Pass(const Services &services, const ListBuildOptions &options, CatalogueBuild::Scope scope)
+        : build(services.reference, services.md5, services.caches, options, scope)
     {
     }
 
-    void collect()
-    {
-        if (spr)
-            sprScan = scanner.collectSpr(gameFolder, sprCache, &progress);
-        if (mpr && !progress.cancel.load())
-            mprScan = scanner.collectMpr(gameFolder, mprCache, &progress);
-    }
-
-    ReplayScanner scanner;
-    const QString gameFolder;
-    const bool spr;
-    const bool mpr;
-    const bool sprCache;
-    const bool mprCache;
+    CatalogueBuild build;
     bool showsPanel = false;
     ScanProgress progress;
-    SprScan sprScan;
-    MprScan mprScan;
 };
 
-void ListRebuildController::buildSpr(const QStringList &records)
+void ListRebuildController::showSprList(SprList list)
 {
-    SprListBuilder builder(m_services.reference, listBuildOptions(), &m_services.ui,
-                           &m_services.log);
-    SprList list = builder.buildSPRList(records, m_services.iniWR, m_services.iniPB,
-                                        m_services.notes.fingerprintsWithNotes());
     Q_EMIT sprListAboutToChange();
     m_sprList = std::move(list);
     updateReplayCounts();
     Q_EMIT sprListRebuilt();
 }
 
-void ListRebuildController::buildMpr(const QStringList &records,
-                                     const QHash<QString, QString> &results)
+void ListRebuildController::showMprList(MprList list)
 {
-    // The bar follows the races as they are built.
-    m_services.ui.startProgress(static_cast<int>(records.size()));
-    MprListBuilder builder(m_services.reference, listBuildOptions(), &m_services.ui,
-                           &m_services.log, [&results](const QString &path) {
-                               const auto scanned = results.constFind(path);
-                               return scanned != results.cend() ? *scanned
-                                                                : MprResultsReader::read(path);
-                           });
-    MprList list = builder.buildMPRList(records);
     Q_EMIT mprListAboutToChange();
     m_mprList = std::move(list);
     updateReplayCounts();
@@ -277,7 +244,12 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
         return;
     }
     UserInterface &ui = m_services.ui;
-    m_pass = std::make_shared<Pass>(m_services, spr, mpr);
+    CatalogueBuild::Scope scope;
+    scope.spr = spr;
+    scope.mpr = mpr;
+    scope.sprCache = m_services.settings.application.cacheSPRFiles;
+    scope.mprCache = m_services.settings.application.cacheMPRFiles;
+    m_pass = std::make_shared<Pass>(m_services, listBuildOptions(), scope);
     m_pass->showsPanel = !panelText.isEmpty();
     if (m_pass->showsPanel) {
         ui.showProgressPanel(true, panelText, 100);
@@ -285,7 +257,7 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
     }
     if (!m_background) {
         BusyScope busy(ui);
-        m_pass->collect();
+        m_pass->build.collect(&m_pass->progress);
         finishPass();
         return;
     }
@@ -299,7 +271,8 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
         if (watcher == m_watcher.get())
             finishPass();
     });
-    watcher->setFuture(QtConcurrent::run(&m_scanThread, [pass = m_pass] { pass->collect(); }));
+    watcher->setFuture(QtConcurrent::run(
+        &m_scanThread, [pass = m_pass] { pass->build.collect(&pass->progress); }));
 }
 
 void ListRebuildController::stepPassProgress()
@@ -325,29 +298,32 @@ void ListRebuildController::finishPass()
 
     const bool build = !pass->progress.cancel.load();
     if (build) {
-        const QString &gameFolder = pass->gameFolder;
-        ReplayScanner &scanner = pass->scanner;
-        if (pass->spr) {
+        CatalogueBuild &catalogue = pass->build;
+        const QString &gameFolder = catalogue.options().gameFolder;
+        UserInterface &ui = m_services.ui;
+        if (catalogue.scope().spr) {
             writeControllerLog(m_services.log, TagReplay, QStringLiteral("Building SPR list"));
-            scanner.storeSpr(pass->sprScan, pass->sprCache);
+            catalogue.storeSpr();
             reportMovedAside(m_services.caches.takeMovedAside());
-            m_sprFiles = std::move(pass->sprScan.records);
-            reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), scanner.skippedFiles());
-            reportCacheFailure(scanner.cacheFailure());
+            m_sprFiles = catalogue.sprRecords();
+            reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), catalogue.skippedFiles());
+            reportCacheFailure(catalogue.cacheFailure());
             // Only a scan that follows the folders has a list to compare with.
             const QSet<QString> known = pass->showsPanel ? QSet<QString>() : listedReplays();
-            buildSpr(m_sprFiles);
+            showSprList(catalogue.buildSprList(m_services.iniWR, m_services.iniPB,
+                                               m_services.notes.fingerprintsWithNotes(), &ui,
+                                               &m_services.log));
             if (!pass->showsPanel)
                 reportNewLaps(known);
         }
-        if (pass->mpr) {
+        if (catalogue.scope().mpr) {
             writeControllerLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));
-            scanner.storeMpr(pass->mprScan, pass->mprCache);
+            catalogue.storeMpr();
             reportMovedAside(m_services.caches.takeMovedAside());
-            m_mprRecords = std::move(pass->mprScan.records);
-            reportSkippedFiles(ReplayFolder::mprFolder(gameFolder), scanner.skippedFiles());
-            reportCacheFailure(scanner.cacheFailure());
-            buildMpr(m_mprRecords, scanner.mprResults());
+            m_mprRecords = catalogue.mprRecords();
+            reportSkippedFiles(ReplayFolder::mprFolder(gameFolder), catalogue.skippedFiles());
+            reportCacheFailure(catalogue.cacheFailure());
+            showMprList(catalogue.buildMprList(&ui, &m_services.log));
         }
     }
     // The list builds start the bar of the status bar as well, with or without the panel:

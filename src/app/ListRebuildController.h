@@ -5,7 +5,6 @@
 #include "catalogue/SprListBuilder.h"
 #include "lfsworld/LFSWRequest.h"
 
-#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -130,8 +129,9 @@ private:
     // known holds the listedReplays() of the list before.
     void reportNewLaps(const QSet<QString> &known);
     QSet<QString> listedReplays() const;
-    void buildSpr(const QStringList &records);
-    void buildMpr(const QStringList &records, const QHash<QString, QString> &results);
+    // Replaces a list by a newly built one, telling the window before and after.
+    void showSprList(SprList list);
+    void showMprList(MprList list);
     void updateReplayCounts();
     // Tells the user which replays a scan had to leave out.
     void reportSkippedFiles(const QString &folder, const QStringList &shownNames);

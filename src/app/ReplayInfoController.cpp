@@ -5,10 +5,10 @@
 #include "app/ListRebuildController.h"
 #include "base/ports/UserInterface.h"
 #include "ops/NotesTable.h"
-#include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
+#include "replay/ReplayScanner.h"
 #include "replay/ValueTexts.h"
 #include "settings/Settings.h"
 
@@ -32,9 +32,10 @@ void ReplayInfoController::showReplayInfo(int row, bool show)
         return;
     const SprRow &listRow = rows[size_t(row)];
     const QString path = ReplayFolder::sprFolder(m_services.gameFolder.folder()) + listRow.file;
-    KxLFS reader(m_services.reference, m_services.md5, m_services.caches, m_services.trackInfoPath);
+    ReplayScanner reader(m_services.reference, m_services.md5, m_services.caches,
+                         m_services.trackInfoPath);
     const std::optional<SprRecord> record = SprRecord::fromText(
-        reader.readSPRHeader(path, m_services.settings.application.cacheSPRFiles));
+        reader.readSprRecord(path, m_services.settings.application.cacheSPRFiles));
     if (!record) {
         writeControllerLog(m_services.log, TagReplay, QStringLiteral("Could not load replay info"));
         m_services.ui.showMessage(MessageKind::Error,

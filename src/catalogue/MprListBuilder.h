@@ -25,7 +25,7 @@ struct MprList
 class MprListBuilder final
 {
 public:
-    // The result lines of a replay file as readMPRResults (MprResultsReader::read) gives them.
+    // The result lines of a replay file as MprResultsReader::read gives them.
     using ResultsReader = std::function<QString(const QString &path)>;
 
     // ui and log may be null. The caller starts the progress bar; the build steps it.

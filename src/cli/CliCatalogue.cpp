@@ -1,10 +1,10 @@
 #include "cli/CliCatalogue.h"
 
+#include "app/CatalogueBuild.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "cli/CliUserInterface.h"
 #include "ops/NotesTable.h"
-#include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
 #include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
@@ -83,60 +83,56 @@ void CliCatalogue::reportSkipped(const QStringList &shownNames)
         m_context.error(ReplayFolder::skippedFileText(name));
 }
 
+void CliCatalogue::scan(CatalogueBuild &build, ReplayCacheStore &caches,
+                        std::initializer_list<CacheKind> kinds)
+{
+    if (build.scope().sprCache || build.scope().mprCache) {
+        QDir().mkpath(m_dataFolder + QStringLiteral("DB/"));
+        // Listing and stat-ing thousands of replays overlaps with loading their cache rows.
+        build.listAhead();
+        reportMovedAside(caches.open(kinds));
+    }
+    build.collect();
+    if (build.scope().spr)
+        build.storeSpr();
+    else
+        build.storeMpr();
+    reportMovedAside(caches.takeMovedAside());
+    reportSkipped(build.skippedFiles());
+    if (!build.cacheFailure().isEmpty())
+        m_context.error(QStringLiteral("the replay cache could not be saved: ") +
+                        build.cacheFailure());
+    // The records are in memory: the list is built without the cache rows.
+    caches.close();
+}
+
 SprList CliCatalogue::buildSprList()
 {
     CliUserInterface ui(m_context);
     ReplayFingerprint md5(ui);
-    QStringList records;
-    if (m_useCache) {
-        const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
-        QDir().mkpath(dbFolder);
-        ReplayCacheStore caches(dbFolder);
-        KxLFS reader(m_context.reference(), md5, caches, m_options.trackInfoPath);
-        // Listing and stat-ing thousands of replays overlaps with loading their cache rows.
-        reader.listSPRFolderAhead(m_options.gameFolder);
-        reportMovedAside(caches.open({CacheKind::SinglePlayer}));
-        reader.scanSPRFolder(m_options.gameFolder, nullptr, true, records);
-        reportMovedAside(caches.takeMovedAside());
-        reportSkipped(reader.skippedFiles());
-        if (!reader.cacheFailure().isEmpty())
-            m_context.error(QStringLiteral("the replay cache could not be saved: ") +
-                            reader.cacheFailure());
-        caches.close();
-    } else {
-        NullReplayCache none;
-        KxLFS reader(m_context.reference(), md5, none, m_options.trackInfoPath);
-        reader.scanSPRFolder(m_options.gameFolder, nullptr, false, records);
-        reportSkipped(reader.skippedFiles());
-    }
-    SprListBuilder builder(m_context.reference(), m_options);
-    return builder.buildSPRList(records, m_wr, m_pb, fingerprintsWithNotes());
+    NullReplayCache none;
+    ReplayCacheStore caches(m_dataFolder + QStringLiteral("DB/"));
+    CatalogueBuild::Scope scope;
+    scope.spr = true;
+    scope.sprCache = m_useCache;
+    CatalogueBuild build(m_context.reference(), md5,
+                         m_useCache ? static_cast<ReplayCache &>(caches) : none, m_options, scope);
+    scan(build, caches, {CacheKind::SinglePlayer});
+    return build.buildSprList(m_wr, m_pb, fingerprintsWithNotes());
 }
 
 MprList CliCatalogue::buildMprList()
 {
     CliUserInterface ui(m_context);
     ReplayFingerprint md5(ui);
-    const QString dbFolder = m_dataFolder + QStringLiteral("DB/");
     NullReplayCache none;
-    ReplayCacheStore caches(dbFolder);
-    KxLFS reader(m_context.reference(), md5,
-                 m_useMprCache ? static_cast<ReplayCache &>(caches)
-                               : static_cast<ReplayCache &>(none),
-                 m_options.trackInfoPath);
-    if (m_useMprCache) {
-        // Listing and stat-ing the races overlaps with loading their cache rows.
-        reader.listMPRFolderAhead(m_options.gameFolder);
-        QDir().mkpath(dbFolder);
-        reportMovedAside(caches.open({CacheKind::Multiplayer, CacheKind::MultiplayerResults}));
-    }
-    reader.scanMPRFolder(m_options.gameFolder, nullptr, m_useMprCache);
-    reportMovedAside(caches.takeMovedAside());
-    reportSkipped(reader.skippedFiles());
-    if (!reader.cacheFailure().isEmpty())
-        m_context.error(QStringLiteral("the replay cache could not be saved: ") +
-                        reader.cacheFailure());
-    MprListBuilder builder(m_context.reference(), m_options, nullptr, nullptr,
-                           [&reader](const QString &path) { return reader.readMPRResults(path); });
-    return builder.buildMPRList(reader.mprRecordList());
+    ReplayCacheStore caches(m_dataFolder + QStringLiteral("DB/"));
+    CatalogueBuild::Scope scope;
+    scope.mpr = true;
+    scope.mprCache = m_useMprCache;
+    CatalogueBuild build(m_context.reference(), md5,
+                         m_useMprCache ? static_cast<ReplayCache &>(caches) : none, m_options,
+                         scope);
+    scan(build, caches, {CacheKind::Multiplayer, CacheKind::MultiplayerResults});
+    return build.buildMprList();
 }

@@ -4,12 +4,15 @@
 #include "catalogue/ListBuildOptions.h"
 #include "catalogue/MprListBuilder.h"
 #include "catalogue/SprListBuilder.h"
+#include "replay/ReplayCache.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+class CatalogueBuild;
 class CliContext;
+class ReplayCacheStore;
 
 // What the list and usage commands share: the data folder's settings and statistics, the game
 // folder, and the scans and list builds of the program's first scan.
@@ -30,6 +33,10 @@ public:
     bool notesUnread() const { return m_notesUnread; }
 
 private:
+    // Scans the replays of the build's kind, through the cache tables of kinds when the build
+    // is cached, and tells what the scan left out or could not store.
+    void scan(CatalogueBuild &build, ReplayCacheStore &caches,
+              std::initializer_list<CacheKind> kinds);
     QSet<QString> fingerprintsWithNotes();
     void reportSkipped(const QStringList &shownNames);
     // Cache files moved aside, as they were kept.

@@ -1,6 +1,5 @@
 #include "replay/ReplayScanner.h"
 
-#include "base/ports/UserInterface.h"
 #include "replay/ReplayCache.h"
 #include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
@@ -117,18 +116,6 @@ void ReplayScanner::storeSpr(const SprScan &scan, bool useCache)
         m_cacheFailure = m_cache.failureText(CacheKind::SinglePlayer);
 }
 
-QStringList ReplayScanner::scanSprFolder(const QString &gameFolder, bool useCache,
-                                         UserInterface *progress,
-                                         const ReplayFolder::Listing *listed)
-{
-    SprScan scan = collectSpr(gameFolder, useCache, nullptr, listed);
-    // After the files were read and before their rows are written.
-    if (progress)
-        progress->stepProgress(static_cast<int>(scan.records.size()));
-    storeSpr(scan, useCache);
-    return std::move(scan.records);
-}
-
 MprScan ReplayScanner::collectMpr(const QString &gameFolder, bool useCache, ScanProgress *progress,
                                   const ReplayFolder::Listing *listed) const
 {
@@ -196,7 +183,6 @@ void ReplayScanner::storeMpr(const MprScan &scan, bool useCache)
 {
     m_skipped = scan.skipped;
     m_filesParsed = static_cast<int>(scan.fresh.size());
-    m_mprResults = scan.results;
     m_cacheFailure.clear();
     if (!useCache || scan.fresh.isEmpty())
         return;
@@ -223,11 +209,30 @@ void ReplayScanner::storeMpr(const MprScan &scan, bool useCache)
     }
 }
 
-QStringList ReplayScanner::scanMprFolder(const QString &gameFolder, bool useCache, UserInterface *,
-                                         const ReplayFolder::Listing *listed)
+QString ReplayScanner::readSprRecord(const QString &path, bool useCache)
 {
-    // The multiplayer scan does not advance the bar; the list builder does.
-    MprScan scan = collectMpr(gameFolder, useCache, nullptr, listed);
-    storeMpr(scan, useCache);
-    return std::move(scan.records);
+    if (!ReplayFile::isUsable(path))
+        return {};
+    if (useCache && m_cache.isCached(CacheKind::SinglePlayer, path))
+        return m_cache.readCachedRow(CacheKind::SinglePlayer, path);
+
+    const SprFileRead read = m_sprReader.read(path);
+    if (!read.fingerprintError.isEmpty())
+        m_md5.reportFailure(read.fingerprintError);
+    if (read.status == ReplayReadStatus::Ok && useCache)
+        m_cache.writeCacheRow(CacheKind::SinglePlayer, read.lines, read.stamp);
+    return read.record;
+}
+
+QString ReplayScanner::readMprRecord(const QString &path, bool useCache)
+{
+    if (!ReplayFile::isUsable(path))
+        return {};
+    if (useCache && m_cache.isCached(CacheKind::Multiplayer, path))
+        return m_cache.readCachedRow(CacheKind::Multiplayer, path);
+
+    const MprFileRead read = m_mprReader.read(path);
+    if (read.status == ReplayReadStatus::Ok && useCache)
+        m_cache.writeCacheRow(CacheKind::Multiplayer, read.lines, read.stamp);
+    return read.record;
 }

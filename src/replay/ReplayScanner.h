@@ -14,7 +14,6 @@
 class ReferenceData;
 class ReplayCache;
 class ReplayFingerprint;
-class UserInterface;
 
 // Shared between a scan on a worker thread and the thread that waits for it.
 struct ScanProgress
@@ -47,9 +46,9 @@ struct MprScan
     QStringList skipped;
 };
 
-// The folder scans. Cached files are answered from the cache without being opened; the others
-// are fingerprinted and parsed on the thread pool, and their rows are written in one
-// transaction. Results keep the order of the directory listing.
+// The folder scans and the reads of one file. Cached files are answered from the cache without
+// being opened; the others are fingerprinted and parsed (a scan does so on the thread pool), and
+// a scan writes their rows in one transaction. Results keep the order of the directory listing.
 //
 // A scan comes in two halves: collecting reads the folder and the files and may run on any
 // thread while nothing writes to the cache; storing reports and caches what was read and runs on
@@ -68,17 +67,11 @@ public:
     void storeSpr(const SprScan &scan, bool useCache);
     void storeMpr(const MprScan &scan, bool useCache);
 
-    // One record text per ".SPR" entry of <game folder>/data/spr/, empty text for a file that
-    // cannot be used. `progress` (may be null) is stepped once per file.
-    QStringList scanSprFolder(const QString &gameFolder, bool useCache, UserInterface *progress,
-                              const ReplayFolder::Listing *listed = nullptr);
-    // The multiplayer records of <game folder>/data/mpr/ in scan order; missing files and files
-    // that are not multiplayer replays are left out. With useCache a race whose record and
-    // result are cached under the file's stamp is not opened, and the others are cached.
-    QStringList scanMprFolder(const QString &gameFolder, bool useCache, UserInterface *progress,
-                              const ReplayFolder::Listing *listed = nullptr);
-    // The result lines of every race of the last multiplayer scan, by path.
-    const QHash<QString, QString> &mprResults() const { return m_mprResults; }
+    // The record of one file, or empty text when the file cannot be used (missing, a folder, not
+    // a replay of that kind). With useCache a cached record is answered without opening the file,
+    // and a newly read one is cached. On the thread that owns the cache and the user interface.
+    QString readSprRecord(const QString &path, bool useCache);
+    QString readMprRecord(const QString &path, bool useCache);
 
     // How many files the last scan had to read (cached ones are not opened).
     int filesParsed() const { return m_filesParsed; }
@@ -95,5 +88,4 @@ private:
     int m_filesParsed = 0;
     QStringList m_skipped;
     QString m_cacheFailure;
-    QHash<QString, QString> m_mprResults;
 };

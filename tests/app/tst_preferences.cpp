@@ -1,13 +1,11 @@
 #include "AppRootRun.h"
+#include "ReaderRig.h"
 #include "ReplayBuilder.h"
 #include "app/GameFolderController.h"
 #include "app/PreferencesController.h"
-#include "base/ports/QuietUserInterface.h"
 #include "base/ports/ViewState.h"
 #include "commands/CommandTable.h"
-#include "replay/KxLFS.h"
 #include "replay/ReplayCacheStore.h"
-#include "replay/ReplayFingerprint.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -55,10 +53,7 @@ struct Run : AppRootRun
                   QDir().mkpath(db);
                   ReplayCacheStore caches(db);
                   caches.open();
-                  ReferenceData reference;
-                  QuietUserInterface quiet;
-                  ReplayFingerprint md5(quiet);
-                  KxLFS(reference, md5, caches, QString()).readMPRHeader(race, true);
+                  ReaderRig(caches, QString()).scanner.readMprRecord(race, true);
                   caches.close();
               },
               std::move(options))

@@ -1,9 +1,8 @@
-#include "FakeUserInterface.h"
+#include "ReaderRig.h"
 #include "ReplayBuilder.h"
-#include "replay/KxLFS.h"
-#include "replay/ReferenceData.h"
-#include "replay/ReplayCache.h"
-#include "replay/ReplayFingerprint.h"
+#include "replay/MprHeaderReader.h"
+#include "replay/MprResultsReader.h"
+#include "replay/ReplayRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,35 +10,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingCache final : public ReplayCache
-{
-public:
-    QString cachedPath;
-    QString cachedText;
-    QList<QPair<CacheKind, QStringList>> written;
-    int lookups = 0;
-
-    bool isCached(CacheKind kind, const QString &path) override
-    {
-        ++lookups;
-        return kind == CacheKind::Multiplayer && path.compare(cachedPath, Qt::CaseInsensitive) == 0;
-    }
-    QString readCachedRow(CacheKind kind, const QString &path) override
-    {
-        return isCached(kind, path) ? cachedText : QString();
-    }
-    bool writeCacheRow(CacheKind kind, const QStringList &lines,
-                       const FileAccess::FileStamp &) override
-    {
-        written.append({kind, lines});
-        return true;
-    }
-};
-
-const char TrackInfo[] = "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\n"
-                         "[BL2]\nFullName=Blackwood Rallycross\nTrackCode=BL2\n"
-                         "[BL2R]\nFullName=Blackwood Rallycross Reversed\nTrackCode=BL2R\n";
 
 using Entry = ReplayBuilder::MprEntry;
 
@@ -69,8 +39,6 @@ private:
     QTemporaryDir m_dir;
     QString m_trackInfo;
     ReferenceData m_reference;
-    FakeUserInterface m_ui;
-    ReplayFingerprint m_md5{m_ui};
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -84,10 +52,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_trackInfo = path(QStringLiteral("trackinfo.ini"));
-        QFile ini(m_trackInfo);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(TrackInfo);
+        m_trackInfo = writeTrackInfo(m_dir.path());
     }
 
     void headerRecord()
@@ -108,12 +73,11 @@ private slots:
                                  .addEntry(Entry())
                                  .write(path(QStringLiteral("header.mpr")));
         RecordingCache cache;
-        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
-        const QString text = lfs.readMPRHeader(file, false);
+        ReaderRig rig(cache, m_trackInfo);
+        const QString text = rig.scanner.readMprRecord(file, false);
         QCOMPARE(text.split(QLatin1Char('\n')),
                  (QStringList{file, "1", "30", "4", "2", "15", "0.7F", "Blackwood", "2", "1", "3",
                               "2", "Blackwood Rallycross Reversed", "3000000000"}));
-        QCOMPARE(lfs.mprRecordList(), QStringList{text});
         QCOMPARE(cache.lookups, 0);
         QVERIFY(cache.written.isEmpty());
     }
@@ -149,13 +113,13 @@ private slots:
                                  .truncate(size)
                                  .write(path(QStringLiteral("short.mpr")));
         RecordingCache cache;
-        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
-        const QStringList lines = lfs.readMPRHeader(file, true).split(QLatin1Char('\n'));
+        ReaderRig rig(cache, m_trackInfo);
+        const QStringList lines = rig.scanner.readMprRecord(file, true).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 14);
         QCOMPARE(lines.mid(1), expected);
         // Its cache row keeps the file's size, which marks it cut short when listed.
         QCOMPARE(cache.written.size(), 1);
-        QCOMPARE(lfs.readMPRResults(file), QString());
+        QCOMPARE(MprResultsReader::read(file), QString());
         const MprFileRead read = MprHeaderReader(m_reference, m_trackInfo).read(file);
         QVERIFY(read.extent.cutShort());
         QCOMPARE(read.extent.held, qint64(size));
@@ -181,9 +145,8 @@ private slots:
             f.write(content);
         }
         RecordingCache cache;
-        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
-        QCOMPARE(lfs.readMPRHeader(file, true), QString());
-        QVERIFY(lfs.mprRecordList().isEmpty());
+        ReaderRig rig(cache, m_trackInfo);
+        QCOMPARE(rig.scanner.readMprRecord(file, true), QString());
         QVERIFY(cache.written.isEmpty());
     }
 
@@ -192,10 +155,9 @@ private slots:
         const QString folder = path(QStringLiteral("old.mpr"));
         QVERIFY(QDir().mkpath(folder));
         RecordingCache cache;
-        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
-        QCOMPARE(lfs.readMPRHeader(folder, true), QString());
-        QVERIFY(lfs.mprRecordList().isEmpty());
-        QCOMPARE(lfs.readMPRResults(folder), QString());
+        ReaderRig rig(cache, m_trackInfo);
+        QCOMPARE(rig.scanner.readMprRecord(folder, true), QString());
+        QCOMPARE(MprResultsReader::read(folder), QString());
     }
 
     void cache()
@@ -203,18 +165,17 @@ private slots:
         const QString file =
             ReplayBuilder::mpr().version("0.6B").write(path(QStringLiteral("c.mpr")));
         RecordingCache cache;
-        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+        ReaderRig rig(cache, m_trackInfo);
 
-        const QString fresh = lfs.readMPRHeader(file, true);
+        const QString fresh = rig.scanner.readMprRecord(file, true);
         QCOMPARE(cache.written.size(), 1);
         QCOMPARE(cache.written.at(0).first, CacheKind::Multiplayer);
         QCOMPARE(cache.written.at(0).second, fresh.split(QLatin1Char('\n')));
 
-        cache.cachedPath = file.toUpper();
-        cache.cachedText = QStringLiteral("cached\n");
-        QCOMPARE(lfs.readMPRHeader(file, true), cache.cachedText);
+        const QString cached = QStringLiteral("cached\n");
+        cache.rows.insert(RecordingCache::key(CacheKind::Multiplayer, file.toUpper()), cached);
+        QCOMPARE(rig.scanner.readMprRecord(file, true), cached);
         QCOMPARE(cache.written.size(), 1);
-        QCOMPARE(lfs.mprRecordList(), (QStringList{fresh, cache.cachedText}));
 
         const MprFileRead read = MprHeaderReader(m_reference, m_trackInfo).read(file);
         QCOMPARE(read.status, ReplayReadStatus::Ok);
@@ -335,13 +296,11 @@ private slots:
         second.value64 = 1 | 4 | 16 | 64;
         second.penaltySeconds = 0;
 
-        RecordingCache cache;
-        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
         const QString file =
             ReplayBuilder::mpr().version("0.6B").addEntry(winner).addEntry(second).write(
                 path(QStringLiteral("entries.mpr")));
         QCOMPARE(
-            lfs.readMPRResults(file),
+            MprResultsReader::read(file),
             QStringLiteral("Winner\tABCDEFGH\tFZ50\t300\t262\t10\t1\t10:00.000\t1:30.100\twinner\t4"
                            "\t20\t15\t0:00.000\tStop-go\t300\r\n") +
                 QString(24, QLatin1Char('n')) +
@@ -352,12 +311,12 @@ private slots:
     void noFinishers()
     {
         RecordingCache cache;
-        KxLFS lfs(m_reference, m_md5, cache, m_trackInfo);
+        ReaderRig rig(cache, m_trackInfo);
         const QString file =
             ReplayBuilder::mpr().version("0.6B").write(path(QStringLiteral("none.mpr")));
-        QCOMPARE(lfs.readMPRHeader(file, false).split(QLatin1Char('\n')).at(11),
+        QCOMPARE(rig.scanner.readMprRecord(file, false).split(QLatin1Char('\n')).at(11),
                  QStringLiteral("0"));
-        QCOMPARE(lfs.readMPRResults(file), QString());
+        QCOMPARE(MprResultsReader::read(file), QString());
     }
 
     // A file cut short lists the finishers it holds whole, never ones made of missing bytes.

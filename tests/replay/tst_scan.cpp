@@ -1,14 +1,11 @@
-#include "FakeUserInterface.h"
 #include "FileSizeLimit.h"
+#include "ReaderRig.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
-#include "base/ports/QuietUserInterface.h"
 #include "replay/FileAccess.h"
-#include "replay/KxLFS.h"
-#include "replay/ReferenceData.h"
 #include "replay/ReplayCacheStore.h"
-#include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
+#include "replay/ReplayRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,38 +62,32 @@ QByteArray lapBytes(int seconds)
         .data();
 }
 
-// Rewrites a replay the first time the scan steps its bar: after the pool has read the file and
-// before the scan writes its cache row.
-class RewritingUserInterface final : public QuietUserInterface
-{
-public:
-    QString path;
-    QByteArray rewrite;
-    int stepProgress(int) override
-    {
-        if (!path.isEmpty()) {
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly))
-                file.write(rewrite);
-            path.clear();
-        }
-        return 0;
-    }
-};
-
-// Everything a scan needs, wired as the application root wires it.
+// Everything a scan needs, wired as the program wires it. Each scan is collected, then stored.
 struct Scanner
 {
-    FakeUserInterface ui;
-    ReferenceData reference;
-    ReplayFingerprint md5{ui};
     ReplayCacheStore caches;
-    KxLFS reader;
+    ReaderRig rig;
     explicit Scanner(const QString &dbFolder)
-        : caches(dbFolder), reader(reference, md5, caches, QStringLiteral("/nonexistent.ini"))
+        : caches(dbFolder), rig(caches, QStringLiteral("/nonexistent.ini"))
     {
         caches.open();
     }
+
+    QStringList scanSpr(const QString &game, bool useCache, ScanProgress *progress = nullptr,
+                        const ReplayFolder::Listing *listed = nullptr)
+    {
+        const SprScan scan = rig.scanner.collectSpr(game, useCache, progress, listed);
+        rig.scanner.storeSpr(scan, useCache);
+        return scan.records;
+    }
+    MprScan scanMpr(const QString &game, bool useCache = false,
+                    const ReplayFolder::Listing *listed = nullptr)
+    {
+        MprScan scan = rig.scanner.collectMpr(game, useCache, nullptr, listed);
+        rig.scanner.storeMpr(scan, useCache);
+        return scan;
+    }
+    int filesParsed() const { return rig.scanner.filesParsed(); }
 };
 
 } // namespace
@@ -107,7 +98,8 @@ class TestScan : public QObject
 private Q_SLOTS:
     void entriesFollowTheExtensionRules();
     void secondScanOpensNothing();
-    void listingAheadAnswersAsTheScanWould();
+    void listingTakenBeforeIsUsedForItsFolderOnly_data();
+    void listingTakenBeforeIsUsedForItsFolderOnly();
     void replacedFileIsReadAgain();
     void cachingOffReadsEveryFile();
     void multiplayerScanKeepsOnlyReplays();
@@ -134,8 +126,9 @@ void TestScan::entriesFollowTheExtensionRules()
 
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QStringList sprFiles;
-    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), &scanner.ui, false, sprFiles), 3);
+    ScanProgress progress;
+    const QStringList sprFiles = scanner.scanSpr(game.path(), false, &progress);
+    QCOMPARE(sprFiles.size(), 3);
     QCOMPARE(ReplayFolder::countReplayFiles(game.path()), 4);
     // The folder named like a replay is counted and gives an empty entry.
     QCOMPARE(sprFiles.count(QString()), 1);
@@ -145,10 +138,8 @@ void TestScan::entriesFollowTheExtensionRules()
             names.append(QFileInfo(SprRecord::fromText(record)->fileName).fileName());
     names.sort();
     QCOMPARE(names, (QStringList{"Race.Spr", "a.spr"}));
-    QCOMPARE(scanner.ui.progressPosition, 0); // no bar was started: steps are clamped
-    QStringList again;
-    scanner.reader.scanSPRFolder(game.path(), nullptr, false, again);
-    QCOMPARE(again, sprFiles);
+    QCOMPARE(progress.filesDone.load(), 3); // a step per entry, the folder's too
+    QCOMPARE(scanner.scanSpr(game.path(), false), sprFiles);
 }
 
 void TestScan::secondScanOpensNothing()
@@ -160,17 +151,18 @@ void TestScan::secondScanOpensNothing()
     QStringList first;
     {
         Scanner scanner(db.path() + QLatin1Char('/'));
-        scanner.ui.startProgress(100);
-        QCOMPARE(scanner.reader.scanSPRFolder(game.path(), &scanner.ui, true, first), 12);
-        QCOMPARE(scanner.reader.filesParsed(), 12);
-        QCOMPARE(scanner.ui.progressPosition, 12);
+        ScanProgress progress;
+        first = scanner.scanSpr(game.path(), true, &progress);
+        QCOMPARE(first.size(), 12);
+        QCOMPARE(scanner.filesParsed(), 12);
+        QCOMPARE(progress.filesDone.load(), 12);
     }
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QStringList second;
-    scanner.ui.startProgress(100);
-    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), &scanner.ui, true, second), 12);
-    QCOMPARE(scanner.reader.filesParsed(), 0);
-    QCOMPARE(scanner.ui.progressPosition, 12);
+    ScanProgress progress;
+    const QStringList second = scanner.scanSpr(game.path(), true, &progress);
+    QCOMPARE(second.size(), 12);
+    QCOMPARE(scanner.filesParsed(), 0);
+    QCOMPARE(progress.filesDone.load(), 12);
     QCOMPARE(second.size(), first.size());
     for (int i = 0; i < first.size(); ++i) {
         const auto fresh = SprRecord::fromText(first.at(i));
@@ -185,50 +177,68 @@ void TestScan::secondScanOpensNothing()
     }
 }
 
-void TestScan::listingAheadAnswersAsTheScanWould()
+void TestScan::listingTakenBeforeIsUsedForItsFolderOnly_data()
 {
+    QTest::addColumn<bool>("races");
+    QTest::addColumn<bool>("otherFolder");
+    QTest::addColumn<QString>("extension"); // of the listing
+    QTest::addColumn<bool>("stamped");
+    QTest::addColumn<bool>("useCache");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("laps, this folder") << false << false << ".SPR" << true << true << true;
+    QTest::newRow("laps, another folder") << false << true << ".SPR" << true << true << false;
+    QTest::newRow("laps, no stamps for a cached scan")
+        << false << false << ".SPR" << false << true << false;
+    QTest::newRow("laps, no stamps for an uncached scan")
+        << false << false << ".SPR" << false << false << true;
+    QTest::newRow("races, this folder") << true << false << ".MPR" << true << true << true;
+    QTest::newRow("races, another folder") << true << true << ".MPR" << true << true << false;
+    QTest::newRow("races, another extension") << true << false << ".SPR" << true << true << false;
+}
+
+// A listing taken before the scan, as one taken ahead while the caches open, answers for its own
+// folder and extension when it holds the stamps the scan compares: the scan takes its names, and a
+// replay added since is not among them. Any other listing is no answer; the scan lists anew.
+void TestScan::listingTakenBeforeIsUsedForItsFolderOnly()
+{
+    QFETCH(bool, races);
+    QFETCH(bool, otherFolder);
+    QFETCH(QString, extension);
+    QFETCH(bool, stamped);
+    QFETCH(bool, useCache);
+    QFETCH(bool, used);
     GameFolder game;
-    for (int i = 0; i < 3; ++i)
-        writeLap(game.spr(QStringLiteral("lap%1.spr").arg(i)), 20 + i);
+    GameFolder other;
+    const auto write = [races](const GameFolder &folder, const QString &name) {
+        if (races)
+            writeRace(folder.mpr(name + QStringLiteral(".mpr")), name.toLatin1());
+        else
+            writeLap(folder.spr(name + QStringLiteral(".spr")), 30);
+    };
+    write(game, QStringLiteral("a"));
+    write(game, QStringLiteral("b"));
+    write(other, QStringLiteral("c"));
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QStringList listedNow;
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, listedNow); // fills the cache
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, listedNow);
+    const auto scan = [&](const ReplayFolder::Listing *listed) {
+        return races ? scanner.scanMpr(game.path(), useCache, listed).records
+                     : scanner.scanSpr(game.path(), useCache, nullptr, listed);
+    };
+    scan(nullptr); // fills the caches
+    const QStringList before = scan(nullptr);
 
-    scanner.reader.listSPRFolderAhead(game.path());
+    const GameFolder &listedGame = otherFolder ? other : game;
+    const QString folder = races ? ReplayFolder::mprFolder(listedGame.path())
+                                 : ReplayFolder::sprFolder(listedGame.path());
+    const ReplayFolder::Listing listed = ReplayFolder::listFolder(folder, extension, stamped);
+    write(game, QStringLiteral("new"));
     const quint64 opensBefore = FileAccess::openCount();
-    QStringList listedAhead;
-    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, listedAhead), 3);
-    QCOMPARE(listedAhead, listedNow);
-    QCOMPARE(FileAccess::openCount(), opensBefore);
-
-    // A listing of another folder is no answer for this one.
-    GameFolder other;
-    writeLap(other.spr(QStringLiteral("other.spr")), 30);
-    scanner.reader.listSPRFolderAhead(other.path());
-    QStringList again;
-    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, again), 3);
-    QCOMPARE(again, listedNow);
-
-    // The same for races: their records and results come from the caches, nothing is opened.
-    writeRace(game.mpr(QStringLiteral("a.mpr")), "ann");
-    writeRace(game.mpr(QStringLiteral("b.mpr")), "bob");
-    scanner.reader.scanMPRFolder(game.path(), nullptr, true); // fills the caches
-    scanner.reader.scanMPRFolder(game.path(), nullptr, true);
-    const QStringList racesNow = scanner.reader.mprRecordList();
-    const QString resultsNow = scanner.reader.readMPRResults(game.mpr(QStringLiteral("b.mpr")));
-    scanner.reader.listMPRFolderAhead(game.path());
-    const quint64 opensBeforeRaces = FileAccess::openCount();
-    QCOMPARE(scanner.reader.scanMPRFolder(game.path(), nullptr, true), 2);
-    QCOMPARE(FileAccess::openCount(), opensBeforeRaces);
-    QCOMPARE(scanner.reader.mprRecordList(), racesNow);
-    QCOMPARE(scanner.reader.readMPRResults(game.mpr(QStringLiteral("b.mpr"))), resultsNow);
-    QVERIFY(resultsNow.contains(QStringLiteral("bob")));
-    writeRace(other.mpr(QStringLiteral("other.mpr")), "cy");
-    scanner.reader.listMPRFolderAhead(other.path());
-    QCOMPARE(scanner.reader.scanMPRFolder(game.path(), nullptr, true), 2);
-    QCOMPARE(scanner.reader.mprRecordList(), racesNow);
+    const QStringList records = scan(&listed);
+    QCOMPARE(records.size(), used ? 2 : 3);
+    if (used) {
+        QCOMPARE(records, before);
+        QCOMPARE(FileAccess::openCount() == opensBefore, useCache);
+    }
 }
 
 void TestScan::replacedFileIsReadAgain()
@@ -238,8 +248,7 @@ void TestScan::replacedFileIsReadAgain()
     writeLap(path, 40);
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QStringList files;
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
+    QStringList files = scanner.scanSpr(game.path(), true);
     QCOMPARE(SprRecord::fromText(files.first())->bestLapTime, QStringLiteral("1:40.000"));
 
     // A re-downloaded lap under the same name: same size, another time and lap.
@@ -248,8 +257,8 @@ void TestScan::replacedFileIsReadAgain()
     QVERIFY(file.open(QIODevice::ReadWrite));
     file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime);
     file.close();
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
-    QCOMPARE(scanner.reader.filesParsed(), 1);
+    files = scanner.scanSpr(game.path(), true);
+    QCOMPARE(scanner.filesParsed(), 1);
     QCOMPARE(SprRecord::fromText(files.first())->bestLapTime, QStringLiteral("1:38.000"));
     QCOMPARE(scanner.caches.table(CacheKind::SinglePlayer).rowCount(), 1);
 }
@@ -260,10 +269,9 @@ void TestScan::cachingOffReadsEveryFile()
     writeLap(game.spr(QStringLiteral("a.spr")), 30);
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QStringList files;
-    scanner.reader.scanSPRFolder(game.path(), nullptr, false, files);
-    scanner.reader.scanSPRFolder(game.path(), nullptr, false, files);
-    QCOMPARE(scanner.reader.filesParsed(), 1);
+    scanner.scanSpr(game.path(), false);
+    scanner.scanSpr(game.path(), false);
+    QCOMPARE(scanner.filesParsed(), 1);
     QCOMPARE(scanner.caches.table(CacheKind::SinglePlayer).rowCount(), 0);
 }
 
@@ -275,22 +283,17 @@ void TestScan::multiplayerScanKeepsOnlyReplays()
     QDir().mkpath(game.mpr(QStringLiteral("folder.mpr")));
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QCOMPARE(scanner.reader.scanMPRFolder(game.path()), 1);
-    QCOMPARE(scanner.reader.mprRecordList().size(), 1);
-    QCOMPARE(MprRecord::fromText(scanner.reader.mprRecordList().first())->track,
-             QStringLiteral("Aston"));
+    const QStringList records = scanner.scanMpr(game.path()).records;
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(MprRecord::fromText(records.first())->track, QStringLiteral("Aston"));
 }
 
 void TestScan::missingFolderScansNothing()
 {
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QStringList files{QStringLiteral("stale")};
-    QCOMPARE(
-        scanner.reader.scanSPRFolder(QStringLiteral("/nonexistent/game/"), nullptr, true, files),
-        0);
-    QVERIFY(files.isEmpty());
-    QCOMPARE(scanner.reader.scanMPRFolder(QStringLiteral("/nonexistent/game/")), 0);
+    QVERIFY(scanner.scanSpr(QStringLiteral("/nonexistent/game/"), true).isEmpty());
+    QVERIFY(scanner.scanMpr(QStringLiteral("/nonexistent/game/"), true).records.isEmpty());
     QCOMPARE(ReplayFolder::countReplayFiles(QString()), 0);
 }
 
@@ -303,8 +306,7 @@ void TestScan::replacementWithSameSizeAndTimeIsReadAgain()
     setModified(path, time);
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QStringList files;
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
+    QStringList files = scanner.scanSpr(game.path(), true);
     QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:40.000"));
 
     // Another lap of the same size and time put in its place, as cp -p or an archive does.
@@ -316,8 +318,8 @@ void TestScan::replacementWithSameSizeAndTimeIsReadAgain()
     QCOMPARE(QFileInfo(path).size(),
              QFileInfo(SprRecord::fromText(files.first())->fileName).size());
 
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
-    QCOMPARE(scanner.reader.filesParsed(), 1);
+    files = scanner.scanSpr(game.path(), true);
+    QCOMPARE(scanner.filesParsed(), 1);
     QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:38.000"));
 }
 
@@ -334,15 +336,15 @@ void TestScan::caseSpellingsAreListedOnceEach()
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
     for (int scan = 0; scan < 2; ++scan) {
-        QStringList files;
-        QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, files), 2);
+        const QStringList files = scanner.scanSpr(game.path(), true);
+        QCOMPARE(files.size(), 2);
         QHash<QString, QString> lapByFile;
         for (const QString &record : std::as_const(files))
             lapByFile.insert(SprRecord::fromText(record)->fileName, bestLapOf(record));
         QCOMPARE(lapByFile.value(upper), QStringLiteral("1:41.000"));
         QCOMPARE(lapByFile.value(lower), QStringLiteral("1:42.000"));
     }
-    QCOMPARE(scanner.reader.filesParsed(), 0);
+    QCOMPARE(scanner.filesParsed(), 0);
 }
 
 void TestScan::rewriteDuringScanIsReadAgain()
@@ -352,18 +354,20 @@ void TestScan::rewriteDuringScanIsReadAgain()
     writeLap(path, 40);
     QTemporaryDir db;
     Scanner scanner(db.path() + QLatin1Char('/'));
-    RewritingUserInterface ui;
-    ui.path = path;
-    ui.rewrite = lapBytes(37) + QByteArray(64, '\0');
-    QStringList files;
-    scanner.reader.scanSPRFolder(game.path(), &ui, true, files);
-    QVERIFY(ui.path.isEmpty()); // the rewrite happened during the scan
+    // Rewritten in place after the pool has read the file and before the scan writes its row.
+    const SprScan scan = scanner.rig.scanner.collectSpr(game.path(), true, nullptr);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lapBytes(37) + QByteArray(64, '\0'));
+    file.close();
+    scanner.rig.scanner.storeSpr(scan, true);
+    QCOMPARE(bestLapOf(scan.records.first()), QStringLiteral("1:40.000"));
 
     // The row holds what was read under the stamp it was read with: the new content is read.
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
+    QStringList files = scanner.scanSpr(game.path(), true);
     QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:37.000"));
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
-    QCOMPARE(scanner.reader.filesParsed(), 0);
+    files = scanner.scanSpr(game.path(), true);
+    QCOMPARE(scanner.filesParsed(), 0);
     QCOMPARE(bestLapOf(files.first()), QStringLiteral("1:37.000"));
 }
 
@@ -377,9 +381,10 @@ void TestScan::namesOfAnyBytesAreListed()
     QTemporaryDir db;
     QCOMPARE(ReplayFolder::countReplayFiles(game.path()), 2);
     Scanner scanner(db.path() + QLatin1Char('/'));
-    QStringList first;
-    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, first), 2);
-    QCOMPARE(scanner.reader.skippedFiles(), QStringList{QStringLiteral("line\uFFFDbreak.spr")});
+    const QStringList first = scanner.scanSpr(game.path(), true);
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(scanner.rig.scanner.skippedFiles(),
+             QStringList{QStringLiteral("line\uFFFDbreak.spr")});
     QHash<QString, QString> lapByName;
     for (const QString &record : std::as_const(first)) {
         const QString name = QFileInfo(SprRecord::fromText(record)->fileName).fileName();
@@ -391,12 +396,11 @@ void TestScan::namesOfAnyBytesAreListed()
     QCOMPARE(lapByName.value(QStringLiteral("caf\u00E9.spr")), QStringLiteral("1:34.000"));
 
     // The cache keeps the name's bytes: the rescan opens nothing and answers the same files.
-    QStringList second;
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, second);
-    QCOMPARE(scanner.reader.filesParsed(), 0);
+    scanner.scanSpr(game.path(), true);
+    QCOMPARE(scanner.filesParsed(), 0);
     Scanner reopened(db.path() + QLatin1Char('/'));
-    reopened.reader.scanSPRFolder(game.path(), nullptr, true, second);
-    QCOMPARE(reopened.reader.filesParsed(), 0);
+    const QStringList second = reopened.scanSpr(game.path(), true);
+    QCOMPARE(reopened.filesParsed(), 0);
     for (int i = 0; i < first.size(); ++i)
         QCOMPARE(SprRecord::fromText(second.at(i))->fileName,
                  SprRecord::fromText(first.at(i))->fileName);
@@ -417,23 +421,21 @@ void TestScan::cacheThatCannotBeSavedIsSaid()
     {
         const FileSizeLimit limit(rlim_t(QFileInfo(cacheFile).size()));
         QVERIFY(limit.isSet());
-        QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, true, files), 40);
+        files = scanner.scanSpr(game.path(), true);
+        QCOMPARE(files.size(), 40);
     }
     for (const QString &record : std::as_const(files))
         QVERIFY(SprRecord::fromText(record));
-    QVERIFY2(scanner.reader.cacheFailure().startsWith(cacheFile + QStringLiteral(": ")),
-             qPrintable(scanner.reader.cacheFailure()));
+    QVERIFY2(scanner.rig.scanner.cacheFailure().startsWith(cacheFile + QStringLiteral(": ")),
+             qPrintable(scanner.rig.scanner.cacheFailure()));
 
     // This run keeps answering them from memory, so the next scan has nothing to store.
-    scanner.reader.scanSPRFolder(game.path(), nullptr, true, files);
-    QVERIFY(scanner.reader.cacheFailure().isEmpty());
+    scanner.scanSpr(game.path(), true);
+    QVERIFY(scanner.rig.scanner.cacheFailure().isEmpty());
 #else
     QSKIP("needs a file size limit");
 #endif
 }
-
-QTEST_GUILESS_MAIN(TestScan)
-#include "tst_scan.moc"
 
 void TestScan::rescanOpensOnlyChangedReplays_data()
 {
@@ -461,9 +463,8 @@ void TestScan::rescanOpensOnlyChangedReplays()
     QTemporaryDir db;
     {
         Scanner first(db.path() + QLatin1Char('/'));
-        QStringList files;
-        first.reader.scanSPRFolder(game.path(), nullptr, true, files);
-        first.reader.scanMPRFolder(game.path(), nullptr, true);
+        first.scanSpr(game.path(), true);
+        first.scanMpr(game.path(), true);
     }
     // Same size, another winner: only the stamp tells it apart.
     if (rewriteRace)
@@ -471,27 +472,30 @@ void TestScan::rescanOpensOnlyChangedReplays()
 
     Scanner scanner(db.path() + QLatin1Char('/'));
     const quint64 before = FileAccess::openCount();
-    QStringList sprFiles;
-    QCOMPARE(scanner.reader.scanSPRFolder(game.path(), nullptr, useCache, sprFiles), 3);
-    QCOMPARE(scanner.reader.scanMPRFolder(game.path(), nullptr, useCache), 2);
-    QCOMPARE(FileAccess::openCount() != before, expectOpens);
-    const QString results = scanner.reader.readMPRResults(race);
+    const QStringList sprFiles = scanner.scanSpr(game.path(), useCache);
+    const MprScan races = scanner.scanMpr(game.path(), useCache);
+    QCOMPARE(sprFiles.size(), 3);
+    QCOMPARE(races.records.size(), 2);
     QCOMPARE(FileAccess::openCount() != before, expectOpens);
 
     // What the caches answered is what reading the files gives.
     Scanner fresh(db.path() + QLatin1Char('/'));
-    QStringList freshSpr;
-    fresh.reader.scanSPRFolder(game.path(), nullptr, false, freshSpr);
+    const QStringList freshSpr = fresh.scanSpr(game.path(), false);
     for (int i = 0; i < freshSpr.size(); ++i)
         QCOMPARE(bestLapOf(sprFiles.at(i)), bestLapOf(freshSpr.at(i)));
-    fresh.reader.scanMPRFolder(game.path(), nullptr, false);
+    const MprScan freshRaces = fresh.scanMpr(game.path(), false);
+    const QString results = races.results.value(race);
     QCOMPARE(results, MprResultsReader::read(race));
     QVERIFY(results.contains(rewriteRace ? QStringLiteral("another") : QStringLiteral("winner")));
-    QCOMPARE(scanner.reader.readMPRResults(game.mpr(QStringLiteral("empty.mpr"))), QString());
-    QCOMPARE(scanner.reader.mprRecordList().size(), fresh.reader.mprRecordList().size());
-    for (int i = 0; i < fresh.reader.mprRecordList().size(); ++i)
-        QCOMPARE(MprRecord::fromText(scanner.reader.mprRecordList().at(i))
-                     ->toLines()
-                     .mid(0, MprRecord::FreshLineCount),
-                 MprRecord::fromText(fresh.reader.mprRecordList().at(i))->toLines());
+    const QString empty = game.mpr(QStringLiteral("empty.mpr"));
+    QVERIFY(races.results.contains(empty));
+    QCOMPARE(races.results.value(empty), QString());
+    QCOMPARE(races.records.size(), freshRaces.records.size());
+    for (int i = 0; i < freshRaces.records.size(); ++i)
+        QCOMPARE(
+            MprRecord::fromText(races.records.at(i))->toLines().mid(0, MprRecord::FreshLineCount),
+            MprRecord::fromText(freshRaces.records.at(i))->toLines());
 }
+
+QTEST_GUILESS_MAIN(TestScan)
+#include "tst_scan.moc"

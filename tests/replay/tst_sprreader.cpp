@@ -1,53 +1,14 @@
-#include "FakeUserInterface.h"
+#include "ReaderRig.h"
 #include "ReplayBuilder.h"
-#include "replay/KxLFS.h"
-#include "replay/ReferenceData.h"
-#include "replay/ReplayCache.h"
-#include "replay/ReplayFingerprint.h"
+#include "replay/SprHeaderReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-// Rows keyed by kind and lower-cased path; remembers every look-up and write.
-class RecordingCache final : public ReplayCache
-{
-public:
-    QHash<QString, QString> rows;
-    QList<QPair<CacheKind, QStringList>> written;
-    int lookups = 0;
-
-    static QString key(CacheKind kind, const QString &path)
-    {
-        return QString::number(int(kind)) + path.toLower();
-    }
-    bool isCached(CacheKind kind, const QString &path) override
-    {
-        ++lookups;
-        return rows.contains(key(kind, path));
-    }
-    QString readCachedRow(CacheKind kind, const QString &path) override
-    {
-        return rows.value(key(kind, path));
-    }
-    bool writeCacheRow(CacheKind kind, const QStringList &lines,
-                       const FileAccess::FileStamp &) override
-    {
-        written.append({kind, lines});
-        return true;
-    }
-};
-
-const char TrackInfo[] = "[BL1]\nFullName=Blackwood GP Track\nTrackCode=BL1\n"
-                         "[BL2]\nFullName=Blackwood Rallycross\nTrackCode=BL2\n"
-                         "[BL2R]\nFullName=Blackwood Rallycross Reversed\nTrackCode=BL2R\n"
-                         "[AU1]\nFullName=Autocross Car Park\nTrackCode=AU1\n"
-                         "[AU2]\nFullName=Autocross Skid Pad\nTrackCode=AU2\n";
 
 QString md5Of(const QString &path)
 {
@@ -67,38 +28,32 @@ class TestSprReader final : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_trackInfo;
-    ReferenceData m_reference;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // A fresh reader with its own fakes for each test.
     struct Reader
     {
-        FakeUserInterface ui;
         RecordingCache cache;
-        ReplayFingerprint md5{ui};
-        KxLFS lfs;
-        Reader(ReferenceData &reference, const QString &trackInfo)
-            : lfs(reference, md5, cache, trackInfo)
+        ReaderRig rig;
+        explicit Reader(const QString &trackInfo) : rig(cache, trackInfo) {}
+        QString read(const QString &file, bool useCache)
         {
+            return rig.scanner.readSprRecord(file, useCache);
         }
     };
 
     QStringList readLines(const QString &file)
     {
-        Reader r(m_reference, m_trackInfo);
-        const QString text = r.lfs.readSPRHeader(file, false);
-        return text.split(QLatin1Char('\n'));
+        Reader r(m_trackInfo);
+        return r.read(file, false).split(QLatin1Char('\n'));
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_trackInfo = path(QStringLiteral("trackinfo.ini"));
-        QFile ini(m_trackInfo);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(TrackInfo);
+        m_trackInfo = writeTrackInfo(m_dir.path());
     }
 
     void wholeRecord()
@@ -339,14 +294,14 @@ private slots:
                                  .truncate(size)
                                  .write(path(QStringLiteral("short.spr")));
         QCOMPARE(QFileInfo(file).size(), qint64(size));
-        Reader r(m_reference, m_trackInfo);
-        const QStringList lines = r.lfs.readSPRHeader(file, true).split(QLatin1Char('\n'));
+        Reader r(m_trackInfo);
+        const QStringList lines = r.read(file, true).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 20);
         QCOMPARE(lines.mid(1, 18), expected);
         QCOMPARE(lines.at(19), md5Of(file));
         // Built and cached all the same.
         QCOMPARE(r.cache.written.size(), 1);
-        QVERIFY(r.ui.messages.isEmpty());
+        QVERIFY(r.rig.ui.messages.isEmpty());
     }
 
     void unusableFiles_data()
@@ -374,12 +329,12 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        Reader r(m_reference, m_trackInfo);
-        QCOMPARE(r.lfs.readSPRHeader(file, true), QString());
+        Reader r(m_trackInfo);
+        QCOMPARE(r.read(file, true), QString());
         QVERIFY(r.cache.written.isEmpty());
-        QVERIFY(r.ui.messages.isEmpty());
+        QVERIFY(r.rig.ui.messages.isEmpty());
 
-        const SprFileRead read = SprHeaderReader(m_reference, m_trackInfo).read(file);
+        const SprFileRead read = SprHeaderReader(r.rig.reference, m_trackInfo).read(file);
         QCOMPARE(int(read.status), status);
         QCOMPARE(read.record, QString());
         QVERIFY(read.lines.isEmpty());
@@ -389,11 +344,11 @@ private slots:
     {
         const QString folder = path(QStringLiteral("old.spr"));
         QVERIFY(QDir().mkpath(folder));
-        Reader r(m_reference, m_trackInfo);
-        QCOMPARE(r.lfs.readSPRHeader(folder, true), QString());
+        Reader r(m_trackInfo);
+        QCOMPARE(r.read(folder, true), QString());
         QVERIFY(r.cache.written.isEmpty());
-        QVERIFY(r.ui.messages.isEmpty());
-        QCOMPARE(SprHeaderReader(m_reference, m_trackInfo).read(folder).status,
+        QVERIFY(r.rig.ui.messages.isEmpty());
+        QCOMPARE(SprHeaderReader(r.rig.reference, m_trackInfo).read(folder).status,
                  ReplayReadStatus::Missing);
     }
 
@@ -403,12 +358,12 @@ private slots:
         const QString file =
             ReplayBuilder::spr().magic("XXXXXX").write(path(QStringLiteral("c.spr")));
         const QString cached = QStringLiteral("cached record\n");
-        Reader r(m_reference, m_trackInfo);
+        Reader r(m_trackInfo);
         r.cache.rows.insert(RecordingCache::key(CacheKind::SinglePlayer, file), cached);
-        QCOMPARE(r.lfs.readSPRHeader(file, true), cached);
+        QCOMPARE(r.read(file, true), cached);
         QVERIFY(r.cache.written.isEmpty());
         // Without the cache flag the cache is not asked.
-        QCOMPARE(r.lfs.readSPRHeader(file, false), QString());
+        QCOMPARE(r.read(file, false), QString());
         QCOMPARE(r.cache.lookups, 1);
     }
 
@@ -420,21 +375,21 @@ private slots:
                                  .bestLap(1)
                                  .split(1, 1, 30, 0, 0)
                                  .write(path(QStringLiteral("miss.spr")));
-        Reader r(m_reference, m_trackInfo);
-        const QString text = r.lfs.readSPRHeader(file, true);
+        Reader r(m_trackInfo);
+        const QString text = r.read(file, true);
         QCOMPARE(r.cache.written.size(), 1);
         QCOMPARE(r.cache.written.at(0).first, CacheKind::SinglePlayer);
         QCOMPARE(r.cache.written.at(0).second, text.split(QLatin1Char('\n')));
         QCOMPARE(text.split(QLatin1Char('\n')).at(11), QStringLiteral("Blackwood GP Track"));
 
         // Without the flag nothing is written, and the record is the same.
-        Reader uncached(m_reference, m_trackInfo);
-        QCOMPARE(uncached.lfs.readSPRHeader(file, false), text);
+        Reader uncached(m_trackInfo);
+        QCOMPARE(uncached.read(file, false), text);
         QVERIFY(uncached.cache.written.isEmpty());
         QCOMPARE(uncached.cache.lookups, 0);
 
         // The thread-safe reader gives the same record and lines.
-        const SprFileRead read = SprHeaderReader(m_reference, m_trackInfo).read(file);
+        const SprFileRead read = SprHeaderReader(r.rig.reference, m_trackInfo).read(file);
         QCOMPARE(read.status, ReplayReadStatus::Ok);
         QCOMPARE(read.record, text);
         QCOMPARE(read.lines, r.cache.written.at(0).second);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "catalogue/ListBuildOptions.h"
+#include "catalogue/MprListBuilder.h"
+#include "catalogue/SprListBuilder.h"
+#include "replay/ReplayFolder.h"
+#include "replay/ReplayScanner.h"
+
+#include <QFuture>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class DebugLog;
+class IniStore;
+class ReferenceData;
+class ReplayCache;
+class ReplayFingerprint;
+class UserInterface;
+
+// One scan-and-build pass over a game folder's replay folders, the same for the window, the
+// command line and the benchmarks: it collects the replays of one kind or both (a file that kept
+// its stamp from the cache when the kind is cached), stores what it read, and builds the lists.
+//
+// Collecting may run on a worker thread while nothing writes to the cache. Storing, reporting and
+// building run on the thread that owns the cache and the user interface, after the collect.
+class CatalogueBuild final
+{
+public:
+    // Which lists the pass builds, and whether each kind's scan goes through the cache.
+    struct Scope
+    {
+        bool spr = false;
+        bool mpr = false;
+        bool sprCache = false;
+        bool mprCache = false;
+    };
+
+    CatalogueBuild(ReferenceData &reference, ReplayFingerprint &md5, ReplayCache &cache,
+                   ListBuildOptions options, Scope scope);
+    ~CatalogueBuild();
+    CatalogueBuild(const CatalogueBuild &) = delete;
+    CatalogueBuild &operator=(const CatalogueBuild &) = delete;
+
+    const ListBuildOptions &options() const { return m_options; }
+    const Scope &scope() const { return m_scope; }
+
+    // Lists the replay folders of the pass on another thread, with the stamps a cached scan
+    // compares, while the caller opens the caches; the collect takes these listings instead of
+    // making its own.
+    void listAhead();
+    // progress (may be null) counts the files and may cancel: a cancelled pass collects no
+    // further kind, and what it read is to be dropped, not stored.
+    void collect(ScanProgress *progress = nullptr);
+
+    // Caches what the collect read of that kind, and reports the fingerprints that failed;
+    // skippedFiles() and cacheFailure() then tell of that kind.
+    void storeSpr();
+    void storeMpr();
+    QStringList skippedFiles() const { return m_scanner.skippedFiles(); }
+    QString cacheFailure() const { return m_scanner.cacheFailure(); }
+    // How many files the last stored kind had to open.
+    int filesParsed() const { return m_scanner.filesParsed(); }
+
+    // One single-player record per ".SPR" entry (empty for a file that cannot be used), and the
+    // multiplayer records in scan order.
+    const QStringList &sprRecords() const { return m_sprScan.records; }
+    const QStringList &mprRecords() const { return m_mprScan.records; }
+
+    // The lists of the stored records; ui and log may be null. The bar of ui follows the build.
+    // notedMd5s: the fingerprints the notes table holds a note for.
+    SprList buildSprList(const IniStore &wrIni, const IniStore &pbIni,
+                         const QSet<QString> &notedMd5s, UserInterface *ui = nullptr,
+                         DebugLog *log = nullptr);
+    MprList buildMprList(UserInterface *ui = nullptr, DebugLog *log = nullptr);
+
+private:
+    ReferenceData &m_reference;
+    const ListBuildOptions m_options;
+    const Scope m_scope;
+    ReplayScanner m_scanner;
+    QFuture<ReplayFolder::Listing> m_sprListedAhead;
+    QFuture<ReplayFolder::Listing> m_mprListedAhead;
+    SprScan m_sprScan;
+    MprScan m_mprScan;
+};
