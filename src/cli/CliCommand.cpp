@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 QString singleFileArgument(const CliCommand &command, const QStringList &arguments,
                            CliContext &context)
@@ -27,12 +26,8 @@ QString replayPath(const QString &argument)
 {
     // Text work only: Qt's file-name handling would lose bytes that are no UTF-8.
     QString path = argument;
-    if (QDir::isRelativePath(path)) {
-        QByteArray cwd(4096, '\0');
-        while (!::getcwd(cwd.data(), size_t(cwd.size())) && errno == ERANGE)
-            cwd.resize(cwd.size() * 2);
-        path = FileAccess::decodeName(cwd.constData()) + QLatin1Char('/') + path;
-    }
+    if (QDir::isRelativePath(path))
+        path = FileAccess::currentFolder() + QLatin1Char('/') + path;
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 

@@ -16,10 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <ctime>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -65,10 +63,9 @@ struct Failure
 struct EntryFile
 {
     QString path;
-    QByteArray nativePath;
     time_t mtime = 0;
     zip_uint64_t size = 0;
-    int fd = -1;
+    FileAccess::FileReader file;
     Failure *failure = nullptr;
     zip_error_t error;
 
@@ -85,31 +82,23 @@ zip_int64_t readEntry(void *state, void *data, zip_uint64_t length, zip_source_c
 {
     auto *entry = static_cast<EntryFile *>(state);
     switch (command) {
-    case ZIP_SOURCE_OPEN: {
-        entry->fd = ::open(entry->nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (entry->fd < 0)
-            return entry->fail(ZIP_ER_OPEN, errno, errnoText(errno));
-        struct stat info = {};
-        if (::fstat(entry->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(entry->fd);
-            entry->fd = -1;
+    case ZIP_SOURCE_OPEN:
+        if (!entry->file.open(entry->path))
+            return entry->fail(ZIP_ER_OPEN, entry->file.error(), errnoText(entry->file.error()));
+        if (!entry->file.stamp().regular) {
+            entry->file.close();
             return entry->fail(ZIP_ER_OPEN, 0, QStringLiteral("not a file"));
         }
         return 0;
-    }
     case ZIP_SOURCE_READ: {
-        ssize_t read = 0;
-        do {
-            read = ::read(entry->fd, data, std::min<zip_uint64_t>(length, 1 << 20));
-        } while (read < 0 && errno == EINTR);
+        const qint64 read = entry->file.read(static_cast<char *>(data),
+                                             qint64(std::min<zip_uint64_t>(length, 1 << 20)));
         if (read < 0)
-            return entry->fail(ZIP_ER_READ, errno, errnoText(errno));
+            return entry->fail(ZIP_ER_READ, entry->file.error(), errnoText(entry->file.error()));
         return read;
     }
     case ZIP_SOURCE_CLOSE:
-        if (entry->fd >= 0)
-            ::close(entry->fd);
-        entry->fd = -1;
+        entry->file.close();
         return 0;
     case ZIP_SOURCE_STAT: {
         auto *stat = static_cast<zip_stat_t *>(data);
@@ -122,8 +111,6 @@ zip_int64_t readEntry(void *state, void *data, zip_uint64_t length, zip_source_c
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&entry->error, data, length);
     case ZIP_SOURCE_FREE:
-        if (entry->fd >= 0)
-            ::close(entry->fd);
         zip_error_fini(&entry->error);
         delete entry;
         return 0;
@@ -286,7 +273,6 @@ bool PartialArchive::add(const QStringList &paths, const ReplayArchive::Progress
         // The file is read when the archive is closed, straight into its entry.
         auto *entry = new EntryFile;
         entry->path = path;
-        entry->nativePath = FileAccess::encodeName(path);
         entry->mtime = time_t(stamp.writeTimeNs / 1000000000);
         entry->size = zip_uint64_t(stamp.size);
         entry->failure = &m_readFailure;
@@ -353,7 +339,7 @@ bool PartialArchive::writeMemory()
 bool PartialArchive::place()
 {
     // A new file as any other program makes it, not as private as the temporary one.
-    ::chmod(QFile::encodeName(m_partial.fileName()).constData(), mode_t(FileAccess::newFileMode()));
+    FileAccess::giveNewFileMode(m_partial.fileName());
     // Looked at again: the target may have become a device or FIFO while the archive was made.
     QString refusal;
     if (!WholeFileWriter::acceptsTarget(m_target, &refusal))
