@@ -26,8 +26,12 @@ QString replayPath(const QString &argument)
 {
     // Text work only: Qt's file-name handling would lose bytes that are no UTF-8.
     QString path = argument;
-    if (QDir::isRelativePath(path))
-        path = FileAccess::currentFolder() + QLatin1Char('/') + path;
+    if (QDir::isRelativePath(path)) {
+        // A removed working folder has no path: one from the root would name another file.
+        const QString workingFolder = FileAccess::currentFolder();
+        if (!workingFolder.isEmpty())
+            path = workingFolder + QLatin1Char('/') + path;
+    }
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 

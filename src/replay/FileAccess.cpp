@@ -384,8 +384,11 @@ bool giveNewFileMode(const QString &path)
 QString currentFolder()
 {
     QByteArray cwd(4096, '\0');
-    while (!::getcwd(cwd.data(), size_t(cwd.size())) && errno == ERANGE)
+    while (!::getcwd(cwd.data(), size_t(cwd.size()))) {
+        if (errno != ERANGE)
+            return {};
         cwd.resize(cwd.size() * 2);
+    }
     return decodeName(cwd.constData());
 }
 

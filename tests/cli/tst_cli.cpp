@@ -203,6 +203,22 @@ private slots:
         QCOMPARE(QString::fromUtf8(r.out).section(QLatin1Char('\n'), 0, 0), file);
     }
 
+    // A working folder removed under the command cannot be read: a relative path is then left
+    // as given, never taken from the root folder.
+    void relativePathInARemovedFolder()
+    {
+        QTemporaryDir removed;
+        const ProcessRun r =
+            ProcessRunner(QStringLiteral("bash"))
+                .run({QStringLiteral("-c"),
+                      QStringLiteral(
+                          "cd \"$1\" && rmdir \"$1\" && exec \"$0\" record ./relative.spr"),
+                      m_cli.program(), removed.path()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, QByteArray("tarvane-cli: relative.spr: no such file\n"));
+    }
+
     void unusableFiles_data()
     {
         QTest::addColumn<QString>("command");
