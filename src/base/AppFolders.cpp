@@ -1,14 +1,10 @@
 #include "base/AppFolders.h"
 
+#include "base/PosixCalls.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <sys/stat.h>
-#endif
 
 namespace AppFolders {
 
@@ -33,14 +29,7 @@ QString makeLevel(const QString &path)
     const QFileInfo info(path);
     if (info.exists() && !info.isDir())
         return QStringLiteral("a file of that name is in the way");
-#ifdef Q_OS_UNIX
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-        return qt_error_string(errno);
-    return QString();
-#else
-    return QDir().mkdir(path) || QFileInfo(path).isDir() ? QString()
-                                                         : QStringLiteral("it could not be made");
-#endif
+    return PosixCalls::makeOwnerFolder(path);
 }
 
 } // namespace

@@ -3,14 +3,27 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+
+namespace {
+volatile std::sig_atomic_t lastSignal = 0;
+} // namespace
+
+int UnixSignalQuitter::receivedSignal()
+{
+    return lastSignal;
+}
+
+#ifdef Q_OS_UNIX
 
 namespace {
 // Written from the signal handler, read on the UI thread: the only async-signal-safe hand-over.
 int signalPipe[2] = {-1, -1};
-volatile std::sig_atomic_t lastSignal = 0;
 
 void handleSignal(int signalNumber)
 {
@@ -48,14 +61,23 @@ UnixSignalQuitter::~UnixSignalQuitter()
     }
 }
 
-int UnixSignalQuitter::receivedSignal()
-{
-    return lastSignal;
-}
-
 void UnixSignalQuitter::readSignal()
 {
     char byte = 0;
     if (::read(signalPipe[1], &byte, 1) == 1)
         Q_EMIT quitRequested(byte);
 }
+
+#else // no such signals: nothing to turn into a quit, and receivedSignal() stays 0
+
+UnixSignalQuitter::UnixSignalQuitter(QObject *parent) : QObject(parent)
+{
+}
+
+UnixSignalQuitter::~UnixSignalQuitter() = default;
+
+void UnixSignalQuitter::readSignal()
+{
+}
+
+#endif

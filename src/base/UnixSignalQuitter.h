@@ -5,7 +5,8 @@
 class QSocketNotifier;
 
 // Turns SIGTERM, SIGINT and SIGHUP into a normal quit of the event loop, so a desktop logout or
-// a Ctrl+C runs the shut-down sequence and loses no settings, notes or cache rows.
+// a Ctrl+C runs the shut-down sequence and loses no settings, notes or cache rows. A system
+// without these signals has nothing to turn: there it does nothing.
 class UnixSignalQuitter final : public QObject
 {
     Q_OBJECT

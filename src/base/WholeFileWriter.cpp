@@ -1,16 +1,14 @@
 #include "base/WholeFileWriter.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "base/PosixCalls.h"
 
-#include <sys/stat.h>
+#include <QSaveFile>
 
 namespace WholeFileWriter {
 
 bool acceptsTarget(const QString &path, QString *reason)
 {
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+    if (!PosixCalls::isOtherThanFile(path))
         return true; // a new file, or one only the write itself can report on
     if (reason)
         *reason = QStringLiteral("not a regular file; it is left as it is");

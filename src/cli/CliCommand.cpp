@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 QString singleFileArgument(const CliCommand &command, const QStringList &arguments,
                            CliContext &context)
@@ -28,10 +27,10 @@ QString replayPath(const QString &argument)
     // Text work only: Qt's file-name handling would lose bytes that are no UTF-8.
     QString path = argument;
     if (QDir::isRelativePath(path)) {
-        QByteArray cwd(4096, '\0');
-        while (!::getcwd(cwd.data(), size_t(cwd.size())) && errno == ERANGE)
-            cwd.resize(cwd.size() * 2);
-        path = FileAccess::decodeName(cwd.constData()) + QLatin1Char('/') + path;
+        // A removed working folder has no path: one from the root would name another file.
+        const QString workingFolder = FileAccess::currentFolder();
+        if (!workingFolder.isEmpty())
+            path = workingFolder + QLatin1Char('/') + path;
     }
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }

@@ -48,7 +48,7 @@ int detectGameFolders(const QStringList &arguments, CliContext &context);
 QString singleFileArgument(const CliCommand &command, const QStringList &arguments,
                            CliContext &context);
 // The absolute path with native separators, as the scans build replay paths; every byte of the
-// argument is kept.
+// argument is kept. A relative one stays relative when the working folder cannot be read.
 QString replayPath(const QString &argument);
 // Why a path is no replay of either kind, for the error line.
 QString whyNotAReplay(const QString &path);

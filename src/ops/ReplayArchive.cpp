@@ -16,10 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <ctime>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -52,31 +50,30 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// What a replay that failed while the archive was written tells about itself: libzip reads the
-// files only when the archive is closed, and its own error names no file.
-struct ReadFailure
+// Why an archive could not be made: the replay that failed, else the archive itself. libzip
+// reads the replays only when the archive is closed, and its own error names no file.
+struct Failure
 {
     QString path;
     QString reason;
 };
 
 // One replay as an entry's data: opened when libzip reads it, never waiting on a file that was
-// replaced by a FIFO, and naming itself in ReadFailure when it cannot be read.
+// replaced by a FIFO, and naming itself in its Failure when it cannot be read.
 struct EntryFile
 {
     QString path;
-    QByteArray nativePath;
     time_t mtime = 0;
     zip_uint64_t size = 0;
-    int fd = -1;
-    ReadFailure *failure = nullptr;
+    FileAccess::FileReader file;
+    Failure *failure = nullptr;
     zip_error_t error;
 
     zip_int64_t fail(int zipCode, int systemError, const QString &reason)
     {
         zip_error_set(&error, zipCode, systemError);
         if (failure->path.isEmpty())
-            *failure = ReadFailure{path, reason};
+            *failure = Failure{path, reason};
         return -1;
     }
 };
@@ -85,31 +82,23 @@ zip_int64_t readEntry(void *state, void *data, zip_uint64_t length, zip_source_c
 {
     auto *entry = static_cast<EntryFile *>(state);
     switch (command) {
-    case ZIP_SOURCE_OPEN: {
-        entry->fd = ::open(entry->nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (entry->fd < 0)
-            return entry->fail(ZIP_ER_OPEN, errno, errnoText(errno));
-        struct stat info = {};
-        if (::fstat(entry->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(entry->fd);
-            entry->fd = -1;
+    case ZIP_SOURCE_OPEN:
+        if (!entry->file.open(entry->path))
+            return entry->fail(ZIP_ER_OPEN, entry->file.error(), errnoText(entry->file.error()));
+        if (!entry->file.stamp().regular) {
+            entry->file.close();
             return entry->fail(ZIP_ER_OPEN, 0, QStringLiteral("not a file"));
         }
         return 0;
-    }
     case ZIP_SOURCE_READ: {
-        ssize_t read = 0;
-        do {
-            read = ::read(entry->fd, data, std::min<zip_uint64_t>(length, 1 << 20));
-        } while (read < 0 && errno == EINTR);
+        const qint64 read = entry->file.read(static_cast<char *>(data),
+                                             qint64(std::min<zip_uint64_t>(length, 1 << 20)));
         if (read < 0)
-            return entry->fail(ZIP_ER_READ, errno, errnoText(errno));
+            return entry->fail(ZIP_ER_READ, entry->file.error(), errnoText(entry->file.error()));
         return read;
     }
     case ZIP_SOURCE_CLOSE:
-        if (entry->fd >= 0)
-            ::close(entry->fd);
-        entry->fd = -1;
+        entry->file.close();
         return 0;
     case ZIP_SOURCE_STAT: {
         auto *stat = static_cast<zip_stat_t *>(data);
@@ -122,8 +111,6 @@ zip_int64_t readEntry(void *state, void *data, zip_uint64_t length, zip_source_c
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&entry->error, data, length);
     case ZIP_SOURCE_FREE:
-        if (entry->fd >= 0)
-            ::close(entry->fd);
         zip_error_fini(&entry->error);
         delete entry;
         return 0;
@@ -174,6 +161,195 @@ QStringList entryTexts(const QStringList &paths)
         texts[i] = text;
     }
     return texts;
+}
+
+// One archive as it is made, in the four steps of create(): each step is false with failure()
+// set when the archive cannot be completed. libzip writes it over a name reserved beside the
+// target, or into memory; whatever is left when it goes is removed, the target untouched.
+class PartialArchive
+{
+public:
+    PartialArchive(const QString &target, const ReplayArchive::Options &options,
+                   const ReplayArchive::Cancelled &cancelled)
+        : m_target(target), m_options(options), m_cancelled(cancelled),
+          m_partial(target + QStringLiteral(".partial-XXXXXX"))
+    {
+    }
+    ~PartialArchive()
+    {
+        if (m_memory)
+            zip_source_free(m_memory);
+    }
+    PartialArchive(const PartialArchive &) = delete;
+    PartialArchive &operator=(const PartialArchive &) = delete;
+
+    // Reserves the name beside the target and opens libzip's archive over it or in memory.
+    bool open();
+    // Adds one entry per replay; libzip reads them only when the archive is flushed.
+    bool add(const QStringList &paths, const ReplayArchive::Progress &progress);
+    // Writes the whole archive to the reserved name.
+    bool flush();
+    // Gives the archive its mode and the target's name in one step.
+    bool place();
+
+    const Failure &failure() const { return m_failure; }
+
+private:
+    bool fail(const QString &path, const QString &reason)
+    {
+        m_failure = Failure{path, reason};
+        return false;
+    }
+    bool stopped()
+    {
+        return fail(m_target, QStringLiteral("stopped before the archive was complete"));
+    }
+    bool writeMemory();
+
+    const QString m_target;
+    const ReplayArchive::Options m_options;
+    const ReplayArchive::Cancelled &m_cancelled;
+    QTemporaryFile m_partial;
+    zip_source_t *m_memory = nullptr; // this archive's reference to the buffer in memory
+    std::unique_ptr<zip_t, ZipCloser> m_archive;
+    Failure m_readFailure; // the first replay that failed while libzip read it
+    Failure m_failure;
+};
+
+bool PartialArchive::open()
+{
+    QString refusal;
+    if (!WholeFileWriter::acceptsTarget(m_target, &refusal))
+        return fail(m_target, refusal);
+    // The archive is renamed onto the target when complete.
+    if (!m_partial.open())
+        return fail(m_target, m_partial.errorString());
+    m_partial.close();
+
+    zip_error_t error;
+    zip_error_init(&error);
+    if (m_options.inMemory) {
+        m_memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+        if (m_memory)
+            zip_source_keep(m_memory);
+        m_archive.reset(m_memory ? zip_open_from_source(m_memory, ZIP_TRUNCATE, &error) : nullptr);
+        if (m_memory && !m_archive)
+            zip_source_free(m_memory); // the archive did not take its reference
+    } else {
+        int code = 0;
+        m_archive.reset(zip_open(QFile::encodeName(m_partial.fileName()).constData(),
+                                 ZIP_CREATE | ZIP_TRUNCATE, &code));
+        zip_error_init_with_code(&error, code);
+    }
+    if (!m_archive) {
+        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return fail(m_target, reason);
+    }
+    zip_error_fini(&error);
+    // Asked while libzip writes its own temporary file, which it removes when stopped.
+    if (m_cancelled)
+        zip_register_cancel_callback_with_state(
+            m_archive.get(), isCancelled, nullptr,
+            const_cast<ReplayArchive::Cancelled *>(&m_cancelled));
+    return true;
+}
+
+bool PartialArchive::add(const QStringList &paths, const ReplayArchive::Progress &progress)
+{
+    const QStringList texts = entryTexts(paths);
+    for (int i = 0; i < paths.size(); ++i) {
+        if (progress)
+            progress(i, int(paths.size()));
+        if (m_cancelled && m_cancelled())
+            return stopped();
+        const QString &path = paths.at(i);
+        int statError = 0;
+        const FileAccess::FileStamp stamp = FileAccess::stampOf(path, &statError);
+        if (!stamp.exists)
+            return fail(path, errnoText(statError));
+        if (!stamp.regular)
+            return fail(path, QStringLiteral("not a file"));
+        // The file is read when the archive is closed, straight into its entry.
+        auto *entry = new EntryFile;
+        entry->path = path;
+        entry->mtime = time_t(stamp.writeTimeNs / 1000000000);
+        entry->size = zip_uint64_t(stamp.size);
+        entry->failure = &m_readFailure;
+        zip_error_init(&entry->error);
+        zip_source_t *source = zip_source_function(m_archive.get(), readEntry, entry);
+        if (!source) {
+            zip_error_fini(&entry->error);
+            delete entry;
+            return fail(path, zipError(m_archive.get()));
+        }
+        bool utf8 = false;
+        const QByteArray name = ReplayArchive::entryName(texts.at(i), &utf8);
+        const zip_int64_t index = zip_file_add(m_archive.get(), name.constData(), source,
+                                               utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437);
+        if (index < 0) {
+            zip_source_free(source);
+            return fail(path, zipError(m_archive.get()));
+        }
+        const bool stored = m_options.level <= 0;
+        if (zip_set_file_compression(m_archive.get(), zip_uint64_t(index),
+                                     stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     stored ? 0 : zip_uint32_t(qMin(m_options.level, 9))) != 0)
+            return fail(path, zipError(m_archive.get()));
+    }
+    return true;
+}
+
+bool PartialArchive::flush()
+{
+    if (zip_close(m_archive.get()) != 0) {
+        if (!m_readFailure.path.isEmpty())
+            return fail(m_readFailure.path, m_readFailure.reason);
+        if (zip_error_code_zip(zip_get_error(m_archive.get())) == ZIP_ER_CANCELLED)
+            return stopped();
+        return fail(m_target, zipError(m_archive.get()));
+    }
+    m_archive.release(); // closed: nothing left to discard
+    return !m_memory || writeMemory();
+}
+
+// The archive made in memory goes to the reserved name as a whole.
+bool PartialArchive::writeMemory()
+{
+    const QString unreadable = QStringLiteral("the archive could not be read from memory");
+    zip_stat_t stat;
+    if (zip_source_stat(m_memory, &stat) != 0 || zip_source_open(m_memory) != 0)
+        return fail(m_target, unreadable);
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(m_memory, bytes.data(), stat.size);
+    zip_source_close(m_memory);
+    if (read != zip_int64_t(stat.size))
+        return fail(m_target, unreadable);
+    QFile out(m_partial.fileName());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
+        !out.flush()) {
+        const QString reason = out.errorString();
+        out.close();
+        return fail(m_target, reason);
+    }
+    out.close();
+    return true;
+}
+
+bool PartialArchive::place()
+{
+    // A new file as any other program makes it, not as private as the temporary one.
+    FileAccess::giveNewFileMode(m_partial.fileName());
+    // Looked at again: the target may have become a device or FIFO while the archive was made.
+    QString refusal;
+    if (!WholeFileWriter::acceptsTarget(m_target, &refusal))
+        return fail(m_target, refusal);
+    // One step replaces the target; until here it was untouched.
+    if (std::rename(QFile::encodeName(m_partial.fileName()).constData(),
+                    QFile::encodeName(m_target).constData()) != 0)
+        return fail(m_target, errnoText(errno));
+    m_partial.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
@@ -234,129 +410,8 @@ bool ReplayArchive::create(const QString &target, const QStringList &paths, cons
                            const Progress &progress, const Cancelled &cancelled)
 {
     m_errorString.clear();
-    QString refusal;
-    if (!WholeFileWriter::acceptsTarget(target, &refusal))
-        return fail(target, refusal);
-    // Reserves a name beside the target; the archive is renamed onto the target when complete.
-    QTemporaryFile partial(target + QStringLiteral(".partial-XXXXXX"));
-    if (!partial.open())
-        return fail(target, partial.errorString());
-    partial.close();
-    const QString stopped = QStringLiteral("stopped before the archive was complete");
-
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *memory = nullptr;
-    std::unique_ptr<zip_t, ZipCloser> archive;
-    if (options.inMemory) {
-        memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-        if (memory)
-            zip_source_keep(memory);
-        archive.reset(memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &error) : nullptr);
-        if (memory && !archive)
-            zip_source_free(memory); // the archive did not take its reference
-    } else {
-        int code = 0;
-        archive.reset(zip_open(QFile::encodeName(partial.fileName()).constData(),
-                               ZIP_CREATE | ZIP_TRUNCATE, &code));
-        zip_error_init_with_code(&error, code);
-    }
-    const auto freeMemory = qScopeGuard([&memory] {
-        if (memory)
-            zip_source_free(memory);
-    });
-    if (!archive) {
-        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        return fail(target, reason);
-    }
-    zip_error_fini(&error);
-    // Asked while libzip writes its own temporary file, which it removes when stopped.
-    if (cancelled)
-        zip_register_cancel_callback_with_state(archive.get(), isCancelled, nullptr,
-                                                const_cast<Cancelled *>(&cancelled));
-
-    ReadFailure readFailure;
-    const QStringList texts = entryTexts(paths);
-    for (int i = 0; i < paths.size(); ++i) {
-        if (progress)
-            progress(i, int(paths.size()));
-        if (cancelled && cancelled())
-            return fail(target, stopped);
-        const QString &path = paths.at(i);
-        int statError = 0;
-        const FileAccess::FileStamp stamp = FileAccess::stampOf(path, &statError);
-        if (!stamp.exists)
-            return fail(path, errnoText(statError));
-        if (!stamp.regular)
-            return fail(path, QStringLiteral("not a file"));
-        // The file is read when the archive is closed, straight into its entry.
-        auto *entry = new EntryFile;
-        entry->path = path;
-        entry->nativePath = FileAccess::encodeName(path);
-        entry->mtime = time_t(stamp.writeTimeNs / 1000000000);
-        entry->size = zip_uint64_t(stamp.size);
-        entry->failure = &readFailure;
-        zip_error_init(&entry->error);
-        zip_source_t *source = zip_source_function(archive.get(), readEntry, entry);
-        if (!source) {
-            zip_error_fini(&entry->error);
-            delete entry;
-            return fail(path, zipError(archive.get()));
-        }
-        bool utf8 = false;
-        const QByteArray name = entryName(texts.at(i), &utf8);
-        const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source,
-                                               utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437);
-        if (index < 0) {
-            zip_source_free(source);
-            return fail(path, zipError(archive.get()));
-        }
-        const bool stored = options.level <= 0;
-        if (zip_set_file_compression(archive.get(), zip_uint64_t(index),
-                                     stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     stored ? 0 : zip_uint32_t(qMin(options.level, 9))) != 0)
-            return fail(path, zipError(archive.get()));
-    }
-
-    if (zip_close(archive.get()) != 0) {
-        if (!readFailure.path.isEmpty())
-            return fail(readFailure.path, readFailure.reason);
-        if (zip_error_code_zip(zip_get_error(archive.get())) == ZIP_ER_CANCELLED)
-            return fail(target, stopped);
-        return fail(target, zipError(archive.get()));
-    }
-    archive.release(); // closed: nothing left to discard
-
-    if (memory) {
-        QByteArray bytes;
-        zip_stat_t stat;
-        if (zip_source_stat(memory, &stat) != 0 || zip_source_open(memory) != 0)
-            return fail(target, QStringLiteral("the archive could not be read from memory"));
-        bytes.resize(qsizetype(stat.size));
-        const zip_int64_t read = zip_source_read(memory, bytes.data(), stat.size);
-        zip_source_close(memory);
-        if (read != zip_int64_t(stat.size))
-            return fail(target, QStringLiteral("the archive could not be read from memory"));
-        QFile out(partial.fileName());
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(bytes) != bytes.size() || !out.flush()) {
-            const QString reason = out.errorString();
-            out.close();
-            return fail(target, reason);
-        }
-        out.close();
-    }
-
-    // A new file as any other program makes it, not as private as the temporary one.
-    ::chmod(QFile::encodeName(partial.fileName()).constData(), mode_t(FileAccess::newFileMode()));
-    // Looked at again: the target may have become a device or FIFO while the archive was made.
-    if (!WholeFileWriter::acceptsTarget(target, &refusal))
-        return fail(target, refusal);
-    // One step replaces the target; until here it was untouched.
-    if (std::rename(QFile::encodeName(partial.fileName()).constData(),
-                    QFile::encodeName(target).constData()) != 0)
-        return fail(target, errnoText(errno));
-    partial.setAutoRemove(false);
-    return true;
+    PartialArchive archive(target, options, cancelled);
+    if (archive.open() && archive.add(paths, progress) && archive.flush() && archive.place())
+        return true;
+    return fail(archive.failure().path, archive.failure().reason);
 }

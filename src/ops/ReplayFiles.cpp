@@ -9,9 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ReplayFiles {
 
@@ -40,21 +37,6 @@ bool isPlainName(const QString &name)
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            !name.contains(QChar(0));
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    struct stat first = {};
-    struct stat second = {};
-    return ::stat(nativePath(a).constData(), &first) == 0 &&
-           ::stat(nativePath(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
-bool exists(const QString &path)
-{
-    struct stat info = {};
-    return ::lstat(nativePath(path).constData(), &info) == 0;
 }
 
 bool renameReplacing(const QString &from, const QString &to)
@@ -114,15 +96,16 @@ QList<DeleteResult> deleteFiles(const QString &folder, const QStringList &names,
         const QString path = folder + name;
         if (!isPlainName(name)) {
             result.reason = QStringLiteral("not a file name");
-        } else if (!exists(path)) {
+        } else if (!FileAccess::nameTaken(path)) {
             result.state = DeleteState::Missing;
         } else {
             if (log)
                 log(path);
-            if (::unlink(nativePath(path).constData()) == 0)
+            int error = 0;
+            if (FileAccess::remove(path, &error))
                 result.state = DeleteState::Deleted;
             else
-                result.reason = errnoText(errno);
+                result.reason = errnoText(error);
         }
         results.append(result);
     }
@@ -200,9 +183,9 @@ bool renameReplay(UserInterface &ui, const QString &folder, const QString &oldNa
     bool renamed = false;
     if (!problem.isEmpty() || !isPlainName(trimmedName(newName)) || !isPlainName(oldName)) {
         renamed = false;
-    } else if (!exists(to)) {
+    } else if (!FileAccess::nameTaken(to)) {
         renamed = FileAccess::renameNoReplace(from, to);
-    } else if (from.compare(to, Qt::CaseInsensitive) == 0 && sameFile(from, to)) {
+    } else if (from.compare(to, Qt::CaseInsensitive) == 0 && FileAccess::isSameFile(from, to)) {
         renamed = renameCaseOnly(from, to);
     } else if (ui.showMessage(MessageKind::Confirmation,
                               overwriteQuestion(oldName, trimmedName(newName)),

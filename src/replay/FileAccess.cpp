@@ -7,9 +7,17 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#endif
 
 namespace FileAccess {
 
@@ -56,19 +64,6 @@ int validSequence(const unsigned char *data, qsizetype size, qsizetype i, char32
 bool isCarriedByte(char16_t unit)
 {
     return unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF;
-}
-
-FileStamp stampFrom(const struct stat &info)
-{
-    FileStamp stamp;
-    stamp.exists = true;
-    stamp.regular = S_ISREG(info.st_mode);
-    stamp.directory = S_ISDIR(info.st_mode);
-    stamp.size = info.st_size;
-    stamp.writeTimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.changeTimeNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    stamp.inode = quint64(info.st_ino);
-    return stamp;
 }
 
 } // namespace
@@ -170,47 +165,6 @@ bool FileStamp::sameFileState(const FileStamp &other) const
            writeTimeNs == other.writeTimeNs && changeTimeNs == other.changeTimeNs;
 }
 
-FileStamp stampOf(const QString &path, int *error)
-{
-    struct stat info = {};
-    if (::stat(encodeName(path).constData(), &info) != 0) {
-        if (error)
-            *error = errno;
-        return {};
-    }
-    if (error)
-        *error = 0;
-    return stampFrom(info);
-}
-
-FileStamp stampAt(int folderFd, const char *name)
-{
-    struct stat info = {};
-    if (::fstatat(folderFd, name, &info, 0) != 0)
-        return {};
-    return stampFrom(info);
-}
-
-bool renameNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray source = encodeName(from);
-    const QByteArray target = encodeName(to);
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-#endif
-    // A file system without the flag: the look before leaves only a short window.
-    struct stat info = {};
-    if (::lstat(target.constData(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(source.constData(), target.constData()) == 0;
-}
-
 unsigned newFileMode()
 {
     // Linux shows the mask in the process status; 022 is the usual one where it does not.
@@ -242,35 +196,24 @@ quint64 openCount()
 FileContent read(const QString &path, qint64 headSize, bool hash)
 {
     FileContent content;
-    const QByteArray name = encodeName(path);
     opens.fetch_add(1, std::memory_order_relaxed);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        content.error = errno;
+    FileReader file;
+    if (!file.open(path)) {
+        content.error = file.error();
         return content;
     }
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0) {
-        content.error = errno;
-        ::close(fd);
-        return content;
-    }
-    content.stamp = stampFrom(info);
+    content.stamp = file.stamp();
     content.regular = content.stamp.regular;
-    if (!content.regular) {
-        ::close(fd);
+    if (!content.regular)
         return content;
-    }
 
     QCryptographicHash digest(QCryptographicHash::Md5);
     // Without a digest only the head is wanted: read no more than that.
     QByteArray block(hash ? BlockSize : std::max<qint64>(headSize, 1), Qt::Uninitialized);
     for (;;) {
-        const ssize_t got = ::read(fd, block.data(), size_t(block.size()));
+        const qint64 got = file.read(block.data(), block.size());
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            content.error = errno;
+            content.error = file.error();
             break;
         }
         if (got == 0)
@@ -285,7 +228,7 @@ FileContent read(const QString &path, qint64 headSize, bool hash)
         }
         digest.addData(QByteArrayView(block.constData(), got));
     }
-    ::close(fd);
+    file.close();
     if (content.error != 0)
         return content;
     if (hash)
@@ -293,5 +236,275 @@ FileContent read(const QString &path, qint64 headSize, bool hash)
     content.changed = !content.stamp.sameFileState(stampOf(path));
     return content;
 }
+
+FileReader::~FileReader()
+{
+    close();
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+FileStamp stampFrom(const struct stat &info)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.regular = S_ISREG(info.st_mode);
+    stamp.directory = S_ISDIR(info.st_mode);
+    stamp.size = info.st_size;
+    stamp.writeTimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changeTimeNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.inode = quint64(info.st_ino);
+    return stamp;
+}
+
+} // namespace
+
+FileStamp stampOf(const QString &path, int *error)
+{
+    struct stat info = {};
+    if (::stat(encodeName(path).constData(), &info) != 0) {
+        if (error)
+            *error = errno;
+        return {};
+    }
+    if (error)
+        *error = 0;
+    return stampFrom(info);
+}
+
+bool nameTaken(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(encodeName(path).constData(), &info) == 0;
+}
+
+bool isSameFile(const QString &first, const QString &second)
+{
+    struct stat one = {};
+    struct stat other = {};
+    return ::stat(encodeName(first).constData(), &one) == 0 &&
+           ::stat(encodeName(second).constData(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
+bool listFolder(const QString &folder, const std::function<bool(const QByteArray &name)> &wanted,
+                QList<FileStamp> *stamps)
+{
+    // Read with the system's own listing: it hands over every name's bytes, valid text or not.
+    DIR *dir = ::opendir(encodeName(folder).constData());
+    if (!dir)
+        return false;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        if (!wanted(QByteArray(entry->d_name)) || !stamps)
+            continue;
+        struct stat info = {};
+        stamps->append(::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 ? stampFrom(info)
+                                                                             : FileStamp());
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool FileReader::open(const QString &path)
+{
+    close();
+    m_stamp = {};
+    m_error = 0;
+    m_fd = ::open(encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    struct stat info = {};
+    if (::fstat(m_fd, &info) != 0) {
+        m_error = errno;
+        close();
+        return false;
+    }
+    m_stamp = stampFrom(info);
+    return true;
+}
+
+qint64 FileReader::read(char *data, qint64 size)
+{
+    if (!m_stamp.regular)
+        return 0;
+    for (;;) {
+        const ssize_t got = ::read(m_fd, data, size_t(size));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR) {
+            m_error = errno;
+            return -1;
+        }
+    }
+}
+
+void FileReader::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = encodeName(from);
+    const QByteArray target = encodeName(to);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // A file system without the flag: the look before leaves only a short window.
+    if (nameTaken(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
+}
+
+bool remove(const QString &path, int *error)
+{
+    const bool removed = ::unlink(encodeName(path).constData()) == 0;
+    if (error)
+        *error = removed ? 0 : errno;
+    return removed;
+}
+
+bool giveNewFileMode(const QString &path)
+{
+    return ::chmod(encodeName(path).constData(), mode_t(newFileMode())) == 0;
+}
+
+QString currentFolder()
+{
+    QByteArray cwd(4096, '\0');
+    while (!::getcwd(cwd.data(), size_t(cwd.size()))) {
+        if (errno != ERANGE)
+            return {};
+        cwd.resize(cwd.size() * 2);
+    }
+    return decodeName(cwd.constData());
+}
+
+#else // Qt's calls: no inodes, no FIFOs to guard against, names as Qt carries them.
+
+namespace {
+
+FileStamp stampFrom(const QFileInfo &info)
+{
+    FileStamp stamp;
+    stamp.exists = info.exists();
+    stamp.regular = info.isFile();
+    stamp.directory = info.isDir();
+    stamp.size = info.size();
+    stamp.writeTimeNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.changeTimeNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+    return stamp;
+}
+
+} // namespace
+
+FileStamp stampOf(const QString &path, int *error)
+{
+    const FileStamp stamp = stampFrom(QFileInfo(path));
+    if (error)
+        *error = stamp.exists ? 0 : ENOENT;
+    return stamp;
+}
+
+bool nameTaken(const QString &path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+bool isSameFile(const QString &first, const QString &second)
+{
+    const QString one = QFileInfo(first).canonicalFilePath();
+    return !one.isEmpty() && one == QFileInfo(second).canonicalFilePath();
+}
+
+bool listFolder(const QString &folder, const std::function<bool(const QByteArray &name)> &wanted,
+                QList<FileStamp> *stamps)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (wanted(encodeName(name)) && stamps)
+            stamps->append(stampOf(dir.filePath(name)));
+    }
+    return true;
+}
+
+bool FileReader::open(const QString &path)
+{
+    close();
+    m_stamp = stampOf(path, &m_error);
+    if (!m_stamp.exists)
+        return false;
+    if (!m_stamp.regular)
+        return true;
+    m_file = std::make_unique<QFile>(path);
+    if (!m_file->open(QIODevice::ReadOnly)) {
+        m_error = EACCES;
+        close();
+        return false;
+    }
+    return true;
+}
+
+qint64 FileReader::read(char *data, qint64 size)
+{
+    if (!m_file)
+        return 0;
+    const qint64 got = m_file->read(data, size);
+    if (got < 0)
+        m_error = EIO;
+    return got;
+}
+
+void FileReader::close()
+{
+    m_file.reset();
+}
+
+bool renameNoReplace(const QString &from, const QString &to)
+{
+    if (nameTaken(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (QFile::rename(from, to))
+        return true;
+    errno = EACCES;
+    return false;
+}
+
+bool remove(const QString &path, int *error)
+{
+    const bool removed = QFile::remove(path);
+    if (error)
+        *error = removed ? 0 : (nameTaken(path) ? EACCES : ENOENT);
+    return removed;
+}
+
+bool giveNewFileMode(const QString &)
+{
+    return true; // no permission bits to give
+}
+
+QString currentFolder()
+{
+    return QDir::currentPath();
+}
+
+#endif
 
 } // namespace FileAccess

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
-// How the replay code names, looks at and reads files: names keep every byte the file system
-// holds, nothing waits on a file that is not a regular one, and a read reports the file's stamp
-// before and after so that a file rewritten meanwhile is noticed.
+#include <functional>
+#include <memory>
+
+class QFile;
+
+// How the replay code and the layers above it name, look at and read files: names keep every
+// byte the file system holds, nothing waits on a file that is not a regular one, and a read
+// reports the file's stamp before and after so that a file rewritten meanwhile is noticed. The
+// calls of the system behind it are POSIX ones; elsewhere Qt's stand in, without inodes.
 namespace FileAccess {
 
 // File names carry their bytes losslessly: valid UTF-8 decodes as usual, every other byte b
@@ -38,8 +45,47 @@ struct FileStamp
 
 // One stat; the errno of a failed one through *error.
 FileStamp stampOf(const QString &path, int *error = nullptr);
-// The same for an entry name of an open folder.
-FileStamp stampAt(int folderFd, const char *name);
+// Whether anything is at path, a dangling link included.
+bool nameTaken(const QString &path);
+// Whether the two paths name one file (the same device and inode).
+bool isSameFile(const QString &first, const QString &second);
+
+// Offers the name of every entry of the folder, as the bytes the file system holds, to wanted
+// ("." and ".." included), in the system's order. With stamps, each entry wanted gets its stamp
+// there (through links); an entry gone meanwhile gets an empty one. False when the folder cannot
+// be read.
+bool listFolder(const QString &folder, const std::function<bool(const QByteArray &name)> &wanted,
+                QList<FileStamp> *stamps = nullptr);
+
+// One file opened for reading as read() opens it: without waiting (a FIFO in place of a file
+// does not block), and read only when it is a regular file. Closed when it goes.
+class FileReader final
+{
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    // Opens path and looks at what it opened; false with error() set when either fails.
+    bool open(const QString &path);
+    // What open() found: not regular for a folder, a FIFO or a device, which reads nothing.
+    const FileStamp &stamp() const { return m_stamp; }
+    // Up to size bytes into data; 0 at the end, -1 with error() set.
+    qint64 read(char *data, qint64 size);
+    void close();
+    // The errno of the failed open or read; 0 otherwise.
+    int error() const { return m_error; }
+
+private:
+    FileStamp m_stamp;
+    int m_error = 0;
+#ifdef Q_OS_UNIX
+    int m_fd = -1;
+#else
+    std::unique_ptr<QFile> m_file;
+#endif
+};
 
 struct FileContent
 {
@@ -51,17 +97,23 @@ struct FileContent
     FileStamp stamp;      // taken from the opened file before reading
 };
 
-// Opens without waiting (a FIFO in place of a file does not block), reads only a regular file:
-// its first headSize bytes, and with hash the whole content into an MD5 digest. Stats the path
-// again afterwards and sets changed when the stamp moved.
+// Opens as FileReader does and reads only a regular file: its first headSize bytes, and with
+// hash the whole content into an MD5 digest. Stats the path again afterwards and sets changed
+// when the stamp moved.
 FileContent read(const QString &path, qint64 headSize, bool hash);
 // Renames without ever replacing: false with errno EEXIST when anything (a dangling link
 // included) is at the new name, even one that appeared a moment before.
 bool renameNoReplace(const QString &from, const QString &to);
+// Removes the file (or link) at path; false with its errno through *error.
+bool remove(const QString &path, int *error = nullptr);
 // The permission bits a new file gets when it is created readable and writable for all: the
 // process's file-creation mask applied. Read without changing the mask, so that no other
 // thread ever creates a file under a mask of 0.
 unsigned newFileMode();
+// Gives the file at path those bits, as if it had been created now; false when it cannot.
+bool giveNewFileMode(const QString &path);
+// The working folder, bytes kept as decodeName keeps them; empty when it cannot be read.
+QString currentFolder();
 
 // How many files read() has opened in this process, from any thread: what a scan answered from
 // its caches shows as no change here.

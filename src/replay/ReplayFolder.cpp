@@ -4,8 +4,6 @@
 
 #include "replay/FileAccess.h"
 
-#include <dirent.h>
-
 namespace ReplayFolder {
 
 QStringList listEntries(const QString &folder, const QString &extension, QStringList *skipped,
@@ -14,29 +12,25 @@ QStringList listEntries(const QString &folder, const QString &extension, QString
     QStringList names;
     if (folder.isEmpty())
         return names; // never the working folder
-    // Read with the system's own listing: it hands over every name's bytes, valid text or not.
-    DIR *dir = ::opendir(FileAccess::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    while (const struct dirent *entry = ::readdir(dir)) {
-        const QByteArray bytes(entry->d_name);
-        if (bytes.startsWith('.'))
-            continue;
-        const qsizetype dot = bytes.lastIndexOf('.');
-        if (dot < 0 || QString::fromLatin1(bytes.mid(dot)).toUpper() != extension)
-            continue;
-        const QString name = FileAccess::decodeName(bytes);
-        // A record is one path per line: a name with a line break cannot be carried.
-        if (bytes.contains('\n')) {
-            if (skipped)
-                skipped->append(FileAccess::displayName(name));
-            continue;
-        }
-        names.append(name);
-        if (stamps)
-            stamps->append(FileAccess::stampAt(::dirfd(dir), entry->d_name));
-    }
-    ::closedir(dir);
+    FileAccess::listFolder(
+        folder,
+        [&](const QByteArray &bytes) {
+            if (bytes.startsWith('.'))
+                return false;
+            const qsizetype dot = bytes.lastIndexOf('.');
+            if (dot < 0 || QString::fromLatin1(bytes.mid(dot)).toUpper() != extension)
+                return false;
+            const QString name = FileAccess::decodeName(bytes);
+            // A record is one path per line: a name with a line break cannot be carried.
+            if (bytes.contains('\n')) {
+                if (skipped)
+                    skipped->append(FileAccess::displayName(name));
+                return false;
+            }
+            names.append(name);
+            return true;
+        },
+        stamps);
     return names;
 }
 

@@ -1,3 +1,4 @@
+#include "ProcessRun.h"
 #include "base/IniStore.h"
 
 #include <QDir>
@@ -17,17 +18,11 @@ namespace {
 struct Program
 {
     QTemporaryDir config;
-    QString data = config.path() + QStringLiteral("/.vnk/Tarvane/");
-    QProcess process;
+    ProcessRunner runner = ProcessRunner::gui().withConfigHome(config.path());
+    QString data = runner.dataFolder();
+    std::unique_ptr<QProcess> process;
 
-    void start(const QString &gui)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(gui, {QStringLiteral("--debug")});
-    }
+    void start() { process = runner.start({QStringLiteral("--debug")}); }
 
     QString logText() const
     {
@@ -58,20 +53,19 @@ void TestSignals::signalEndsThroughShutDown_data()
 void TestSignals::signalEndsThroughShutDown()
 {
     QFETCH(int, signalNumber);
-    const QString gui = qEnvironmentVariable("TARVANE_GUI");
-    if (gui.isEmpty())
-        QSKIP("TARVANE_GUI is not set (run through ctest)");
     Program run;
-    run.start(gui);
-    QVERIFY(run.process.waitForStarted());
+    if (run.runner.program().isEmpty())
+        QSKIP("TARVANE_GUI is not set (run through ctest)");
+    run.start();
+    QVERIFY(run.process->waitForStarted());
     // Any moment of the run will do; mid start-up is the hardest.
     QTRY_VERIFY_WITH_TIMEOUT(run.logText().contains(QStringLiteral("Display settings loaded")),
                              15000);
 
-    ::kill(pid_t(run.process.processId()), signalNumber);
-    QVERIFY(run.process.waitForFinished(15000));
-    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.process.exitCode(), 0);
+    ::kill(pid_t(run.process->processId()), signalNumber);
+    QVERIFY(run.process->waitForFinished(15000));
+    QCOMPARE(run.process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process->exitCode(), 0);
     QVERIFY(run.logText().contains(QStringLiteral("[---------- END SESSION ----------]")));
     IniStore settings(run.data + QStringLiteral("Tarvane.ini"));
     QVERIFY(settings.load());
@@ -81,23 +75,22 @@ void TestSignals::signalEndsThroughShutDown()
 // A settings file that cannot be read opens a message at start; nobody is there to answer it.
 void TestSignals::signalAnswersAnOpenMessage()
 {
-    const QString gui = qEnvironmentVariable("TARVANE_GUI");
-    if (gui.isEmpty())
-        QSKIP("TARVANE_GUI is not set (run through ctest)");
     Program run;
+    if (run.runner.program().isEmpty())
+        QSKIP("TARVANE_GUI is not set (run through ctest)");
     QVERIFY(QDir().mkpath(run.data + QStringLiteral("Tarvane.ini")));
-    run.start(gui);
-    QVERIFY(run.process.waitForStarted());
+    run.start();
+    QVERIFY(run.process->waitForStarted());
     // Logged just before the message opens; give it time to be on screen.
     QTRY_VERIFY_WITH_TIMEOUT(run.logText().contains(QStringLiteral("Settings file unreadable")),
                              15000);
     QTest::qWait(500);
 
-    ::kill(pid_t(run.process.processId()), SIGTERM);
-    QVERIFY(run.process.waitForFinished(15000));
-    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    ::kill(pid_t(run.process->processId()), SIGTERM);
+    QVERIFY(run.process->waitForFinished(15000));
+    QCOMPARE(run.process->exitStatus(), QProcess::NormalExit);
     // The settings could not be saved over the folder in their place.
-    QCOMPARE(run.process.exitCode(), 1);
+    QCOMPARE(run.process->exitCode(), 1);
     QVERIFY(QFileInfo(run.data + QStringLiteral("Tarvane.ini")).isDir());
     QVERIFY(run.logText().contains(QStringLiteral("[---------- END SESSION ----------]")));
 }

@@ -1,9 +1,9 @@
+#include "ProcessRun.h"
 #include "base/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +23,8 @@ private Q_SLOTS:
 
 void TestSingleInstance::secondCopyActivatesFirstAndLeaves()
 {
-    const QString gui = qEnvironmentVariable("TARVANE_GUI");
-    if (gui.isEmpty())
+    ProcessRunner second = ProcessRunner::gui();
+    if (second.program().isEmpty())
         QSKIP("TARVANE_GUI is not set (run through ctest)");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
@@ -33,17 +33,9 @@ void TestSingleInstance::secondCopyActivatesFirstAndLeaves()
     QVERIFY(first.tryToBecomePrimary());
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
 
-    QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    second.setProcessEnvironment(env);
-    second.start(gui, {});
-    QVERIFY(second.waitForStarted());
-    // The second copy waits for the answer, so serve the event loop while it runs.
-    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 15000);
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
+    // The second copy waits for the answer, which comes from this thread's event loop.
+    const ProcessRun run = second.withConfigHome(config.path()).run({});
+    QCOMPARE(run.exitCode, 0);
     QCOMPARE(activations.count(), 1);
     QVERIFY(QDir(config.path())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)

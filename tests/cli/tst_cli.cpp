@@ -10,18 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 using Entry = ReplayBuilder::MprEntry;
 
@@ -32,7 +24,7 @@ class TestCli final : public QObject
     Q_OBJECT
 
 private:
-    QString m_cli;
+    ProcessRunner m_cli = ProcessRunner::cli();
     QTemporaryDir m_dir;
     ReferenceData m_reference;
 
@@ -41,19 +33,11 @@ private:
         return QDir::toNativeSeparators(m_dir.filePath(name));
     }
 
-    Run run(const QStringList &arguments)
-    {
-        const ProcessRun run = runProcess(m_cli, arguments);
-        Run result;
-        result.exitCode = run.exitCode;
-        result.out = run.out;
-        result.err = run.err;
-        return result;
-    }
+    ProcessRun run(const QStringList &arguments) { return m_cli.run(arguments); }
 
     QString trackInfoPath() const
     {
-        return AppFolders::programDataFolder(QFileInfo(m_cli).absolutePath()) +
+        return AppFolders::programDataFolder(QFileInfo(m_cli.program()).absolutePath()) +
                QStringLiteral("trackinfo.ini");
     }
 
@@ -65,23 +49,22 @@ private:
 private slots:
     void initTestCase()
     {
-        m_cli = qEnvironmentVariable("TARVANE_CLI");
-        if (m_cli.isEmpty())
+        if (m_cli.program().isEmpty())
             QSKIP("TARVANE_CLI is not set; run through ctest");
-        QVERIFY(QFileInfo(m_cli).isExecutable());
+        QVERIFY(QFileInfo(m_cli.program()).isExecutable());
         QVERIFY(m_dir.isValid());
     }
 
     void help()
     {
         for (const QString &option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
-            const Run r = run({option});
+            const ProcessRun r = run({option});
             QCOMPARE(r.exitCode, 0);
             QVERIFY(r.err.isEmpty());
             QVERIFY(r.out.contains("record FILE"));
             QVERIFY(r.out.contains("results FILE"));
         }
-        const Run one = run({QStringLiteral("results"), QStringLiteral("--help")});
+        const ProcessRun one = run({QStringLiteral("results"), QStringLiteral("--help")});
         QCOMPARE(one.exitCode, 0);
         QVERIFY(one.out.contains("results FILE"));
         QVERIFY(!one.out.contains("record FILE"));
@@ -99,7 +82,7 @@ private slots:
     void usageErrors()
     {
         QFETCH(QStringList, arguments);
-        const Run r = run(arguments);
+        const ProcessRun r = run(arguments);
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(isOneLine(r.err), r.err.constData());
@@ -118,7 +101,7 @@ private slots:
                                  .split(2, 1, 32, 90, 0)
                                  .playerName("^3J\xF6rg")
                                  .write(path(QStringLiteral("hotlap.spr")));
-        const Run r = run({QStringLiteral("record"), file});
+        const ProcessRun r = run({QStringLiteral("record"), file});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), r.err.constData());
         QVERIFY(r.out.endsWith("\n"));
@@ -151,7 +134,7 @@ private slots:
                                  .midRaceJoin(1)
                                  .addEntry(Entry())
                                  .write(path(QStringLiteral("race.mpr")));
-        const Run r = run({QStringLiteral("record"), file});
+        const ProcessRun r = run({QStringLiteral("record"), file});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.err.isEmpty());
         const QStringList lines = QString::fromUtf8(r.out).chopped(1).split(QLatin1Char('\n'));
@@ -186,7 +169,7 @@ private slots:
         if (truncateTo >= 0)
             b.truncate(truncateTo);
         const QString file = b.write(path(QStringLiteral("cut.mpr")));
-        const Run r = run({QStringLiteral("record"), file});
+        const ProcessRun r = run({QStringLiteral("record"), file});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(isOneLine(r.err) && r.err.contains(file.toUtf8() + error), r.err.constData());
         QCOMPARE(QString::fromUtf8(r.out),
@@ -201,7 +184,7 @@ private slots:
                                  .split(1, 1, 5, 0, 0)
                                  .truncate(150)
                                  .write(path(QStringLiteral("cut.spr")));
-        const Run r = run({QStringLiteral("record"), file});
+        const ProcessRun r = run({QStringLiteral("record"), file});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(isOneLine(r.err) &&
                      r.err.contains(file.toUtf8() + ": cut short (150 of 192 header bytes)"),
@@ -213,14 +196,27 @@ private slots:
     void relativePathBecomesAbsolute()
     {
         const QString file = ReplayBuilder::spr().write(path(QStringLiteral("relative.spr")));
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(m_cli, {QStringLiteral("record"), QStringLiteral("./relative.spr")});
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(
-            QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
-            file);
+        const ProcessRun r = ProcessRunner(m_cli)
+                                 .inFolder(m_dir.path())
+                                 .run({QStringLiteral("record"), QStringLiteral("./relative.spr")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(r.out).section(QLatin1Char('\n'), 0, 0), file);
+    }
+
+    // A working folder removed under the command cannot be read: a relative path is then left
+    // as given, never taken from the root folder.
+    void relativePathInARemovedFolder()
+    {
+        QTemporaryDir removed;
+        const ProcessRun r =
+            ProcessRunner(QStringLiteral("bash"))
+                .run({QStringLiteral("-c"),
+                      QStringLiteral(
+                          "cd \"$1\" && rmdir \"$1\" && exec \"$0\" record ./relative.spr"),
+                      m_cli.program(), removed.path()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, QByteArray("tarvane-cli: relative.spr: no such file\n"));
     }
 
     void unusableFiles_data()
@@ -256,7 +252,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        const Run r = run({command, file});
+        const ProcessRun r = run({command, file});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(isOneLine(r.err), r.err.constData());
@@ -281,23 +277,19 @@ private slots:
         QFETCH(QByteArray, expected);
         writeRawName(m_dir.path(), name, ReplayBuilder::spr().version("0.6B").bestLap(1).data());
 
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"})
-            env.remove(QLatin1String(variable));
-        env.insert(QStringLiteral("REPLAY_NAME"), QString::fromLatin1(name.toHex()));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_dir.path());
         // The shell turns the hex back into the name's own bytes.
-        process.start(QStringLiteral("bash"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("exec \"$0\" record \"$(printf \"$(sed 's/../\\\\x&/g' "
-                                      "<<< \"$REPLAY_NAME\")\")\""),
-                       m_cli});
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), exitCode);
-        const QByteArray out = process.readAllStandardOutput();
-        const QByteArray err = process.readAllStandardError();
+        const ProcessRun r =
+            ProcessRunner(QStringLiteral("bash"))
+                .withoutLocale()
+                .withVariable(QStringLiteral("REPLAY_NAME"), QString::fromLatin1(name.toHex()))
+                .inFolder(m_dir.path())
+                .run({QStringLiteral("-c"),
+                      QStringLiteral("exec \"$0\" record \"$(printf \"$(sed "
+                                     "'s/../\\\\x&/g' <<< \"$REPLAY_NAME\")\")\""),
+                      m_cli.program()});
+        QCOMPARE(r.exitCode, exitCode);
+        const QByteArray &out = r.out;
+        const QByteArray &err = r.err;
         if (exitCode == 0) {
             QVERIFY2(err.isEmpty(), err.constData());
             const QByteArray first = out.left(out.indexOf('\n') + 1);
@@ -330,7 +322,7 @@ private slots:
         const QString file =
             ReplayBuilder::mpr().version("0.6B").addEntry(winner).addEntry(second).write(
                 path(QStringLiteral("results.mpr")));
-        const Run r = run({QStringLiteral("results"), file});
+        const ProcessRun r = run({QStringLiteral("results"), file});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.err.isEmpty());
         QCOMPARE(r.out,
@@ -344,7 +336,7 @@ private slots:
     {
         const QString file =
             ReplayBuilder::mpr().version("0.6B").write(path(QStringLiteral("empty-race.mpr")));
-        const Run r = run({QStringLiteral("results"), file});
+        const ProcessRun r = run({QStringLiteral("results"), file});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.isEmpty());
         QVERIFY(r.err.isEmpty());

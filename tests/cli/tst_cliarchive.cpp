@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,14 +15,13 @@ class TestCliArchive final : public QObject
     Q_OBJECT
 
 private:
-    QString m_cli;
     QTemporaryDir m_dir;
+    ProcessRunner m_cli =
+        ProcessRunner::cli().withConfigHome(m_dir.filePath(QStringLiteral("config")));
 
     int run(const QStringList &arguments, QByteArray *err = nullptr)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        const ProcessRun run = runProcess(m_cli, arguments, env);
+        const ProcessRun run = m_cli.run(arguments);
         if (err)
             *err = run.err;
         return run.exitCode;
@@ -43,8 +40,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_cli = qEnvironmentVariable("TARVANE_CLI");
-        QVERIFY2(QFileInfo(m_cli).isExecutable(), "TARVANE_CLI must name tarvane-cli");
+        QVERIFY2(QFileInfo(m_cli.program()).isExecutable(), "TARVANE_CLI must name tarvane-cli");
     }
 
     void archivesInOrderWithBareNames()
@@ -90,11 +86,8 @@ private slots:
             arguments << replay.fileName();
         }
         arguments << QStringLiteral("--level") << QStringLiteral("9");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        QProcess cli;
-        cli.setProcessEnvironment(env);
-        cli.start(m_cli, arguments);
+        const std::unique_ptr<QProcess> started = m_cli.start(arguments);
+        QProcess &cli = *started;
         QVERIFY(cli.waitForStarted());
         const QDir out(work.filePath(QStringLiteral("out")));
         const auto beside = [&out] {

@@ -1,8 +1,8 @@
+#include "ProcessRun.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,25 +12,19 @@ class TestCliDetect final : public QObject
     Q_OBJECT
 
 private:
-    QString m_cli;
+    ProcessRunner m_cli = ProcessRunner::cli();
 
-    QProcess *start(const QString &home, const QStringList &arguments)
+    ProcessRun run(const QString &home, const QStringList &arguments) const
     {
-        auto *process = new QProcess(this);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        process->setProcessEnvironment(environment);
-        process->start(m_cli, arguments);
-        return process;
+        return ProcessRunner(m_cli).withVariable(QStringLiteral("HOME"), home).run(arguments);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_cli = qEnvironmentVariable("TARVANE_CLI");
-        if (m_cli.isEmpty())
+        if (m_cli.program().isEmpty())
             QSKIP("TARVANE_CLI is not set; run through ctest");
-        QVERIFY(QFileInfo(m_cli).isExecutable());
+        QVERIFY(QFileInfo(m_cli.program()).isExecutable());
     }
 
     void printsOneFolderALine()
@@ -42,20 +36,18 @@ private Q_SLOTS:
             home + QStringLiteral("/.local/share/bottles/bottles/lfs/drive_c/Program Files/LFS"));
         createGameFolder(home + QStringLiteral("/.wine/drive_c/NoGame"), false);
 
-        QProcess *process = start(home, {QStringLiteral("--detect-game-folder")});
-        QVERIFY(process->waitForFinished(30000));
-        QCOMPARE(process->exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(process->readAllStandardOutput()),
+        const ProcessRun r = run(home, {QStringLiteral("--detect-game-folder")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(r.out),
                  QDir::toNativeSeparators(first) + '\n' + QDir::toNativeSeparators(second) + '\n');
     }
 
     void saysWhenNothingIsFound()
     {
         QTemporaryDir dir;
-        QProcess *process = start(dir.path(), {QStringLiteral("--detect-game-folder")});
-        QVERIFY(process->waitForFinished(30000));
-        QCOMPARE(process->exitCode(), 1);
-        QVERIFY(process->readAllStandardOutput().isEmpty());
+        const ProcessRun r = run(dir.path(), {QStringLiteral("--detect-game-folder")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
     }
 };
 

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -12,12 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray err;
-};
 
 // The data lines' first cells of a CSV file.
 QStringList firstCells(const QString &path)
@@ -39,29 +32,22 @@ class TestCliExport final : public QObject
     Q_OBJECT
 
 private:
-    QString m_cli;
     QTemporaryDir m_dir;
+    ProcessRunner m_cli =
+        ProcessRunner::cli().withConfigHome(m_dir.filePath(QStringLiteral("config"))).withCLocale();
     QString m_game;
 
-    Run run(QStringList arguments)
+    ProcessRun run(QStringList arguments)
     {
         arguments << QStringLiteral("--game-folder") << m_game << QStringLiteral("--no-cache");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        const ProcessRun run = runProcess(m_cli, arguments, env);
-        Run result;
-        result.exitCode = run.exitCode;
-        result.err = run.err;
-        return result;
+        return m_cli.run(arguments);
     }
     QString out(const QString &name) const { return m_dir.filePath(QStringLiteral("out/") + name); }
 
 private slots:
     void initTestCase()
     {
-        m_cli = qEnvironmentVariable("TARVANE_CLI");
-        if (m_cli.isEmpty())
+        if (m_cli.program().isEmpty())
             QSKIP("TARVANE_CLI is not set; run through ctest");
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir().mkpath(out(QString())));
@@ -96,8 +82,8 @@ private slots:
     void singlePlayerCsvOfChosenFiles()
     {
         const QString file = out(QStringLiteral("spr.csv"));
-        const Run result = run({"export", "spr", "--format", "csv", "--out", file, "--only",
-                                m_game + QStringLiteral("data/spr/c.spr"), "a.spr"});
+        const ProcessRun result = run({"export", "spr", "--format", "csv", "--out", file, "--only",
+                                       m_game + QStringLiteral("data/spr/c.spr"), "a.spr"});
         QCOMPARE(result.exitCode, 0);
         QStringList cells = firstCells(file);
         std::sort(cells.begin(), cells.end());
@@ -109,7 +95,7 @@ private slots:
     {
         const QString folder = out(QStringLiteral("races"));
         QVERIFY(QDir().mkpath(folder));
-        const Run result = run({"export", "mpr", "--format", "csv", "--out", folder});
+        const ProcessRun result = run({"export", "mpr", "--format", "csv", "--out", folder});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
                  (QStringList{"empty.csv", "race.csv", "race_results.csv"}));
@@ -159,8 +145,8 @@ private slots:
         QVERIFY(QFile::copy(m_game + QStringLiteral("data/mpr/race.mpr"), clash));
         const QString folder = out(QStringLiteral("clash"));
         QVERIFY(QDir().mkpath(folder));
-        const Run result = run({"export", "mpr", "--format", "csv", "--out", folder, "--only",
-                                "race.mpr", "race_results.mpr"});
+        const ProcessRun result = run({"export", "mpr", "--format", "csv", "--out", folder,
+                                       "--only", "race.mpr", "race_results.mpr"});
         QFile::remove(clash);
         QCOMPARE(result.exitCode, 0);
         // Whichever the list shows first keeps race_results.csv; the other is named apart.
@@ -176,7 +162,7 @@ private slots:
         const QString fifo = out(QStringLiteral("fifo.html"));
         if (::mkfifo(QFile::encodeName(fifo).constData(), 0666) != 0)
             QSKIP("this system does not let the test make a FIFO");
-        const Run result = run({"export", "spr", "--format", "html", "--out", fifo});
+        const ProcessRun result = run({"export", "spr", "--format", "html", "--out", fifo});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(("Could not write " + fifo + ": not a regular file").toUtf8()),
                  result.err.constData());
@@ -213,7 +199,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run result = run(arguments);
+        const ProcessRun result = run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));

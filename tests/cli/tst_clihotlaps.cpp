@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "ProcessRun.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
 #include "base/IniStore.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,15 +26,14 @@ class TestCliHotlaps final : public QObject
     Q_OBJECT
 
 private:
-    QString m_cli;
+    ProcessRunner m_cli = ProcessRunner::cli();
 
 private slots:
     void initTestCase()
     {
-        m_cli = qEnvironmentVariable("TARVANE_CLI");
-        if (m_cli.isEmpty())
+        if (m_cli.program().isEmpty())
             QSKIP("TARVANE_CLI is not set; run through ctest");
-        QVERIFY(QFileInfo(m_cli).isExecutable());
+        QVERIFY(QFileInfo(m_cli.program()).isExecutable());
     }
 
     void command_data()
@@ -172,7 +171,9 @@ private slots:
         server.defaultAnswer = answer;
         QTemporaryDir config;
         QVERIFY(config.isValid());
-        const QString dataFolder = config.filePath(QStringLiteral(".vnk/Tarvane/"));
+        ProcessRunner cli = m_cli;
+        cli.withConfigHome(config.path()).withoutVariable(QStringLiteral("TARVANE_IDENT_KEY"));
+        const QString dataFolder = cli.dataFolder();
         const QString game = createGameFolder(config.filePath(QStringLiteral("game")));
         QVERIFY(QDir().mkpath(dataFolder));
         {
@@ -209,17 +210,11 @@ private slots:
                                    .split(1, 1, 6, 0, 0)
                                    .write(config.filePath(QStringLiteral("mine.spr")));
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        environment.remove(QStringLiteral("TARVANE_IDENT_KEY"));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(m_cli, arguments);
-        QVERIFY(process.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        const QString err = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(process.exitCode() == exitCode, qPrintable(out + err));
+        // The server answers from this thread's event loop, which runs while the command does.
+        const ProcessRun run = cli.run(arguments);
+        const QString out = QString::fromUtf8(run.out);
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(out + err));
         if (exitCode == 0)
             QVERIFY2(out == output || out.endsWith(output + QLatin1Char('\n')), qPrintable(out));
         else

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +28,7 @@ class TestCliList final : public QObject
     Q_OBJECT
 
 private:
-    QString m_cli;
+    ProcessRunner m_cli = ProcessRunner::cli();
     QTemporaryDir m_dir;
     QString m_game;
 
@@ -41,13 +40,11 @@ private:
     // With cLocale false the locale is left unset, as on the CI machines.
     Run run(const QStringList &arguments, const QString &config, bool cLocale = true)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"})
-            env.remove(QLatin1String(name));
+        ProcessRunner cli = m_cli;
+        cli.withConfigHome(config).withoutLocale();
         if (cLocale)
-            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        const ProcessRun run = runProcess(m_cli, arguments, env);
+            cli.withCLocale();
+        const ProcessRun run = cli.run(arguments);
         Run result;
         result.exitCode = run.exitCode;
         result.lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
@@ -71,8 +68,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_cli = qEnvironmentVariable("TARVANE_CLI");
-        if (m_cli.isEmpty())
+        if (m_cli.program().isEmpty())
             QSKIP("TARVANE_CLI is not set; run through ctest");
         QVERIFY(m_dir.isValid());
         m_game = m_dir.filePath(QStringLiteral("game"));

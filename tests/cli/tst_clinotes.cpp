@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,15 +22,14 @@ private:
         QString err;
     };
 
-    QString m_cli;
     QTemporaryDir m_dir;
+    ProcessRunner m_cli =
+        ProcessRunner::cli().withConfigHome(m_dir.filePath(QStringLiteral("config")));
     QString m_replay;
 
     Run run(const QStringList &arguments)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        const ProcessRun run = runProcess(m_cli, arguments, env);
+        const ProcessRun run = m_cli.run(arguments);
         Run result;
         result.exitCode = run.exitCode;
         result.out = QString::fromUtf8(run.out);
@@ -53,9 +51,8 @@ private slots:
 
 void TestCliNotes::initTestCase()
 {
-    m_cli = qEnvironmentVariable("TARVANE_CLI");
-    QVERIFY2(QFileInfo(m_cli).isExecutable(), "TARVANE_CLI must name tarvane-cli");
-    const QString data = m_dir.filePath(QStringLiteral("config/.vnk/Tarvane/"));
+    QVERIFY2(QFileInfo(m_cli.program()).isExecutable(), "TARVANE_CLI must name tarvane-cli");
+    const QString data = m_cli.dataFolder();
     QVERIFY(QDir().mkpath(data));
     QFile wr(data + QStringLiteral("wr.ini"));
     QVERIFY(wr.open(QIODevice::WriteOnly));
@@ -145,7 +142,7 @@ void TestCliNotes::heldNotesAreLeftAlone()
         run({QStringLiteral("note"), m_replay, QStringLiteral("--set"), QStringLiteral("kept")})
             .exitCode,
         0);
-    const QString db = m_dir.filePath(QStringLiteral("config/.vnk/Tarvane/DB"));
+    const QString db = m_cli.dataFolder() + QStringLiteral("DB");
     const QString file = db + QStringLiteral("/SPRNotes.dat");
     const QString holder = QStringLiteral("holder");
     Run result;
@@ -227,7 +224,7 @@ void TestCliNotes::listCarriesTheNotes()
     QCOMPARE(listed.exitCode, 0);
     QCOMPARE(notesByFile(listed.out), (QStringList{"noted.spr=1", "plain.spr="}));
 
-    const QString file = m_dir.filePath(QStringLiteral("config/.vnk/Tarvane/DB/SPRNotes.dat"));
+    const QString file = m_cli.dataFolder() + QStringLiteral("DB/SPRNotes.dat");
     const QString holder = QStringLiteral("list-holder");
     Run held;
     {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,16 +18,15 @@ class TestCliTrackMap final : public QObject
     Q_OBJECT
 
 private:
-    QString m_cli;
+    ProcessRunner m_cli = ProcessRunner::cli();
     QTemporaryDir m_dir;
     QString m_game;
 
     ProcessRun run(const QStringList &arguments, const QString &config = QString())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                   config.isEmpty() ? m_dir.filePath(QStringLiteral("config")) : config);
-        return runProcess(m_cli, arguments, env);
+        return ProcessRunner(m_cli)
+            .withConfigHome(config.isEmpty() ? m_dir.filePath(QStringLiteral("config")) : config)
+            .run(arguments);
     }
 
     // A loop 600 m by 300 m with its finish line in the middle of the bottom straight, in
@@ -65,8 +63,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_cli = qEnvironmentVariable("TARVANE_CLI");
-        QVERIFY2(QFileInfo(m_cli).isExecutable(), "TARVANE_CLI must name tarvane-cli");
+        QVERIFY2(QFileInfo(m_cli.program()).isExecutable(), "TARVANE_CLI must name tarvane-cli");
         QVERIFY(m_dir.isValid());
         m_game = createGameFolder(m_dir.filePath(QStringLiteral("game")));
         QVERIFY(writeFile(m_game + QStringLiteral("data/smx/AS1.pth"), loop(true)));

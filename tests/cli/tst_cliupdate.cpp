@@ -1,12 +1,12 @@
 #include "FileSizeLimit.h"
 #include "LoopbackHttpServer.h"
+#include "ProcessRun.h"
 #include "base/IniStore.h"
 #include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,15 +25,14 @@ class TestCliUpdate final : public QObject
     Q_OBJECT
 
 private:
-    QString m_cli;
+    ProcessRunner m_cli = ProcessRunner::cli();
 
 private slots:
     void initTestCase()
     {
-        m_cli = qEnvironmentVariable("TARVANE_CLI");
-        if (m_cli.isEmpty())
+        if (m_cli.program().isEmpty())
             QSKIP("TARVANE_CLI is not set; run through ctest");
-        QVERIFY(QFileInfo(m_cli).isExecutable());
+        QVERIFY(QFileInfo(m_cli.program()).isExecutable());
     }
 
     // The table is stored, but the time of the update cannot be: like a full disk, a file-size
@@ -45,7 +44,9 @@ private slots:
         QVERIFY(server.listen());
         server.defaultAnswer = LoopbackHttpServer::body(WorldRecords);
         QTemporaryDir config;
-        const QString dataFolder = config.filePath(QStringLiteral(".vnk/Tarvane/"));
+        ProcessRunner cli = m_cli;
+        cli.withConfigHome(config.path()).withoutVariable(QStringLiteral("TARVANE_IDENT_KEY"));
+        const QString dataFolder = cli.dataFolder();
         QVERIFY(QDir().mkpath(dataFolder));
         const QString settingsPath = dataFolder + QStringLiteral("Tarvane.ini");
         {
@@ -66,21 +67,18 @@ private slots:
         const QByteArray before = file.readAll();
         file.close();
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        environment.remove(QStringLiteral("TARVANE_IDENT_KEY"));
-        QProcess process;
-        process.setProcessEnvironment(environment);
+        std::unique_ptr<QProcess> process;
         {
+            // Only the command inherits the limit: it is lifted once the command has started.
             const FileSizeLimit limit(4096);
             QVERIFY(limit.isSet());
-            process.start(m_cli, {QStringLiteral("update"), QStringLiteral("wr")});
-            QVERIFY(process.waitForStarted(10000));
+            process = cli.start({QStringLiteral("update"), QStringLiteral("wr")});
+            QVERIFY(process->waitForStarted(10000));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
-        const QString err = QString::fromUtf8(process.readAllStandardError());
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(process.exitCode() == 1, qPrintable(out + err));
+        const ProcessRun run = cli.finish(*process);
+        const QString err = QString::fromUtf8(run.err);
+        const QString out = QString::fromUtf8(run.out);
+        QVERIFY2(run.exitCode == 1, qPrintable(out + err));
         QVERIFY2(
             err.contains(QStringLiteral("the update time could not be saved to ") + settingsPath),
             qPrintable(err));
@@ -180,7 +178,11 @@ private slots:
         server.defaultAnswer = answer;
         QTemporaryDir config;
         QVERIFY(config.isValid());
-        const QString dataFolder = config.filePath(QStringLiteral(".vnk/Tarvane/"));
+        ProcessRunner cli = m_cli;
+        cli.withConfigHome(config.path()).withoutVariable(QStringLiteral("TARVANE_IDENT_KEY"));
+        if (!environmentKey.isNull())
+            cli.withVariable(QStringLiteral("TARVANE_IDENT_KEY"), environmentKey);
+        const QString dataFolder = cli.dataFolder();
         QVERIFY(QDir().mkpath(dataFolder));
         const QString settingsPath = dataFolder + QStringLiteral("Tarvane.ini");
         {
@@ -205,22 +207,12 @@ private slots:
         previous.write(PreviousTable);
         previous.close();
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        environment.remove(QStringLiteral("TARVANE_IDENT_KEY"));
-        if (!environmentKey.isNull())
-            environment.insert(QStringLiteral("TARVANE_IDENT_KEY"), environmentKey);
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(m_cli, arguments);
-        QVERIFY(process.waitForStarted(10000));
-        // The server answers from this thread's event loop.
-        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+        // The server answers from this thread's event loop, which runs while the command does.
+        const ProcessRun run = cli.run(arguments);
 
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        const QString err = QString::fromUtf8(process.readAllStandardError());
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(process.exitCode() == exitCode, qPrintable(out + err));
+        const QString out = QString::fromUtf8(run.out);
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(out + err));
         QVERIFY2((exitCode == 0 ? out : err).contains(output), qPrintable(out + err));
 
         QFile result(table);

@@ -1,39 +1,22 @@
+#include "ProcessRun.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
+// Installing and listing may take a while on a loaded machine.
+ProcessRun run(const QString &program, const QStringList &arguments, const QString &configHome = {})
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run run(const QString &program, const QStringList &arguments, const QString &configHome = {})
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    ProcessRunner runner(program);
+    runner.withTimeLimit(240000);
     if (!configHome.isEmpty())
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForStarted() || !process.waitForFinished(240000)) {
-        result.err = process.errorString().toUtf8();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+        runner.withConfigHome(configHome);
+    return runner.run(arguments);
 }
 
 } // namespace
@@ -57,9 +40,9 @@ void TestInstall::initTestCase()
 {
     QVERIFY(m_work.isValid());
     m_prefix = m_work.filePath(QStringLiteral("prefix"));
-    const Run install = run(QStringLiteral(TARVANE_CMAKE),
-                            {QStringLiteral("--install"), QStringLiteral(TARVANE_BINARY_DIR),
-                             QStringLiteral("--prefix"), m_prefix});
+    const ProcessRun install = run(QStringLiteral(TARVANE_CMAKE),
+                                   {QStringLiteral("--install"), QStringLiteral(TARVANE_BINARY_DIR),
+                                    QStringLiteral("--prefix"), m_prefix});
     QVERIFY2(install.exitCode == 0, install.err.constData());
 }
 
@@ -69,16 +52,16 @@ void TestInstall::installedCliReadsTheDemoFolder()
     // installed one.
     QVERIFY(!QFileInfo::exists(m_prefix + QStringLiteral("/bin/data")));
     const QString game = m_work.filePath(QStringLiteral("game"));
-    const Run demo = run(QStringLiteral(TARVANE_BINARY_DIR "/tarvane-demo-folder"), {game});
+    const ProcessRun demo = run(QStringLiteral(TARVANE_BINARY_DIR "/tarvane-demo-folder"), {game});
     QVERIFY2(demo.exitCode == 0, demo.err.constData());
 
     const QStringList listing = {QStringLiteral("list"), QStringLiteral("spr"),
                                  QStringLiteral("--game-folder"), game};
-    const Run installed = run(m_prefix + QStringLiteral("/bin/tarvane-cli"), listing,
-                              m_work.filePath(QStringLiteral("config-installed")));
+    const ProcessRun installed = run(m_prefix + QStringLiteral("/bin/tarvane-cli"), listing,
+                                     m_work.filePath(QStringLiteral("config-installed")));
     QVERIFY2(installed.exitCode == 0, installed.err.constData());
-    const Run built = run(QStringLiteral(TARVANE_BINARY_DIR "/tarvane-cli"), listing,
-                          m_work.filePath(QStringLiteral("config-built")));
+    const ProcessRun built = run(QStringLiteral(TARVANE_BINARY_DIR "/tarvane-cli"), listing,
+                                 m_work.filePath(QStringLiteral("config-built")));
     QVERIFY2(built.exitCode == 0, built.err.constData());
     QCOMPARE(installed.out, built.out);
     // Full track names come from the reference data; without it only codes would show.
@@ -110,7 +93,7 @@ void TestInstall::desktopEntryValidates()
         QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed (scripts/bootstrap installs it)");
-    const Run check =
+    const ProcessRun check =
         run(validator, {m_prefix + QStringLiteral("/share/applications/tarvane.desktop")});
     QVERIFY2(check.exitCode == 0 && check.out.isEmpty(), (check.out + check.err).constData());
 }

@@ -23,10 +23,6 @@ public:
     // then shuts down as on any other quit. Returns the report, or nullptr without the variable.
     static FirstPaintReport *installIfRequested(QAbstractItemView *view);
 
-    // From the kernel's start time of this process (/proc/self/stat), so the loading of the
-    // program and its libraries before main counts too; -1 where it cannot be read.
-    static qint64 msSinceProcessStart();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

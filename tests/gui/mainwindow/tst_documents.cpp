@@ -326,8 +326,7 @@ void TestDocuments::commandLineCommandsExist()
 {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
-    const ProcessRun run =
-        runProcess(qEnvironmentVariable("TARVANE_CLI"), {QStringLiteral("--help")});
+    const ProcessRun run = ProcessRunner::cli().run({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
     const QString help = QString::fromUtf8(run.out);
     const QString commandList =
