@@ -4,6 +4,7 @@
 #include "app/LFSWorldService.h"
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
+#include "catalogue/HotlapColumns.h"
 #include "catalogue/SprListBuilder.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
@@ -105,8 +106,14 @@ QString fullNameOf(ReferenceData &reference, const QString &path, const QString 
     return text;
 }
 
-void printRows(CliContext &context, const QStringList &header, const QList<QStringList> &rows)
+// The view's captions, then its rows.
+void printRows(CliContext &context,
+               const std::array<ListColumn<QStringList>, HotlapColumns::Count> &columns,
+               const QList<QStringList> &rows)
 {
+    QStringList header;
+    for (const ListColumn<QStringList> &column : columns)
+        header << QLatin1String(column.caption);
     context.print(header.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     // Racer names come from the network: escaped within their cell like every outside text.
     for (const QStringList &row : rows) {
@@ -146,9 +153,9 @@ int runHotlaps(const QStringList &arguments, CliContext &context)
     if (!result->detail.isEmpty())
         context.error(result->detail);
     if (chart)
-        printRows(context, {"Position", "Racer", "Lap Time", "Difference"}, hotlaps.chartRows());
+        printRows(context, HotlapColumns::chart(), hotlaps.chartRows());
     else
-        printRows(context, {"ID", "Car", "Track", "Lap Time"}, hotlaps.myHotlapRows());
+        printRows(context, HotlapColumns::mine(), hotlaps.myHotlapRows());
     return CliExit::Ok;
 }
 

@@ -1,10 +1,12 @@
+#include "catalogue/MprColumns.h"
+#include "catalogue/ResultColumns.h"
+#include "catalogue/SprColumns.h"
 #include "cli/CliCatalogue.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -19,11 +21,6 @@ QString cell(const QString &text)
 QString cell(qint64 number)
 {
     return QString::number(number);
-}
-
-QString cell(bool picture)
-{
-    return picture ? QStringLiteral("1") : QString();
 }
 
 QString cell(const QDate &date)
@@ -58,117 +55,71 @@ QString utcCell(qint64 secondsSince1970)
     return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::UTC).toString(Qt::ISODate);
 }
 
-// One printed column: its header and its cell, side by side so that they cannot drift apart.
-template <typename Row> struct Column
-{
-    const char *header;
-    QString (*cell)(const Row &row, const DriverNameOptions &names);
-};
+using Names = const DriverNameOptions &;
 
-template <typename Row, std::size_t N> QString headerLine(const std::array<Column<Row>, N> &columns)
+// A cell as scripts read it: the value where the column has one, the text otherwise.
+template <typename Row> QString cell(const ListColumn<Row> &column, const Row &row, Names names)
 {
-    QString out;
-    for (const Column<Row> &column : columns) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\t');
-        out += QLatin1String(column.header);
+    switch (column.kind) {
+    case CellKind::Number:
+    case CellKind::Quantity:
+        return cell(column.value(row));
+    case CellKind::Picture:
+        return column.value(row) != 0 ? cell(column.value(row)) : QString();
+    case CellKind::Date:
+        return cell(QDate::fromJulianDay(column.value(row)));
+    case CellKind::Moment:
+        return utcCell(column.value(row));
+    case CellKind::Text:
+    case CellKind::Time:
+    case CellKind::Percent:
+        break;
     }
-    return out + QLatin1Char('\n');
+    return cell(column.text(row, names));
 }
 
-template <typename Row, std::size_t N>
-void appendRowLine(QString &out, const std::array<Column<Row>, N> &columns, const Row &row,
-                   const DriverNameOptions &names)
+// One line of TAB-separated fields: the columns', and the command line's own field before
+// the column at ownAt (after the last when ownAt is the count).
+template <typename Row, std::size_t N, typename Field>
+void appendLine(QString &out, const std::array<ListColumn<Row>, N> &columns, std::size_t ownAt,
+                const QString &own, Field field)
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0)
+    for (std::size_t i = 0; i <= N; ++i) {
+        if (i == ownAt) {
+            if (i > 0)
+                out += QLatin1Char('\t');
+            out += own;
+        }
+        if (i == N)
+            break;
+        if (i > 0 || ownAt == 0)
             out += QLatin1Char('\t');
-        out += columns[i].cell(row, names);
+        out += field(columns[i]);
     }
     out += QLatin1Char('\n');
 }
 
-using Names = const DriverNameOptions &;
-
-const std::array<Column<SprRow>, 23> SprColumns{{
-    {"MD5", [](const SprRow &r, Names) { return cell(r.md5); }},
-    {"PlayerName", [](const SprRow &r, Names) { return cell(r.playerName); }},
-    {"Username", [](const SprRow &r, Names) { return cell(r.username); }},
-    {"WRIcon", [](const SprRow &r, Names) { return cell(r.wrIcon); }},
-    {"File", [](const SprRow &r, Names) { return cell(r.file); }},
-    {"Filesize", [](const SprRow &r, Names) { return cell(r.filesize); }},
-    {"Date", [](const SprRow &r, Names) { return cell(r.date); }},
-    {"Notes", [](const SprRow &r, Names) { return cell(r.notes); }},
-    {"HLVC", [](const SprRow &r, Names) { return cell(r.hlvc); }},
-    {"User", [](const SprRow &r, Names) { return cell(r.user); }},
-    {"Version", [](const SprRow &r, Names) { return cell(r.version); }},
-    {"Car", [](const SprRow &r, Names) { return cell(r.car); }},
-    {"Track", [](const SprRow &r, Names) { return cell(r.track); }},
-    {"BLT", [](const SprRow &r, Names) { return cell(r.blt); }},
-    {"WR", [](const SprRow &r, Names) { return cell(r.wr); }},
-    {"WRDiff", [](const SprRow &r, Names) { return cell(r.wrDiff); }},
-    {"WRDiffPC", [](const SprRow &r, Names) { return cell(r.wrDiffPC); }},
-    {"Benchmark", [](const SprRow &r, Names) { return cell(r.benchmark); }},
-    {"BenchmarkDiff", [](const SprRow &r, Names) { return cell(r.benchmarkDiff); }},
-    {"BenchmarkDiffPC", [](const SprRow &r, Names) { return cell(r.benchmarkDiffPC); }},
-    {"OnlinePB", [](const SprRow &r, Names) { return cell(r.onlinePB); }},
-    {"OnlinePBDiff", [](const SprRow &r, Names) { return cell(r.onlinePBDiff); }},
-    {"CutShort", [](const SprRow &r, Names) { return r.cutShort() ? r.header.text() : QString(); }},
-}};
-
-// New columns go at the end, so that scripts keep finding the others where they were.
-const std::array<Column<MprRow>, 18> MprColumns{{
-    {"File", [](const MprRow &r, Names) { return cell(r.file); }},
-    {"Filesize", [](const MprRow &r, Names) { return cell(r.filesize); }},
-    {"Date", [](const MprRow &r, Names) { return cell(r.date); }},
-    {"User", [](const MprRow &r, Names names) { return cell(r.shownUser(names)); }},
-    {"Version", [](const MprRow &r, Names) { return cell(r.version); }},
-    {"Car", [](const MprRow &r, Names) { return cell(r.car); }},
-    {"Track", [](const MprRow &r, Names) { return cell(r.track); }},
-    {"Wind", [](const MprRow &r, Names) { return cell(r.wind); }},
-    {"Starters", [](const MprRow &r, Names) { return cell(qint64(r.starters)); }},
-    {"Finishers", [](const MprRow &r, Names) { return cell(qint64(r.finishers)); }},
-    {"Duration", [](const MprRow &r, Names) { return cell(r.duration); }},
-    {"Completed", [](const MprRow &r, Names) { return cell(r.completed); }},
-    {"BLT", [](const MprRow &r, Names) { return cell(r.blt); }},
-    {"OT", [](const MprRow &r, Names) { return cell(r.ot); }},
-    {"PlayerName", [](const MprRow &r, Names) { return cell(r.playerName); }},
-    {"Username", [](const MprRow &r, Names) { return cell(r.username); }},
-    {"RaceStart", [](const MprRow &r, Names) { return utcCell(r.raceStart); }},
-    {"CutShort", [](const MprRow &r, Names) { return r.cutShort() ? r.header.text() : QString(); }},
-}};
-
-// One line of a race result with the race it belongs to.
-struct ResultOfRace
+template <typename Row, std::size_t N>
+void appendHeader(QString &out, const std::array<ListColumn<Row>, N> &columns, std::size_t ownAt,
+                  const QString &own)
 {
-    const MprRow &race;
-    const MprResultRow &result;
-};
+    appendLine(out, columns, ownAt, own,
+               [](const ListColumn<Row> &column) { return QLatin1String(column.name); });
+}
 
-const std::array<Column<ResultOfRace>, 18> ResultColumns{{
-    {"File", [](const ResultOfRace &r, Names) { return cell(r.race.file); }},
-    {"Award", [](const ResultOfRace &r,
-                 Names) { return r.result.award > 0 ? cell(qint64(r.result.award)) : QString(); }},
-    {"StartPos", [](const ResultOfRace &r, Names) { return cell(qint64(r.result.startPos)); }},
-    {"Position", [](const ResultOfRace &r, Names) { return cell(qint64(r.result.position)); }},
-    {"Moved", [](const ResultOfRace &r, Names) { return cell(qint64(r.result.moved)); }},
-    {"User", [](const ResultOfRace &r, Names names) { return cell(r.result.shownUser(names)); }},
-    {"Car", [](const ResultOfRace &r, Names) { return cell(r.result.car); }},
-    {"Completed", [](const ResultOfRace &r, Names) { return cell(r.result.completed); }},
-    {"PitStops", [](const ResultOfRace &r, Names) { return cell(qint64(r.result.pitStops)); }},
-    {"HandicapMass",
-     [](const ResultOfRace &r, Names) { return cell(qint64(r.result.handicapMass)); }},
-    {"IntakeRestriction",
-     [](const ResultOfRace &r, Names) { return cell(qint64(r.result.intakeRestriction)); }},
-    {"BLT", [](const ResultOfRace &r, Names) { return cell(r.result.blt); }},
-    {"OT", [](const ResultOfRace &r, Names) { return cell(r.result.ot); }},
-    {"Diff", [](const ResultOfRace &r, Names) { return cell(r.result.diff); }},
-    {"PlayerName", [](const ResultOfRace &r, Names) { return cell(r.result.playerName); }},
-    {"Username", [](const ResultOfRace &r, Names) { return cell(r.result.username); }},
-    {"Penalty", [](const ResultOfRace &r, Names) { return cell(r.result.penalty); }},
-    {"PenaltySeconds",
-     [](const ResultOfRace &r, Names) { return cell(qint64(r.result.penaltySeconds)); }},
-}};
+template <typename Row, std::size_t N>
+void appendRow(QString &out, const std::array<ListColumn<Row>, N> &columns, std::size_t ownAt,
+               const QString &own, const Row &row, Names names)
+{
+    appendLine(out, columns, ownAt, own,
+               [&row, names](const ListColumn<Row> &column) { return cell(column, row, names); });
+}
+
+// Besides the window's columns: what a replay cut short lacks.
+template <typename Row> QString cutShortCell(const Row &row)
+{
+    return row.cutShort() ? row.header.text() : QString();
+}
 
 // Prints the lines of a list in pieces: a list of tens of thousands of rows is never held as
 // one text.
@@ -199,25 +150,31 @@ private:
     QString m_text;
 };
 
-template <typename Row, std::size_t N, typename Rows>
-void printLines(CliContext &context, const std::array<Column<Row>, N> &columns, const Rows &rows,
-                const DriverNameOptions &names)
+// A replay list's lines: the window's columns, and CutShort where it came, after the columns
+// of its day. Columns the window gained since follow it, so that scripts find every field
+// where it was.
+template <typename Row, std::size_t N>
+void printReplayLines(CliContext &context, const std::array<ListColumn<Row>, N> &columns,
+                      std::size_t cutShortAt, const std::vector<Row> &rows, Names names)
 {
     LinePrinter printer(context);
-    printer.text() += headerLine(columns);
-    for (const auto &row : rows) {
-        appendRowLine(printer.text(), columns, row, names);
+    appendHeader(printer.text(), columns, cutShortAt, QStringLiteral("CutShort"));
+    for (const Row &row : rows) {
+        appendRow(printer.text(), columns, cutShortAt, cutShortCell(row), row, names);
         printer.lineDone();
     }
 }
 
-void printResultLines(CliContext &context, const MprList &list, const DriverNameOptions &names)
+// One line per result line of every race: the race's file, then the window's result columns.
+void printResultLines(CliContext &context, const MprList &list, Names names)
 {
+    const auto &columns = ResultColumns::all();
     LinePrinter printer(context);
-    printer.text() += headerLine(ResultColumns);
+    appendHeader(printer.text(), columns, 0, QStringLiteral("File"));
     for (const MprRow &race : list.rows) {
+        const QString file = cell(race.file);
         for (const MprResultRow &result : race.results) {
-            appendRowLine(printer.text(), ResultColumns, ResultOfRace{race, result}, names);
+            appendRow(printer.text(), columns, 0, file, result, names);
             printer.lineDone();
         }
     }
@@ -237,9 +194,11 @@ int runList(const QStringList &arguments, CliContext &context)
         return status;
 
     if (kind == QLatin1String("spr"))
-        printLines(context, SprColumns, catalogue.buildSprList().rows, catalogue.names());
+        printReplayLines(context, SprColumns::all(), SprColumns::OnlinePBDiff + 1,
+                         catalogue.buildSprList().rows, catalogue.names());
     else if (kind == QLatin1String("mpr"))
-        printLines(context, MprColumns, catalogue.buildMprList().rows, catalogue.names());
+        printReplayLines(context, MprColumns::all(), MprColumns::RaceStart + 1,
+                         catalogue.buildMprList().rows, catalogue.names());
     else
         printResultLines(context, catalogue.buildMprList(), catalogue.names());
     // The list is printed either way; a script still learns that its note marks are missing.

@@ -1,7 +1,9 @@
 #include "export/ListCsvExport.h"
 
-#include "base/DisplayTexts.h"
 #include "base/WholeFileWriter.h"
+#include "catalogue/MprColumns.h"
+#include "catalogue/ResultColumns.h"
+#include "catalogue/SprColumns.h"
 #include "export/CsvText.h"
 #include "replay/FileAccess.h"
 
@@ -14,107 +16,125 @@ namespace {
 
 using Names = const DriverNameOptions &;
 
-// One written column: the header, whether it holds a time (written after a blank), the value.
-template <typename Row> struct Column
+// One written column: the list's column, under the file's own header where that differs from
+// the window's caption.
+struct WrittenColumn
 {
-    const char *header;
-    bool time;
-    QString (*value)(const Row &row, Names names);
+    int id;
+    const char *header = nullptr;
 };
 
-QString number(qint64 value)
+// A fixed file layout that others read: of a list's columns only those the files carry, in the
+// order they carry them.
+template <typename Row, std::size_t Columns, std::size_t Written> struct FileLayout
 {
-    return QString::number(value);
-}
+    const std::array<ListColumn<Row>, Columns> &columns;
+    std::array<WrittenColumn, Written> written;
 
-QString numberOrDash(int value)
-{
-    return value == 0 ? QStringLiteral("-") : QString::number(value);
-}
+    const ListColumn<Row> &column(const WrittenColumn &w) const { return columns[size_t(w.id)]; }
+};
 
-const std::array<Column<SprRow>, 12> SprColumns{{
-    {"File", false, [](const SprRow &r, Names) { return FileAccess::shownText(r.file); }},
-    {"Filesize", false, [](const SprRow &r, Names) { return number(r.filesize); }},
-    {"Date", false, [](const SprRow &r, Names) { return DisplayTexts::formatListDate(r.date); }},
-    {"HLVC", false, [](const SprRow &r, Names) { return r.hlvc; }},
-    {"Username", false, [](const SprRow &r, Names) { return r.user; }},
-    {"Version", false, [](const SprRow &r, Names) { return r.version; }},
-    {"Car", false, [](const SprRow &r, Names) { return r.car; }},
-    {"Track", false, [](const SprRow &r, Names) { return r.track; }},
-    {"Best Lap Time", true, [](const SprRow &r, Names) { return r.blt; }},
-    {"World Record", true, [](const SprRow &r, Names) { return r.wr; }},
-    {"Benchmark", true, [](const SprRow &r, Names) { return r.benchmark; }},
-    {"Online PB", true, [](const SprRow &r, Names) { return r.onlinePB; }},
-}};
+const FileLayout<SprRow, SprColumns::Count, 12> SprFile = {
+    SprColumns::all(),
+    {{
+        {SprColumns::File},
+        {SprColumns::Filesize},
+        {SprColumns::Date},
+        {SprColumns::HLVC},
+        {SprColumns::User},
+        {SprColumns::Version},
+        {SprColumns::Car},
+        {SprColumns::Track},
+        {SprColumns::BLT},
+        {SprColumns::WR},
+        {SprColumns::Benchmark},
+        {SprColumns::OnlinePB},
+    }},
+};
 
 // Columns added later go at the end, so that readers of older files find the others in place.
-const std::array<Column<MprRow>, 15> MprColumns{{
-    {"File", false, [](const MprRow &r, Names) { return FileAccess::shownText(r.file); }},
-    {"Filesize", false, [](const MprRow &r, Names) { return number(r.filesize); }},
-    {"Date", false, [](const MprRow &r, Names) { return DisplayTexts::formatListDate(r.date); }},
-    {"Winner", false, [](const MprRow &r, Names names) { return r.shownUser(names); }},
-    {"Version", false, [](const MprRow &r, Names) { return r.version; }},
-    {"Car", false, [](const MprRow &r, Names) { return r.car; }},
-    {"Track", false, [](const MprRow &r, Names) { return r.track; }},
-    {"Wind", false, [](const MprRow &r, Names) { return r.wind; }},
-    {"Starters", false, [](const MprRow &r, Names) { return number(r.starters); }},
-    {"Finishers", false, [](const MprRow &r, Names) { return number(r.finishers); }},
-    {"Duration", false, [](const MprRow &r, Names) { return r.duration; }},
-    {"Completed", false, [](const MprRow &r, Names) { return r.completed; }},
-    {"Best Lap Time", true, [](const MprRow &r, Names) { return r.blt; }},
-    {"Overall Lap Time", true, [](const MprRow &r, Names) { return r.ot; }},
-    {"Race Start", false, [](const MprRow &r, Names) { return r.raceStartText(); }},
-}};
+const FileLayout<MprRow, MprColumns::Count, 15> MprFile = {
+    MprColumns::all(),
+    {{
+        {MprColumns::File},
+        {MprColumns::Filesize},
+        {MprColumns::Date},
+        {MprColumns::User},
+        {MprColumns::Version},
+        {MprColumns::Car},
+        {MprColumns::Track},
+        {MprColumns::Wind},
+        {MprColumns::Starters},
+        {MprColumns::Finishers},
+        {MprColumns::Duration},
+        {MprColumns::Completed},
+        {MprColumns::BLT},
+        {MprColumns::OT, "Overall Lap Time"},
+        {MprColumns::RaceStart},
+    }},
+};
 
-const std::array<Column<MprResultRow>, 14> ResultColumns{{
-    {"Started", false, [](const MprResultRow &r, Names) { return numberOrDash(r.startPos); }},
-    {"Position", false, [](const MprResultRow &r, Names) { return number(r.position); }},
-    {"Moved", false, [](const MprResultRow &r, Names) { return numberOrDash(r.moved); }},
-    {"Player", false, [](const MprResultRow &r, Names names) { return r.shownUser(names); }},
-    {"Car", false, [](const MprResultRow &r, Names) { return r.car; }},
-    {"Completed", false, [](const MprResultRow &r, Names) { return r.completed; }},
-    {"Pitstops", false, [](const MprResultRow &r, Names) { return number(r.pitStops); }},
-    {"Handicap Mass", false, [](const MprResultRow &r, Names) { return number(r.handicapMass); }},
-    {"Intake Restriction", false,
-     [](const MprResultRow &r, Names) { return number(r.intakeRestriction); }},
-    {"Best Lap Time", true, [](const MprResultRow &r, Names) { return r.blt; }},
-    {"Overall Time", true, [](const MprResultRow &r, Names) { return r.ot; }},
-    {"Difference", true, [](const MprResultRow &r, Names) { return r.diff; }},
-    {"Penalty", false, [](const MprResultRow &r, Names) { return r.penalty; }},
-    {"Penalty Seconds", false,
-     [](const MprResultRow &r, Names) { return number(r.penaltySeconds); }},
-}};
+const FileLayout<MprResultRow, ResultColumns::Count, 14> ResultFile = {
+    ResultColumns::all(),
+    {{
+        {ResultColumns::StartPos},
+        {ResultColumns::Position},
+        {ResultColumns::Moved},
+        {ResultColumns::User},
+        {ResultColumns::Car},
+        {ResultColumns::Completed},
+        {ResultColumns::PitStops, "Pitstops"},
+        {ResultColumns::HandicapMass, "Handicap Mass"},
+        {ResultColumns::IntakeRestriction, "Intake Restriction"},
+        {ResultColumns::BLT},
+        {ResultColumns::OT},
+        {ResultColumns::Diff},
+        {ResultColumns::Penalty},
+        {ResultColumns::PenaltySeconds, "Penalty Seconds"},
+    }},
+};
 
-template <typename Row, std::size_t N>
-QStringList headers(const std::array<Column<Row>, N> &columns)
+// What a written cell holds: the shown text, but an amount without its unit.
+template <typename Row> QString value(const ListColumn<Row> &column, const Row &row, Names names)
+{
+    if (column.kind == CellKind::Quantity)
+        return QString::number(column.value(row));
+    return column.text(row, names);
+}
+
+template <typename Row, std::size_t C, std::size_t W>
+QStringList headers(const FileLayout<Row, C, W> &file)
 {
     QStringList out;
-    for (const Column<Row> &column : columns)
-        out.append(QLatin1String(column.header));
+    for (const WrittenColumn &written : file.written)
+        out.append(QLatin1String(written.header ? written.header : file.column(written).caption));
     return out;
 }
 
-template <typename Row, std::size_t N>
-QStringList values(const std::array<Column<Row>, N> &columns, const Row &row, Names names)
+template <typename Row, std::size_t C, std::size_t W>
+QStringList values(const FileLayout<Row, C, W> &file, const Row &row, Names names)
 {
     QStringList out;
-    for (const Column<Row> &column : columns)
-        out.append(column.value(row, names));
+    for (const WrittenColumn &written : file.written)
+        out.append(value(file.column(written), row, names));
     return out;
 }
 
-template <typename Row, std::size_t N> QString headerLine(const std::array<Column<Row>, N> &columns)
+template <typename Row, std::size_t C, std::size_t W>
+QString headerLine(const FileLayout<Row, C, W> &file)
 {
     // The header line alone is written without quotes.
-    return headers(columns).join(QLatin1Char(',')) + CsvText::LineEnd;
+    return headers(file).join(QLatin1Char(',')) + CsvText::LineEnd;
 }
 
-template <typename Row, std::size_t N>
-QString csvLine(const std::array<Column<Row>, N> &columns, const Row &row, Names names)
+template <typename Row, std::size_t C, std::size_t W>
+QString csvLine(const FileLayout<Row, C, W> &file, const Row &row, Names names)
 {
     QStringList fields;
-    for (const Column<Row> &column : columns)
-        fields.append(CsvText::field(column.value(row, names), column.time));
+    for (const WrittenColumn &written : file.written) {
+        const ListColumn<Row> &column = file.column(written);
+        fields.append(CsvText::field(value(column, row, names), column.kind == CellKind::Time));
+    }
     return CsvText::line(fields);
 }
 
@@ -134,22 +154,22 @@ QString ListCsvExport::Failure::text() const
 QByteArray ListCsvExport::sprText(const QList<const SprRow *> &rows)
 {
     const DriverNameOptions names;
-    QString text = headerLine(SprColumns);
+    QString text = headerLine(SprFile);
     for (const SprRow *row : rows)
-        text += csvLine(SprColumns, *row, names);
+        text += csvLine(SprFile, *row, names);
     return text.toUtf8();
 }
 
 QByteArray ListCsvExport::mprText(const MprRow &race, const DriverNameOptions &names)
 {
-    return (headerLine(MprColumns) + csvLine(MprColumns, race, names)).toUtf8();
+    return (headerLine(MprFile) + csvLine(MprFile, race, names)).toUtf8();
 }
 
 QByteArray ListCsvExport::resultsText(const MprRow &race, const DriverNameOptions &names)
 {
-    QString text = headerLine(ResultColumns);
+    QString text = headerLine(ResultFile);
     for (const MprResultRow &result : race.results)
-        text += csvLine(ResultColumns, result, names);
+        text += csvLine(ResultFile, result, names);
     return text.toUtf8();
 }
 
@@ -234,10 +254,10 @@ ExportTable ListCsvExport::sprTable(const QList<const SprRow *> &rows)
 {
     ExportTable table;
     table.title = QStringLiteral("Single Player Replays");
-    table.captions = headers(SprColumns);
+    table.captions = headers(SprFile);
     const DriverNameOptions names;
     for (const SprRow *row : rows)
-        table.rows.append(ExportRow::dataRow(values(SprColumns, *row, names)));
+        table.rows.append(ExportRow::dataRow(values(SprFile, *row, names)));
     return table;
 }
 
@@ -246,9 +266,9 @@ ExportTable ListCsvExport::mprTable(const QList<const MprRow *> &races,
 {
     ExportTable table;
     table.title = QStringLiteral("Multiplayer Replays");
-    table.captions = headers(MprColumns);
+    table.captions = headers(MprFile);
     for (const MprRow *race : races)
-        table.rows.append(ExportRow::dataRow(values(MprColumns, *race, names)));
+        table.rows.append(ExportRow::dataRow(values(MprFile, *race, names)));
     return table;
 }
 
@@ -257,11 +277,11 @@ ExportTable ListCsvExport::resultsTable(const QList<const MprRow *> &races,
 {
     ExportTable table;
     table.title = QStringLiteral("Race Results");
-    table.captions = headers(ResultColumns);
+    table.captions = headers(ResultFile);
     for (const MprRow *race : races) {
         table.rows.append(ExportRow::groupRow(FileAccess::shownText(race->file)));
         for (const MprResultRow &result : race->results)
-            table.rows.append(ExportRow::dataRow(values(ResultColumns, result, names)));
+            table.rows.append(ExportRow::dataRow(values(ResultFile, result, names)));
     }
     return table;
 }

@@ -1,23 +1,32 @@
 #pragma once
 
+#include "catalogue/ListColumn.h"
+
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
+#include <array>
 #include <optional>
 
-// What a list shows of one column: its name in the layout files, its caption and how it is
-// presented.
-struct ColumnDesign
+// How the window presents a column.
+struct ColumnLook
 {
-    QString name;
-    QString caption;
     int width = 100;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool sortable = true;
     bool hidden = false;
     bool captionShown = true;
     bool customisable = true; // offered in the column chooser
+};
+
+// What a list shows of one column: its name in the layout files, its caption and its look.
+struct ColumnDesign : ColumnLook
+{
+    QString name;
+    QString caption;
 };
 
 // The base of the list models: a fixed set of columns over rows the core builds, compared by
@@ -60,6 +69,70 @@ public:
     virtual QString groupCountText() const { return QStringLiteral("Number of replays: "); }
 
 protected:
+    // The designs of a table's columns: the view's name followed by the column's as the name,
+    // the column's caption, and the look the window gives the column.
+    template <typename Row, std::size_t N>
+    static QList<ColumnDesign> designsOf(const char *view,
+                                         const std::array<ListColumn<Row>, N> &columns,
+                                         ColumnLook (*look)(int column))
+    {
+        QList<ColumnDesign> designs;
+        designs.reserve(qsizetype(N));
+        for (const ListColumn<Row> &column : columns) {
+            designs.append({look(column.id), QLatin1String(view) + QLatin1String(column.name),
+                            QLatin1String(column.caption)});
+        }
+        return designs;
+    }
+    // A cell's value for RawRole: numbers as numbers, dates as dates, other cells as their text.
+    template <typename Row>
+    static QVariant rawValue(const ListColumn<Row> &column, const Row &row,
+                             const DriverNameOptions &names)
+    {
+        switch (column.kind) {
+        case CellKind::Number:
+        case CellKind::Quantity:
+        case CellKind::Picture:
+        case CellKind::Moment:
+            return column.value(row);
+        case CellKind::Date:
+            return QDate::fromJulianDay(column.value(row));
+        case CellKind::Text:
+        case CellKind::Time:
+        case CellKind::Percent:
+            break;
+        }
+        return column.text(row, names);
+    }
+    // Two rows by a column: texts letter case aside, times and shares by what they stand for
+    // (one without after those with one), the others by their values.
+    template <typename Row>
+    static int compareCells(const ListColumn<Row> &column, const Row &a, const Row &b,
+                            const DriverNameOptions &names)
+    {
+        switch (column.kind) {
+        case CellKind::Text:
+            return compareText(column.text(a, names), column.text(b, names));
+        case CellKind::Time:
+        case CellKind::Percent:
+            return compareValues(column.shownAmount(a, names), column.shownAmount(b, names));
+        case CellKind::Number:
+        case CellKind::Quantity:
+        case CellKind::Picture:
+        case CellKind::Date:
+        case CellKind::Moment:
+            break;
+        }
+        return compareValues(column.value(a), column.value(b));
+    }
+    // A time or share cell without one ("-").
+    template <typename Row>
+    static bool lacksAmount(const ListColumn<Row> &column, const Row &row,
+                            const DriverNameOptions &names)
+    {
+        return (column.kind == CellKind::Time || column.kind == CellKind::Percent) &&
+               !column.shownAmount(row, names);
+    }
     // The columns a list opens with first, so that what it is read for is in view.
     void setOpeningColumns(QList<int> columns) { m_openingColumns = std::move(columns); }
     // The summary over the rows given, every row when rows is null; none by default.

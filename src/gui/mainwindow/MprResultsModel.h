@@ -1,38 +1,17 @@
 #pragma once
 
 #include "catalogue/ListBuildOptions.h"
-#include "catalogue/MprRow.h"
+#include "catalogue/ResultColumns.h"
 #include "gui/mainwindow/ListModel.h"
 
 class Pictures;
 
-// The result table of one race: the detail of the focused multiplayer row.
-class MprResultsModel final : public ListModel
+// The result table of one race: the detail of the focused multiplayer row. The columns and
+// their numbers are ResultColumns'.
+class MprResultsModel final : public ListModel, public ResultColumns
 {
     Q_OBJECT
 public:
-    enum Column
-    {
-        Award,
-        StartPos,
-        Position,
-        Moved,
-        User,
-        Car,
-        Completed,
-        PitStops,
-        HandicapMass,
-        IntakeRestriction,
-        BLT,
-        OT,
-        Diff,
-        PlayerName,
-        Username,
-        // Added later: at the end, so that stored layouts keep their column numbers.
-        Penalty,
-        PenaltySeconds,
-    };
-
     explicit MprResultsModel(const Pictures &pictures, QObject *parent = nullptr);
 
     // The race stays owned by the caller; null shows no race.
@@ -44,11 +23,12 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     int compareRows(int a, int b, int column) const override;
+    bool lacksValue(int row, int column) const override;
     QString emptyText() const override { return QStringLiteral("<No race results found>"); }
 
-    QString text(const MprResultRow &row, int column) const;
-
 private:
+    static const ListColumn<MprResultRow> &columnAt(int column) { return all()[size_t(column)]; }
+
     const Pictures &m_pictures;
     const MprRow *m_race = nullptr;
     DriverNameOptions m_names;

@@ -1,10 +1,8 @@
 #include "gui/mainwindow/MprTableModel.h"
 
-#include "base/DisplayTexts.h"
 #include "catalogue/ReplayVersions.h"
 #include "gui/mainwindow/ListFormats.h"
 #include "gui/mainwindow/Pictures.h"
-#include "replay/FileAccess.h"
 
 namespace {
 
@@ -12,34 +10,52 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-QList<ColumnDesign> mprColumns()
+ColumnLook look(int column)
 {
-    return {
-        {QStringLiteral("GridTableMPRFile"), QStringLiteral("File"), 200},
-        {QStringLiteral("GridTableMPRFilesize"), QStringLiteral("Filesize"), 80, Right},
-        {QStringLiteral("GridTableMPRDate"), QStringLiteral("Date"), 110, Centre},
-        {QStringLiteral("GridTableMPRUser"), QStringLiteral("Winner"), 120},
-        {QStringLiteral("GridTableMPRVersion"), QStringLiteral("Version"), 60, Centre, false},
-        {QStringLiteral("GridTableMPRCar"), QStringLiteral("Car"), 120},
-        {QStringLiteral("GridTableMPRTrack"), QStringLiteral("Track"), 190},
-        {QStringLiteral("GridTableMPRWind"), QStringLiteral("Wind"), 90, Left, false},
-        {QStringLiteral("GridTableMPRStarters"), QStringLiteral("Starters"), 60, Right},
-        {QStringLiteral("GridTableMPRFinishers"), QStringLiteral("Finishers"), 60, Right},
-        {QStringLiteral("GridTableMPRDuration"), QStringLiteral("Duration"), 70, Right, false},
-        {QStringLiteral("GridTableMPRCompleted"), QStringLiteral("Completed"), 75, Right, false},
-        {QStringLiteral("GridTableMPRBLT"), QStringLiteral("Best Lap Time"), 85, Centre, false},
-        {QStringLiteral("GridTableMPROT"), QStringLiteral("Overall Time"), 85, Centre, false},
-        {QStringLiteral("GridTableMPRPlayerName"), QStringLiteral("Player Name"), 120, Left, true,
-         true},
-        {QStringLiteral("GridTableMPRUsername"), QStringLiteral("Username"), 100, Left, true, true},
-        {QStringLiteral("GridTableMPRRaceStart"), QStringLiteral("Race Start"), 110, Centre},
-    };
+    // width, alignment, sortable, hidden
+    switch (MprColumns::Column(column)) {
+    case MprColumns::File:
+        return {200};
+    case MprColumns::Filesize:
+        return {80, Right};
+    case MprColumns::Date:
+        return {110, Centre};
+    case MprColumns::User:
+        return {120};
+    case MprColumns::Version:
+        return {60, Centre, false};
+    case MprColumns::Car:
+        return {120};
+    case MprColumns::Track:
+        return {190};
+    case MprColumns::Wind:
+        return {90, Left, false};
+    case MprColumns::Starters:
+        return {60, Right};
+    case MprColumns::Finishers:
+        return {60, Right};
+    case MprColumns::Duration:
+        return {70, Right, false};
+    case MprColumns::Completed:
+        return {75, Right, false};
+    case MprColumns::BLT:
+        return {85, Centre, false};
+    case MprColumns::OT:
+        return {85, Centre, false};
+    case MprColumns::PlayerName:
+        return {120, Left, true, true};
+    case MprColumns::Username:
+        return {100, Left, true, true};
+    case MprColumns::RaceStart:
+        return {110, Centre};
+    }
+    return {};
 }
 
 } // namespace
 
 MprTableModel::MprTableModel(const Pictures &pictures, QObject *parent)
-    : ListModel(mprColumns(), parent), m_pictures(pictures)
+    : ListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
 {
 }
 
@@ -84,48 +100,6 @@ int MprTableModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
 }
 
-QString MprTableModel::text(const MprRow &r, int column) const
-{
-    switch (column) {
-    case File:
-        return FileAccess::shownText(r.file);
-    case Filesize:
-        return DisplayTexts::formatFileSize64(r.filesize);
-    case Date:
-        return ListFormats::dateText(r.date);
-    case User:
-        return r.shownUser(m_names);
-    case Version:
-        return r.version;
-    case Car:
-        return r.car;
-    case Track:
-        return r.track;
-    case Wind:
-        return r.wind;
-    case Starters:
-        return QString::number(r.starters);
-    case Finishers:
-        return QString::number(r.finishers);
-    case Duration:
-        return r.duration;
-    case Completed:
-        return r.completed;
-    case BLT:
-        return r.blt;
-    case OT:
-        return r.ot;
-    case PlayerName:
-        return r.playerName;
-    case Username:
-        return r.username;
-    case RaceStart:
-        return r.raceStartText();
-    default:
-        return {};
-    }
-}
-
 QVariant MprTableModel::data(const QModelIndex &index, int role) const
 {
     const MprRow *r = index.isValid() ? row(index.row()) : nullptr;
@@ -149,20 +123,7 @@ QVariant MprTableModel::data(const QModelIndex &index, int role) const
             return m_pictures.gridImage(Pictures::CutShort);
         return {};
     case RawRole:
-        switch (column) {
-        case Filesize:
-            return r->filesize;
-        case RaceStart:
-            return r->raceStart;
-        case Date:
-            return r->date;
-        case Starters:
-            return r->starters;
-        case Finishers:
-            return r->finishers;
-        default:
-            return text(*r, column);
-        }
+        return rawValue(columnAt(column), *r, m_names);
     case Qt::BackgroundRole:
         return ListFormats::background(style);
     case Qt::FontRole:
@@ -176,22 +137,12 @@ QVariant MprTableModel::data(const QModelIndex &index, int role) const
 
 int MprTableModel::compareRows(int a, int b, int column) const
 {
-    const MprRow &x = (*m_rows)[size_t(a)];
-    const MprRow &y = (*m_rows)[size_t(b)];
-    switch (column) {
-    case Filesize:
-        return compareValues(x.filesize, y.filesize);
-    case Date:
-        return compareValues(x.date, y.date);
-    case Starters:
-        return compareValues(x.starters, y.starters);
-    case Finishers:
-        return compareValues(x.finishers, y.finishers);
-    case RaceStart:
-        return compareValues(x.raceStart, y.raceStart);
-    default:
-        return compareText(text(x, column), text(y, column));
-    }
+    return compareCells(columnAt(column), (*m_rows)[size_t(a)], (*m_rows)[size_t(b)], m_names);
+}
+
+bool MprTableModel::lacksValue(int row, int column) const
+{
+    return lacksAmount(columnAt(column), (*m_rows)[size_t(row)], m_names);
 }
 
 QString MprTableModel::summary(int column, const QList<int> *rows) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/ListBuildOptions.h"
-#include "catalogue/MprRow.h"
+#include "catalogue/MprColumns.h"
 #include "gui/mainwindow/ListModel.h"
 
 #include <vector>
@@ -9,33 +9,11 @@
 class Pictures;
 
 // The multiplayer list: one row per race, the winner named by the driver-name rule as it stands
-// when the cell is shown.
-class MprTableModel final : public ListModel
+// when the cell is shown. The columns and their numbers are MprColumns'.
+class MprTableModel final : public ListModel, public MprColumns
 {
     Q_OBJECT
 public:
-    enum Column
-    {
-        File,
-        Filesize,
-        Date,
-        User,
-        Version,
-        Car,
-        Track,
-        Wind,
-        Starters,
-        Finishers,
-        Duration,
-        Completed,
-        BLT,
-        OT,
-        PlayerName,
-        Username,
-        // Added later: at the end, so that stored layouts keep their column numbers.
-        RaceStart,
-    };
-
     explicit MprTableModel(const Pictures &pictures, QObject *parent = nullptr);
 
     void setRows(const std::vector<MprRow> *rows);
@@ -49,12 +27,17 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     int compareRows(int a, int b, int column) const override;
+    bool lacksValue(int row, int column) const override;
     QString summary(int column, const QList<int> *rows) const override;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
 
-    QString text(const MprRow &row, int column) const;
-
 private:
+    static const ListColumn<MprRow> &columnAt(int column) { return all()[size_t(column)]; }
+    QString text(const MprRow &row, int column) const
+    {
+        return columnAt(column).text(row, m_names);
+    }
+
     const Pictures &m_pictures;
     const std::vector<MprRow> *m_rows = nullptr;
     DriverNameOptions m_names;

@@ -1,30 +1,54 @@
 #include "gui/mainwindow/RanksTableModel.h"
 
+#include "catalogue/HotlapColumns.h"
+
 namespace {
 
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-QList<ColumnDesign> columnsOf(RanksTableModel::Kind kind)
+ColumnLook chartLook(int column)
 {
-    if (kind == RanksTableModel::Kind::HotlapChart) {
-        return {{QStringLiteral("GridTableHLChartPosition"), QStringLiteral("Position"), 60, Right},
-                {QStringLiteral("GridTableHLChartRacer"), QStringLiteral("Racer"), 220, Left},
-                {QStringLiteral("GridTableHLChartLapTime"), QStringLiteral("Lap Time"), 90, Centre},
-                {QStringLiteral("GridTableHLChartDifference"), QStringLiteral("Difference"), 90,
-                 Centre}};
+    switch (column) {
+    case 0: // Position
+        return {60, Right};
+    case 1: // Racer
+        return {220, Left};
+    default: // Lap Time, Difference
+        return {90, Centre};
     }
-    return {{QStringLiteral("GridTableMyHotlapsID"), QStringLiteral("ID"), 80, Right},
-            {QStringLiteral("GridTableMyHotlapsCar"), QStringLiteral("Car"), 140, Left},
-            {QStringLiteral("GridTableMyHotlapsTrack"), QStringLiteral("Track"), 220, Left},
-            {QStringLiteral("GridTableMyHotlapsLapTime"), QStringLiteral("Lap Time"), 90, Centre}};
+}
+
+ColumnLook mineLook(int column)
+{
+    switch (column) {
+    case 0: // ID
+        return {80, Right};
+    case 1: // Car
+        return {140, Left};
+    case 2: // Track
+        return {220, Left};
+    default: // Lap Time
+        return {90, Centre};
+    }
+}
+
+const std::array<ListColumn<QStringList>, HotlapColumns::Count> &
+columnsOf(RanksTableModel::Kind kind)
+{
+    return kind == RanksTableModel::Kind::HotlapChart ? HotlapColumns::chart()
+                                                      : HotlapColumns::mine();
 }
 
 } // namespace
 
 RanksTableModel::RanksTableModel(Kind kind, QObject *parent)
-    : ListModel(columnsOf(kind), parent), m_kind(kind)
+    : ListModel(kind == Kind::HotlapChart
+                    ? designsOf(HotlapColumns::ChartView, HotlapColumns::chart(), chartLook)
+                    : designsOf(HotlapColumns::MineView, HotlapColumns::mine(), mineLook),
+                parent),
+      m_kind(kind)
 {
 }
 
@@ -40,22 +64,18 @@ int RanksTableModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-bool RanksTableModel::isNumeric(int column) const
-{
-    return column == 0; // "Position" and "ID"
-}
-
 QVariant RanksTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const QString text = m_rows.at(index.row()).value(index.column());
+    const ListColumn<QStringList> &column = columnsOf(m_kind)[size_t(index.column())];
+    const QStringList &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return text;
+        return column.text(row, {});
     case RawRole:
-        return isNumeric(index.column()) ? QVariant(text.toLongLong()) : QVariant(text);
+        return rawValue(column, row, {});
     case Qt::TextAlignmentRole:
         return alignment(index.column());
     default:
@@ -65,9 +85,5 @@ QVariant RanksTableModel::data(const QModelIndex &index, int role) const
 
 int RanksTableModel::compareRows(int a, int b, int column) const
 {
-    const QString x = m_rows.at(a).value(column);
-    const QString y = m_rows.at(b).value(column);
-    if (isNumeric(column))
-        return compareValues(x.toLongLong(), y.toLongLong());
-    return compareText(x, y);
+    return compareCells(columnsOf(m_kind)[size_t(column)], m_rows.at(a), m_rows.at(b), {});
 }

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-// A view of the ranks grid: the hotlap chart or the user's own hotlaps, one text per cell.
+// A view of the ranks grid: the hotlap chart or the user's own hotlaps, one text per cell; the
+// columns are HotlapColumns'.
 class RanksTableModel final : public ListModel
 {
     Q_OBJECT
@@ -29,8 +30,6 @@ public:
     QString groupCountText() const override { return QStringLiteral("Number of hotlaps: "); }
 
 private:
-    bool isNumeric(int column) const;
-
     Kind m_kind;
     QList<QStringList> m_rows;
 };

@@ -1,11 +1,8 @@
 #include "gui/mainwindow/SprTableModel.h"
 
-#include "base/DisplayTexts.h"
-#include "catalogue/LapTimeComparison.h"
 #include "catalogue/ReplayVersions.h"
 #include "gui/mainwindow/ListFormats.h"
 #include "gui/mainwindow/Pictures.h"
-#include "replay/FileAccess.h"
 
 #include <QFont>
 
@@ -17,46 +14,62 @@ constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 // Shown in place of the lap of a file that ends inside its header.
 const QString CutShortText = QStringLiteral("cut short");
 
-QList<ColumnDesign> sprColumns()
+ColumnLook look(int column)
 {
-    // name, caption, width, alignment, sortable, hidden, caption shown, customisable
-    return {
-        {QStringLiteral("GridTableSPRMD5"), QStringLiteral("MD5"), 220, Left, true, true, true,
-         false},
-        {QStringLiteral("GridTableSPRPlayerName"), QStringLiteral("Player Name"), 120, Left, true,
-         true, true, false},
-        {QStringLiteral("GridTableSPRUsername"), QStringLiteral("Username"), 100, Left, true, true,
-         true, false},
-        {QStringLiteral("GridTableSPRWRIcon"), QStringLiteral("WR Icon"), 32, Centre, true, false,
-         false, true},
-        {QStringLiteral("GridTableSPRFile"), QStringLiteral("File"), 200},
-        {QStringLiteral("GridTableSPRFilesize"), QStringLiteral("Filesize"), 80, Right},
-        {QStringLiteral("GridTableSPRDate"), QStringLiteral("Date"), 110, Centre},
-        {QStringLiteral("GridTableSPRNotes"), QStringLiteral("Notes"), 24, Centre, false, false,
-         false, true},
-        {QStringLiteral("GridTableSPRHLVC"), QStringLiteral("HLVC"), 50, Centre},
-        {QStringLiteral("GridTableSPRUser"), QStringLiteral("Username"), 110},
-        {QStringLiteral("GridTableSPRVersion"), QStringLiteral("Version"), 60, Centre, false},
-        {QStringLiteral("GridTableSPRCar"), QStringLiteral("Car"), 120},
-        {QStringLiteral("GridTableSPRTrack"), QStringLiteral("Track"), 190},
-        // The times and percentages sort by what they stand for (see compareRows).
-        {QStringLiteral("GridTableSPRBLT"), QStringLiteral("Best Lap Time"), 85, Centre},
-        {QStringLiteral("GridTableSPRWR"), QStringLiteral("World Record"), 85, Centre},
-        {QStringLiteral("GridTableSPRWRDiff"), QStringLiteral("WR Diff."), 80, Centre},
-        {QStringLiteral("GridTableSPRWRDiffPC"), QStringLiteral("WR %"), 80, Centre},
-        {QStringLiteral("GridTableSPRBenchmark"), QStringLiteral("Benchmark"), 85, Centre},
-        {QStringLiteral("GridTableSPRBenchmarkDiff"), QStringLiteral("Benchmark Diff."), 95,
-         Centre},
-        {QStringLiteral("GridTableSPRBenchmarkDiffPC"), QStringLiteral("Benchmark %"), 85, Centre},
-        {QStringLiteral("GridTableSPROnlinePB"), QStringLiteral("Online PB"), 85, Centre},
-        {QStringLiteral("GridTableSPROnlinePBDiff"), QStringLiteral("Online PB Diff."), 95, Centre},
-    };
+    // width, alignment, sortable, hidden, caption shown, customisable
+    switch (SprColumns::Column(column)) {
+    case SprColumns::MD5:
+        return {220, Left, true, true, true, false};
+    case SprColumns::PlayerName:
+        return {120, Left, true, true, true, false};
+    case SprColumns::Username:
+        return {100, Left, true, true, true, false};
+    case SprColumns::WRIcon:
+        return {32, Centre, true, false, false, true};
+    case SprColumns::File:
+        return {200};
+    case SprColumns::Filesize:
+        return {80, Right};
+    case SprColumns::Date:
+        return {110, Centre};
+    case SprColumns::Notes:
+        return {24, Centre, false, false, false, true};
+    case SprColumns::HLVC:
+        return {50, Centre};
+    case SprColumns::User:
+        return {110};
+    case SprColumns::Version:
+        return {60, Centre, false};
+    case SprColumns::Car:
+        return {120};
+    case SprColumns::Track:
+        return {190};
+    case SprColumns::BLT:
+        return {85, Centre};
+    case SprColumns::WR:
+        return {85, Centre};
+    case SprColumns::WRDiff:
+        return {80, Centre};
+    case SprColumns::WRDiffPC:
+        return {80, Centre};
+    case SprColumns::Benchmark:
+        return {85, Centre};
+    case SprColumns::BenchmarkDiff:
+        return {95, Centre};
+    case SprColumns::BenchmarkDiffPC:
+        return {85, Centre};
+    case SprColumns::OnlinePB:
+        return {85, Centre};
+    case SprColumns::OnlinePBDiff:
+        return {95, Centre};
+    }
+    return {};
 }
 
 } // namespace
 
 SprTableModel::SprTableModel(const Pictures &pictures, QObject *parent)
-    : ListModel(sprColumns(), parent), m_pictures(pictures)
+    : ListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
 {
     // The lap against the records first, then which replay it is, then the rest; the ids and
     // the design order stay, so stored layouts keep their meaning.
@@ -140,54 +153,6 @@ CellStyle SprTableModel::cellStyle(const SprRow &row, int column) const
     }
 }
 
-QString SprTableModel::text(const SprRow &r, int column)
-{
-    switch (column) {
-    case MD5:
-        return r.md5;
-    case PlayerName:
-        return r.playerName;
-    case Username:
-        return r.username;
-    case File:
-        return FileAccess::shownText(r.file);
-    case Filesize:
-        return DisplayTexts::formatFileSize64(r.filesize);
-    case Date:
-        return ListFormats::dateText(r.date);
-    case HLVC:
-        return r.hlvc;
-    case User:
-        return r.user;
-    case Version:
-        return r.version;
-    case Car:
-        return r.car;
-    case Track:
-        return r.track;
-    case BLT:
-        return r.blt;
-    case WR:
-        return r.wr;
-    case WRDiff:
-        return r.wrDiff;
-    case WRDiffPC:
-        return r.wrDiffPC;
-    case Benchmark:
-        return r.benchmark;
-    case BenchmarkDiff:
-        return r.benchmarkDiff;
-    case BenchmarkDiffPC:
-        return r.benchmarkDiffPC;
-    case OnlinePB:
-        return r.onlinePB;
-    case OnlinePBDiff:
-        return r.onlinePBDiff;
-    default:
-        return {};
-    }
-}
-
 QVariant SprTableModel::data(const QModelIndex &index, int role) const
 {
     const SprRow *r = index.isValid() ? row(index.row()) : nullptr;
@@ -209,18 +174,7 @@ QVariant SprTableModel::data(const QModelIndex &index, int role) const
             return r->notes ? QStringLiteral("Has notes") : QVariant();
         return text(*r, column);
     case RawRole:
-        switch (column) {
-        case WRIcon:
-            return r->wrIcon;
-        case Filesize:
-            return r->filesize;
-        case Date:
-            return r->date;
-        case Notes:
-            return r->notes;
-        default:
-            return text(*r, column);
-        }
+        return rawValue(columnAt(column), *r, {});
     case Qt::DecorationRole:
         if (column == WRIcon && r->wrIcon)
             return m_pictures.gridImage(Pictures::WorldRecord);
@@ -252,54 +206,25 @@ int SprTableModel::compareRows(int a, int b, int column) const
 {
     const SprRow &x = (*m_rows)[size_t(a)];
     const SprRow &y = (*m_rows)[size_t(b)];
-    switch (column) {
-    case WRIcon:
-        return compareValues(x.wrIcon, y.wrIcon);
-    case Filesize:
-        return compareValues(x.filesize, y.filesize);
-    case Date:
-        return compareValues(x.date, y.date);
-    case Notes:
-        return compareValues(x.notes, y.notes);
-    default:
-        if (isTimeColumn(column))
-            return compareValues(sortValue(x, column), sortValue(y, column));
-        return compareText(text(x, column), text(y, column));
-    }
-}
-
-bool SprTableModel::isTimeColumn(int column)
-{
-    switch (column) {
-    case BLT:
-    case WR:
-    case WRDiff:
-    case WRDiffPC:
-    case Benchmark:
-    case BenchmarkDiff:
-    case BenchmarkDiffPC:
-    case OnlinePB:
-    case OnlinePBDiff:
-        return true;
-    default:
-        return false;
-    }
+    if (column == BLT)
+        return compareValues(lapMs(x), lapMs(y));
+    return compareCells(columnAt(column), x, y, {});
 }
 
 bool SprTableModel::lacksValue(int row, int column) const
 {
-    return isTimeColumn(column) && !sortValue((*m_rows)[size_t(row)], column);
+    const SprRow &r = (*m_rows)[size_t(row)];
+    if (column == BLT)
+        return !lapMs(r);
+    return lacksAmount(columnAt(column), r, {});
 }
 
-std::optional<qint64> SprTableModel::sortValue(const SprRow &row, int column)
+std::optional<qint64> SprTableModel::lapMs(const SprRow &row)
 {
     // A cut file shows no lap, whatever its header held.
-    if (column == BLT && row.cutShort())
+    if (row.cutShort())
         return std::nullopt;
-    const QString shown = text(row, column);
-    if (column == WRDiffPC || column == BenchmarkDiffPC)
-        return LapTimeComparison::percentThousandths(shown);
-    return LapTimeComparison::signedTimeMs(shown);
+    return columnAt(BLT).shownAmount(row, {});
 }
 
 QString SprTableModel::summary(int column, const QList<int> *rows) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/SprRow.h"
+#include "catalogue/SprColumns.h"
 #include "gui/mainwindow/ListModel.h"
 
 #include <vector>
@@ -9,37 +9,11 @@ class Pictures;
 
 // The single-player list over the rows the list builder made: one row per replay, the lap-time
 // comparison coloured while the highlight is on, old versions marked while the obsolete
-// highlight is active.
-class SprTableModel final : public ListModel
+// highlight is active. The columns and their numbers are SprColumns'.
+class SprTableModel final : public ListModel, public SprColumns
 {
     Q_OBJECT
 public:
-    enum Column
-    {
-        MD5,
-        PlayerName,
-        Username,
-        WRIcon,
-        File,
-        Filesize,
-        Date,
-        Notes,
-        HLVC,
-        User,
-        Version,
-        Car,
-        Track,
-        BLT,
-        WR,
-        WRDiff,
-        WRDiffPC,
-        Benchmark,
-        BenchmarkDiff,
-        BenchmarkDiffPC,
-        OnlinePB,
-        OnlinePBDiff,
-    };
-
     struct Highlights
     {
         bool laptimes = true;
@@ -72,14 +46,11 @@ public:
     QString summary(int column, const QList<int> *rows) const override;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
 
-    // The cell's text as shown; empty for the picture columns.
-    static QString text(const SprRow &row, int column);
-
 private:
-    // The time in milliseconds, or the percentage in thousandths, of a time or percentage cell.
-    // The lap, reference and difference columns: they sort by the time or share they show.
-    static bool isTimeColumn(int column);
-    static std::optional<qint64> sortValue(const SprRow &row, int column);
+    static const ListColumn<SprRow> &columnAt(int column) { return all()[size_t(column)]; }
+    static QString text(const SprRow &row, int column) { return columnAt(column).text(row, {}); }
+    // The lap the row sorts by in milliseconds.
+    static std::optional<qint64> lapMs(const SprRow &row);
     CellStyle cellStyle(const SprRow &row, int column) const;
 
     const Pictures &m_pictures;
