@@ -334,10 +334,6 @@ void ListRebuildController::finishPass()
         m_services.ui.hideProgress();
     m_services.commands.setHeld(HeldDuringScan, false);
     Q_EMIT scanFinished();
-    if (m_firstScanRunning && !pass->progress.cancel.load()) {
-        m_firstScanRunning = false;
-        Q_EMIT initialScanFinished();
-    }
     if (m_queuedSpr || m_queuedMpr) {
         const bool spr = std::exchange(m_queuedSpr, false);
         const bool mpr = std::exchange(m_queuedMpr, false);
@@ -392,7 +388,6 @@ void ListRebuildController::runFirstScan()
 {
     if (!AppFolders::isValidGameFolder(m_services.gameFolder.folder()))
         return;
-    m_firstScanRunning = true;
     rebuildAllLists();
 }
 

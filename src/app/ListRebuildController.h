@@ -102,8 +102,6 @@ public:
     void refreshDriverNames();
 
 Q_SIGNALS:
-    // The first scan has finished (lists built).
-    void initialScanFinished();
     // A scan and its list builds have ended.
     void scanFinished();
     // The lists are about to be replaced: what points into their rows is still valid.
@@ -154,6 +152,5 @@ private:
     int m_progressShown = 0;
     bool m_queuedSpr = false;
     bool m_queuedMpr = false;
-    bool m_firstScanRunning = false;
     ReplayFolderWatcher *m_folderWatcher;
 };

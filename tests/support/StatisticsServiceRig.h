@@ -47,9 +47,9 @@ struct StatisticsServiceRig
 
     void startService()
     {
-        service = std::make_unique<LFSWorldService>(commands, settings, iniWR, iniPB, ui, view,
-                                                    reference, dataFolder(),
-                                                    path(QStringLiteral("trackinfo.ini")));
+        service =
+            std::make_unique<LFSWorldService>(commands, settings, iniWR, iniPB, ui, view, reference,
+                                              dataFolder(), path(QStringLiteral("trackinfo.ini")));
     }
 
     QString dataFolder() const { return dir.path() + QLatin1Char('/'); }

@@ -5,15 +5,6 @@ ListModel::ListModel(QList<ColumnDesign> columns, QObject *parent)
 {
 }
 
-int ListModel::columnNamed(const QString &name) const
-{
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns.at(i).name == name)
-            return i;
-    }
-    return -1;
-}
-
 QList<int> ListModel::openingOrder() const
 {
     QList<int> order = m_openingColumns;

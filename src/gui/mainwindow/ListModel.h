@@ -44,7 +44,6 @@ public:
     explicit ListModel(QList<ColumnDesign> columns, QObject *parent = nullptr);
 
     const QList<ColumnDesign> &columns() const { return m_columns; }
-    int columnNamed(const QString &name) const;
     // The columns in the order a list without a stored layout shows them: the named ones first,
     // the others after them in design order.
     QList<int> openingOrder() const;
