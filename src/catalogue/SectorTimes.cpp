@@ -1,6 +1,7 @@
 #include "catalogue/SectorTimes.h"
 
 #include "catalogue/LapTimeComparison.h"
+#include "lfsworld/LFSWorldTables.h"
 #include "replay/ValueTexts.h"
 
 #include <QStringList>
@@ -59,6 +60,25 @@ Sectors fromRecord(int splitCount, const QString &splitTimes)
     for (const QString &text : texts)
         splits.append(LapTimeComparison::lapTimeMs(text));
     return fromSplits(splits);
+}
+
+RecordLap recordLap(const QString &time, const QString &holder, const QList<qint64> &splits)
+{
+    RecordLap record;
+    record.known = LFSWorldTables::isTime(time);
+    if (!record.known) {
+        record.sectors.problem = QStringLiteral("no world record is kept");
+        return record;
+    }
+    record.lap = time.toLongLong();
+    record.holder = holder;
+    if (splits.isEmpty()) {
+        record.sectors.problem = QStringLiteral("no split times are kept for it");
+        return record;
+    }
+    record.splitCount = int(splits.size()) + 1;
+    record.sectors = fromSplits(splits + QList<qint64>{record.lap});
+    return record;
 }
 
 QList<int> largestGroup(const QList<Key> &keys)

@@ -28,6 +28,20 @@ Sectors fromSplits(const QList<qint64> &splits);
 // the split texts, separated by blanks, in which a split the header leaves at zero is missing.
 Sectors fromRecord(int splitCount, const QString &splitTimes);
 
+// A world record as a lap.
+struct RecordLap
+{
+    bool known = false; // wr.ini holds a time for the car and track
+    qint64 lap = 0;
+    QString holder;
+    int splitCount = 0; // the lap included, as a header counts them; 0 when none are kept
+    Sectors sectors;    // valid when its splits are kept and increase
+};
+
+// time: the record's milliseconds as wr.ini keeps them ("-" when there is none); splits: those
+// kept for it, before the lap.
+RecordLap recordLap(const QString &time, const QString &holder, const QList<qint64> &splits);
+
 // What decides whether two laps compare.
 struct Key
 {

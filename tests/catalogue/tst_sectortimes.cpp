@@ -153,6 +153,38 @@ private slots:
         QCOMPARE(best->fastestLap, expected->fastestLap);
     }
 
+    void recordLap_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QList<qint64>>("splits");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<int>("splitCount");
+        QTest::addColumn<Sectors>("sectors");
+
+        QTest::newRow("with splits")
+            << "92900" << QList<qint64>{30100, 66480} << true << 3 << valid({30100, 36380, 26420});
+        QTest::newRow("without splits")
+            << "88000" << QList<qint64>{} << true << 0 << invalid("no split times are kept for it");
+        QTest::newRow("splits past the lap")
+            << "60000" << QList<qint64>{30000, 61000} << true << 3
+            << invalid("split 3 (1:00.000) is not after split 2 (1:01.000)");
+        QTest::newRow("no record")
+            << "-" << QList<qint64>{30100} << false << 0 << invalid("no world record is kept");
+    }
+
+    void recordLap()
+    {
+        QFETCH(QString, time);
+        QFETCH(QList<qint64>, splits);
+        QFETCH(Sectors, sectors);
+        const SectorTimes::RecordLap record =
+            SectorTimes::recordLap(time, QStringLiteral("holder"), splits);
+        QTEST(record.known, "known");
+        QTEST(record.splitCount, "splitCount");
+        QCOMPARE(record.sectors.times, sectors.times);
+        QCOMPARE(record.sectors.problem, sectors.problem);
+    }
+
     void largestGroup_data()
     {
         QTest::addColumn<QList<SectorTimes::Key>>("keys");
