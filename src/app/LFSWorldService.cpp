@@ -481,8 +481,9 @@ LFSWorldService::Result LFSWorldService::refusedResult(const TableUpdate &update
         break;
     default:
         result.outcome = Outcome::WriteFailed;
-        result.detail =
-            refused + QStringLiteral(": ") + iniPath + QStringLiteral(" cannot be written.");
+        result.detail = refused + QStringLiteral(": ") +
+                        (conversion.failedPath.isEmpty() ? iniPath : conversion.failedPath) +
+                        QStringLiteral(" cannot be written.");
         break;
     }
     return result;
@@ -517,8 +518,9 @@ void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString
                                QStringLiteral(" -> ") + iniPath);
     const LFSWConversion conversion =
         update.kind == LFSWRequest::WR
-            ? LFSWorldTables::convertWorldRecords(rawPath, iniPath, &m_ui, m_trackInfoPath,
-                                                  m_reference, m_log)
+            ? LFSWorldTables::convertWorldRecords(rawPath, iniPath,
+                                                  m_dataFolder + LFSWorldTables::SplitsFileName,
+                                                  &m_ui, m_trackInfoPath, m_reference, m_log)
             : LFSWorldTables::convertPersonalBests(rawPath, iniPath, &m_ui, m_log);
 
     if (!conversion.converted()) {

@@ -70,6 +70,8 @@ SprList SprListBuilder::buildSPRList(const QStringList &records, const IniStore 
             row.car = record->car;
             row.track = record->trackFullName;
             row.blt = record->bestLapTime;
+            row.splitCount = record->numSplits;
+            row.splitTimes = record->splitTimes;
 
             if (!m_options.calculateOnlyMe || record->username.toUpper() == ownName) {
                 usage.countCarUsage(UsageKind::SinglePlayer, references.carCode(row.car));

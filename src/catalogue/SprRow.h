@@ -25,6 +25,8 @@ struct SprRow
     QString car;
     QString track;
     QString blt;
+    int splitCount = 0; // the header's, the lap included
+    QString splitTimes; // as the record keeps them: blank-separated, the lap last
     QString wr = ValueTexts::NoTime;
     QString wrDiff = ValueTexts::NoTime;
     QString wrDiffPC = ValueTexts::NoTime;

@@ -3,8 +3,11 @@
 #include "cli/CliContext.h"
 
 #include "base/AppFolders.h"
+#include "catalogue/SprListBuilder.h"
 #include "replay/FileAccess.h"
+#include "replay/ReferenceData.h"
 #include "replay/ReplayFile.h"
+#include "replay/SprHeaderReader.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -92,4 +95,31 @@ QString singlePlayerReplay(const QString &argument, CliContext &context)
     }
     context.error(whyNotAReplay(path));
     return {};
+}
+
+QString fullNameOf(ReferenceData &reference, const QString &path, const QString &text)
+{
+    for (const QString &section : reference.sections(path))
+        if (section.compare(text, Qt::CaseInsensitive) == 0)
+            return reference.value(path, section, QStringLiteral("FullName"));
+    return text;
+}
+
+std::optional<SprRow> sprRowOf(const QString &argument, const Settings &settings,
+                               const IniStore &wrIni, const IniStore &pbIni, CliContext &context)
+{
+    const QString path = singlePlayerReplay(argument, context);
+    if (path.isEmpty())
+        return std::nullopt;
+    const SprFileRead read =
+        SprHeaderReader(context.reference(), context.trackInfoPath()).read(path);
+    const ListBuildOptions options = ListBuildOptions::fromSettings(
+        settings, QString(), context.carInfoPath(), context.trackInfoPath());
+    const SprList list =
+        SprListBuilder(context.reference(), options).buildSPRList({read.record}, wrIni, pbIni, {});
+    if (list.rows.empty()) {
+        context.error(whyNotAReplay(path));
+        return std::nullopt;
+    }
+    return list.rows.front();
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "catalogue/SprRow.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CliContext;
+class IniStore;
 class NotesTable;
+class ReferenceData;
 class Settings;
 
 namespace CliExit {
@@ -37,6 +42,8 @@ CliCommand hotlapsCommand();
 CliCommand downloadCommand();
 CliCommand exportCommand();
 CliCommand trackMapCommand();
+CliCommand compareCommand();
+CliCommand bestCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.
@@ -59,3 +66,11 @@ QString singlePlayerReplay(const QString &argument, CliContext &context);
 QString gameFolderOf(const QString &given, const Settings &settings, CliContext &context);
 // Opens the notes table of the data folder; says on stderr what went wrong or was moved aside.
 bool openNotesTable(NotesTable &notes, CliContext &context);
+// A car or track as the user names it: a code (any letter case) names its section's full name in
+// the reference file at path; other text is taken as a full name.
+QString fullNameOf(ReferenceData &reference, const QString &path, const QString &text);
+// The single-player list's row of a replay argument, as the list builds it with the settings'
+// names and the world records and personal bests of the tables; nothing after the reason was
+// reported.
+std::optional<SprRow> sprRowOf(const QString &argument, const Settings &settings,
+                               const IniStore &wrIni, const IniStore &pbIni, CliContext &context);

@@ -5,14 +5,12 @@
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
 #include "catalogue/HotlapColumns.h"
-#include "catalogue/SprListBuilder.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 #include "cli/CliLFSWorld.h"
 #include "cli/CliUserInterface.h"
 #include "commands/CommandTable.h"
 #include "replay/ReferenceData.h"
-#include "replay/SprHeaderReader.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -97,15 +95,6 @@ private:
     std::unique_ptr<HotlapsController> m_hotlaps;
 };
 
-// A code (any letter case) names its section's full name; other text is taken as a full name.
-QString fullNameOf(ReferenceData &reference, const QString &path, const QString &text)
-{
-    for (const QString &section : reference.sections(path))
-        if (section.compare(text, Qt::CaseInsensitive) == 0)
-            return reference.value(path, section, QStringLiteral("FullName"));
-    return text;
-}
-
 // The view's captions, then its rows.
 void printRows(CliContext &context,
                const std::array<ListColumn<QStringList>, HotlapColumns::Count> &columns,
@@ -159,25 +148,6 @@ int runHotlaps(const QStringList &arguments, CliContext &context)
     return CliExit::Ok;
 }
 
-// The single-player list's row of the replay, with its world record from wr.ini.
-std::optional<SprRow> replayRow(const QString &argument, Session &session, CliContext &context)
-{
-    const QString path = singlePlayerReplay(argument, context);
-    if (path.isEmpty())
-        return std::nullopt;
-    const SprFileRead read =
-        SprHeaderReader(context.reference(), context.trackInfoPath()).read(path);
-    const ListBuildOptions options = ListBuildOptions::fromSettings(
-        session.settings(), QString(), context.carInfoPath(), context.trackInfoPath());
-    const SprList list = SprListBuilder(context.reference(), options)
-                             .buildSPRList({read.record}, session.iniWR(), session.iniPB(), {});
-    if (list.rows.empty()) {
-        context.error(whyNotAReplay(path));
-        return std::nullopt;
-    }
-    return list.rows.front();
-}
-
 int runDownload(const QStringList &arguments, CliContext &context)
 {
     QStringList rest = arguments;
@@ -201,7 +171,8 @@ int runDownload(const QStringList &arguments, CliContext &context)
 
     std::function<bool()> start;
     if (worldRecord) {
-        const std::optional<SprRow> row = replayRow(rest.at(1), session, context);
+        const std::optional<SprRow> row =
+            sprRowOf(rest.at(1), session.settings(), session.iniWR(), session.iniPB(), context);
         if (!row)
             return CliExit::Failure;
         start = [&hotlaps, row] { return hotlaps.downloadWorldRecord(*row); };

@@ -23,10 +23,11 @@ struct LFSWConversion
     };
 
     Status status = Status::ReadFailed;
-    int lines = 0;   // lines of the answer
-    int records = 0; // sections in the new table
-    int badLine = 0; // 1-based line that is not data
-    QString badText; // that line as received
+    int lines = 0;      // lines of the answer
+    int records = 0;    // sections in the new table
+    int badLine = 0;    // 1-based line that is not data
+    QString badText;    // that line as received
+    QString failedPath; // the file that could not be written (WriteFailed)
 
     bool converted() const { return status == Status::Converted; }
 };

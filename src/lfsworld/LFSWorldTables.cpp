@@ -45,3 +45,20 @@ QString LFSWorldTables::personalBest(const IniStore &pbIni, const QString &secti
     const QString time = pbIni.readString(section, QStringLiteral("Time"), ValueTexts::NoTime);
     return time == QLatin1String("0") ? ValueTexts::NoTime : time;
 }
+
+QList<qint64> LFSWorldTables::worldRecordSplits(const IniStore &splitsIni, const QString &section,
+                                                const WorldRecord &record)
+{
+    QList<qint64> splits;
+    if (section.isEmpty() || !splitsIni.hasSection(section) ||
+        splitsIni.readString(section, QStringLiteral("ID")) != record.id ||
+        splitsIni.readString(section, QStringLiteral("Time")) != record.time)
+        return splits;
+    for (int n = 1;; ++n) {
+        const QString split = splitsIni.readString(section, QStringLiteral("Split%1").arg(n));
+        if (!isTime(split))
+            break;
+        splits.append(split.toLongLong());
+    }
+    return splits;
+}

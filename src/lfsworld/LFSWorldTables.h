@@ -3,6 +3,7 @@
 #include "lfsworld/LFSWConversion.h"
 #include "replay/ValueTexts.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,13 @@ public:
 
     // No look-up for an empty section.
     static WorldRecord worldRecord(const IniStore &wrIni, const QString &section);
+    // The file beside wr.ini that keeps each record's split times, so wr.ini stays as it was.
+    static inline const QString SplitsFileName = QStringLiteral("wrsplits.ini");
+    // The record's split times before the lap, in milliseconds from the start of the lap; empty
+    // when it has none, or when the splits file holds another record for the section than
+    // wr.ini does (the two files of different updates).
+    static QList<qint64> worldRecordSplits(const IniStore &splitsIni, const QString &section,
+                                           const WorldRecord &record);
     // The stored milliseconds, or "-" when absent or "0".
     static QString personalBest(const IniStore &pbIni, const QString &section);
 
@@ -58,10 +66,11 @@ public:
     // Convert a statistics answer into wr.ini / pb.ini. The table is written, atomically, only
     // when every line converted, at least one record was found and the limits above hold; or,
     // for personal bests, when the answer is "pb: racer has no pbs": that is the racer's
-    // answer too, so pb.ini becomes empty rather than keep someone's earlier times.
+    // answer too, so pb.ini becomes empty rather than keep someone's earlier times. The world
+    // records' split times go to splitsPath under the same rule, written first.
     // progressBar (may be null) counts the lines.
     static LFSWConversion convertWorldRecords(const QString &rawPath, const QString &iniPath,
-                                              UserInterface *progressBar,
+                                              const QString &splitsPath, UserInterface *progressBar,
                                               const QString &trackInfoPath,
                                               ReferenceData &reference, const LFSWLog &log);
     static LFSWConversion convertPersonalBests(const QString &rawPath, const QString &iniPath,

@@ -69,14 +69,15 @@ bool isBlank(const QString &line)
     return true;
 }
 
-using LineConverter = std::function<bool(const QStringList &fields, IniStore &ini)>;
+// ini: the table; side: the table beside it (world-record splits), unused without sidePath.
+using LineConverter = std::function<bool(const QStringList &fields, IniStore &ini, IniStore &side)>;
 
 // noneAnswer: the service's whole answer when the racer has no records (empty: none); the
 // table is then this racer's and empty.
-LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInterface *progressBar,
-                       const LFSWLog &log, const QString &category, const QString &rawName,
-                       const QString &loadedSuffix, const QString &noneAnswer,
-                       const LineConverter &convertLine)
+LFSWConversion convert(const QString &rawPath, const QString &iniPath, const QString &sidePath,
+                       UserInterface *progressBar, const LFSWLog &log, const QString &category,
+                       const QString &rawName, const QString &loadedSuffix,
+                       const QString &noneAnswer, const LineConverter &convertLine)
 {
     const auto write = [&](const QString &message) {
         if (log)
@@ -110,6 +111,8 @@ LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInter
     // Built apart from the stored table: the old file stays until the new one is complete.
     IniStore ini;
     ini.setFileName(iniPath);
+    IniStore side;
+    side.setFileName(sidePath);
     result.status = LFSWConversion::Status::Converted;
     for (int n = 0; n < lines.size(); ++n) {
         if (progressBar)
@@ -117,7 +120,7 @@ LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInter
         const QString &line = lines.at(n);
         if (isBlank(line) || none)
             continue;
-        if (!convertLine(LFSWorldTables::splitFields(line), ini)) {
+        if (!convertLine(LFSWorldTables::splitFields(line), ini, side)) {
             result.status = LFSWConversion::Status::NotData;
             result.badLine = n + 1;
             result.badText = line;
@@ -127,11 +130,17 @@ LFSWConversion convert(const QString &rawPath, const QString &iniPath, UserInter
 
     if (result.converted()) {
         write(QStringLiteral("Updating INI file..."));
-        if (ini.save()) {
+        // The side table goes first: should the table then fail, the old table stays, and
+        // the look-ups take nothing from side records that do not match it.
+        if (!sidePath.isEmpty() && !side.save()) {
+            result.status = LFSWConversion::Status::WriteFailed;
+            result.failedPath = sidePath;
+        } else if (ini.save()) {
             result.records = int(ini.sections().size());
             write(QStringLiteral("INI file written."));
         } else {
             result.status = LFSWConversion::Status::WriteFailed;
+            result.failedPath = iniPath;
         }
     }
     if (progressBar)
@@ -196,11 +205,12 @@ QStringList LFSWorldTables::splitFields(const QString &line)
 }
 
 LFSWConversion LFSWorldTables::convertWorldRecords(const QString &rawPath, const QString &iniPath,
+                                                   const QString &splitsPath,
                                                    UserInterface *progressBar,
                                                    const QString &trackInfoPath,
                                                    ReferenceData &reference, const LFSWLog &log)
 {
-    const LineConverter line = [&](const QStringList &f, IniStore &ini) {
+    const LineConverter line = [&](const QStringList &f, IniStore &ini, IniStore &splits) {
         if (f.size() < 9 || !isCode(f.at(1)) || !isCode(f.at(2)) ||
             !LFSWorldTables::isTime(f.at(6)))
             return false;
@@ -215,16 +225,30 @@ LFSWConversion LFSWorldTables::convertWorldRecords(const QString &rawPath, const
         ini.writeString(section, QStringLiteral("Username"), f.mid(8).join(QLatin1Char(' ')));
         ini.writeString(section, QStringLiteral("Benchmark"),
                         formatTimeMs(benchmarkTime(f.at(6).toLongLong())));
+        // Fields 3 to 5 are the splits before the lap; a track with fewer split points sends 0
+        // for the ones it lacks. A later line for the section replaces the splits too.
+        splits.eraseSection(section);
+        for (int n = 1; n <= 3; ++n) {
+            const QString &split = f.at(2 + n);
+            if (!LFSWorldTables::isTime(split) || split.toLongLong() == 0)
+                break;
+            if (n == 1) {
+                // Ties the splits to this record: wr.ini of another update does not match.
+                splits.writeString(section, QStringLiteral("ID"), f.at(0));
+                splits.writeString(section, QStringLiteral("Time"), f.at(6));
+            }
+            splits.writeString(section, QStringLiteral("Split%1").arg(n), split);
+        }
         return true;
     };
-    return convert(rawPath, iniPath, progressBar, log, CategoryWR, QStringLiteral("wr.tmp"),
-                   QStringLiteral(" lines)"), {}, line);
+    return convert(rawPath, iniPath, splitsPath, progressBar, log, CategoryWR,
+                   QStringLiteral("wr.tmp"), QStringLiteral(" lines)"), {}, line);
 }
 
 LFSWConversion LFSWorldTables::convertPersonalBests(const QString &rawPath, const QString &iniPath,
                                                     UserInterface *progressBar, const LFSWLog &log)
 {
-    const LineConverter line = [](const QStringList &f, IniStore &ini) {
+    const LineConverter line = [](const QStringList &f, IniStore &ini, IniStore &) {
         if (f.size() < 4 || !isCode(f.at(0)) || !isCode(f.at(1)) ||
             !LFSWorldTables::isTime(f.at(2)))
             return false;
@@ -235,6 +259,6 @@ LFSWConversion LFSWorldTables::convertPersonalBests(const QString &rawPath, cons
         ini.writeString(section, QStringLiteral("Laps"), f.at(3));
         return true;
     };
-    return convert(rawPath, iniPath, progressBar, log, CategoryPB, QStringLiteral("pb.tmp"),
+    return convert(rawPath, iniPath, {}, progressBar, log, CategoryPB, QStringLiteral("pb.tmp"),
                    QStringLiteral(" lines)"), QStringLiteral("pb: racer has no pbs"), line);
 }

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -177,6 +178,13 @@ private slots:
                  QStringLiteral("92900"));
         QCOMPARE(rig.iniWR.readString(QStringLiteral("000.FBM"), QStringLiteral("Benchmark")),
                  QStringLiteral("1:01.800"));
+        IniStore splits(rig.path(LFSWorldTables::SplitsFileName));
+        QVERIFY(splits.load());
+        QCOMPARE(splits.sections(), QStringList{QStringLiteral("000.XFG")});
+        QCOMPARE(LFSWorldTables::worldRecordSplits(
+                     splits, QStringLiteral("000.XFG"),
+                     LFSWorldTables::worldRecord(rig.iniWR, QStringLiteral("000.XFG"))),
+                 (QList<qint64>{30100, 66480}));
         QCOMPARE(rig.refreshed, QList<LFSWRequest>{LFSWRequest::WR});
         QCOMPARE(rig.rows.front().wr, QStringLiteral("1:32.900"));
         QCOMPARE(rig.rows.front().wrDiff, QStringLiteral("+0:02.100"));
@@ -439,6 +447,28 @@ private slots:
         QCOMPARE(result.detail, QStringLiteral("the server answered with HTTP status 404"));
         QVERIFY(rig.ui.messages.isEmpty());
         QVERIFY(rig.ui.statusTexts.isEmpty());
+        rig.verifyIdle();
+    }
+
+    // The splits are written beside wr.ini; when they cannot be, neither table changes and the
+    // message names the file.
+    void unwritableSplitsAreReported()
+    {
+        Rig rig;
+        rig.writeFile(QStringLiteral("wr.ini"), PreviousTable);
+        QVERIFY(QDir(rig.dataFolder()).mkdir(LFSWorldTables::SplitsFileName));
+        rig.server.answers.enqueue(LoopbackHttpServer::body(WorldRecords));
+        rig.service->applyStartupState();
+
+        const LFSWorldService::Result result = rig.run(CommandId::ActLFSWUpdateWR);
+        QCOMPARE(result.outcome, LFSWorldService::Outcome::WriteFailed);
+        QCOMPARE(rig.ui.messages.size(), 1);
+        QCOMPARE(rig.ui.messages.first().text,
+                 QStringLiteral("The world records were not updated: ") +
+                     rig.path(LFSWorldTables::SplitsFileName) +
+                     QStringLiteral(" cannot be written."));
+        QCOMPARE(rig.readFile(QStringLiteral("wr.ini")), PreviousTable);
+        QVERIFY(rig.refreshed.isEmpty());
         rig.verifyIdle();
     }
 

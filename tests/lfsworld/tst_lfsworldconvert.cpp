@@ -20,6 +20,18 @@ private:
     QStringList m_log;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString splitsPath() const { return path(LFSWorldTables::SplitsFileName); }
+
+    // The splits the look-up gives for a section of the tables in the folder.
+    QList<qint64> storedSplits(const QString &section) const
+    {
+        IniStore wr(path(QStringLiteral("wr.ini")));
+        IniStore splits(splitsPath());
+        wr.load();
+        splits.load();
+        return LFSWorldTables::worldRecordSplits(splits, section,
+                                                 LFSWorldTables::worldRecord(wr, section));
+    }
 
     static void writeFile(const QString &fileName, const QByteArray &bytes)
     {
@@ -45,7 +57,7 @@ private:
     {
         writeFile(path(QStringLiteral("wr.tmp")), answer);
         return LFSWorldTables::convertWorldRecords(
-            path(QStringLiteral("wr.tmp")), path(QStringLiteral("wr.ini")), ui,
+            path(QStringLiteral("wr.tmp")), path(QStringLiteral("wr.ini")), splitsPath(), ui,
             path(QStringLiteral("trackinfo.ini")), m_reference, logger());
     }
 
@@ -71,6 +83,7 @@ private slots:
         m_log.clear();
         QFile::remove(path(QStringLiteral("wr.ini")));
         QFile::remove(path(QStringLiteral("pb.ini")));
+        QFile::remove(splitsPath());
     }
 
     void fieldsSplit_data()
@@ -155,6 +168,72 @@ private slots:
                             category + "Updating INI file...",
                             category + "INI file written.",
                         }));
+    }
+
+    void worldRecordSplits_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QList<qint64>>("splits");
+
+        // As LFSWorld sent it, with the timestamp of a later layout that is not read.
+        QTest::newRow("recorded answer, two split points")
+            << QByteArray("2397 000 XFG 30100 66480 0 92900 1 manolixsvouros 1751243059\n")
+            << QList<qint64>{30100, 66480};
+        QTest::newRow("three split points") << QByteArray("1 000 XFG 20000 40000 60000 80000 0 n\n")
+                                            << QList<qint64>{20000, 40000, 60000};
+        QTest::newRow("record without splits")
+            << QByteArray("1 000 XFG 0 0 0 80000 0 n\n") << QList<qint64>{};
+        QTest::newRow("later record without splits")
+            << QByteArray("1 000 XFG 20000 40000 0 80000 0 n\n2 000 XFG 0 0 0 79000 0 m\n")
+            << QList<qint64>{};
+        QTest::newRow("later record with other splits")
+            << QByteArray("1 000 XFG 20000 40000 0 80000 0 n\n2 000 XFG 21000 0 0 79000 0 m\n")
+            << QList<qint64>{21000};
+        QTest::newRow("a 0 ends the splits")
+            << QByteArray("1 000 XFG 20000 0 50000 80000 0 n\n") << QList<qint64>{20000};
+        QTest::newRow("a split that is no number ends them")
+            << QByteArray("1 000 XFG 20000 x 50000 80000 0 n\n") << QList<qint64>{20000};
+        // Kept as sent: the comparison says why it leaves them out.
+        QTest::newRow("splits not increasing")
+            << QByteArray("1 000 XFG 40000 30000 0 80000 0 n\n") << QList<qint64>{40000, 30000};
+    }
+
+    void worldRecordSplits()
+    {
+        QFETCH(QByteArray, answer);
+        QVERIFY(convertWR(answer).converted());
+        QTEST(storedSplits(QStringLiteral("000.XFG")), "splits");
+        IniStore splits(splitsPath());
+        QVERIFY(splits.load());
+        QCOMPARE(splits.hasSection(QStringLiteral("000.XFG")), !storedSplits("000.XFG").isEmpty());
+    }
+
+    // The splits are written before wr.ini: when wr.ini then cannot be written, the old
+    // records it keeps take no splits of the new answer.
+    void splitsOfAnotherUpdateAreNotTaken()
+    {
+        writeFile(path(QStringLiteral("wr.ini")), "[000.XFG]\nID=1\nTime=92000\n");
+        writeFile(path(QStringLiteral("wr.tmp")), "2 000 XFG 30100 66480 0 91000 1 n\n");
+        const LFSWConversion result = LFSWorldTables::convertWorldRecords(
+            path(QStringLiteral("wr.tmp")), path(QStringLiteral("no/such/folder/wr.ini")),
+            splitsPath(), nullptr, path(QStringLiteral("trackinfo.ini")), m_reference, {});
+        QCOMPARE(result.status, LFSWConversion::Status::WriteFailed);
+        QCOMPARE(result.failedPath, path(QStringLiteral("no/such/folder/wr.ini")));
+        QVERIFY(QFile::exists(splitsPath()));
+        QCOMPARE(storedSplits(QStringLiteral("000.XFG")), QList<qint64>{});
+    }
+
+    // Both tables or neither: splits that cannot be written leave wr.ini as it was.
+    void unwritableSplitsKeepTheTable()
+    {
+        const QByteArray previous = "[000.XFG]\nTime=90000\n";
+        writeFile(path(QStringLiteral("wr.ini")), previous);
+        QVERIFY(QDir(m_dir.path()).mkdir(LFSWorldTables::SplitsFileName));
+        const LFSWConversion result = convertWR("2 000 XFG 30100 66480 0 91000 1 n\n");
+        QVERIFY(QDir(m_dir.path()).rmdir(LFSWorldTables::SplitsFileName));
+        QCOMPARE(result.status, LFSWConversion::Status::WriteFailed);
+        QCOMPARE(result.failedPath, splitsPath());
+        QCOMPARE(readFile(path(QStringLiteral("wr.ini"))), previous);
     }
 
     void personalBests()
