@@ -47,7 +47,9 @@ void AppRoot::createControllers()
         std::make_unique<ViewSettingsController>(m_commands, *m_settings, m_ui, *m_lfsWorldService);
     m_obsoleteReplays = std::make_unique<ObsoleteReplaysController>(
         m_commands, m_settings->grid, m_ui, m_log, *m_gameFolder, *m_lists);
-    m_lapCompare = std::make_unique<LapCompareController>(m_commands, m_ui, m_view, *m_lists);
+    m_lapCompare = std::make_unique<LapCompareController>(LapCompareController::Services{
+        m_commands, m_ui, m_view, *m_lists, m_referenceData, m_iniWR, m_dataFolder, carInfoPath(),
+        trackInfoPath(), *m_lfsWorldService});
     m_replayInfo = std::make_unique<ReplayInfoController>(ReplayInfoController::Services{
         m_ui, m_log, *m_settings, m_referenceData, m_md5, *m_caches, m_iniWR, *m_notes, *m_lists,
         *m_gameFolder, carInfoPath(), trackInfoPath()});
@@ -96,5 +98,5 @@ WindowServices AppRoot::windowServices()
             *m_lists,       *m_gameFolder,  *m_obsoleteReplays, *m_replayInfo,
             *m_replayNotes, *m_replayFiles, *m_replayReference, *m_helpLinks,
             *m_webUpdate,   *m_about,       *m_hotlaps,         *m_preferences,
-            *m_exports};
+            *m_exports,     *m_lapCompare};
 }

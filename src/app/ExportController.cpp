@@ -213,6 +213,29 @@ void ExportController::actChartExportHTML()
     }
 }
 
+void ExportController::exportTable(const ExportTable &table, ExportFormat format)
+{
+    const QString path = askExportFile(format);
+    if (!path.isEmpty())
+        writeTable(table, format, path);
+}
+
+void ExportController::exportPicture(const QByteArray &png)
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Export as PNG...");
+    request.filter = QStringLiteral("PNG Images (*.png)");
+    request.defaultSuffix = QStringLiteral("png");
+    const QString path = m_services.ui.askSaveFileName(request);
+    if (path.isEmpty())
+        return;
+    QString reason;
+    if (png.isEmpty())
+        reportFailure(path, QStringLiteral("the picture could not be drawn"));
+    else if (!WholeFileWriter::write(path, png, &reason))
+        reportFailure(path, reason);
+}
+
 ExportTable ExportController::replayInfoTable(const QList<ReplayInfo::Row> &rows)
 {
     ExportTable table;

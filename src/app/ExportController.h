@@ -58,6 +58,11 @@ public:
 
     void setWindow(Window window);
 
+    // Another window's table or picture: asks for the file, writes it whole, and tells the
+    // user the path and the reason when that failed.
+    void exportTable(const ExportTable &table, ExportFormat format);
+    void exportPicture(const QByteArray &png);
+
     void actGridExportCSV();
     void actGridExportHTML();
     void actGridExportXML();

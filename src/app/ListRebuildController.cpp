@@ -12,6 +12,7 @@
 #include "catalogue/DriverNames.h"
 #include "catalogue/LapTimeComparison.h"
 #include "catalogue/SprReferenceColumns.h"
+#include "catalogue/SprTheoreticalBests.h"
 #include "commands/CommandTable.h"
 #include "ops/NotesTable.h"
 #include "replay/ReplayCacheStore.h"
@@ -484,6 +485,8 @@ void ListRebuildController::setSprNotes(int row, bool notes)
 void ListRebuildController::removeSprRows(const QList<int> &rows)
 {
     removeRows(m_sprList.rows, rows);
+    // A removed lap may have held a best sector.
+    SprTheoreticalBests::fill(m_sprList.rows);
     updateReplayCounts();
     Q_EMIT sprListRebuilt();
 }

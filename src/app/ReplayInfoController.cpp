@@ -48,9 +48,19 @@ void ReplayInfoController::showReplayInfo(int row, bool show)
                                 m_services.settings.display.stripPlrColourCodes};
     m_shownMd5 = listRow.md5;
     m_shownPath = path;
-    m_shownRows =
-        ReplayInfo::rows(*record, listRow.hlvc, m_services.notes.note(listRow.md5), sources);
+    m_shownRows = ReplayInfo::rows(*record, listRow.hlvc, m_services.notes.note(listRow.md5),
+                                   sources, theoreticalBestText(listRow));
     Q_EMIT replayInfoReady(m_shownRows, show);
+}
+
+QString ReplayInfoController::theoreticalBestText(const SprRow &row)
+{
+    if (row.theoreticalBest == ValueTexts::NoTime)
+        return {};
+    if (row.theoreticalBestDiff == ValueTexts::NoTime)
+        return row.theoreticalBest;
+    return row.theoreticalBest + QStringLiteral(" (this lap ") + row.theoreticalBestDiff +
+           QLatin1Char(')');
 }
 
 void ReplayInfoController::refreshNote()

@@ -12,6 +12,7 @@ class NotesTable;
 class ReferenceData;
 class ReplayCacheStore;
 class Settings;
+struct SprRow;
 class ReplayFingerprint;
 class UserInterface;
 
@@ -53,6 +54,8 @@ Q_SIGNALS:
     void replayInfoRefreshed(const QList<ReplayInfo::Row> &rows);
 
 private:
+    // The panel's text of the row's theoretical best; empty without one.
+    static QString theoreticalBestText(const SprRow &row);
     Services m_services;
     // Replaces the value of the shown row of that name; tells the panel when it changed.
     void refreshRow(const QString &name, const QString &value);

@@ -64,6 +64,14 @@ void ViewSettingsController::applyStartupEnabling(MainTab tab, int activeLevel)
 void ViewSettingsController::tabChanged(MainTab tab, int activeLevel)
 {
     CommandEnabling::applyTabChange(m_commands, tab, activeLevel, obsoleteHighlightActive());
+    m_sprTableShown =
+        tab == MainTab::SinglePlayer && !CommandEnabling::isChartLevel(tab, activeLevel);
+    applyLapCompareRule();
+}
+
+void ViewSettingsController::applyLapCompareRule()
+{
+    CommandEnabling::applyLapCompareRule(m_commands, m_sprTableShown, m_sprSelected);
 }
 
 void ViewSettingsController::levelChanged(MainTab tab, int level, const QString &caption,
@@ -75,6 +83,8 @@ void ViewSettingsController::levelChanged(MainTab tab, int level, const QString 
     switch (tab) {
     case MainTab::SinglePlayer:
         CommandEnabling::applySprLevelChange(m_commands, level, obsoleteHighlightActive());
+        m_sprTableShown = !CommandEnabling::isChartLevel(tab, level);
+        applyLapCompareRule();
         break;
     case MainTab::Multiplayer:
         CommandEnabling::applyMprLevelChange(m_commands, level, obsoleteHighlightActive());
@@ -88,6 +98,8 @@ void ViewSettingsController::levelChanged(MainTab tab, int level, const QString 
 void ViewSettingsController::sprSelectionChanged(int selectedCount, bool singleRowHasNote)
 {
     CommandEnabling::applyNotesSelection(m_commands, selectedCount, singleRowHasNote);
+    m_sprSelected = selectedCount;
+    applyLapCompareRule();
 }
 
 void ViewSettingsController::ranksFilterPicked(const QString &car, const QString &track)

@@ -8,6 +8,7 @@ class ExportController;
 class GameFolderController;
 class HelpLinksController;
 class HotlapsController;
+class LapCompareController;
 class ListRebuildController;
 class ObsoleteReplaysController;
 class PreferencesController;
@@ -48,4 +49,5 @@ struct WindowServices
     HotlapsController &hotlaps;
     PreferencesController &preferences;
     ExportController &exports;
+    LapCompareController &lapCompare;
 };

@@ -7,6 +7,6 @@
 class UserInterface;
 struct SprRow;
 
-// The hidden "Lap Compare": checks that the single-player selection holds at least two rows of
-// one car and track, telling the user through ui when not. It shows nothing further.
+// Whether the single-player selection can be compared: at least two rows of one car and track.
+// Tells the user through ui when not.
 bool lapCompare(UserInterface &ui, const std::vector<SprRow> &rows, const QList<int> &selectedRows);

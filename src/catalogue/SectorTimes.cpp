@@ -81,6 +81,13 @@ RecordLap recordLap(const QString &time, const QString &holder, const QList<qint
     return record;
 }
 
+RecordLap recordLapOf(const IniStore &wrIni, const IniStore &splitsIni, const QString &section)
+{
+    const LFSWorldTables::WorldRecord record = LFSWorldTables::worldRecord(wrIni, section);
+    return recordLap(record.time, record.username,
+                     LFSWorldTables::worldRecordSplits(splitsIni, section, record));
+}
+
 QList<int> largestGroup(const QList<Key> &keys)
 {
     QList<int> largest;

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class IniStore;
+
 // Sector times of single-player laps and the theoretical best of laps that compare: those of one
 // car, one track and one number of splits. A replay header holds up to four split times from the
 // start of the lap, the last of them the lap; sector k runs from split k - 1 to split k.
@@ -41,6 +43,8 @@ struct RecordLap
 // time: the record's milliseconds as wr.ini keeps them ("-" when there is none); splits: those
 // kept for it, before the lap.
 RecordLap recordLap(const QString &time, const QString &holder, const QList<qint64> &splits);
+// The world record of a wr.ini section, with the splits the splits file keeps for it.
+RecordLap recordLapOf(const IniStore &wrIni, const IniStore &splitsIni, const QString &section);
 
 // What decides whether two laps compare.
 struct Key

@@ -48,6 +48,10 @@ constexpr std::array<ListColumn<SprRow>, C::Count> Columns{{
      [](const SprRow &r, Names) { return r.onlinePB; }},
     {C::OnlinePBDiff, "OnlinePBDiff", "Online PB Diff.", K::Time,
      [](const SprRow &r, Names) { return r.onlinePBDiff; }},
+    {C::TheoreticalBest, "TheoreticalBest", "Theoretical Best", K::Time,
+     [](const SprRow &r, Names) { return r.theoreticalBest; }},
+    {C::TheoreticalBestDiff, "TheoreticalBestDiff", "Theoretical Best Diff.", K::Time,
+     [](const SprRow &r, Names) { return r.theoreticalBestDiff; }},
 }};
 static_assert(ListColumns::wellFormed(Columns));
 

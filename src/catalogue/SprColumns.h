@@ -34,8 +34,10 @@ public:
         BenchmarkDiffPC,
         OnlinePB,
         OnlinePBDiff,
+        TheoreticalBest,
+        TheoreticalBestDiff,
     };
-    static constexpr std::size_t Count = OnlinePBDiff + 1;
+    static constexpr std::size_t Count = TheoreticalBestDiff + 1;
     // The list's view name, which each column's view name begins with.
     static constexpr char View[] = "GridTableSPR";
 

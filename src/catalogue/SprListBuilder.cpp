@@ -5,6 +5,7 @@
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/SprReferenceColumns.h"
+#include "catalogue/SprTheoreticalBests.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
 #include "replay/SprHeaderReader.h"
@@ -88,6 +89,7 @@ SprList SprListBuilder::buildSPRList(const QStringList &records, const IniStore 
             m_ui->stepProgress(1);
     }
 
+    SprTheoreticalBests::fill(list.rows);
     list.usage = usage.publishUsage(UsageKind::SinglePlayer);
     return list;
 }

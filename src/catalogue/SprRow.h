@@ -35,6 +35,10 @@ struct SprRow
     QString benchmarkDiffPC = ValueTexts::NoTime;
     QString onlinePB = ValueTexts::NoTime;
     QString onlinePBDiff = ValueTexts::NoTime;
+    // The sum of the fastest sectors of the laps of this car, track and split count, and this
+    // lap against it.
+    QString theoreticalBest = ValueTexts::NoTime;
+    QString theoreticalBestDiff = ValueTexts::NoTime;
     // The header against the file's size: a cut one holds no lap.
     ReplayFile::HeaderExtent header;
 

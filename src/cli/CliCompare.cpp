@@ -3,6 +3,7 @@
 #include "base/IniStore.h"
 #include "catalogue/SectorTimes.h"
 #include "catalogue/SprReferenceColumns.h"
+#include "catalogue/SprTheoreticalBests.h"
 #include "cli/CliCatalogue.h"
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using SectorTimes::Sectors;
+using SprLaps::keyOf;
+using SprLaps::sectorsOf;
 
 QString time(qint64 ms)
 {
@@ -33,16 +36,6 @@ QString describe(const SectorTimes::Key &key)
            splitsText(key.splitCount);
 }
 
-SectorTimes::Key keyOf(const SprRow &row)
-{
-    return {row.car, row.track, row.splitCount};
-}
-
-Sectors sectorsOf(const SprRow &row)
-{
-    return SectorTimes::fromRecord(row.splitCount, row.splitTimes);
-}
-
 // The world record of a car and track from the data folder's wr.ini and the splits kept beside
 // it.
 SectorTimes::RecordLap worldRecordOf(CliContext &context, const QString &car, const QString &track)
@@ -55,9 +48,7 @@ SectorTimes::RecordLap worldRecordOf(CliContext &context, const QString &car, co
     const QString section =
         SprReferenceColumns(context.reference(), context.carInfoPath(), context.trackInfoPath())
             .lfswSection(car, track);
-    const LFSWorldTables::WorldRecord record = LFSWorldTables::worldRecord(wr, section);
-    return SectorTimes::recordLap(record.time, record.username,
-                                  LFSWorldTables::worldRecordSplits(splits, section, record));
+    return SectorTimes::recordLapOf(wr, splits, section);
 }
 
 QString line(const QStringList &cells)

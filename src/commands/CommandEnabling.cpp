@@ -122,6 +122,11 @@ void applyNotesSelection(CommandTable &commands, int selectedCount, bool selecte
         commands.setEnabled(C::ActRemoveReplayNotes, selectedRowHasNote);
 }
 
+void applyLapCompareRule(CommandTable &commands, bool sprTableShown, int selectedCount)
+{
+    commands.setEnabled(C::ActToolsLapCompare, sprTableShown && selectedCount >= 2);
+}
+
 void applyRanksFilterRule(CommandTable &commands, const LFSWorldState &state)
 {
     commands.setEnabled(C::ActRanksFilterGo, state.hasIdentKey && state.filtersChosen);

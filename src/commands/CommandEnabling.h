@@ -56,6 +56,9 @@ void applyRanksFilterRule(CommandTable &commands, const LFSWorldState &state);
 // the two ranks views leave the ranks commands as they are.
 void applyLFSWorldRule(CommandTable &commands, bool enable, const LFSWorldState &state);
 
+// "Lap Compare" needs the single-player table in view with two or more of its rows selected.
+void applyLapCompareRule(CommandTable &commands, bool sprTableShown, int selectedCount);
+
 // The single-player selection changed: "Remove Notes" follows a single selected row's note and
 // is left alone for any other selection.
 void applyNotesSelection(CommandTable &commands, int selectedCount, bool selectedRowHasNote);

@@ -124,7 +124,7 @@ std::vector<Entry> entries()
         cmd(CMD(ActReplayInfoExportHTML), "As HTML", "ReplayInfo", "Export replay info as HTML"),
 
         cmd(CMD(ActToolsLapCompare), "Lap Compare", "Tools",
-            "Compare times|Compare lap & split times", "", Disabled | Hidden),
+            "Compare times|Compare lap & split times", "Ctrl+L", Disabled),
 
         cmd(CMD(ActHelp), "Tarvane Help", "Help", "View the Tarvane help file", "F1"),
         // The tag selects the address; the maker's entry is captioned with its domain.

@@ -75,6 +75,11 @@ QList<Row> emptyRows()
         field("VGridReplayInfoBLT", "Best Lap Time"),
         field("VGridReplayInfoWR", "World Record Lap Time"),
         field("VGridReplayInfoBenchmark", "Benchmark Lap Time"),
+        {QStringLiteral("VGridReplayInfoTheoreticalBest"),
+         QStringLiteral("Theoretical Best"),
+         {},
+         false,
+         false},
         field("VGridReplayInfoBestLap", "Best Time on Lap"),
         field("VGridReplayInfoNumSplits", "Number of Splits"),
     };
@@ -89,7 +94,8 @@ QList<Row> emptyRows()
     return result;
 }
 
-QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &note, Sources &sources)
+QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &note, Sources &sources,
+                const QString &theoreticalBest)
 {
     const qint64 wr = worldRecordMs(record, sources);
     // A leading blank is an empty first piece: split 1 was not recorded.
@@ -131,6 +137,11 @@ QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &not
                     : ReplayFile::HeaderExtent{};
             row.visible = extent.cutShort();
             row.value = row.visible ? extent.text() : QString();
+            continue;
+        }
+        if (row.name == QLatin1String("VGridReplayInfoTheoreticalBest")) {
+            row.visible = !theoreticalBest.isEmpty();
+            row.value = theoreticalBest;
             continue;
         }
         if (row.name.startsWith(QLatin1String("VGridReplayInfoSplit"))) {

@@ -32,8 +32,9 @@ struct Sources
 // Every row in panel order with empty values: what the panel shows before the first replay.
 QList<Row> emptyRows();
 // Every row in panel order; a split row whose piece the replay lacks is hidden. hlvc is the
-// list row's HLVC cell ("Yes" upper-cased counts).
-QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &note,
-                Sources &sources);
+// list row's HLVC cell ("Yes" upper-cased counts). theoreticalBest: the list row's theoretical
+// best and its lap's difference to it; the row is hidden without one.
+QList<Row> rows(const SprRecord &record, const QString &hlvc, const QString &note, Sources &sources,
+                const QString &theoreticalBest = {});
 
 } // namespace ReplayInfo

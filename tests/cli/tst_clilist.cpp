@@ -127,17 +127,18 @@ private slots:
                  QStringLiteral("MD5\tPlayerName\tUsername\tWRIcon\tFile\tFilesize\tDate\tNotes\t"
                                 "HLVC\tUser\tVersion\tCar\tTrack\tBLT\tWR\tWRDiff\tWRDiffPC\t"
                                 "Benchmark\tBenchmarkDiff\tBenchmarkDiffPC\tOnlinePB\t"
-                                "OnlinePBDiff\tCutShort"));
+                                "OnlinePBDiff\tCutShort\tTheoreticalBest\tTheoreticalBestDiff"));
         const QStringList cells = r.lines[1].split(QLatin1Char('\t'));
-        QCOMPARE(cells.size(), 23);
+        QCOMPARE(cells.size(), 25);
         const QFileInfo file(m_game + QStringLiteral("/data/spr/record.spr"));
         QCOMPARE(cells[0].size(), 32);
         QCOMPARE(cells.mid(1, 13),
                  (QStringList{"^1Fast", "racer", "1", "record.spr", QString::number(file.size()),
                               file.lastModified().toUTC().date().toString(Qt::ISODate), "", "Yes",
                               "^1Fast", "0.6B", "XF GTI", "Blackwood GP Track", "1:05.430"}));
-        QCOMPARE(cells.mid(14), (QStringList{"1:05.430", "+0:00.000", "100.000%", "1:07.392",
-                                             "-0:01.962", "-2.999%", "-", "-", ""}));
+        QCOMPARE(cells.mid(14),
+                 (QStringList{"1:05.430", "+0:00.000", "100.000%", "1:07.392", "-0:01.962",
+                              "-2.999%", "-", "-", "", "1:05.430", "0:00.000"}));
         QVERIFY(QFileInfo::exists(dataFolder(config) + QStringLiteral("DB/SPRCache.dat")));
 
         // The second run answers from the cache and lists the same.
@@ -310,7 +311,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.lines.size(), 2);
         const QStringList cells = r.lines[1].split(QLatin1Char('\t'));
-        QCOMPARE(cells.size(), 23);
+        QCOMPARE(cells.size(), 25);
         QCOMPARE(cells[2], QStringLiteral("a\\x1b[2Jb"));
         QCOMPARE(cells[4], QStringLiteral("red\\x1b[31m\\x09.spr"));
         for (const QString &line : r.lines) {

@@ -100,7 +100,7 @@ void TestCommandTable::initialState_data()
     QTest::addColumn<CommandId>("id");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("lap compare") << CommandId::ActToolsLapCompare << false << false;
+    QTest::newRow("lap compare") << CommandId::ActToolsLapCompare << false << true;
     QTest::newRow("update check") << CommandId::ActHelpChkUpdate << true << false;
     QTest::newRow("standard look") << CommandId::ActLookAndFeelStandard << true << false;
     QTest::newRow("world records") << CommandId::ActLFSWUpdateWR << false << true;

@@ -103,6 +103,7 @@ void TestReplayInfo::rowsInPanelOrder()
                                     "Best Lap Time",
                                     "World Record Lap Time",
                                     "Benchmark Lap Time",
+                                    "Theoretical Best",
                                     "Best Time on Lap",
                                     "Number of Splits",
                                     "Split 1",

@@ -11,12 +11,14 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 class CommandActions;
+class LapCompareWindow;
 class ListPanel;
 class MainWindowUserInterface;
 class MainWindowViewState;
@@ -126,6 +128,7 @@ private:
     void connectHandlers();
     // Notes, rename, delete and the info panel: the controllers get the windows they show.
     void connectReplayOperations();
+    void connectLapCompare();
     // The update check and About windows (MainWindowHelp.cpp).
     void connectHelpWindows();
     void connectExports();
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<MainWindowViewState> m_viewState;
     LookAndFeelApplier m_lookAndFeel;
     std::unique_ptr<WindowServices> m_app;
+    QPointer<LapCompareWindow> m_lapCompareWindow;
     CommandActions *m_actions = nullptr;
     const SprList *m_sprList = nullptr;
     const MprList *m_mprList = nullptr;

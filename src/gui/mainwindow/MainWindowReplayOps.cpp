@@ -1,5 +1,7 @@
 // The main window's part in the replay operations: the notes, rename and information windows the
 // controllers show, the info panel they fill, and the rows they edit.
+#include "app/ExportController.h"
+#include "app/LapCompareController.h"
 #include "app/ListRebuildController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
@@ -8,6 +10,7 @@
 #include "app/ViewSettingsController.h"
 #include "app/WindowServices.h"
 #include "gui/dialogs/CarInfoDialog.h"
+#include "gui/dialogs/LapCompareWindow.h"
 #include "gui/dialogs/RenameReplayDialog.h"
 #include "gui/dialogs/ReplayNotesDialog.h"
 #include "gui/dialogs/TrackInfoDialog.h"
@@ -20,8 +23,41 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+void MainWindow::connectLapCompare()
+{
+    LapCompareController &controller = m_app->lapCompare;
+    connect(&controller, &LapCompareController::comparisonReady, this,
+            [this](const LapComparison &comparison) {
+                if (!m_lapCompareWindow) {
+                    ExportController &exports = m_app->exports;
+                    LapCompareWindow::Exports to{
+                        [&exports](const ExportTable &table) {
+                            exports.exportTable(table, ExportFormat::Csv);
+                        },
+                        [&exports](const ExportTable &table) {
+                            exports.exportTable(table, ExportFormat::Html);
+                        },
+                        [&exports](const QByteArray &png) { exports.exportPicture(png); }};
+                    m_lapCompareWindow = new LapCompareWindow(to, this);
+                    m_lapCompareWindow->setAttribute(Qt::WA_DeleteOnClose);
+                    connect(m_lapCompareWindow, &QDialog::finished, this,
+                            [this] { m_app->lapCompare.comparisonClosed(); });
+                }
+                m_lapCompareWindow->showComparison(comparison);
+                m_lapCompareWindow->show();
+                m_lapCompareWindow->raise();
+                m_lapCompareWindow->activateWindow();
+            });
+    connect(&controller, &LapCompareController::comparisonChanged, this,
+            [this](const LapComparison &comparison) {
+                if (m_lapCompareWindow)
+                    m_lapCompareWindow->showComparison(comparison);
+            });
+}
+
 void MainWindow::connectReplayOperations()
 {
+    connectLapCompare();
     using Step = ReplayFilesController::RenameStep;
     m_app->replayNotes.setEditNote(
         [this](const QString &note, const ReplayNotesController::SaveNote &save) {

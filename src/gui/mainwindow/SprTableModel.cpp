@@ -3,6 +3,7 @@
 #include "catalogue/ReplayVersions.h"
 #include "gui/mainwindow/ListFormats.h"
 #include "gui/mainwindow/Pictures.h"
+#include "replay/ValueTexts.h"
 
 #include <QFont>
 
@@ -62,6 +63,11 @@ ColumnLook look(int column)
         return {85, Centre};
     case SprColumns::OnlinePBDiff:
         return {95, Centre};
+    // Optional, as the references a user may not keep.
+    case SprColumns::TheoreticalBest:
+        return {95, Centre, true, true};
+    case SprColumns::TheoreticalBestDiff:
+        return {95, Centre, true, true};
     }
     return {};
 }
@@ -73,9 +79,27 @@ SprTableModel::SprTableModel(const Pictures &pictures, QObject *parent)
 {
     // The lap against the records first, then which replay it is, then the rest; the ids and
     // the design order stay, so stored layouts keep their meaning.
-    setOpeningColumns({WRIcon, Car, Track, BLT, WRDiff, WRDiffPC, OnlinePBDiff, Date, Notes, File,
-                       User, WR, OnlinePB, Benchmark, BenchmarkDiff, BenchmarkDiffPC, HLVC, Version,
-                       Filesize});
+    setOpeningColumns({WRIcon,
+                       Car,
+                       Track,
+                       BLT,
+                       WRDiff,
+                       WRDiffPC,
+                       OnlinePBDiff,
+                       Date,
+                       Notes,
+                       File,
+                       User,
+                       WR,
+                       OnlinePB,
+                       Benchmark,
+                       BenchmarkDiff,
+                       BenchmarkDiffPC,
+                       HLVC,
+                       Version,
+                       Filesize,
+                       TheoreticalBest,
+                       TheoreticalBestDiff});
 }
 
 void SprTableModel::setRows(const std::vector<SprRow> *rows)
@@ -227,6 +251,27 @@ std::optional<qint64> SprTableModel::lapMs(const SprRow &row)
     return columnAt(BLT).shownAmount(row, {});
 }
 
+QString SprTableModel::theoreticalBestFooter(const QList<int> *rows) const
+{
+    // Only rows of one car and track have a theoretical best; of their split counts the
+    // fastest stands for them.
+    const SprRow *first = nullptr;
+    bool oneCombination = true;
+    std::optional<qint64> fastest;
+    ListFormats::forFooterRows(*m_rows, rows, [&](const SprRow &r) {
+        if (!first)
+            first = &r;
+        else if (r.car != first->car || r.track != first->track)
+            oneCombination = false;
+        const std::optional<qint64> best = columnAt(TheoreticalBest).shownAmount(r, {});
+        if (best && (!fastest || *best < *fastest))
+            fastest = best;
+    });
+    if (!oneCombination || !fastest)
+        return {};
+    return QStringLiteral("Theoretical Best: ") + ValueTexts::formatMilliseconds(*fastest);
+}
+
 QString SprTableModel::summary(int column, const QList<int> *rows) const
 {
     if (!m_rows)
@@ -246,6 +291,8 @@ QString SprTableModel::summary(int column, const QList<int> *rows) const
         });
         return QStringLiteral("HLVC: %1").arg(valid);
     }
+    case TheoreticalBest:
+        return theoreticalBestFooter(rows);
     default:
         return {};
     }

@@ -154,10 +154,14 @@ void TestComparisonColumns::comparisonIsInViewWithoutScrolling()
                      qPrintable(text));
         }
     }
-    // The rest follows: every column is still there, none the user could choose is hidden.
+    // The rest follows: every column is still there, none the user could choose is hidden but
+    // the theoretical best, which a user asks for.
     for (int column = 0; column < run.header()->count(); ++column) {
         const ColumnDesign &design = run.list()->model()->columns().at(column);
-        QCOMPARE(run.header()->isSectionHidden(column), !design.customisable);
+        const bool optional = column == SprTableModel::TheoreticalBest ||
+                              column == SprTableModel::TheoreticalBestDiff;
+        QCOMPARE(run.header()->isSectionHidden(column), !design.customisable || optional);
+        QVERIFY(design.customisable || !optional);
     }
 }
 

@@ -505,6 +505,8 @@ void TestMainWindow::barsHoldTheCommands()
                                                "Car Information",
                                                "Track Information",
                                                "-",
+                                               "Lap Compare",
+                                               "-",
                                                "Rename",
                                                "Delete",
                                                "-",
@@ -527,12 +529,27 @@ void TestMainWindow::barsHoldTheCommands()
 
     QToolBar *main = run.mainWindow.toolbar(LayoutVersions::Toolbar::Main);
     QCOMPARE(main->windowTitle(), QStringLiteral("Tarvane - Main Toolbar"));
-    QCOMPARE(
-        barEntries(main),
-        (QStringList{"Rebuild All Lists", "Cache SPR Files", "Cache MPR Files", "-", "Notes...",
-                     "Remove Notes", "Rename", "Delete", "-", "Highlight Laptime Differences", "-",
-                     "Highlight Obsolete Replays", "Delete Obsolete Replays", "-", "Export", "-",
-                     "Launch LFS", "-", "Tarvane Help"}));
+    QCOMPARE(barEntries(main), (QStringList{"Rebuild All Lists",
+                                            "Cache SPR Files",
+                                            "Cache MPR Files",
+                                            "-",
+                                            "Notes...",
+                                            "Remove Notes",
+                                            "Rename",
+                                            "Delete",
+                                            "-",
+                                            "Lap Compare",
+                                            "-",
+                                            "Highlight Laptime Differences",
+                                            "-",
+                                            "Highlight Obsolete Replays",
+                                            "Delete Obsolete Replays",
+                                            "-",
+                                            "Export",
+                                            "-",
+                                            "Launch LFS",
+                                            "-",
+                                            "Tarvane Help"}));
     QCOMPARE(barEntries(run.mainWindow.toolbar(LayoutVersions::Toolbar::LFSWorld)),
              (QStringList{"Update World Records", "Update Personal Bests"}));
     QCOMPARE(barEntries(run.mainWindow.toolbar(LayoutVersions::Toolbar::Ranks)),
@@ -550,10 +567,11 @@ void TestMainWindow::barsHoldTheCommands()
     QCOMPARE(menuEntries(run.mainWindow.popupMenu(QStringLiteral("PopupChart"))),
              (QStringList{"Rebuild Replay Lists", "-", "Chart"}));
 
-    // The hidden lap comparison sits in no menu or bar.
+    // The lap comparison is offered with its shortcut, and waits for two selected replays.
     QAction *lapCompare = run.mainWindow.action(C::ActToolsLapCompare);
-    QVERIFY(!lapCompare->isVisible());
-    QCOMPARE(lapCompare->associatedObjects().size(), 1); // the window, for its shortcut only
+    QVERIFY(lapCompare->isVisible());
+    QCOMPARE(lapCompare->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    QVERIFY(!lapCompare->isEnabled());
 }
 
 void TestMainWindow::actionsMirrorTheCommandTable()
@@ -1592,7 +1610,7 @@ void TestMainWindow::replayInfoAndNotesFollowTheRow()
     ReplayInfoDock *dock = run.mainWindow.replayInfo();
     QVERIFY(dock->isVisible());
     QAbstractItemModel *sheet = dock->sheet()->model();
-    QCOMPARE(sheet->rowCount(), 25);
+    QCOMPARE(sheet->rowCount(), 26);
     QStringList shown;
     for (int row = 0; row < sheet->rowCount(); ++row) {
         if (!dock->sheet()->isRowHidden(row, {}))
