@@ -281,7 +281,9 @@ int main(int argc, char *argv[])
         const int lapMs = demoLapMs(track, car, random);
         const int validity = random.bounded(100); // mostly valid hotlaps
         const bool noLap = validity >= 95;
-        const int splits = 2 + random.bounded(3);
+        // The split points belong to the layout, as in the game: the tracks with records have
+        // two before the line, as the statistics stand-in's records do.
+        const int splits = track.lfswCode.isEmpty() ? 2 : 3;
 
         ReplayBuilder spr = ReplayBuilder::spr();
         spr.version(SprVersions[random.bounded(int(std::size(SprVersions)))])
@@ -301,8 +303,12 @@ int main(int argc, char *argv[])
             .numSplits(splits)
             .playerName(driver.playerName);
         if (!noLap) {
+            // Each lap is quicker in one part of the track and slower in another, so that the
+            // best sectors add up to less than the best lap.
+            const int jitter = lapMs / 120;
             for (int s = 1; s <= splits; ++s) {
-                const SplitBytes b = splitOf(s == splits ? lapMs : lapMs * s / splits);
+                const int shift = s == splits ? 0 : int(random.bounded(2 * jitter + 1)) - jitter;
+                const SplitBytes b = splitOf(s == splits ? lapMs : lapMs * s / splits + shift);
                 spr.split(s, b.minutes, b.seconds, b.hundredths, b.thousandths);
             }
         }
