@@ -115,7 +115,8 @@ CliCommand updateCommand()
     command.arguments = QStringLiteral("wr|pb");
     command.summary = QStringLiteral(
         "Fetches the world records (wr) or your personal bests (pb) from LFSWorld, as the\n"
-        "program's LFSWorld menu does, and stores them in wr.ini / pb.ini in the data folder.\n"
+        "program's LFSWorld menu does, and stores them in wr.ini / pb.ini in the data folder;\n"
+        "the world records' split times go to wrsplits.ini beside wr.ini.\n"
         "Uses the settings' ServiceURL, ident key and user name; TARVANE_IDENT_KEY, when set,\n"
         "replaces the stored ident key. Exit status: 0 stored, 1 transfer failed, 2 ident key\n"
         "or user name missing, 3 LFSWorld asked to wait (tarpit), 4 LFSWorld sent no data (an\n"

@@ -128,6 +128,17 @@ void TestReplayInfo::rowsInPanelOrder()
              QStringLiteral("^1Fast ^7Racer"));
     QCOMPARE(plain.value(QStringLiteral("VGridReplayInfoHLVC")).value, QStringLiteral("No"));
     QCOMPARE(plain.value(QStringLiteral("VGridReplayInfoReplayNotes")).value, QString());
+
+    // The theoretical best shows only where the list knows one.
+    const QString best = QStringLiteral("TheoreticalBest");
+    QVERIFY(!plain.value(QStringLiteral("VGridReplayInfo") + best).visible);
+    ReplayInfo::Sources sources{m_reference, carInfo(), trackInfo(), m_wr, true};
+    const auto known = byName(ReplayInfo::rows(
+        record(QStringLiteral("XF GTI"), QString(), QString()), QStringLiteral("Yes"), QString(),
+        sources, QStringLiteral("1:27.500 (this lap +0:02.500)")));
+    QVERIFY(known.value(QStringLiteral("VGridReplayInfo") + best).visible);
+    QCOMPARE(known.value(QStringLiteral("VGridReplayInfo") + best).value,
+             QStringLiteral("1:27.500 (this lap +0:02.500)"));
 }
 
 void TestReplayInfo::splitRows_data()

@@ -373,6 +373,23 @@ void TestListModels::footerSummaries()
     QCOMPARE(footer->text(SprTableModel::Filesize), QStringLiteral("1.02 MB"));
     QVERIFY(footer->text(SprTableModel::Track).isEmpty());
 
+    // The theoretical best sums up rows of one car and track only: their fastest over the
+    // split counts.
+    std::vector<SprRow> laps(3, rows.front());
+    laps[0].theoreticalBest = QStringLiteral("1:31.000");
+    laps[1].theoreticalBest = QStringLiteral("1:30.500");
+    laps[2].theoreticalBest = QStringLiteral("-");
+    model->setRows(&laps);
+    QCOMPARE(model->footerText(SprTableModel::TheoreticalBest),
+             QStringLiteral("Theoretical Best: 1:30.500"));
+    QCOMPARE(model->footerText(SprTableModel::TheoreticalBest, {0, 2}),
+             QStringLiteral("Theoretical Best: 1:31.000"));
+    QVERIFY(model->footerText(SprTableModel::TheoreticalBest, {2}).isEmpty());
+    laps[2].track = QStringLiteral("Another Track");
+    QVERIFY(model->footerText(SprTableModel::TheoreticalBest).isEmpty());
+    QCOMPARE(model->footerText(SprTableModel::TheoreticalBest, {0, 1}),
+             QStringLiteral("Theoretical Best: 1:30.500"));
+
     std::vector<MprRow> races = {race(), race()};
     races[1].filesize = 2048;
     races[1].date = QDate(2025, 1, 2);
