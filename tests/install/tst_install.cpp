@@ -30,6 +30,8 @@ private Q_SLOTS:
     void installedCliReadsTheDemoFolder();
     void desktopEntryNamesInstalledFiles();
     void desktopEntryValidates();
+    void programsAnswerWithoutDisplay_data();
+    void programsAnswerWithoutDisplay();
 
 private:
     QTemporaryDir m_work;
@@ -96,6 +98,44 @@ void TestInstall::desktopEntryValidates()
     const ProcessRun check =
         run(validator, {m_prefix + QStringLiteral("/share/applications/tarvane.desktop")});
     QVERIFY2(check.exitCode == 0 && check.out.isEmpty(), (check.out + check.err).constData());
+}
+
+void TestInstall::programsAnswerWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("wholeOutput");
+    QTest::newRow("tarvane-cli --version")
+        << "tarvane-cli"
+        << "--version" << QByteArray("tarvane-cli " TARVANE_VERSION "\n") << true;
+#ifdef TARVANE_WITH_GUI
+    QTest::newRow("tarvane --version")
+        << "tarvane"
+        << "--version" << QByteArray("tarvane " TARVANE_VERSION "\n") << true;
+    QTest::newRow("tarvane --help") << "tarvane"
+                                    << "--help" << QByteArray("Usage: tarvane ") << false;
+#endif
+}
+
+// The manual pages are made from these answers while building, where there is no display.
+void TestInstall::programsAnswerWithoutDisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, argument);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, wholeOutput);
+    ProcessRunner runner(m_prefix + QStringLiteral("/bin/") + program);
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        runner.withoutVariable(QLatin1String(name));
+    const ProcessRun answer =
+        runner.withConfigHome(m_work.filePath(QStringLiteral("config-answers"))).run({argument});
+    QVERIFY2(answer.exitCode == 0, answer.err.constData());
+    QVERIFY2(answer.err.isEmpty(), answer.err.constData());
+    if (wholeOutput)
+        QCOMPARE(answer.out, expected);
+    else
+        QVERIFY2(answer.out.startsWith(expected), answer.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
