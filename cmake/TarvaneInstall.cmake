@@ -1,7 +1,7 @@
 # `cmake --install`: the programs in bin/, the program data in share/tarvane/data/ (where a
-# program in bin/ looks, see src/base/AppFolders), the manual pages, the desktop entry and the
-# icon in the freedesktop places, and the copyright and changelog where Debian wants them.
-# `cpack -G DEB` packs the same tree; scripts/check-package runs lintian on it.
+# program in bin/ looks, see src/base/AppFolders), the manual pages, the shell completion, the
+# desktop entry and the icon in the freedesktop places, and the copyright and changelog where
+# Debian wants them. `cpack -G DEB` packs the same tree; scripts/check-package runs lintian on it.
 set(TARVANE_INSTALL_DATA share/tarvane/data)
 set(TARVANE_INSTALL_DOC share/doc/tarvane)
 set(TARVANE_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
@@ -57,6 +57,8 @@ add_custom_target(tarvane_package_files ALL DEPENDS ${TARVANE_PACKAGE_FILES})
 
 install(TARGETS tarvane-cli RUNTIME DESTINATION bin)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TARVANE_INSTALL_DATA})
+install(FILES ${TARVANE_PACKAGING}/tarvane-cli.bash-completion
+        DESTINATION share/bash-completion/completions RENAME tarvane-cli)
 install(FILES ${TARVANE_PACKAGING}/copyright ${TARVANE_PACKAGING_OUT}/changelog.gz
         DESTINATION ${TARVANE_INSTALL_DOC})
 if(TARVANE_GUI)
