@@ -1,15 +1,18 @@
 # `cmake --install`: the programs in bin/, the program data in share/tarvane/data/ (where a
 # program in bin/ looks, see src/base/AppFolders), the manual pages, the shell completion, the
-# desktop entry and the icon in the freedesktop places, and the copyright and changelog where
-# Debian wants them. `cpack -G DEB` packs the same tree; scripts/check-package runs lintian on it.
+# desktop entry, its AppStream metadata and the icon in the freedesktop places, and the copyright
+# and changelog where Debian wants them. `cpack -G DEB` packs the same tree; scripts/check-package
+# runs lintian on it.
 set(TARVANE_INSTALL_DATA share/tarvane/data)
 set(TARVANE_INSTALL_DOC share/doc/tarvane)
+# The desktop entry, the AppStream component and the name the desktop knows the program by.
+set(TARVANE_APP_ID org.tarvane.Tarvane)
 set(TARVANE_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(TARVANE_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${TARVANE_PACKAGING_OUT})
 
-# The version is set once, in project(); the changelog's newest entry repeats it for its readers,
-# so a version raised without a new entry stops here.
+# The version is set once, in project(); the changelog's newest entry and the AppStream newest
+# release repeat it for their readers, so a version raised without them stops here.
 function(tarvane_check_version_named file pattern)
   string(REPLACE "." "\\." version "${PROJECT_VERSION}")
   string(REPLACE "@VERSION@" "${version}" wanted "${pattern}")
@@ -22,6 +25,8 @@ function(tarvane_check_version_named file pattern)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
 endfunction()
 tarvane_check_version_named(${TARVANE_PACKAGING}/changelog "^tarvane \\(@VERSION@\\) ")
+tarvane_check_version_named(${CMAKE_SOURCE_DIR}/desktop/${TARVANE_APP_ID}.metainfo.xml
+                            "<release version=\"@VERSION@\"")
 
 # Debian wants documentation compressed, without a time stamp that would change every build.
 find_program(TARVANE_GZIP gzip REQUIRED)
@@ -63,7 +68,10 @@ install(FILES ${TARVANE_PACKAGING}/copyright ${TARVANE_PACKAGING_OUT}/changelog.
         DESTINATION ${TARVANE_INSTALL_DOC})
 if(TARVANE_GUI)
   install(TARGETS tarvane RUNTIME DESTINATION bin)
-  install(FILES ${CMAKE_SOURCE_DIR}/desktop/tarvane.desktop DESTINATION share/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/${TARVANE_APP_ID}.desktop
+          DESTINATION share/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/${TARVANE_APP_ID}.metainfo.xml
+          DESTINATION share/metainfo)
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/tarvane.svg
           DESTINATION share/icons/hicolor/scalable/apps)
 endif()

@@ -100,7 +100,8 @@ void TestInstall::desktopEntryNamesInstalledFiles()
 #ifndef TARVANE_WITH_GUI
     QSKIP("built without the desktop program");
 #endif
-    const QString entry = m_prefix + QStringLiteral("/share/applications/tarvane.desktop");
+    const QString entry =
+        m_prefix + QStringLiteral("/share/applications/org.tarvane.Tarvane.desktop");
     const QByteArray text = readAll(entry);
     QVERIFY(!text.isEmpty());
     // The menu starts what Exec names from the PATH, and finds the icon by its name.
@@ -120,8 +121,8 @@ void TestInstall::desktopEntryValidates()
         QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed (scripts/bootstrap installs it)");
-    const ProcessRun check =
-        run(validator, {m_prefix + QStringLiteral("/share/applications/tarvane.desktop")});
+    const ProcessRun check = run(
+        validator, {m_prefix + QStringLiteral("/share/applications/org.tarvane.Tarvane.desktop")});
     QVERIFY2(check.exitCode == 0 && check.out.isEmpty(), (check.out + check.err).constData());
 }
 
