@@ -27,6 +27,7 @@ QString helpText(const QList<CliCommand> &commands)
         "\n"
         "Options:\n"
         "  -h, --help            Shows this help.\n"
+        "  --version             Shows the version.\n"
         "  --detect-game-folder  Prints the Live for Speed folders found under the home\n"
         "                        folder (Wine prefixes included), one per line.\n"
         "\n"
@@ -71,6 +72,10 @@ int main(int argc, char *argv[])
     }
     if (isHelp(arguments.first())) {
         context.print(helpText(commands));
+        return CliExit::Ok;
+    }
+    if (arguments.first() == QLatin1String("--version")) {
+        context.print(QStringLiteral("tarvane-cli " TARVANE_VERSION "\n"));
         return CliExit::Ok;
     }
     if (arguments.first() == QLatin1String("--detect-game-folder"))

@@ -13,7 +13,9 @@ void MainWindow::connectHelpWindows()
 {
     // The program's picture: the windows' title bars, the About window and the task bar.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvane.svg")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarvane"));
+    // The desktop entry's name (and the AppStream id): a Wayland shell matches the windows to
+    // the entry and its icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvane.Tarvane"));
 
     m_app->webUpdate.setShowWindow([this](WebUpdateSession &session) {
         WebUpdateDialog window(session, this);

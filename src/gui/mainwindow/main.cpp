@@ -13,9 +13,46 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
+
+const char helpText[] =
+    "Usage: tarvane [--debug]\n"
+    "\n"
+    "Catalogues the single-player and multiplayer replays of Live for Speed and compares\n"
+    "their best laps with the LFSWorld world records and your personal bests. Only one\n"
+    "copy runs per user and data folder: starting another brings its window to the front.\n"
+    "\n"
+    "Options:\n"
+    "  --debug               Writes the run's debug log to <data folder>/LOG/debug.log.\n"
+    "  -h, --help            Shows this help.\n"
+    "  --version             Shows the version.\n"
+    "\n"
+    "The data folder is $XDG_CONFIG_HOME/.vnk/Tarvane/ (normally ~/.config/.vnk/Tarvane/).\n"
+    "Reference data and help are read from the program data folder: <exe dir>/data/, else\n"
+    "<exe dir>/../share/tarvane/data/. tarvane-cli reads the same replays without a window.\n"
+    "\n"
+    "Exit status: 0, or 1 when a file could not be saved at exit (the window names it) or\n"
+    "the running copy could not be reached.\n";
+
+// Answered before the application object exists, so that they need no display: the manual
+// page is made from them while building.
+bool answeredInformationRequest(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(helpText, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("tarvane " TARVANE_VERSION "\n", stdout);
+            return true;
+        }
+    }
+    return false;
+}
 
 int runPrimaryCopy(QApplication &app, SingleInstance &instance)
 {
@@ -62,6 +99,8 @@ int runPrimaryCopy(QApplication &app, SingleInstance &instance)
 
 int main(int argc, char *argv[])
 {
+    if (answeredInformationRequest(argc, argv))
+        return 0;
     HeapTuning::preferHugePages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvane"));
