@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a single-player list build of 20,000 records against merely parsing the same record
 // texts, so a build that goes back to the reference files or walks the notes per record shows
 // up as a large ratio. Fresh records look at their files; records from the cache carry their

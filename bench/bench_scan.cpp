@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scan benchmark, each case timed against a baseline tool in the same run:
 //  - a first scan (empty cache) of 2,000 replays of 100-500 KB against md5sum over the same files;
 //  - a rescan of an unchanged folder of 20,000 replays against find -printf '%s %T@';

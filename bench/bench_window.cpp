@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window start-up benchmark: the desktop program under the offscreen platform, timed from the
 // start of its process to the first paint of the single-player list filled with 20,000 cached
 // replays. The program tells that moment itself (TARVANE_REPORT_FIRST_LIST_PAINT=1: one line

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install`: the programs in bin/, the program data in share/tarvane/data/ (where a
 # program in bin/ looks, see src/base/AppFolders), the manual pages, the shell completion, the
 # desktop entry, its AppStream metadata and the icon in the freedesktop places, and the copyright

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One library per folder of src/layers.txt, linking exactly the folders that line allows, so a
 # folder can only use what lies below it. tests/layers checks the #include lines against the
 # same table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names in replay headers and statistics answers are whatever bytes a file or the network holds:
 // every input decodes without reading past its end, and a text with neither a high byte nor a
 // caret comes back unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hotlap answers: the chart and the list of the user's hotlaps. Any answer gives rows, an empty
 // view or a refusal, never more rows than lines, and every row fills every column.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI files as users and other programs leave them: every section and key reads back, and what
 // the store writes loads again.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Help menu's links file is configuration anyone may edit: whatever it holds, every tag
 // answers an address or none, and only a web address with a host is ever offered to the desktop.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Multiplayer replay headers and their result entries.
 #include "FuzzInput.h"
 #include "replay/MprHeaderReader.h"

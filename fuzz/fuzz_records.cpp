@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record texts as the caches hand them back: a damaged row gives no record, never a crash, and a
 // record that parses writes back to text that parses to the same record.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single-player replay headers: any bytes give a record or a clear "cannot use" status.
 #include "FuzzInput.h"
 #include "replay/ReferenceData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics answers: world records and personal bests. Any answer converts or is refused; the
 // table is never left half written.
 #include "FuzzInput.h"

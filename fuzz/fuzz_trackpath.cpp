@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Track path files of either layout: any bytes give nodes or a reason, and whatever nodes are
 // read draw inside the picture.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers of the update service: any INI text gives an answer that is usable or not, and a
 // usable one names a file that stays in the chosen folder.
 #include "FuzzInput.h"

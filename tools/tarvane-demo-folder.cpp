@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a realistic game folder for the demo and the benchmarks: an "LFS.exe" placeholder,
 // single-player replays across cars, tracks, versions and lap times, and multiplayer replays
 // with their race results, and the path files of a few tracks for their drawn maps. The output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the LFSWorld statistics interface on 127.0.0.1, for demos and manual tests:
 // point "LFSWorld"/"ServiceURL" at http://127.0.0.1:PORT and the LFSWorld commands work offline.
 // It answers like the service: the 1.3 text layouts, its one-line error texts, and the tarpit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application root's wiring: the LFSWorld service and the feature controllers over the
 // services.
 #include "app/AppRoot.h"

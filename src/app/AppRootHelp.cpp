@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application root's Help controllers: the update check and the About window.
 #include "app/AboutController.h"
 #include "app/AppRoot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application root's start-up and shut-down sequences and the first-scan timer.
 #include "app/AppRoot.h"
 #include "app/GameFolderController.h"

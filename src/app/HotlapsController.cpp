@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HotlapsController.h"
 
 #include "base/LogCategories.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/HeapTuning.h"
 
 #include <cstdlib> // says whether the C library is glibc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "compare" and "best": single-player laps sector by sector, their theoretical best and the world
 // record.
 #include "base/IniStore.h"

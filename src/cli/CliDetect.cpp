@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option that looks for installed copies of the game.
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"

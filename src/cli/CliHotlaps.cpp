@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "hotlaps" and "download": the ranks views and the replay downloads of the program, run
 // through the same controller without a window.
 #include "app/HotlapsController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/MprColumns.h"
 #include "catalogue/ResultColumns.h"
 #include "catalogue/SprColumns.h"

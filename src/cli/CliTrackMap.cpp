@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "track-map": the track window's picture of a path file, written to a PNG or SVG file.
 #include "base/IniStore.h"
 #include "base/WholeFileWriter.h"

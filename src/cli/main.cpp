@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/AppFolders.h"
 #include "base/HeapTuning.h"
 #include "cli/CliCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every command of the program, in menu order, named "Act" + a category word (ActReplayWatch).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the downloader is fetching; routes the answer to its handler. The value travels as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion of the world-record and personal-best answers into wr.ini and pb.ini.
 #include "base/IniStore.h"
 #include "base/LogCategories.h"

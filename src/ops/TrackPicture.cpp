@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ops/TrackPicture.h"
 
 #include "ops/TrackOutline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReplayBuilder.h"
 #include "catalogue/SectorTimes.h"
 #include "replay/ReferenceData.h"

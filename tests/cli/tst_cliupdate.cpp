@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSizeLimit.h"
 #include "LoopbackHttpServer.h"
 #include "ProcessRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeUserInterface.h"
 #include "catalogue/LapCompare.h"
 #include "catalogue/SprRow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/LapComparison.h"
 #include "catalogue/SprTheoreticalBests.h"
 #include "export/ExportDocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu bar, toolbars and pop-up menus, each entry a command of the data
 // module.
 #include "app/HelpLinksController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's part in the exports: the grids and charts as shown, and the Export window.
 #include "app/ExportController.h"
 #include "app/WindowServices.h"

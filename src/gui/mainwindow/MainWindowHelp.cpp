@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's part in the Help menu's windows: the update check and About.
 #include "app/AboutController.h"
 #include "app/WebUpdateController.h"

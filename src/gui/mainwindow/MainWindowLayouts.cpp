@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout files: toolbars in "Bars.ini", the docking layout in "Layout.ini",
 // each list's columns and each chart's diagram in their own files, and the window's place in
 // the settings.

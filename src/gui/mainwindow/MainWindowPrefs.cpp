@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's part in the Preferences: it lends the window, and shows what an apply
 // changed (view options, style sheet, chart colours, highlights) and the driver names that a
 // name-only refresh recomputed (the info panel's player row follows through its controller).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ranks page's part of the main window: the filter choices and the hotlap views, filled
 // from the hotlaps controller and kept up with its answers.
 #include "app/HotlapsController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's part in the replay operations: the notes, rename and information windows the
 // controllers show, the info panel they fill, and the rows they edit.
 #include "app/ExportController.h"

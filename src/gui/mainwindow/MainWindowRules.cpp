@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's part in the command rules: it reports tab, level and selection changes to
 // the core rules, applies the view options and look and feel, runs the commands that are matters
 // of its widgets, and lends the controllers its dialogs.

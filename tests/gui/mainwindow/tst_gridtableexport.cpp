@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/mainwindow/GridTableExport.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListPanel.h"
