@@ -10,12 +10,14 @@
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -29,7 +31,7 @@ LapCompareWindow::LapCompareWindow(Exports exports, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Lap Compare"));
     setObjectName(QStringLiteral("LapCompareWindow"));
-    resize(900, 640);
+    resize(1000, 760);
 
     m_leftOut->setWordWrap(true);
     m_leftOut->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -38,15 +40,16 @@ LapCompareWindow::LapCompareWindow(Exports exports, QWidget *parent)
     m_table->verticalHeader()->hide();
     m_table->setAlternatingRowColors(false);
     m_chart->setTitle(QStringLiteral("Time lost to the best sector"));
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // Many laps: a column of names beside the bars reads better than a cut row under them.
+    m_chart->legend()->setAlignment(Qt::AlignRight);
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumHeight(220);
 
     auto *splitter = new QSplitter(Qt::Vertical, m_content);
     splitter->addWidget(m_table);
     splitter->addWidget(m_chartView);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(splitter);
@@ -150,10 +153,10 @@ void LapCompareWindow::fillChart()
         // The theoretical best loses nothing by its making.
         if (line.sectors.size() != count || line.kind == LapComparison::Line::Kind::TheoreticalBest)
             continue;
-        auto *set =
-            new QBarSet(line.kind == LapComparison::Line::Kind::Replay
-                            ? line.name + QStringLiteral(" (") + line.driver + QLatin1Char(')')
-                            : line.name);
+        auto *set = new QBarSet(line.kind == LapComparison::Line::Kind::Replay
+                                    ? line.driver + QLatin1Char(' ') +
+                                          ValueTexts::formatMilliseconds(line.lap.value_or(0))
+                                    : line.name);
         for (qsizetype k = 0; k < count; ++k) {
             const double seconds = double(line.loss(m_comparison, k).value_or(0)) / 1000.0;
             *set << seconds;
@@ -161,6 +164,21 @@ void LapCompareWindow::fillChart()
         }
         series->append(set);
     }
+    // A bar names its lap and what it lost, as the legend cannot for many laps.
+    connect(series, &QBarSeries::hovered, this, [this](bool over, int sector, QBarSet *set) {
+        if (!over) {
+            QToolTip::hideText();
+            return;
+        }
+        const double seconds = set->at(sector);
+        QToolTip::showText(QCursor::pos(),
+                           QStringLiteral("%1\nSector %2: %3%4 s")
+                               .arg(set->label())
+                               .arg(sector + 1)
+                               .arg(seconds > 0 ? QStringLiteral("+") : QString())
+                               .arg(seconds, 0, 'f', 3),
+                           m_chartView);
+    });
     m_chart->addSeries(series);
 
     auto *sectors = new QBarCategoryAxis;
@@ -168,13 +186,14 @@ void LapCompareWindow::fillChart()
     m_chart->addAxis(sectors, Qt::AlignBottom);
     series->attachAxis(sectors);
     auto *seconds = new QValueAxis;
-    seconds->setTitleText(QStringLiteral("seconds lost"));
-    seconds->setLabelFormat(QStringLiteral("%.2f"));
+    seconds->setTitleText(QStringLiteral("Seconds lost"));
+    seconds->setLabelFormat(QStringLiteral("%.1f"));
     double lowest = 0.0;
     for (QBarSet *set : series->barSets())
         for (int i = 0; i < set->count(); ++i)
             lowest = std::min(lowest, set->at(i));
     seconds->setRange(lowest, largest > 0.0 ? largest * 1.1 : 1.0);
+    seconds->applyNiceNumbers();
     m_chart->addAxis(seconds, Qt::AlignLeft);
     series->attachAxis(seconds);
 }
