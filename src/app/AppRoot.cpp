@@ -15,6 +15,7 @@
 #include "app/ObsoleteReplaysController.h"
 #include "app/PreferencesController.h"
 #include "app/ReplayArchiveController.h"
+#include "app/ReplayFavouritesController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"

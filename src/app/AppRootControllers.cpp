@@ -14,6 +14,7 @@
 #include "app/ObsoleteReplaysController.h"
 #include "app/PreferencesController.h"
 #include "app/ReplayArchiveController.h"
+#include "app/ReplayFavouritesController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
@@ -60,6 +61,9 @@ void AppRoot::createControllers()
                      &ReplayInfoController::refreshNote);
     m_replayFiles = std::make_unique<ReplayFilesController>(ReplayFilesController::Services{
         m_commands, m_ui, m_view, m_log, *m_notes, *m_lists, *m_gameFolder});
+    m_replayFavourites =
+        std::make_unique<ReplayFavouritesController>(ReplayFavouritesController::Services{
+            m_commands, m_ui, m_view, *m_notes, *m_lists, *m_gameFolder});
     if (!m_options.launcher)
         m_launcher = std::make_unique<DetachedLauncher>();
     ProgramLauncher &launcher = m_options.launcher ? *m_options.launcher : *m_launcher;
@@ -99,5 +103,5 @@ WindowServices AppRoot::windowServices()
             *m_lists,       *m_gameFolder,  *m_obsoleteReplays, *m_replayInfo,
             *m_replayNotes, *m_replayFiles, *m_replayReference, *m_helpLinks,
             *m_webUpdate,   *m_about,       *m_hotlaps,         *m_preferences,
-            *m_exports,     *m_lapCompare};
+            *m_exports,     *m_lapCompare,  *m_replayFavourites};
 }

@@ -14,6 +14,7 @@ class ListRebuildController;
 class ObsoleteReplaysController;
 class PreferencesController;
 class ReferenceData;
+class ReplayFavouritesController;
 class ReplayFilesController;
 class ReplayInfoController;
 class ReplayNotesController;
@@ -51,4 +52,5 @@ struct WindowServices
     PreferencesController &preferences;
     ExportController &exports;
     LapCompareController &lapCompare;
+    ReplayFavouritesController &replayFavourites;
 };

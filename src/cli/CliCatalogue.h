@@ -38,7 +38,8 @@ private:
     // is cached, and tells what the scan left out or could not store.
     void scan(CatalogueBuild &build, ReplayCacheStore &caches,
               std::initializer_list<CacheKind> kinds);
-    QSet<QString> fingerprintsWithNotes();
+    // The notes and favourites of the data folder; none when there is no notes file.
+    ReplayMarks marks();
     void reportSkipped(const QStringList &shownNames);
     // Cache files moved aside, as they were kept.
     void reportMovedAside(const QStringList &keptAs);

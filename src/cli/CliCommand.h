@@ -45,6 +45,7 @@ CliCommand exportCommand();
 CliCommand trackMapCommand();
 CliCommand compareCommand();
 CliCommand bestCommand();
+CliCommand starCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.

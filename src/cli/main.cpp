@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
     const QList<CliCommand> commands{
         recordCommand(), resultsCommand(),  listCommand(),    usageCommand(),   updateCommand(),
         infoCommand(),   noteCommand(),     archiveCommand(), hotlapsCommand(), downloadCommand(),
-        exportCommand(), trackMapCommand(), compareCommand(), bestCommand()};
+        exportCommand(), trackMapCommand(), compareCommand(), bestCommand(),    starCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

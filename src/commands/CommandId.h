@@ -53,6 +53,8 @@ enum class CommandId : int
     ActReplayHighlightLaptimeDifferences,
     ActReplayHighlightObsolete,
     ActReplayDeleteObsolete,
+    ActReplayFavourite,
+    ActFavouritesOnly,
 
     // LFSWorld and the ranks toolbar
     ActLFSWUpdateWR,

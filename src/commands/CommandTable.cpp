@@ -103,6 +103,11 @@ std::vector<Entry> entries()
         // Enabled exactly while the obsolete highlight is active, which it is not by default.
         cmd(CMD(ActReplayDeleteObsolete), "Delete Obsolete Replays", "Replay", nullptr, "",
             Disabled),
+        cmd(CMD(ActReplayFavourite), "Favourite", "Replay",
+            "Favourite|Mark or unmark the selected replays as favourites"),
+        // Enabled once the lists can keep their favourites only.
+        cmd(CMD(ActFavouritesOnly), "Favourites Only", "Replay",
+            "Favourites only|Show only the favourite replays", "", Checkable | Disabled),
 
         // Disabled until start-up finds an ident key.
         cmd(CMD(ActLFSWUpdateWR), "Update World Records", "LFSW",

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ProcessRun.h"
+#include "ReplayBuilder.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList lines; // stdout split at LF, without the final empty piece
+    QString err;
+};
+
+using Entry = ReplayBuilder::MprEntry;
+
+Entry finisher(const QByteArray &name, int ms)
+{
+    Entry entry;
+    entry.playerName = name;
+    entry.username = name.toLower();
+    entry.car = "XFG";
+    entry.lapsCompleted = 3;
+    entry.overallTime = ReplayBuilder::msTime(ms);
+    entry.bestLapTime = ReplayBuilder::msTime(ms / 3);
+    return entry;
+}
+
+QString writeLap(const QString &path, const QByteArray &username, int seconds, int thousandths)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    return ReplayBuilder::spr()
+        .version("0.7F")
+        .track("Blackwood")
+        .config(1)
+        .car("XF GTI")
+        .username(username)
+        .playerName("^1" + username)
+        .hlvc(1)
+        .bestLap(1)
+        .split(1, 1, seconds, thousandths / 10, thousandths % 10)
+        .write(path);
+}
+
+} // namespace
+
+// The commands that find and organise replays, run as a process against a game folder and a
+// data folder of their own.
+class TestCliOrganise final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    ProcessRunner cli(const QString &name) const
+    {
+        ProcessRunner runner = ProcessRunner::cli()
+                                   .withConfigHome(m_dir.filePath(name + QStringLiteral("-config")))
+                                   .withCLocale()
+                                   .withVariable(QStringLiteral("XDG_DATA_HOME"),
+                                                 m_dir.filePath(name + QStringLiteral("-share")));
+        return runner;
+    }
+
+    static Run run(const ProcessRunner &runner, const QStringList &arguments)
+    {
+        const ProcessRun run = runner.run(arguments);
+        Run result;
+        result.exitCode = run.exitCode;
+        result.lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+        if (result.lines.constLast().isEmpty())
+            result.lines.removeLast();
+        result.err = QString::fromUtf8(run.err);
+        return result;
+    }
+
+    // The list's cells of one column by file name.
+    static QHash<QString, QString> column(const Run &list, const QString &name)
+    {
+        QHash<QString, QString> cells;
+        if (list.lines.isEmpty())
+            return cells;
+        const QStringList header = list.lines.first().split(QLatin1Char('\t'));
+        const qsizetype file = header.indexOf(QStringLiteral("File"));
+        const qsizetype at = header.indexOf(name);
+        for (const QString &line : list.lines.mid(1)) {
+            const QStringList cells_ = line.split(QLatin1Char('\t'));
+            cells.insert(cells_.value(file), cells_.value(at));
+        }
+        return cells;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (ProcessRunner::cli().program().isEmpty())
+            QSKIP("TARVANE_CLI is not set; run through ctest");
+        QVERIFY(m_dir.isValid());
+    }
+
+    // A favourite is the contents': a renamed replay stays one, another file of the same size
+    // (the multiplayer list looks at those only) does not become one.
+    void favouriteFollowsTheContents()
+    {
+        const ProcessRunner runner = cli(QStringLiteral("star"));
+        const QString game = createGameFolder(m_dir.filePath(QStringLiteral("star-game")), false);
+        const QString lap = writeLap(game + QStringLiteral("data/spr/lap.spr"), "ann", 5, 430);
+        writeLap(game + QStringLiteral("data/spr/other.spr"), "bob", 6, 0);
+        const QString race = ReplayBuilder::mpr()
+                                 .version("0.7F")
+                                 .track("Blackwood")
+                                 .laps(3)
+                                 .addEntry(finisher("Ann", 200000))
+                                 .write(game + QStringLiteral("data/mpr/race.mpr"));
+        ReplayBuilder::mpr()
+            .version("0.7F")
+            .track("Blackwood")
+            .laps(3)
+            .addEntry(finisher("Bob", 200000))
+            .write(game + QStringLiteral("data/mpr/same size.mpr"));
+        QCOMPARE(QFileInfo(game + QStringLiteral("data/mpr/same size.mpr")).size(),
+                 QFileInfo(race).size());
+
+        const Run starred = run(runner, {"star", lap, race});
+        QCOMPARE(starred.exitCode, 0);
+        QVERIFY2(starred.err.isEmpty(), qPrintable(starred.err));
+        QVERIFY(QFile::rename(lap, game + QStringLiteral("data/spr/renamed.spr")));
+
+        const Run spr = run(runner, {"list", "spr", "--game-folder", game});
+        QCOMPARE(spr.exitCode, 0);
+        QVERIFY(spr.lines.first().endsWith(QStringLiteral("\tTheoreticalBestDiff\tFavourite")));
+        QCOMPARE(column(spr, QStringLiteral("Favourite")),
+                 (QHash<QString, QString>{{"renamed.spr", "1"}, {"other.spr", ""}}));
+        const Run mpr = run(runner, {"list", "mpr", "--game-folder", game});
+        QCOMPARE(mpr.exitCode, 0);
+        QVERIFY(mpr.lines.first().endsWith(QStringLiteral("\tCutShort\tFavourite")));
+        QCOMPARE(column(mpr, QStringLiteral("Favourite")),
+                 (QHash<QString, QString>{{"race.mpr", "1"}, {"same size.mpr", ""}}));
+
+        QCOMPARE(
+            run(runner, {"star", "--off", game + QStringLiteral("data/spr/renamed.spr")}).exitCode,
+            0);
+        QCOMPARE(
+            column(run(runner, {"list", "spr", "--game-folder", game}), QStringLiteral("Favourite"))
+                .value(QStringLiteral("renamed.spr")),
+            QString());
+    }
+
+    // One file that cannot be used is named; the others are marked all the same.
+    void starNamesWhatItCannotMark()
+    {
+        const ProcessRunner runner = cli(QStringLiteral("starfail"));
+        const QString game =
+            createGameFolder(m_dir.filePath(QStringLiteral("starfail-game")), false);
+        const QString lap = writeLap(game + QStringLiteral("data/spr/lap.spr"), "ann", 5, 430);
+        const QString text = game + QStringLiteral("data/spr/notes.txt");
+        QVERIFY(writeFile(text, "not a replay"));
+        QCOMPARE(run(runner, {"star"}).exitCode, 2);
+        const Run r = run(runner, {"star", text, lap});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(text + QStringLiteral(": not a Live for Speed replay")),
+                 qPrintable(r.err));
+        QCOMPARE(column(run(runner, {"list", "spr", "--game-folder", game}),
+                        QStringLiteral("Favourite")),
+                 (QHash<QString, QString>{{"lap.spr", "1"}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliOrganise)
+#include "tst_cliorganise.moc"
