@@ -46,6 +46,7 @@ CliCommand trackMapCommand();
 CliCommand compareCommand();
 CliCommand bestCommand();
 CliCommand starCommand();
+CliCommand deleteCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.

@@ -13,6 +13,7 @@ constexpr std::initializer_list<CommandId> TableOnly = {C::ActGridExport,
                                                         C::ActReplayDelete,
                                                         C::ActReplayCreateArchive,
                                                         C::ActReplayHighlightObsolete,
+                                                        C::ActReplayDeletePermanently,
                                                         C::ActReplayFavourite};
 
 } // namespace
@@ -87,7 +88,8 @@ void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
         commands.setEnabled({C::ActReplayRebuildList, C::ActReplayNotes, C::ActReplayRename,
                              C::ActReplayDelete, C::ActReplayCreateArchive,
                              C::ActReplayHighlightObsolete, C::ActReplayDeleteObsolete,
-                             C::ActReplayFavourite, C::ActReplayHighlightLaptimeDifferences},
+                             C::ActReplayDeletePermanently, C::ActReplayFavourite,
+                             C::ActReplayHighlightLaptimeDifferences},
                             false);
         commands.setMenuEnabled(MenuId::MenuChart, false);
         commands.setMenuEnabled(MenuId::MenuReplay, false);

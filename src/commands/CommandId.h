@@ -53,6 +53,7 @@ enum class CommandId : int
     ActReplayHighlightLaptimeDifferences,
     ActReplayHighlightObsolete,
     ActReplayDeleteObsolete,
+    ActReplayDeletePermanently,
     ActReplayFavourite,
     ActFavouritesOnly,
 

@@ -103,6 +103,8 @@ std::vector<Entry> entries()
         // Enabled exactly while the obsolete highlight is active, which it is not by default.
         cmd(CMD(ActReplayDeleteObsolete), "Delete Obsolete Replays", "Replay", nullptr, "",
             Disabled),
+        cmd(CMD(ActReplayDeletePermanently), "Delete Permanently", "Replay",
+            "Delete replay permanently|Delete the selected replays without the trash", "Shift+Del"),
         cmd(CMD(ActReplayFavourite), "Favourite", "Replay",
             "Favourite|Mark or unmark the selected replays as favourites"),
         // Enabled once the lists can keep their favourites only.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -170,6 +171,55 @@ private slots:
         QCOMPARE(column(run(runner, {"list", "spr", "--game-folder", game}),
                         QStringLiteral("Favourite")),
                  (QHash<QString, QString>{{"lap.spr", "1"}}));
+    }
+
+    // To the trash, an entry a file manager restores by its name; for good with --permanently;
+    // only replays.
+    void deleteToTheTrash()
+    {
+        const ProcessRunner runner = cli(QStringLiteral("delete"));
+        const QString folder = m_dir.filePath(QStringLiteral("delete")) + QLatin1Char('/');
+        const QString a = writeLap(folder + QStringLiteral("a lap.spr"), "ann", 5, 0);
+        const QString b = writeLap(folder + QStringLiteral("b.spr"), "ann", 5, 0);
+        const QString text = folder + QStringLiteral("notes.txt");
+        QVERIFY(writeFile(text, "mine"));
+        const Run r = run(runner, {"delete", a, text});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.lines, QStringList{"moved to the trash: " + a});
+        QVERIFY(r.err.contains(text + QStringLiteral(": not a Live for Speed replay")));
+        QVERIFY(QFile::exists(text));
+        const QString trash = m_dir.filePath(QStringLiteral("delete-share/Trash/"));
+        QCOMPARE(readAll(trash + QStringLiteral("files/a lap.spr")), readAll(b));
+        const QString info =
+            QString::fromUtf8(readAll(trash + QStringLiteral("info/a lap.spr.trashinfo")));
+        // The path the file came from, by which it is restored.
+        const QStringList lines = info.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("[Trash Info]"));
+        QCOMPARE(QUrl::fromPercentEncoding(lines.value(1).toUtf8()), QStringLiteral("Path=") + a);
+
+        const Run forGood = run(runner, {"delete", "--permanently", b});
+        QCOMPARE(forGood.exitCode, 0);
+        QCOMPARE(forGood.lines, QStringList{"deleted: " + b});
+        QVERIFY(!QFile::exists(b));
+        QVERIFY(!QFile::exists(trash + QStringLiteral("files/b.spr")));
+    }
+
+    // Where the trash cannot take a file, it stays and is named; nothing is deleted for good
+    // unless asked.
+    void deleteWithoutATrash()
+    {
+        const QString blocked = m_dir.filePath(QStringLiteral("blocked"));
+        QVERIFY(writeFile(blocked, "no folder can be made under a file"));
+        const ProcessRunner runner =
+            cli(QStringLiteral("notrash")).withVariable(QStringLiteral("XDG_DATA_HOME"), blocked);
+        const QString lap =
+            writeLap(m_dir.filePath(QStringLiteral("notrash/lap.spr")), "ann", 5, 0);
+        const Run r = run(runner, {"delete", lap});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.lines.isEmpty());
+        QVERIFY2(r.err.contains(lap + QStringLiteral(": cannot be moved to the trash")),
+                 qPrintable(r.err));
+        QVERIFY(QFile::exists(lap));
     }
 };
 
