@@ -46,6 +46,7 @@ CliCommand trackMapCommand();
 CliCommand compareCommand();
 CliCommand bestCommand();
 CliCommand starCommand();
+CliCommand renameCommand();
 CliCommand deleteCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in

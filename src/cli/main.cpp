@@ -54,10 +54,10 @@ int main(int argc, char *argv[])
     HeapTuning::preferHugePages();
     QCoreApplication app(argc, argv);
     const QList<CliCommand> commands{
-        recordCommand(),  resultsCommand(),  listCommand(),   usageCommand(),
-        updateCommand(),  infoCommand(),     noteCommand(),   archiveCommand(),
-        hotlapsCommand(), downloadCommand(), exportCommand(), trackMapCommand(),
-        compareCommand(), bestCommand(),     starCommand(),   deleteCommand()};
+        recordCommand(), resultsCommand(),  listCommand(),    usageCommand(),   updateCommand(),
+        infoCommand(),   noteCommand(),     archiveCommand(), hotlapsCommand(), downloadCommand(),
+        exportCommand(), trackMapCommand(), compareCommand(), bestCommand(),    starCommand(),
+        renameCommand(), deleteCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

@@ -132,7 +132,9 @@ private slots:
         const Run starred = run(runner, {"star", lap, race});
         QCOMPARE(starred.exitCode, 0);
         QVERIFY2(starred.err.isEmpty(), qPrintable(starred.err));
-        QVERIFY(QFile::rename(lap, game + QStringLiteral("data/spr/renamed.spr")));
+        const Run renamed = run(runner, {"rename", "--pattern", "renamed", lap});
+        QCOMPARE(renamed.exitCode, 0);
+        QCOMPARE(renamed.lines, QStringList{QStringLiteral("lap.spr → renamed.spr")});
 
         const Run spr = run(runner, {"list", "spr", "--game-folder", game});
         QCOMPARE(spr.exitCode, 0);
@@ -171,6 +173,55 @@ private slots:
         QCOMPARE(column(run(runner, {"list", "spr", "--game-folder", game}),
                         QStringLiteral("Favourite")),
                  (QHash<QString, QString>{{"lap.spr", "1"}}));
+    }
+
+    // The pattern's fields from the replay, the file's own day, counters for names taken on
+    // disk or earlier in the batch; --dry-run moves nothing.
+    void renameByPattern()
+    {
+        const ProcessRunner runner = cli(QStringLiteral("rename"));
+        const QString folder = m_dir.filePath(QStringLiteral("rename")) + QLatin1Char('/');
+        const QString a = writeLap(folder + QStringLiteral("a.spr"), "ann", 32, 665);
+        const QString b = writeLap(folder + QStringLiteral("b.spr"), "ann", 32, 665);
+        const QString c = writeLap(folder + QStringLiteral("c.spr"), "bob", 5, 0);
+        setModified(c, QDateTime(QDate(2024, 3, 5), QTime(23, 30), Qt::UTC));
+        QVERIFY(writeFile(folder + QStringLiteral("ann_BL1_XFG_132665.spr"), "in the way"));
+        const Run race = run(runner, {"rename", "--dry-run", a, b, c});
+        QCOMPARE(race.exitCode, 0);
+        QCOMPARE(race.lines, (QStringList{"a.spr → ann_BL1_XFG_132665 (2).spr",
+                                          "b.spr → ann_BL1_XFG_132665 (3).spr",
+                                          "c.spr → bob_BL1_XFG_105000.spr"}));
+        QVERIFY(QFile::exists(a));
+        const QString day = QFileInfo(b).lastModified().toUTC().date().toString(Qt::ISODate);
+        const Run dated = run(runner, {"rename", "--pattern", "{n} {date} {player}", c, b});
+        QCOMPARE(dated.exitCode, 0);
+        QCOMPARE(dated.lines,
+                 (QStringList{"c.spr → 1 2024-03-05 bob.spr", "b.spr → 2 " + day + " ann.spr"}));
+        QCOMPARE(readAll(folder + QStringLiteral("ann_BL1_XFG_132665.spr")),
+                 QByteArray("in the way"));
+        QVERIFY(!QFile::exists(c));
+    }
+
+    void renameRefusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // a part of the error line
+        QTest::newRow("no file") << QStringList{"rename", "--pattern", "{car}"} << 2 << "takes";
+        QTest::newRow("unknown field")
+            << QStringList{"rename", "--pattern", "{laptime}", "x.spr"} << 2 << "{laptime}";
+        QTest::newRow("not a replay")
+            << QStringList{"rename", "/nonexistent/x.spr"} << 1 << "no such file";
+    }
+
+    void renameRefusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const Run r = run(cli(QStringLiteral("refusals")), arguments);
+        QTEST(r.exitCode, "exitCode");
+        QVERIFY(r.lines.isEmpty());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 
     // To the trash, an entry a file manager restores by its name; for good with --permanently;
