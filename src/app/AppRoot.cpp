@@ -20,6 +20,7 @@
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/TidyUpController.h"
 #include "app/ViewSettingsController.h"
 #include "app/WebUpdateController.h"
 #include "ops/NotesTable.h"

@@ -15,6 +15,7 @@ class ObsoleteReplaysController;
 class PreferencesController;
 class ReferenceData;
 class ReplayFavouritesController;
+class TidyUpController;
 class ReplayFilesController;
 class ReplayInfoController;
 class ReplayNotesController;
@@ -53,4 +54,5 @@ struct WindowServices
     ExportController &exports;
     LapCompareController &lapCompare;
     ReplayFavouritesController &replayFavourites;
+    TidyUpController &tidyUp;
 };

@@ -49,6 +49,7 @@ int CliCatalogue::prepare(const QStringList &options)
     m_options = ListBuildOptions::fromSettings(settings, folder, m_context.carInfoPath(),
                                                m_context.trackInfoPath());
     m_useCache = !noCache && settings.application.cacheSPRFiles;
+    m_tidyKeepBest = settings.application.tidyKeepBest;
     m_useMprCache = !noCache && settings.application.cacheMPRFiles;
 
     m_wr.setFileName(m_dataFolder + QStringLiteral("wr.ini"));

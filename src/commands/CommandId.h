@@ -56,6 +56,7 @@ enum class CommandId : int
     ActReplayDeletePermanently,
     ActReplayFavourite,
     ActFavouritesOnly,
+    ActReplayTidyUp,
 
     // LFSWorld and the ranks toolbar
     ActLFSWUpdateWR,

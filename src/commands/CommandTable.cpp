@@ -110,6 +110,10 @@ std::vector<Entry> entries()
         // Enabled once the lists can keep their favourites only.
         cmd(CMD(ActFavouritesOnly), "Favourites Only", "Replay",
             "Favourites only|Show only the favourite replays", "", Checkable | Disabled),
+        // Enabled once the window can show what would go.
+        cmd(CMD(ActReplayTidyUp), "Tidy Up...", "Replay",
+            "Tidy up|Move all but the best and the kept single-player replays to the trash", "",
+            Disabled),
 
         // Disabled until start-up finds an ident key.
         cmd(CMD(ActLFSWUpdateWR), "Update World Records", "LFSW",

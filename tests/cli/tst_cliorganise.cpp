@@ -272,6 +272,41 @@ private slots:
                  qPrintable(r.err));
         QVERIFY(QFile::exists(lap));
     }
+
+    // The best laps of each car and track, the favourites and the noted replays stay.
+    void tidyKeepsTheBestAndTheKept()
+    {
+        const ProcessRunner runner = cli(QStringLiteral("tidy"));
+        const QString game = createGameFolder(m_dir.filePath(QStringLiteral("tidy-game")), false);
+        const QString spr = game + QStringLiteral("data/spr/");
+        writeLap(spr + QStringLiteral("best.spr"), "ann", 5, 0);
+        writeLap(spr + QStringLiteral("second.spr"), "ann", 6, 0);
+        const QString slow = writeLap(spr + QStringLiteral("slow.spr"), "ann", 9, 0);
+        const QString noted = writeLap(spr + QStringLiteral("noted.spr"), "ann", 10, 0);
+        const QString starred = writeLap(spr + QStringLiteral("starred.spr"), "ann", 11, 0);
+        const QString slower = writeLap(spr + QStringLiteral("slower.spr"), "ann", 12, 0);
+        QCOMPARE(run(runner, {"note", noted, "--set", "first clean lap"}).exitCode, 0);
+        QCOMPARE(run(runner, {"star", starred}).exitCode, 0);
+
+        const QString size = QString::number(QFileInfo(slow).size());
+        const Run preview =
+            run(runner, {"tidy", "--keep", "2", "--dry-run", "--game-folder", game});
+        QCOMPARE(preview.exitCode, 0);
+        QStringList going = preview.lines;
+        const QString total = going.takeLast();
+        going.sort();
+        QCOMPARE(going, (QStringList{"slow.spr\t" + size, "slower.spr\t" + size}));
+        QCOMPARE(total, "2 replays\t" + QString::number(2 * QFileInfo(slow).size()));
+        QVERIFY(QFile::exists(slow));
+
+        const Run tidied = run(runner, {"tidy", "--keep", "2", "--game-folder", game});
+        QCOMPARE(tidied.exitCode, 0);
+        QCOMPARE(tidied.lines.size(), 3);
+        QStringList left = QDir(spr).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(left, (QStringList{"best.spr", "noted.spr", "second.spr", "starred.spr"}));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("tidy-share/Trash/files/slower.spr"))));
+        QCOMPARE(run(runner, {"tidy", "--keep", "0"}).exitCode, 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliOrganise)
