@@ -2,10 +2,12 @@
 // Times a single-player list build of 20,000 records against merely parsing the same record
 // texts, so a build that goes back to the reference files or walks the notes per record shows
 // up as a large ratio. Fresh records look at their files; records from the cache carry their
-// size and date, as a warm scan hands them over.
+// size and date, as a warm scan hands them over. A search over the built rows (one keystroke
+// in the search field) is timed against the build.
 
 #include "FixtureFiles.h"
 #include "base/IniStore.h"
+#include "catalogue/RowSearch.h"
 #include "catalogue/SprListBuilder.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayFolder.h"
@@ -13,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -83,7 +84,7 @@ int main(int argc, char *argv[])
 
     QStringList texts;
     QStringList cachedTexts;
-    QSet<QString> notes;
+    ReplayMarks notes;
     texts.reserve(RecordCount);
     cachedTexts.reserve(RecordCount);
     for (int i = 0; i < RecordCount; ++i) {
@@ -103,7 +104,7 @@ int main(int argc, char *argv[])
         r.playerName = QStringLiteral("^1Player^7%1").arg(i);
         r.md5 = QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('0'));
         if (i % 10 == 0)
-            notes.insert(r.md5);
+            notes.notes.insert(r.md5, QStringLiteral("Kept for the line through Turn %1").arg(i));
         texts.append(r.toText());
         r.fromCache = true;
         r.fileSize = 64 + i % 512;
@@ -130,8 +131,10 @@ int main(int argc, char *argv[])
     qint64 filesNs = std::numeric_limits<qint64>::max();
     qint64 buildNs = std::numeric_limits<qint64>::max();
     qint64 cachedNs = std::numeric_limits<qint64>::max();
+    qint64 searchNs = std::numeric_limits<qint64>::max();
     int parsed = 0;
     size_t rows = 0;
+    size_t found = 0;
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -163,6 +166,11 @@ int main(int argc, char *argv[])
         cachedNs = std::min(cachedNs, timer.nsecsElapsed());
         if (cachedList.rows.size() != rows)
             out << "the cached records gave another number of rows\n";
+
+        // Two words, one of them in a note, so every row's text is looked through.
+        timer.restart();
+        found = RowSearch::matchingRows(list.rows, QStringLiteral("Driver3 turn")).size();
+        searchNs = std::min(searchNs, timer.nsecsElapsed());
     }
 
     out << "records:            " << RecordCount << " (" << parsed << " parsed, " << rows
@@ -173,6 +181,10 @@ int main(int argc, char *argv[])
         << " ms\n";
     out << "SprListBuilder::buildSPRList, records from the cache: "
         << QString::number(cachedNs / 1e6, 'f', 1) << " ms (target <= 150)\n";
+    out << "RowSearch::matchingRows, 2 words:   " << QString::number(searchNs / 1e6, 'f', 1)
+        << " ms (" << found << " rows found; target <= 50)\n";
+    out << "search / build:     " << QString::number(double(searchNs) / double(buildNs), 'f', 3)
+        << "\n";
     out << "build / parse:      " << QString::number(double(buildNs) / double(parseNs), 'f', 1)
         << "\n";
     out << "(build - files) / parse: "

@@ -8,6 +8,7 @@
 #include "PathFileBuilder.h"
 #include "ReplayBuilder.h"
 #include "base/IniStore.h"
+#include "replay/ValueTexts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -111,14 +112,6 @@ struct SplitBytes
 SplitBytes splitOf(int ms)
 {
     return {ms / 60000, (ms / 1000) % 60, (ms % 1000) / 10, ms % 10};
-}
-
-QString lapDigits(int ms)
-{
-    return QStringLiteral("%1%2%3")
-        .arg(ms / 60000)
-        .arg((ms / 1000) % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
 // Laps a little above the demo service's world record, a few of them equal to it, so the
@@ -313,10 +306,10 @@ int main(int argc, char *argv[])
                 spr.split(s, b.minutes, b.seconds, b.hundredths, b.thousandths);
             }
         }
-        const QString name =
-            QStringLiteral("%1_%2_%3_%4_%5.spr")
-                .arg(QString::fromLatin1(driver.username), track.code, car.code, lapDigits(lapMs))
-                .arg(i);
+        const QString name = QStringLiteral("%1_%2_%3_%4_%5.spr")
+                                 .arg(QString::fromLatin1(driver.username), track.code, car.code,
+                                      ValueTexts::lapDigits(lapMs))
+                                 .arg(i);
         const QString path = game + QStringLiteral("data/spr/") + name;
         if (!writeWithStream(path, spr.data(), minBytes + int(random.bounded(maxBytes - minBytes)),
                              random)) {

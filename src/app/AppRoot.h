@@ -36,6 +36,8 @@ class PreferencesController;
 class ReplayFilesController;
 class ReplayInfoController;
 class ReplayNotesController;
+class ReplayFavouritesController;
+class TidyUpController;
 class ReplayReferenceController;
 class ReplayCacheStore;
 class UserInterface;
@@ -135,6 +137,8 @@ private:
     std::unique_ptr<ReplayInfoController> m_replayInfo;
     std::unique_ptr<ReplayNotesController> m_replayNotes;
     std::unique_ptr<ReplayFilesController> m_replayFiles;
+    std::unique_ptr<ReplayFavouritesController> m_replayFavourites;
+    std::unique_ptr<TidyUpController> m_tidyUp;
     std::unique_ptr<DetachedLauncher> m_launcher;
     std::unique_ptr<GameLaunchController> m_gameLaunch;
     std::unique_ptr<ReplayArchiveController> m_archive;

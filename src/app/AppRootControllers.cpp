@@ -14,10 +14,12 @@
 #include "app/ObsoleteReplaysController.h"
 #include "app/PreferencesController.h"
 #include "app/ReplayArchiveController.h"
+#include "app/ReplayFavouritesController.h"
 #include "app/ReplayFilesController.h"
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/TidyUpController.h"
 #include "app/ViewSettingsController.h"
 #include "catalogue/SprRow.h"
 #include "ops/NotesTable.h"
@@ -60,6 +62,11 @@ void AppRoot::createControllers()
                      &ReplayInfoController::refreshNote);
     m_replayFiles = std::make_unique<ReplayFilesController>(ReplayFilesController::Services{
         m_commands, m_ui, m_view, m_log, *m_notes, *m_lists, *m_gameFolder});
+    m_replayFavourites =
+        std::make_unique<ReplayFavouritesController>(ReplayFavouritesController::Services{
+            m_commands, m_ui, m_view, *m_notes, *m_lists, *m_gameFolder});
+    m_tidyUp = std::make_unique<TidyUpController>(TidyUpController::Services{
+        m_commands, m_ui, m_log, *m_settings, *m_notes, *m_lists, *m_gameFolder});
     if (!m_options.launcher)
         m_launcher = std::make_unique<DetachedLauncher>();
     ProgramLauncher &launcher = m_options.launcher ? *m_options.launcher : *m_launcher;
@@ -94,10 +101,10 @@ void AppRoot::createControllers()
 
 WindowServices AppRoot::windowServices()
 {
-    return {m_commands,     *m_settings,    m_referenceData,    m_saveReport,
-            m_dataFolder,   carInfoPath(),  trackInfoPath(),    *m_viewSettings,
-            *m_lists,       *m_gameFolder,  *m_obsoleteReplays, *m_replayInfo,
-            *m_replayNotes, *m_replayFiles, *m_replayReference, *m_helpLinks,
-            *m_webUpdate,   *m_about,       *m_hotlaps,         *m_preferences,
-            *m_exports,     *m_lapCompare};
+    return {m_commands,     *m_settings,    m_referenceData,     m_saveReport,
+            m_dataFolder,   carInfoPath(),  trackInfoPath(),     *m_viewSettings,
+            *m_lists,       *m_gameFolder,  *m_obsoleteReplays,  *m_replayInfo,
+            *m_replayNotes, *m_replayFiles, *m_replayReference,  *m_helpLinks,
+            *m_webUpdate,   *m_about,       *m_hotlaps,          *m_preferences,
+            *m_exports,     *m_lapCompare,  *m_replayFavourites, *m_tidyUp};
 }

@@ -71,14 +71,13 @@ void CatalogueBuild::storeMpr()
 }
 
 SprList CatalogueBuild::buildSprList(const IniStore &wrIni, const IniStore &pbIni,
-                                     const QSet<QString> &notedMd5s, UserInterface *ui,
-                                     DebugLog *log)
+                                     const ReplayMarks &marks, UserInterface *ui, DebugLog *log)
 {
     SprListBuilder builder(m_reference, m_options, ui, log);
-    return builder.buildSPRList(m_sprScan.records, wrIni, pbIni, notedMd5s);
+    return builder.buildSPRList(m_sprScan.records, wrIni, pbIni, marks);
 }
 
-MprList CatalogueBuild::buildMprList(UserInterface *ui, DebugLog *log)
+MprList CatalogueBuild::buildMprList(const ReplayMarks &marks, UserInterface *ui, DebugLog *log)
 {
     // The bar follows the races as they are built.
     if (ui)
@@ -88,5 +87,5 @@ MprList CatalogueBuild::buildMprList(UserInterface *ui, DebugLog *log)
         const auto scanned = results.constFind(path);
         return scanned != results.cend() ? *scanned : MprResultsReader::read(path);
     });
-    return builder.buildMPRList(m_mprScan.records);
+    return builder.buildMPRList(m_mprScan.records, marks);
 }

@@ -8,7 +8,6 @@
 #include "replay/ReplayScanner.h"
 
 #include <QFuture>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -69,11 +68,11 @@ public:
     const QStringList &mprRecords() const { return m_mprScan.records; }
 
     // The lists of the stored records; ui and log may be null. The bar of ui follows the build.
-    // notedMd5s: the fingerprints the notes table holds a note for.
-    SprList buildSprList(const IniStore &wrIni, const IniStore &pbIni,
-                         const QSet<QString> &notedMd5s, UserInterface *ui = nullptr,
+    // marks: the notes and favourites the rows show and the search finds.
+    SprList buildSprList(const IniStore &wrIni, const IniStore &pbIni, const ReplayMarks &marks,
+                         UserInterface *ui = nullptr, DebugLog *log = nullptr);
+    MprList buildMprList(const ReplayMarks &marks = {}, UserInterface *ui = nullptr,
                          DebugLog *log = nullptr);
-    MprList buildMprList(UserInterface *ui = nullptr, DebugLog *log = nullptr);
 
 private:
     ReferenceData &m_reference;

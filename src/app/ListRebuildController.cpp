@@ -12,6 +12,7 @@
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/LapTimeComparison.h"
+#include "catalogue/RowSearch.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "catalogue/SprTheoreticalBests.h"
 #include "commands/CommandTable.h"
@@ -33,17 +34,14 @@ const QString &TagReplay = LogCategory::Replay;
 // What must not run while a scan works on the lists: the rebuilds and switches that would start
 // another, the file operations that edit rows by index, and the Preferences, whose "Clear Cache"
 // deletes the tables the scan reads.
-constexpr std::initializer_list<CommandId> HeldDuringScan = {CommandId::ActReplayRebuildList,
-                                                             CommandId::ActReplayRebuildSPRList,
-                                                             CommandId::ActReplayRebuildMPRList,
-                                                             CommandId::ActReplayCacheSPRFiles,
-                                                             CommandId::ActReplayCacheMPRFiles,
-                                                             CommandId::ActChartCalculateOnlyMe,
-                                                             CommandId::ActReplayRename,
-                                                             CommandId::ActReplayDelete,
-                                                             CommandId::ActReplayDeleteObsolete,
-                                                             CommandId::ActReplayDownloadWRReplay,
-                                                             CommandId::ActPrefs};
+constexpr std::initializer_list<CommandId> HeldDuringScan = {
+    CommandId::ActReplayRebuildList,      CommandId::ActReplayRebuildSPRList,
+    CommandId::ActReplayRebuildMPRList,   CommandId::ActReplayCacheSPRFiles,
+    CommandId::ActReplayCacheMPRFiles,    CommandId::ActChartCalculateOnlyMe,
+    CommandId::ActReplayRename,           CommandId::ActReplayDelete,
+    CommandId::ActReplayDeleteObsolete,   CommandId::ActReplayDeletePermanently,
+    CommandId::ActReplayFavourite,        CommandId::ActReplayTidyUp,
+    CommandId::ActReplayDownloadWRReplay, CommandId::ActPrefs};
 
 constexpr int ProgressInterval = 50;
 
@@ -313,8 +311,7 @@ void ListRebuildController::finishPass()
             // Only a scan that follows the folders has a list to compare with.
             const QSet<QString> known = pass->showsPanel ? QSet<QString>() : listedReplays();
             showSprList(catalogue.buildSprList(m_services.iniWR, m_services.iniPB,
-                                               m_services.notes.fingerprintsWithNotes(), &ui,
-                                               &m_services.log));
+                                               m_services.notes.marks(), &ui, &m_services.log));
             if (!pass->showsPanel)
                 reportNewLaps(known);
         }
@@ -325,7 +322,7 @@ void ListRebuildController::finishPass()
             m_mprRecords = catalogue.mprRecords();
             reportSkippedFiles(ReplayFolder::mprFolder(gameFolder), catalogue.skippedFiles());
             reportCacheFailure(catalogue.cacheFailure());
-            showMprList(catalogue.buildMprList(&ui, &m_services.log));
+            showMprList(catalogue.buildMprList(m_services.notes.marks(), &ui, &m_services.log));
         }
     }
     // The list builds start the bar of the status bar as well, with or without the panel:
@@ -445,7 +442,9 @@ int ListRebuildController::setSprFile(int row, const QString &file)
 {
     if (!inRange(m_sprList.rows, row))
         return -1;
-    m_sprList.rows[size_t(row)].file = file;
+    SprRow &changed = m_sprList.rows[size_t(row)];
+    changed.file = file;
+    changed.searchText = RowSearch::withFile(changed.searchText, file);
     const int replaced = otherRowOf(m_sprList.rows, row, file);
     if (replaced < 0) {
         Q_EMIT sprRowChanged(row);
@@ -462,7 +461,9 @@ int ListRebuildController::setMprFile(int row, const QString &file)
 {
     if (!inRange(m_mprList.rows, row))
         return -1;
-    m_mprList.rows[size_t(row)].file = file;
+    MprRow &changed = m_mprList.rows[size_t(row)];
+    changed.file = file;
+    changed.searchText = RowSearch::withFile(changed.searchText, file);
     const int replaced = otherRowOf(m_mprList.rows, row, file);
     if (replaced < 0) {
         Q_EMIT mprRowChanged(row);
@@ -479,8 +480,27 @@ void ListRebuildController::setSprNotes(int row, bool notes)
 {
     if (!inRange(m_sprList.rows, row))
         return;
-    m_sprList.rows[size_t(row)].notes = notes;
+    SprRow &changed = m_sprList.rows[size_t(row)];
+    changed.notes = notes;
+    // The search finds the note's words.
+    changed.searchText = RowSearch::sprText(changed, m_services.notes.note(changed.md5));
     Q_EMIT sprRowChanged(row);
+}
+
+void ListRebuildController::setSprFavourite(int row, bool favourite)
+{
+    if (!inRange(m_sprList.rows, row))
+        return;
+    m_sprList.rows[size_t(row)].favourite = favourite;
+    Q_EMIT sprRowChanged(row);
+}
+
+void ListRebuildController::setMprFavourite(int row, bool favourite)
+{
+    if (!inRange(m_mprList.rows, row))
+        return;
+    m_mprList.rows[size_t(row)].favourite = favourite;
+    Q_EMIT mprRowChanged(row);
 }
 
 void ListRebuildController::removeSprRows(const QList<int> &rows)

@@ -91,6 +91,8 @@ public:
     int setSprFile(int row, const QString &file);
     int setMprFile(int row, const QString &file);
     void setSprNotes(int row, bool notes);
+    void setSprFavourite(int row, bool favourite);
+    void setMprFavourite(int row, bool favourite);
     // Rows by index; an index out of range is passed over.
     void removeSprRows(const QList<int> &rows);
     void removeMprRows(const QList<int> &rows);

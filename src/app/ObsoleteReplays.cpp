@@ -6,42 +6,50 @@
 #include "catalogue/ReplayVersions.h"
 #include "catalogue/SprRow.h"
 #include "commands/CommandTable.h"
+#include "ops/ReplayFiles.h"
+#include "replay/FileAccess.h"
 #include "replay/ReplayFolder.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 
 namespace ObsoleteReplays {
 
 namespace {
 
+// The trash takes the files; the rows of the files it took (or that were deleted for good, when
+// the trash could not take them and the user said so) go. A file that is gone is skipped and its
+// row kept; a file that stays keeps its row, and the user was told why.
 template <typename Row>
-int deleteFiles(std::vector<Row> &rows, const QString &folder, const Settings::GridSection &grid,
-                const std::function<void(const QString &)> &log)
+int deleteFiles(UserInterface &ui, std::vector<Row> &rows, const QString &folder,
+                const Settings::GridSection &grid, const std::function<void(const QString &)> &log)
 {
-    int deleted = 0;
-    auto keep = rows.begin();
-    for (auto it = rows.begin(); it != rows.end(); ++it) {
-        bool remove = false;
-        if (!it->version.isEmpty() &&
-            ReplayVersions::isObsolete(it->version, grid.highlightObsoleteReplays,
-                                       grid.obsoleteReplayMinVersion)) {
-            const QString path = folder + it->file;
-            if (QFileInfo::exists(path)) {
-                if (log)
-                    log(path);
-                QFile::remove(path);
-                remove = true;
-                ++deleted;
-            }
-        }
-        if (!remove) {
-            if (keep != it)
-                *keep = std::move(*it);
-            ++keep;
+    QStringList names;
+    std::vector<std::size_t> indexes;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row &row = rows[i];
+        if (!row.version.isEmpty() &&
+            ReplayVersions::isObsolete(row.version, grid.highlightObsoleteReplays,
+                                       grid.obsoleteReplayMinVersion) &&
+            FileAccess::nameTaken(folder + row.file)) {
+            names.append(row.file);
+            indexes.push_back(i);
         }
     }
-    rows.erase(keep, rows.end());
+    if (names.isEmpty())
+        return 0;
+    const QList<ReplayFiles::DeleteResult> results =
+        ReplayFiles::discardFiles(ui, folder, names, ReplayFiles::DeleteMode::ToTrash, log);
+    std::vector<bool> gone(rows.size(), false);
+    int deleted = 0;
+    for (qsizetype k = 0; k < results.size(); ++k) {
+        if (results.at(k).state == ReplayFiles::DeleteState::Deleted) {
+            gone[indexes[std::size_t(k)]] = true;
+            ++deleted;
+        }
+    }
+    std::size_t index = 0;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const Row &) { return gone[index++]; }),
+               rows.end());
     return deleted;
 }
 
@@ -69,25 +77,26 @@ bool highlightTriggered(CommandTable &commands, Settings::GridSection &grid,
     return grid.highlightObsoleteReplays;
 }
 
-int deleteObsoleteFiles(std::vector<SprRow> &rows, const QString &gameFolder,
+int deleteObsoleteFiles(UserInterface &ui, std::vector<SprRow> &rows, const QString &gameFolder,
                         const Settings::GridSection &grid,
                         const std::function<void(const QString &)> &log)
 {
-    return deleteFiles(rows, ReplayFolder::sprFolder(gameFolder), grid, log);
+    return deleteFiles(ui, rows, ReplayFolder::sprFolder(gameFolder), grid, log);
 }
 
-int deleteObsoleteFiles(std::vector<MprRow> &rows, const QString &gameFolder,
+int deleteObsoleteFiles(UserInterface &ui, std::vector<MprRow> &rows, const QString &gameFolder,
                         const Settings::GridSection &grid,
                         const std::function<void(const QString &)> &log)
 {
-    return deleteFiles(rows, ReplayFolder::mprFolder(gameFolder), grid, log);
+    return deleteFiles(ui, rows, ReplayFolder::mprFolder(gameFolder), grid, log);
 }
 
 bool deleteObsoleteReplays(const DeleteContext &context, std::vector<SprRow> &sprRows,
                            std::vector<MprRow> &mprRows)
 {
     if (context.ui.showMessage(MessageKind::Confirmation,
-                               QStringLiteral("Really delete the highlighted obsolete replays?"),
+                               QStringLiteral("Really move the highlighted obsolete replays to "
+                                              "the trash?"),
                                {MessageButton::Yes, MessageButton::No}) != MessageButton::Yes)
         return false;
 
@@ -97,8 +106,8 @@ bool deleteObsoleteReplays(const DeleteContext &context, std::vector<SprRow> &sp
     };
     if (context.beginRowChanges)
         context.beginRowChanges();
-    deleteObsoleteFiles(sprRows, context.gameFolder, context.grid, log);
-    deleteObsoleteFiles(mprRows, context.gameFolder, context.grid, log);
+    deleteObsoleteFiles(context.ui, sprRows, context.gameFolder, context.grid, log);
+    deleteObsoleteFiles(context.ui, mprRows, context.gameFolder, context.grid, log);
     if (context.endRowChanges)
         context.endRowChanges();
 

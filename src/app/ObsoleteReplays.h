@@ -30,13 +30,15 @@ using AskMinimumVersion =
 bool highlightTriggered(CommandTable &commands, Settings::GridSection &grid,
                         const QStringList &versions, const AskMinimumVersion &askMinimum);
 
-// Deletes the files of the obsolete rows (data/spr or data/mpr of the game folder), in row
-// order, and removes their rows. A file that is gone is skipped and its row kept. log gets each
-// path before it is deleted.
-int deleteObsoleteFiles(std::vector<SprRow> &rows, const QString &gameFolder,
+// Moves the files of the obsolete rows (data/spr or data/mpr of the game folder) to the trash,
+// in row order, and removes their rows; returns how many went. A file that is gone is skipped
+// and its row kept. A file the trash cannot take is deleted for good only when the user says so
+// (ReplayFiles::discardFiles); a file that stays keeps its row, and the user is told the path and
+// the reason. log gets each path before it is moved.
+int deleteObsoleteFiles(UserInterface &ui, std::vector<SprRow> &rows, const QString &gameFolder,
                         const Settings::GridSection &grid,
                         const std::function<void(const QString &)> &log);
-int deleteObsoleteFiles(std::vector<MprRow> &rows, const QString &gameFolder,
+int deleteObsoleteFiles(UserInterface &ui, std::vector<MprRow> &rows, const QString &gameFolder,
                         const Settings::GridSection &grid,
                         const std::function<void(const QString &)> &log);
 
@@ -52,8 +54,8 @@ struct DeleteContext
     std::function<void()> rebuildAllLists;
 };
 
-// "Delete Obsolete Replays": asks first; only Yes deletes. Then rebuilds the lists and ends the
-// highlight. Returns whether it ran.
+// "Delete Obsolete Replays": asks first; only Yes moves them to the trash. Then rebuilds the lists
+// and ends the highlight. Returns whether it ran.
 bool deleteObsoleteReplays(const DeleteContext &context, std::vector<SprRow> &sprRows,
                            std::vector<MprRow> &mprRows);
 

@@ -14,6 +14,8 @@ ReplayFilesController::ReplayFilesController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
 {
     m_services.commands.setHandler(CommandId::ActReplayDelete, [this] { actReplayDelete(); });
+    m_services.commands.setHandler(CommandId::ActReplayDeletePermanently,
+                                   [this] { actReplayDeletePermanently(); });
 }
 
 void ReplayFilesController::setAskRename(AskRename askRename)
@@ -23,6 +25,16 @@ void ReplayFilesController::setAskRename(AskRename askRename)
 }
 
 void ReplayFilesController::actReplayDelete()
+{
+    deleteSelected(false);
+}
+
+void ReplayFilesController::actReplayDeletePermanently()
+{
+    deleteSelected(true);
+}
+
+void ReplayFilesController::deleteSelected(bool permanently)
 {
     const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
     const QList<int> selected =
@@ -46,6 +58,8 @@ void ReplayFilesController::actReplayDelete()
     }
     // Multiplayer replays have no notes.
     request.notes = singlePlayer ? &m_services.notes : nullptr;
+    request.mode =
+        permanently ? ReplayFiles::DeleteMode::Permanently : ReplayFiles::DeleteMode::ToTrash;
     request.log = [this](const QString &path) {
         writeControllerLog(m_services.log, QStringLiteral(" : REPLAY"),
                            QStringLiteral("Deleting replay: ") + path);

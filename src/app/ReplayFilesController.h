@@ -14,8 +14,9 @@ class NotesTable;
 class UserInterface;
 class ViewState;
 
-// "Delete" and "Rename" of the replays selected in the active tab's list: the files change in
-// the replay folder and the shown rows follow without a rescan.
+// "Delete" (to the trash), "Delete Permanently" and "Rename" of the replays selected in the
+// active tab's list: the files change in the replay folder and the shown rows follow without a
+// rescan.
 class ReplayFilesController final : public QObject
 {
     Q_OBJECT
@@ -49,9 +50,12 @@ public:
     void setAskRename(AskRename askRename);
 
     void actReplayDelete();
+    void actReplayDeletePermanently();
     void actReplayRename();
 
 private:
+    void deleteSelected(bool permanently);
+
     Services m_services;
     AskRename m_askRename;
 };

@@ -52,11 +52,14 @@ bool ReplayNotesController::reload()
                                                  "moved aside; new notes start empty. Kept as:\n") +
                                       movedAside);
     if (changed) {
-        // The pictures of the rows whose note came or went.
+        // The pictures of the rows whose note came, went or changed (the search finds its
+        // words), and the single-player favourites set elsewhere.
         const std::vector<SprRow> &rows = m_services.lists.sprList().rows;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].notes != notes.hasNote(rows[i].md5))
-                m_services.lists.setSprNotes(int(i), !rows[i].notes);
+            if (rows[i].notes || notes.hasNote(rows[i].md5))
+                m_services.lists.setSprNotes(int(i), notes.hasNote(rows[i].md5));
+            if (rows[i].favourite != notes.isFavourite(rows[i].md5))
+                m_services.lists.setSprFavourite(int(i), !rows[i].favourite);
         }
         Q_EMIT notesReloaded();
     }

@@ -14,6 +14,8 @@ class ListRebuildController;
 class ObsoleteReplaysController;
 class PreferencesController;
 class ReferenceData;
+class ReplayFavouritesController;
+class TidyUpController;
 class ReplayFilesController;
 class ReplayInfoController;
 class ReplayNotesController;
@@ -51,4 +53,6 @@ struct WindowServices
     PreferencesController &preferences;
     ExportController &exports;
     LapCompareController &lapCompare;
+    ReplayFavouritesController &replayFavourites;
+    TidyUpController &tidyUp;
 };

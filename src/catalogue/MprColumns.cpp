@@ -44,6 +44,9 @@ constexpr std::array<ListColumn<MprRow>, C::Count> Columns{{
     {C::RaceStart, "RaceStart", "Race Start", K::Moment,
      [](const MprRow &r, Names) { return r.raceStartText(); },
      [](const MprRow &r) { return r.raceStart; }},
+    {C::Favourite, "Favourite", "Favourite", K::Picture,
+     [](const MprRow &, Names) { return QString(); },
+     [](const MprRow &r) { return qint64(r.favourite); }},
 }};
 static_assert(ListColumns::wellFormed(Columns));
 

@@ -31,8 +31,9 @@ public:
         PlayerName,
         Username,
         RaceStart,
+        Favourite,
     };
-    static constexpr std::size_t Count = RaceStart + 1;
+    static constexpr std::size_t Count = Favourite + 1;
     // The list's view name, which each column's view name begins with.
     static constexpr char View[] = "GridTableMPR";
 

@@ -6,9 +6,11 @@
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
 #include "catalogue/ReplayVersions.h"
+#include "catalogue/RowSearch.h"
 #include "replay/MprHeaderReader.h"
 #include "replay/MprResultsReader.h"
 #include "replay/ReferenceData.h"
+#include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayRecords.h"
 #include "replay/ValueTexts.h"
@@ -138,9 +140,10 @@ public:
     using Log = std::function<void(const QString &)>;
 
     MprRowMaker(ReferenceData &reference, const ListBuildOptions &options, UsageCounter &usage,
-                const MprListBuilder::ResultsReader &readResults, Log log)
+                const MprListBuilder::ResultsReader &readResults, const ReplayMarks &marks, Log log)
         : m_reference(reference), m_options(options), m_usage(usage), m_readResults(readResults),
-          m_log(std::move(log)), m_folder(ReplayFolder::mprFolder(options.gameFolder)),
+          m_marks(marks), m_log(std::move(log)),
+          m_folder(ReplayFolder::mprFolder(options.gameFolder)),
           m_ownName(options.lfswUsername.toUpper()), m_carNames(std::make_shared<CarNames>()),
           m_resultRows(m_carNames, options.names)
     {
@@ -173,6 +176,7 @@ private:
     const ListBuildOptions &m_options;
     UsageCounter &m_usage;
     const MprListBuilder::ResultsReader &m_readResults;
+    const ReplayMarks &m_marks;
     Log m_log;
     const QString m_folder;
     const QString m_ownName;
@@ -227,6 +231,10 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
     row.starters = record->numRaceStarters;
     row.finishers = record->numRaceFinishers;
     row.duration = ValueTexts::raceLengthText(record->numLapsHours);
+    // Favourites are few: only a file of one of their sizes is read whole.
+    if (m_marks.favouriteSizes.contains(row.filesize))
+        row.favourite = m_marks.favourites.contains(ReplayFingerprint::hashOfFile(path));
+    row.searchText = RowSearch::mprText(row, lines);
 
     m_log(QStringLiteral("Populating MPR results grid"));
     if (countCars(lines, race))
@@ -337,7 +345,7 @@ QString MprListBuilder::unitWord(int numLapsHours)
     return numLapsHours == 191 ? QStringLiteral("hour") : QStringLiteral("hours");
 }
 
-MprList MprListBuilder::buildMPRList(const QStringList &records)
+MprList MprListBuilder::buildMPRList(const QStringList &records, const ReplayMarks &marks)
 {
     UsageCounter usage(m_reference, m_options.carInfoPath, m_options.trackInfoPath);
     log(QStringLiteral("Loading replay list"));
@@ -346,7 +354,7 @@ MprList MprListBuilder::buildMPRList(const QStringList &records)
     log(QStringLiteral("Reading track codes"));
     log(QStringLiteral("Reading MPR files"));
 
-    MprRowMaker rows(m_reference, m_options, usage, m_readResults,
+    MprRowMaker rows(m_reference, m_options, usage, m_readResults, marks,
                      [this](const QString &message) { log(message); });
     MprList list;
     list.rows.reserve(size_t(records.size()));

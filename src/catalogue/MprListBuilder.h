@@ -3,6 +3,7 @@
 
 #include "catalogue/ListBuildOptions.h"
 #include "catalogue/MprRow.h"
+#include "catalogue/ReplayMarks.h"
 #include "catalogue/UsageCounter.h"
 
 #include <QString>
@@ -35,7 +36,8 @@ public:
 
     // One row per record text, in order, except for a text that is no record and a replay whose
     // first result line is not a complete result line. The progress bar steps once per text.
-    MprList buildMPRList(const QStringList &records);
+    // marks: the favourites; a race of a favourite's size is fingerprinted to be told apart.
+    MprList buildMPRList(const QStringList &records, const ReplayMarks &marks = {});
 
     // "lap"/"laps" below a race length of 191, "hour"/"hours" from there.
     static QString unitWord(int numLapsHours);

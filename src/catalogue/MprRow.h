@@ -91,7 +91,10 @@ struct MprRow
     QString playerName;
     QString username;
     bool hasWinner = false;
-    qint64 raceStart = 0; // seconds since 1970 UTC; 0 when not known
+    qint64 raceStart = 0;   // seconds since 1970 UTC; 0 when not known
+    bool favourite = false; // the file's fingerprint is among the favourites
+    // The shown texts and the drivers of the result, folded for the search (RowSearch::mprText).
+    QString searchText;
     // The header and the result entries it announces against the file's size.
     ReplayFile::HeaderExtent header;
 

@@ -53,6 +53,9 @@ constexpr std::array<ListColumn<SprRow>, C::Count> Columns{{
      [](const SprRow &r, Names) { return r.theoreticalBest; }},
     {C::TheoreticalBestDiff, "TheoreticalBestDiff", "Theoretical Best Diff.", K::Time,
      [](const SprRow &r, Names) { return r.theoreticalBestDiff; }},
+    {C::Favourite, "Favourite", "Favourite", K::Picture,
+     [](const SprRow &, Names) { return QString(); },
+     [](const SprRow &r) { return qint64(r.favourite); }},
 }};
 static_assert(ListColumns::wellFormed(Columns));
 

@@ -37,8 +37,9 @@ public:
         OnlinePBDiff,
         TheoreticalBest,
         TheoreticalBestDiff,
+        Favourite,
     };
-    static constexpr std::size_t Count = TheoreticalBestDiff + 1;
+    static constexpr std::size_t Count = Favourite + 1;
     // The list's view name, which each column's view name begins with.
     static constexpr char View[] = "GridTableSPR";
 

@@ -5,6 +5,7 @@
 #include "base/LogCategories.h"
 #include "base/ports/UserInterface.h"
 #include "catalogue/DriverNames.h"
+#include "catalogue/RowSearch.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "catalogue/SprTheoreticalBests.h"
 #include "replay/ReplayFolder.h"
@@ -26,7 +27,7 @@ SprListBuilder::SprListBuilder(ReferenceData &reference, ListBuildOptions option
 }
 
 SprList SprListBuilder::buildSPRList(const QStringList &records, const IniStore &wrIni,
-                                     const IniStore &pbIni, const QSet<QString> &notedMd5s)
+                                     const IniStore &pbIni, const ReplayMarks &marks)
 {
     const bool haveWR = SprReferenceColumns::storeFileExists(wrIni);
     const bool havePB = SprReferenceColumns::storeFileExists(pbIni);
@@ -83,7 +84,10 @@ SprList SprListBuilder::buildSPRList(const QStringList &records, const IniStore 
                 references.fillPersonalBest(row, pbIni);
             if (haveWR)
                 references.fillWorldRecord(row, wrIni);
-            row.notes = notedMd5s.contains(row.md5);
+            const auto note = marks.notes.constFind(row.md5);
+            row.notes = note != marks.notes.cend();
+            row.favourite = marks.favourites.contains(row.md5);
+            row.searchText = RowSearch::sprText(row, row.notes ? *note : QString());
             list.rows.push_back(std::move(row));
         }
         if (m_ui)

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "catalogue/ListBuildOptions.h"
+#include "catalogue/ReplayMarks.h"
 #include "catalogue/SprRow.h"
 #include "catalogue/UsageCounter.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,9 +33,10 @@ public:
 
     // One row per record text, in order; a text that is no record (a file that could not be
     // read) gives no row. The progress bar is started with the number of texts and stepped once
-    // for each. notedMd5s: the fingerprints the notes table holds a note for.
+    // for each. marks: the notes and favourites, which mark the rows and whose note texts the
+    // search finds.
     SprList buildSPRList(const QStringList &records, const IniStore &wrIni, const IniStore &pbIni,
-                         const QSet<QString> &notedMd5s);
+                         const ReplayMarks &marks);
 
 private:
     void log(const QString &message);

@@ -15,13 +15,14 @@ struct SprRow
     QString md5;
     QString playerName; // as stored, colour codes kept
     QString username;
-    bool wrIcon = false; // the best lap equals the world record
-    QString file;        // without folder
-    qint64 filesize = 0; // bytes; 0 when the file cannot be opened
-    QDate date;          // UTC day of the last write; invalid when unknown
-    bool notes = false;  // a note exists for md5
-    QString hlvc;        // "Yes" or "No"
-    QString user;        // by the driver-name rule at build time
+    bool wrIcon = false;    // the best lap equals the world record
+    QString file;           // without folder
+    qint64 filesize = 0;    // bytes; 0 when the file cannot be opened
+    QDate date;             // UTC day of the last write; invalid when unknown
+    bool notes = false;     // a note exists for md5
+    bool favourite = false; // md5 is among the favourites
+    QString hlvc;           // "Yes" or "No"
+    QString user;           // by the driver-name rule at build time
     QString version;
     QString car;
     QString track;
@@ -42,6 +43,8 @@ struct SprRow
     QString theoreticalBestDiff = ValueTexts::NoTime;
     // The header against the file's size: a cut one holds no lap.
     ReplayFile::HeaderExtent header;
+    // The shown texts and the note, folded for the search (RowSearch::sprText).
+    QString searchText;
 
     bool cutShort() const { return header.cutShort(); }
 };

@@ -49,6 +49,7 @@ int CliCatalogue::prepare(const QStringList &options)
     m_options = ListBuildOptions::fromSettings(settings, folder, m_context.carInfoPath(),
                                                m_context.trackInfoPath());
     m_useCache = !noCache && settings.application.cacheSPRFiles;
+    m_tidyKeepBest = settings.application.tidyKeepBest;
     m_useMprCache = !noCache && settings.application.cacheMPRFiles;
 
     m_wr.setFileName(m_dataFolder + QStringLiteral("wr.ini"));
@@ -58,7 +59,7 @@ int CliCatalogue::prepare(const QStringList &options)
     return CliExit::Ok;
 }
 
-QSet<QString> CliCatalogue::fingerprintsWithNotes()
+ReplayMarks CliCatalogue::marks()
 {
     // No notes file: no notes, and nothing is created for a listing.
     const QString path = m_dataFolder + QStringLiteral("DB/") + NotesTable::FileName;
@@ -69,7 +70,7 @@ QSet<QString> CliCatalogue::fingerprintsWithNotes()
         m_notesUnread = true;
         return {};
     }
-    return notes.fingerprintsWithNotes();
+    return notes.marks();
 }
 
 void CliCatalogue::reportMovedAside(const QStringList &keptAs)
@@ -119,7 +120,7 @@ SprList CliCatalogue::buildSprList()
     CatalogueBuild build(m_context.reference(), md5,
                          m_useCache ? static_cast<ReplayCache &>(caches) : none, m_options, scope);
     scan(build, caches, {CacheKind::SinglePlayer});
-    return build.buildSprList(m_wr, m_pb, fingerprintsWithNotes());
+    return build.buildSprList(m_wr, m_pb, marks());
 }
 
 MprList CliCatalogue::buildMprList()
@@ -135,5 +136,5 @@ MprList CliCatalogue::buildMprList()
                          m_useMprCache ? static_cast<ReplayCache &>(caches) : none, m_options,
                          scope);
     scan(build, caches, {CacheKind::Multiplayer, CacheKind::MultiplayerResults});
-    return build.buildMprList();
+    return build.buildMprList(marks());
 }

@@ -30,6 +30,10 @@ public:
     MprList buildMprList();
 
     DriverNameOptions names() const { return m_options.names; }
+    // The game folder the lists are built from, ending with a separator.
+    QString gameFolder() const { return m_options.gameFolder; }
+    // How many of the best laps of each car and track Tidy Up keeps, by the settings.
+    int tidyKeepBest() const { return m_tidyKeepBest; }
     // The notes table existed but could not be read: the list carries no note marks.
     bool notesUnread() const { return m_notesUnread; }
 
@@ -38,7 +42,8 @@ private:
     // is cached, and tells what the scan left out or could not store.
     void scan(CatalogueBuild &build, ReplayCacheStore &caches,
               std::initializer_list<CacheKind> kinds);
-    QSet<QString> fingerprintsWithNotes();
+    // The notes and favourites of the data folder; none when there is no notes file.
+    ReplayMarks marks();
     void reportSkipped(const QStringList &shownNames);
     // Cache files moved aside, as they were kept.
     void reportMovedAside(const QStringList &keptAs);
@@ -49,6 +54,7 @@ private:
     bool m_useCache = true;
     bool m_useMprCache = true;
     bool m_notesUnread = false;
+    int m_tidyKeepBest = 3;
     IniStore m_wr;
     IniStore m_pb;
 };

@@ -45,6 +45,10 @@ CliCommand exportCommand();
 CliCommand trackMapCommand();
 CliCommand compareCommand();
 CliCommand bestCommand();
+CliCommand starCommand();
+CliCommand renameCommand();
+CliCommand deleteCommand();
+CliCommand tidyCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/MprColumns.h"
 #include "catalogue/ResultColumns.h"
+#include "catalogue/RowSearch.h"
 #include "catalogue/SprColumns.h"
 #include "cli/CliCatalogue.h"
 #include "cli/CliCommand.h"
@@ -154,13 +155,16 @@ private:
 // A replay list's lines: the window's columns, and CutShort where it came, after the columns
 // of its day. Columns the window gained since follow it, so that scripts find every field
 // where it was.
+// Only the rows the search words find, as the window's search field keeps them.
 template <typename Row, std::size_t N>
 void printReplayLines(CliContext &context, const std::array<ListColumn<Row>, N> &columns,
-                      std::size_t cutShortAt, const std::vector<Row> &rows, Names names)
+                      std::size_t cutShortAt, const std::vector<Row> &rows, Names names,
+                      const QString &search)
 {
     LinePrinter printer(context);
     appendHeader(printer.text(), columns, cutShortAt, QStringLiteral("CutShort"));
-    for (const Row &row : rows) {
+    for (const int index : RowSearch::matchingRows(rows, search)) {
+        const Row &row = rows[std::size_t(index)];
         appendRow(printer.text(), columns, cutShortAt, cutShortCell(row), row, names);
         printer.lineDone();
     }
@@ -189,17 +193,24 @@ int runList(const QStringList &arguments, CliContext &context)
         context.error(QStringLiteral("list takes spr, mpr or results; see tarvane-cli --help"));
         return CliExit::Usage;
     }
+    QStringList options = arguments.mid(1);
+    QString search;
+    const qsizetype searchAt = options.indexOf(QStringLiteral("--search"));
+    if (searchAt >= 0 && kind != QLatin1String("results") && searchAt + 1 < options.size()) {
+        search = options.takeAt(searchAt + 1);
+        options.removeAt(searchAt);
+    }
     CliCatalogue catalogue(context);
-    const int status = catalogue.prepare(arguments.mid(1));
+    const int status = catalogue.prepare(options);
     if (status != CliExit::Ok)
         return status;
 
     if (kind == QLatin1String("spr"))
         printReplayLines(context, SprColumns::all(), SprColumns::OnlinePBDiff + 1,
-                         catalogue.buildSprList().rows, catalogue.names());
+                         catalogue.buildSprList().rows, catalogue.names(), search);
     else if (kind == QLatin1String("mpr"))
         printReplayLines(context, MprColumns::all(), MprColumns::RaceStart + 1,
-                         catalogue.buildMprList().rows, catalogue.names());
+                         catalogue.buildMprList().rows, catalogue.names(), search);
     else
         printResultLines(context, catalogue.buildMprList(), catalogue.names());
     // The list is printed either way; a script still learns that its note marks are missing.
@@ -212,14 +223,17 @@ CliCommand listCommand()
 {
     CliCommand command;
     command.name = QStringLiteral("list");
-    command.arguments = QStringLiteral("spr|mpr|results [--game-folder DIR] [--no-cache]");
+    command.arguments =
+        QStringLiteral("spr|mpr|results [--game-folder DIR] [--no-cache] [--search TEXT]");
     command.summary = QStringLiteral(
         "Scans and builds the single-player list, the multiplayer list or the race\n"
         "results of every multiplayer replay as the program does, and prints them as\n"
         "TAB-separated lines under a header of column names. The game folder is DIR\n"
         "(its data/spr and data/mpr) or the one stored in the settings; settings,\n"
         "wr.ini, pb.ini and the single-player cache come from the data folder. The cache\n"
-        "is used and filled unless --no-cache is given or caching is off.");
+        "is used and filled unless --no-cache is given or caching is off. --search keeps\n"
+        "the replays (not results) whose shown texts, note or race drivers hold every word\n"
+        "of TEXT, letter case and accents aside.");
     command.run = [](const QStringList &arguments, CliContext &context) {
         return runList(arguments, context);
     };

@@ -56,7 +56,8 @@ int main(int argc, char *argv[])
     const QList<CliCommand> commands{
         recordCommand(), resultsCommand(),  listCommand(),    usageCommand(),   updateCommand(),
         infoCommand(),   noteCommand(),     archiveCommand(), hotlapsCommand(), downloadCommand(),
-        exportCommand(), trackMapCommand(), compareCommand(), bestCommand()};
+        exportCommand(), trackMapCommand(), compareCommand(), bestCommand(),    starCommand(),
+        renameCommand(), deleteCommand(),   tidyCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

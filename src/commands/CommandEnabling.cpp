@@ -8,9 +8,13 @@ namespace {
 using C = CommandId;
 
 // Commands a chart level cannot act on: they work on selected replays or on the visible list.
-constexpr std::initializer_list<CommandId> TableOnly = {
-    C::ActGridExport, C::ActReplayRename, C::ActReplayDelete, C::ActReplayCreateArchive,
-    C::ActReplayHighlightObsolete};
+constexpr std::initializer_list<CommandId> TableOnly = {C::ActGridExport,
+                                                        C::ActReplayRename,
+                                                        C::ActReplayDelete,
+                                                        C::ActReplayCreateArchive,
+                                                        C::ActReplayHighlightObsolete,
+                                                        C::ActReplayDeletePermanently,
+                                                        C::ActReplayFavourite};
 
 } // namespace
 
@@ -84,6 +88,7 @@ void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
         commands.setEnabled({C::ActReplayRebuildList, C::ActReplayNotes, C::ActReplayRename,
                              C::ActReplayDelete, C::ActReplayCreateArchive,
                              C::ActReplayHighlightObsolete, C::ActReplayDeleteObsolete,
+                             C::ActReplayDeletePermanently, C::ActReplayFavourite,
                              C::ActReplayHighlightLaptimeDifferences},
                             false);
         commands.setMenuEnabled(MenuId::MenuChart, false);

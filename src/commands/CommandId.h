@@ -53,6 +53,10 @@ enum class CommandId : int
     ActReplayHighlightLaptimeDifferences,
     ActReplayHighlightObsolete,
     ActReplayDeleteObsolete,
+    ActReplayDeletePermanently,
+    ActReplayFavourite,
+    ActFavouritesOnly,
+    ActReplayTidyUp,
 
     // LFSWorld and the ranks toolbar
     ActLFSWUpdateWR,

@@ -103,6 +103,17 @@ std::vector<Entry> entries()
         // Enabled exactly while the obsolete highlight is active, which it is not by default.
         cmd(CMD(ActReplayDeleteObsolete), "Delete Obsolete Replays", "Replay", nullptr, "",
             Disabled),
+        cmd(CMD(ActReplayDeletePermanently), "Delete Permanently", "Replay",
+            "Delete replay permanently|Delete the selected replays without the trash", "Shift+Del"),
+        cmd(CMD(ActReplayFavourite), "Favourite", "Replay",
+            "Favourite|Mark or unmark the selected replays as favourites"),
+        // Enabled once the lists can keep their favourites only.
+        cmd(CMD(ActFavouritesOnly), "Favourites Only", "Replay",
+            "Favourites only|Show only the favourite replays", "", Checkable | Disabled),
+        // Enabled once the window can show what would go.
+        cmd(CMD(ActReplayTidyUp), "Tidy Up...", "Replay",
+            "Tidy up|Move all but the best and the kept single-player replays to the trash", "",
+            Disabled),
 
         // Disabled until start-up finds an ident key.
         cmd(CMD(ActLFSWUpdateWR), "Update World Records", "LFSW",

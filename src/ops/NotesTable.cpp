@@ -11,7 +11,12 @@
 
 namespace {
 
-constexpr int SchemaVersion = 1;
+// 1: notes only; 2: favourites too.
+constexpr int NotesOnlyVersion = 1;
+constexpr int SchemaVersion = 2;
+
+const QString FavouritesTable =
+    QStringLiteral("CREATE TABLE Favourites (Md5 TEXT PRIMARY KEY, Size INTEGER NOT NULL)");
 
 bool isTrimmed(QChar c)
 {
@@ -78,9 +83,11 @@ NotesTable::Opened NotesTable::openFile()
     if (schema != Opened::Yes)
         return schema;
     QHash<QString, QString> notes;
-    if (!loadNotes(notes, &error))
+    QHash<QString, qint64> favourites;
+    if (!loadNotes(notes, favourites, &error))
         return refused(error);
     m_notes = std::move(notes);
+    m_favourites = std::move(favourites);
     return Opened::Yes;
 }
 
@@ -94,8 +101,12 @@ NotesTable::Opened NotesTable::checkedSchema()
     const QStringList tables = SqliteFile::tableNames(db, &error);
     if (error.isValid())
         return refused(error);
-    if (version == SchemaVersion && tables.contains(QStringLiteral("Notes")))
+    const bool hasNotes = tables.contains(QStringLiteral("Notes"));
+    if (version == SchemaVersion && hasNotes && tables.contains(QStringLiteral("Favourites")))
         return Opened::Yes;
+    // The notes of the first layout stay as they are; the favourites table is added beside them.
+    if (version == NotesOnlyVersion && hasNotes && !tables.contains(QStringLiteral("Favourites")))
+        return addFavourites(&error) ? Opened::Yes : refused(error);
     // A new file has no tables yet; anything else is not a notes table this program can use.
     if (version != 0 || !tables.isEmpty())
         return Opened::Damaged;
@@ -116,7 +127,7 @@ bool NotesTable::createSchema(QSqlError *error)
          {QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Md5 TEXT NOT "
                          "NULL, Notes TEXT NOT NULL CHECK (length(Notes) <= %1))")
               .arg(MaximumLength),
-          QStringLiteral("CREATE UNIQUE INDEX NotesMd5 ON Notes (Md5)"),
+          QStringLiteral("CREATE UNIQUE INDEX NotesMd5 ON Notes (Md5)"), FavouritesTable,
           QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)}) {
         if (!query.exec(statement)) {
             *error = query.lastError();
@@ -131,7 +142,31 @@ bool NotesTable::createSchema(QSqlError *error)
     return false;
 }
 
-bool NotesTable::loadNotes(QHash<QString, QString> &notes, QSqlError *error)
+bool NotesTable::addFavourites(QSqlError *error)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName);
+    if (!db.transaction()) {
+        *error = db.lastError();
+        return false;
+    }
+    QSqlQuery query(db);
+    for (const QString &statement :
+         {FavouritesTable, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)}) {
+        if (!query.exec(statement)) {
+            *error = query.lastError();
+            db.rollback();
+            return false;
+        }
+    }
+    if (db.commit())
+        return true;
+    *error = db.lastError();
+    db.rollback();
+    return false;
+}
+
+bool NotesTable::loadNotes(QHash<QString, QString> &notes, QHash<QString, qint64> &favourites,
+                           QSqlError *error)
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
@@ -144,6 +179,16 @@ bool NotesTable::loadNotes(QHash<QString, QString> &notes, QSqlError *error)
         if (!notes.contains(md5))
             notes.insert(md5, query.value(1).toString());
     }
+    if (query.lastError().isValid()) {
+        *error = query.lastError();
+        return false;
+    }
+    if (!query.exec(QStringLiteral("SELECT Md5, Size FROM Favourites"))) {
+        *error = query.lastError();
+        return false;
+    }
+    while (query.next())
+        favourites.insert(query.value(0).toString(), query.value(1).toLongLong());
     *error = query.lastError();
     return !error->isValid();
 }
@@ -167,6 +212,7 @@ bool NotesTable::open(QString *movedAsideTo)
     }
     closeConnection();
     m_notes.clear();
+    m_favourites.clear();
     if (opened == Opened::No)
         return false;
     // Damaged, or not a notes table: keep the file for the user, start a fresh one.
@@ -181,6 +227,7 @@ bool NotesTable::open(QString *movedAsideTo)
     if (!m_open) {
         closeConnection();
         m_notes.clear();
+        m_favourites.clear();
         if (m_errorString.isEmpty())
             fail(QStringLiteral("the notes table cannot be opened"));
     }
@@ -190,12 +237,15 @@ bool NotesTable::open(QString *movedAsideTo)
 bool NotesTable::reload(bool *changed, QString *movedAsideTo)
 {
     const QHash<QString, QString> before = m_notes;
+    const QHash<QString, qint64> favouritesBefore = m_favourites;
     const bool opened = open(movedAsideTo);
     // Held or unreadable for now: the notes shown stay as they were read last.
-    if (!opened)
+    if (!opened) {
         m_notes = before;
+        m_favourites = favouritesBefore;
+    }
     if (changed)
-        *changed = m_notes != before;
+        *changed = m_notes != before || m_favourites != favouritesBefore;
     return opened;
 }
 
@@ -204,6 +254,7 @@ void NotesTable::close()
     closeConnection();
     m_open = false;
     m_notes.clear();
+    m_favourites.clear();
 }
 
 QSet<QString> NotesTable::fingerprintsWithNotes() const
@@ -213,6 +264,18 @@ QSet<QString> NotesTable::fingerprintsWithNotes() const
     for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it)
         result.insert(it.key());
     return result;
+}
+
+ReplayMarks NotesTable::marks() const
+{
+    ReplayMarks marks;
+    marks.notes = m_notes;
+    marks.favourites.reserve(m_favourites.size());
+    for (auto it = m_favourites.cbegin(); it != m_favourites.cend(); ++it) {
+        marks.favourites.insert(it.key());
+        marks.favouriteSizes.insert(it.value());
+    }
+    return marks;
 }
 
 bool NotesTable::fail(const QString &reason)
@@ -263,5 +326,30 @@ bool NotesTable::removeNote(const QString &md5)
     if (!query.exec())
         return fail(query.lastError());
     m_notes.remove(md5);
+    return true;
+}
+
+bool NotesTable::setFavourite(const QString &md5, qint64 size, bool favourite)
+{
+    if (md5.isEmpty())
+        return fail(QStringLiteral("the replay has no fingerprint"));
+    if (!m_open)
+        return fail(QStringLiteral("the notes table is not open"));
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    if (favourite) {
+        query.prepare(QStringLiteral("INSERT INTO Favourites (Md5, Size) VALUES (?, ?) "
+                                     "ON CONFLICT (Md5) DO UPDATE SET Size = excluded.Size"));
+        query.addBindValue(md5);
+        query.addBindValue(size);
+    } else {
+        query.prepare(QStringLiteral("DELETE FROM Favourites WHERE Md5 = ?"));
+        query.addBindValue(md5);
+    }
+    if (!query.exec())
+        return fail(query.lastError());
+    if (favourite)
+        m_favourites.insert(md5, size);
+    else
+        m_favourites.remove(md5);
     return true;
 }

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/ReplayMarks.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
 
 class QSqlError;
 
-// The notes of single-player replays, keyed by the fingerprint of the file's contents so that a
-// note follows its replay through a rename. Kept in an SQLite file (fields Id, Md5, Notes; one
-// row per fingerprint); every change is written at once, so a note survives a killed program.
+// The notes of single-player replays and the favourites of both kinds, keyed by the fingerprint
+// of the file's contents so that they follow their replay through a rename. Kept in an SQLite
+// file (table Notes: Id, Md5, Notes, one row per fingerprint; table Favourites: Md5, Size); every
+// change is written at once, so it survives a killed program. A file of the first layout, notes
+// only, gains the favourites table when it is opened, its notes kept.
 class NotesTable final
 {
 public:
@@ -44,6 +48,8 @@ public:
     bool hasNote(const QString &md5) const { return m_notes.contains(md5); }
     // Every fingerprint that has a note, for marking the list's rows.
     QSet<QString> fingerprintsWithNotes() const;
+    // The notes with their texts, for a list build.
+    ReplayMarks marks() const;
     int count() const { return static_cast<int>(m_notes.size()); }
 
     // Stores the text, trimmed, as the fingerprint's note, replacing the one it had. Refuses a
@@ -51,6 +57,12 @@ public:
     bool setNote(const QString &md5, const QString &text);
     // Removes the fingerprint's note; true also when it had none.
     bool removeNote(const QString &md5);
+
+    bool isFavourite(const QString &md5) const { return m_favourites.contains(md5); }
+    // Marks the fingerprint as a favourite or no longer one; size is the file's, which the lists
+    // of unfingerprinted replays look for. Refuses an empty fingerprint.
+    bool setFavourite(const QString &md5, qint64 size, bool favourite);
+    int favouriteCount() const { return static_cast<int>(m_favourites.size()); }
     // Why the last change was refused or could not be written: "<file>: <reason>" for a write.
     QString errorString() const { return m_errorString; }
 
@@ -70,7 +82,9 @@ private:
     Opened openFile();
     Opened checkedSchema();
     bool createSchema(QSqlError *error);
-    bool loadNotes(QHash<QString, QString> &notes, QSqlError *error);
+    bool addFavourites(QSqlError *error);
+    bool loadNotes(QHash<QString, QString> &notes, QHash<QString, qint64> &favourites,
+                   QSqlError *error);
     // Damaged when the error says so; otherwise m_errorString says why.
     Opened refused(const QSqlError &error);
     void closeConnection();
@@ -83,4 +97,5 @@ private:
     bool m_open = false;
     QString m_errorString;
     QHash<QString, QString> m_notes;
+    QHash<QString, qint64> m_favourites; // fingerprint → file size
 };

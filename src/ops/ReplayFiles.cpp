@@ -3,6 +3,7 @@
 
 #include "base/ports/UserInterface.h"
 #include "ops/NotesTable.h"
+#include "ops/Trash.h"
 #include "replay/FileAccess.h"
 
 #include <QCoreApplication>
@@ -67,13 +68,47 @@ bool renameCaseOnly(const QString &from, const QString &to)
 }
 
 // The question before a delete, with the number of files (and the name of a single one).
-QString deleteQuestion(const QStringList &names)
+QString deleteQuestion(const QStringList &names, DeleteMode mode)
 {
+    if (mode == DeleteMode::Permanently) {
+        const QString question =
+            QStringLiteral("Really delete the selected files permanently?\n\n");
+        const QString never = QStringLiteral("\n\nThey cannot be restored from the trash.");
+        if (names.size() == 1)
+            return question + QStringLiteral("1 replay file will be deleted: ") +
+                   FileAccess::displayName(names.first()) + never;
+        return question + QStringLiteral("%1 replay files will be deleted.").arg(names.size()) +
+               never;
+    }
     const QString question = QStringLiteral("Really delete the selected files?\n\n");
     if (names.size() == 1)
-        return question + QStringLiteral("1 replay file will be deleted: ") +
+        return question + QStringLiteral("1 replay file will be moved to the trash: ") +
                FileAccess::displayName(names.first());
-    return question + QStringLiteral("%1 replay files will be deleted.").arg(names.size());
+    return question +
+           QStringLiteral("%1 replay files will be moved to the trash.").arg(names.size());
+}
+
+// Asks whether to delete for good the files the trash could not take, each with the reason.
+QString noTrashQuestion(const QStringList &failures)
+{
+    if (failures.size() == 1)
+        return failures.first() +
+               QStringLiteral("\n\nThe replay cannot be moved to the trash. Delete it for good?");
+    return QStringLiteral("These replays cannot be moved to the trash:\n") +
+           failures.join(QLatin1Char('\n')) + QStringLiteral("\n\nDelete them for good?");
+}
+
+DeleteResult removeForGood(DeleteResult result, const QString &path)
+{
+    int error = 0;
+    if (FileAccess::remove(path, &error)) {
+        result.state = DeleteState::Deleted;
+    } else {
+        result.state = DeleteState::Failed;
+        result.reason = errnoText(error);
+    }
+    result.noTrash = false;
+    return result;
 }
 
 // Names the file a rename replaces and the one that takes its name.
@@ -86,7 +121,7 @@ QString overwriteQuestion(const QString &oldName, const QString &newName)
 
 } // namespace
 
-QList<DeleteResult> deleteFiles(const QString &folder, const QStringList &names,
+QList<DeleteResult> deleteFiles(const QString &folder, const QStringList &names, DeleteMode mode,
                                 const std::function<void(const QString &)> &log)
 {
     QList<DeleteResult> results;
@@ -102,14 +137,47 @@ QList<DeleteResult> deleteFiles(const QString &folder, const QStringList &names,
         } else {
             if (log)
                 log(path);
-            int error = 0;
-            if (FileAccess::remove(path, &error))
+            if (mode == DeleteMode::Permanently) {
+                result = removeForGood(result, path);
+            } else if (Trash::moveToTrash(path, &result.reason)) {
                 result.state = DeleteState::Deleted;
-            else
-                result.reason = errnoText(error);
+                result.trashed = true;
+                result.reason.clear();
+            } else {
+                result.noTrash = true;
+            }
         }
         results.append(result);
     }
+    return results;
+}
+
+QList<DeleteResult> discardFiles(UserInterface &ui, const QString &folder, const QStringList &names,
+                                 DeleteMode mode, const std::function<void(const QString &)> &log)
+{
+    QList<DeleteResult> results = deleteFiles(folder, names, mode, log);
+    QStringList noTrash;
+    for (const DeleteResult &result : std::as_const(results)) {
+        if (result.noTrash)
+            noTrash.append(FileAccess::displayName(folder + result.name) + QStringLiteral(": ") +
+                           result.reason);
+    }
+    const bool forGood =
+        !noTrash.isEmpty() &&
+        ui.showMessage(MessageKind::Warning, noTrashQuestion(noTrash),
+                       {MessageButton::Yes, MessageButton::No}) == MessageButton::Yes;
+    QStringList failures;
+    for (DeleteResult &result : results) {
+        // A file left where it was by the answer No stays without another message.
+        if (result.noTrash && forGood)
+            result = removeForGood(result, folder + result.name);
+        if (result.state == DeleteState::Failed && !result.noTrash)
+            failures.append(FileAccess::displayName(folder + result.name) + QStringLiteral(": ") +
+                            result.reason);
+    }
+    if (!failures.isEmpty())
+        ui.showMessage(MessageKind::Error, QStringLiteral("These replays could not be deleted:\n") +
+                                               failures.join(QLatin1Char('\n')));
     return results;
 }
 
@@ -120,23 +188,25 @@ QList<int> deleteReplays(UserInterface &ui, const DeleteRequest &request)
                        QStringLiteral("Please select at least 1 replay to delete."));
         return {};
     }
-    if (ui.showMessage(MessageKind::Warning, deleteQuestion(request.names),
+    if (ui.showMessage(MessageKind::Warning, deleteQuestion(request.names, request.mode),
                        {MessageButton::Yes, MessageButton::No}) != MessageButton::Yes)
         return {};
 
-    const QList<DeleteResult> results = deleteFiles(request.folder, request.names, request.log);
+    const QList<DeleteResult> results =
+        discardFiles(ui, request.folder, request.names, request.mode, request.log);
     QList<int> removedRows;
     QStringList failures;
     for (int i = 0; i < results.size(); ++i) {
         const DeleteResult &result = results.at(i);
-        if (result.state == DeleteState::Failed) {
-            failures.append(FileAccess::displayName(request.folder + result.name) +
-                            QStringLiteral(": ") + result.reason);
+        if (result.state == DeleteState::Failed)
             continue;
-        }
         removedRows.append(i);
-        if (result.state == DeleteState::Deleted && request.notes && i < request.md5s.size() &&
-            !request.notes->removeNote(request.md5s.at(i)))
+        // A replay in the trash may come back: its note and star wait for it.
+        if (result.state != DeleteState::Deleted || result.trashed || !request.notes ||
+            i >= request.md5s.size())
+            continue;
+        if (!request.notes->removeNote(request.md5s.at(i)) ||
+            !request.notes->setFavourite(request.md5s.at(i), 0, false))
             failures.append(request.notes->errorString());
     }
     if (!failures.isEmpty())

@@ -32,6 +32,11 @@ QString formatMilliseconds(qint64 ms)
     return QString::fromLatin1(text, end - text);
 }
 
+QString lapDigits(qint64 ms)
+{
+    return formatMilliseconds(ms).remove(QLatin1Char(':')).remove(QLatin1Char('.'));
+}
+
 QString formatTimeGap(qint64 base, qint64 t)
 {
     if (t == base)

@@ -8,6 +8,8 @@ namespace ValueTexts {
 
 // "%d:%02d.%03d"; minutes are not folded into hours, a negative count keeps its signs.
 QString formatMilliseconds(qint64 ms);
+// A lap as the game's file names write it: the digits of "%d:%02d.%03d" (1:32.665 → 132665).
+QString lapDigits(qint64 ms);
 // "0:00.000" for equal times, otherwise the millisecond form of t - base (no sign added).
 QString formatTimeGap(qint64 base, qint64 t);
 // The gap of a finisher who completed fewer laps than the winner: "+1 lap", "+N laps".

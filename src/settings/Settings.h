@@ -53,6 +53,8 @@ public:
         bool cacheMPRFiles = true;
         // The lists follow the replay folders while the window runs.
         bool watchReplayFolders = true;
+        // Tidy Up keeps this many of the best laps of each car and track.
+        int tidyKeepBest = 3;
         qint64 wrLastUpdated = 0;
         qint64 pbLastUpdated = 0;
         int activeSPRTab = 0;

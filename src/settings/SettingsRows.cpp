@@ -118,6 +118,10 @@ const std::vector<SettingRow> &Settings::rows()
                 &ApplicationSection::cacheMPRFiles),
             row(Application, QStringLiteral("WatchReplayFolders"), &S::application,
                 &ApplicationSection::watchReplayFolders),
+            // Keeping none of the best would let Tidy Up empty the list: at least one stays.
+            row(Application, QStringLiteral("TidyKeepBest"), &S::application,
+                &ApplicationSection::tidyKeepBest,
+                {true, [](const int &read, const Settings &) { return std::max(read, 1); }, {}}),
             row(Application, WRLastUpdatedKey, &S::application, &ApplicationSection::wrLastUpdated,
                 laterOfFile(WRLastUpdatedKey)),
             row(Application, PBLastUpdatedKey, &S::application, &ApplicationSection::pbLastUpdated,

@@ -58,6 +58,13 @@ private Q_SLOTS:
     void deleteNeedsYes_data();
     void deleteNeedsYes();
     void vanishedFileKeepsItsRow();
+    void initTestCase();
+    void deletedFilesGoToTheTrash();
+    void fileTheTrashCannotTakeNeedsYes_data();
+    void fileTheTrashCannotTakeNeedsYes();
+
+private:
+    QTemporaryDir m_share;
 };
 
 void TestObsoleteReplays::checkingAsksForMinimum()
@@ -174,7 +181,7 @@ void TestObsoleteReplays::deleteRemovesObsoleteFilesAndRows()
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages.first().kind, MessageKind::Confirmation);
     QCOMPARE(ui.messages.first().text,
-             QStringLiteral("Really delete the highlighted obsolete replays?"));
+             QStringLiteral("Really move the highlighted obsolete replays to the trash?"));
     QCOMPARE(events, (QStringList{"begin", "end", "rebuild"}));
     const QString spr_ = folder.game + QStringLiteral("data/spr/");
     const QString mpr_ = folder.game + QStringLiteral("data/mpr/");
@@ -237,7 +244,8 @@ void TestObsoleteReplays::vanishedFileKeepsItsRow()
     grid.highlightObsoleteReplays = true;
     grid.obsoleteReplayMinVersion = QStringLiteral("0.5X");
     QStringList log;
-    QCOMPARE(ObsoleteReplays::deleteObsoleteFiles(spr, folder.game, grid,
+    FakeUserInterface ui;
+    QCOMPARE(ObsoleteReplays::deleteObsoleteFiles(ui, spr, folder.game, grid,
                                                   [&](const QString &path) { log.append(path); }),
              1);
     QCOMPARE(files(spr), QStringList{QStringLiteral("a.spr")});
@@ -245,7 +253,70 @@ void TestObsoleteReplays::vanishedFileKeepsItsRow()
     // An inactive highlight marks nothing, whatever the minimum.
     grid.highlightObsoleteReplays = false;
     folder.put(QStringLiteral("data/spr/a.spr"));
-    QCOMPARE(ObsoleteReplays::deleteObsoleteFiles(spr, folder.game, grid, {}), 0);
+    QCOMPARE(ObsoleteReplays::deleteObsoleteFiles(ui, spr, folder.game, grid, {}), 0);
+    QVERIFY(ui.messages.isEmpty());
+}
+
+void TestObsoleteReplays::initTestCase()
+{
+    // The trash of a test of its own.
+    QVERIFY(m_share.isValid());
+    qputenv("XDG_DATA_HOME", m_share.path().toUtf8());
+}
+
+// The deleted files are in the trash, whence a file manager restores them.
+void TestObsoleteReplays::deletedFilesGoToTheTrash()
+{
+    GameFolder folder;
+    folder.put(QStringLiteral("data/spr/old.spr"));
+    std::vector<SprRow> spr = {row<SprRow>(QStringLiteral("old.spr"), QStringLiteral("0.5X"))};
+    Settings::GridSection grid;
+    grid.highlightObsoleteReplays = true;
+    grid.obsoleteReplayMinVersion = QStringLiteral("0.5X");
+    FakeUserInterface ui;
+    QCOMPARE(ObsoleteReplays::deleteObsoleteFiles(ui, spr, folder.game, grid, {}), 1);
+    QVERIFY(spr.empty());
+    QVERIFY(!folder.has(QStringLiteral("data/spr/old.spr")));
+    QVERIFY(QFile::exists(m_share.filePath(QStringLiteral("Trash/files/old.spr"))));
+    QVERIFY(QFile::exists(m_share.filePath(QStringLiteral("Trash/info/old.spr.trashinfo"))));
+}
+
+// Where the trash cannot take a file, it is deleted only when the user says so; otherwise the
+// file and its row stay.
+void TestObsoleteReplays::fileTheTrashCannotTakeNeedsYes_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("yes") << int(MessageButton::Yes) << true;
+    QTest::newRow("no") << int(MessageButton::No) << false;
+    QTest::newRow("closed") << int(MessageButton::None) << false;
+}
+
+void TestObsoleteReplays::fileTheTrashCannotTakeNeedsYes()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    GameFolder folder;
+    const QString path = folder.put(QStringLiteral("data/mpr/old.mpr"));
+    std::vector<MprRow> mpr = {row<MprRow>(QStringLiteral("old.mpr"), QStringLiteral("0.5X")),
+                               row<MprRow>(QStringLiteral("new.mpr"), QStringLiteral("0.7F"))};
+    Settings::GridSection grid;
+    grid.highlightObsoleteReplays = true;
+    grid.obsoleteReplayMinVersion = QStringLiteral("0.5X");
+    // No trash can be made under a file.
+    const QString blocked = folder.put(QStringLiteral("blocked"));
+    qputenv("XDG_DATA_HOME", blocked.toUtf8());
+    FakeUserInterface ui;
+    ui.scriptedAnswers.enqueue(MessageButton(answer));
+    const int count = ObsoleteReplays::deleteObsoleteFiles(ui, mpr, folder.game, grid, {});
+    qputenv("XDG_DATA_HOME", m_share.path().toUtf8());
+    QCOMPARE(count, deleted ? 1 : 0);
+    QCOMPARE(folder.has(QStringLiteral("data/mpr/old.mpr")), !deleted);
+    const QStringList left = deleted ? QStringList{"new.mpr"} : QStringList{"old.mpr", "new.mpr"};
+    QCOMPARE(files(mpr), left);
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(ui.messages.first().text.contains(path + QStringLiteral(": ")));
+    QVERIFY(ui.messages.first().text.contains(QStringLiteral("cannot be moved to the trash")));
 }
 
 QTEST_GUILESS_MAIN(TestObsoleteReplays)

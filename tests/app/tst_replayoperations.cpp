@@ -176,7 +176,8 @@ void TestReplayOperations::deleteRemovesRowsAndTheirNotes()
     run.ui.scriptedAnswers.enqueue(MessageButton::Yes);
     QSignalSpy rebuilt(&run.appRoot->windowServices().lists,
                        &ListRebuildController::sprListRebuilt);
-    QVERIFY(run.trigger(CommandId::ActReplayDelete));
+    // A replay in the trash keeps its note; one deleted for good does not.
+    QVERIFY(run.trigger(CommandId::ActReplayDeletePermanently));
     QCOMPARE(run.rows().size(), size_t(1));
     QCOMPARE(run.rows().front().file, QStringLiteral("two.spr"));
     QCOMPARE(rebuilt.count(), 1);

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include "catalogue/MprListBuilder.h"
+#include "catalogue/RowSearch.h"
 #include "replay/MprHeaderReader.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayFolder.h"
@@ -94,6 +95,36 @@ private slots:
         QVERIFY(QDir().mkpath(ReplayFolder::mprFolder(m_gameFolder)));
         writeFile(m_dir.filePath(QStringLiteral("carinfo.ini")), carInfo);
         writeFile(m_dir.filePath(QStringLiteral("trackinfo.ini")), trackInfo);
+    }
+
+    // The results are made on first use, yet their drivers are found from the build on.
+    void searchFindsTheDriversOfTheResult_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<std::vector<int>>("rows");
+
+        QTest::newRow("winner") << "ann" << std::vector<int>{0};
+        QTest::newRow("second place, accents aside") << "cerovsky" << std::vector<int>{0};
+        QTest::newRow("user name of a later place") << "JIRI" << std::vector<int>{0};
+        QTest::newRow("player name without colour codes") << "2cerovsky" << std::vector<int>{};
+        QTest::newRow("two races' drivers") << "ann bob" << std::vector<int>{};
+        QTest::newRow("winner's car") << "xr gt" << std::vector<int>{1};
+        QTest::newRow("track") << "blackwood" << std::vector<int>{0, 1};
+        QTest::newRow("file") << "second.mpr" << std::vector<int>{1};
+    }
+
+    void searchFindsTheDriversOfTheResult()
+    {
+        QFETCH(QString, query);
+        const MprList list =
+            build({replay(QStringLiteral("first.mpr"),
+                          {line(QStringLiteral("Ann"), QStringLiteral("XFG"), 5),
+                           line(QStringLiteral("^2Čeřovský"), QStringLiteral("XFG"), 5,
+                                QStringLiteral("jiri"))}),
+                   replay(QStringLiteral("second.mpr"),
+                          {line(QStringLiteral("Bob"), QStringLiteral("XRG"), 5)})});
+        QCOMPARE(list.rows.size(), size_t(2));
+        QTEST(RowSearch::matchingRows(list.rows, query), "rows");
     }
 
     void completedUnitWords_data()

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 
 #include "base/IniStore.h"
+#include "catalogue/RowSearch.h"
 #include "catalogue/SprListBuilder.h"
 #include "catalogue/SprReferenceColumns.h"
 #include "replay/ReferenceData.h"
@@ -100,13 +101,13 @@ private:
     }
 
     SprList build(const QList<SprRecord> &records, const ListBuildOptions &o,
-                  const QSet<QString> &notes = {})
+                  const ReplayMarks &marks = {})
     {
         QStringList texts;
         for (const SprRecord &r : records)
             texts << r.toText();
         SprListBuilder builder(m_reference, o);
-        return builder.buildSPRList(texts, m_wr, m_pb, notes);
+        return builder.buildSPRList(texts, m_wr, m_pb, marks);
     }
 
 private slots:
@@ -146,7 +147,9 @@ private slots:
         vanished.isHLVC = 2;
         vanished.md5 = QStringLiteral("ffffffffffffffffffffffffffffffff");
 
-        const SprList list = build({withNote, vanished}, options(), {withNote.md5});
+        ReplayMarks marks;
+        marks.notes.insert(withNote.md5, QStringLiteral("a note"));
+        const SprList list = build({withNote, vanished}, options(), marks);
         QCOMPARE(list.rows.size(), size_t(2));
         const SprRow &row = list.rows[0];
         QCOMPARE(row.file, QStringLiteral("lap.spr"));
@@ -167,6 +170,21 @@ private slots:
         QVERIFY(!gone.date.isValid());
         QCOMPARE(gone.hlvc, QStringLiteral("No"));
         QVERIFY(!gone.notes);
+    }
+
+    // The search finds a row by the words of its note, read with the notes for the build.
+    void searchFindsTheNote()
+    {
+        SprRecord noted = record(QStringLiteral("a.spr"), QStringLiteral("XF GTI"),
+                                 QStringLiteral("Blackwood GP Track"), QStringLiteral("1:06.000"));
+        SprRecord other = noted;
+        other.fileName = QStringLiteral("b.spr");
+        other.md5 = QStringLiteral("ffffffffffffffffffffffffffffffff");
+        ReplayMarks marks;
+        marks.notes.insert(noted.md5, QStringLiteral("Wet; slid wide at Turn 2"));
+        const SprList list = build({noted, other}, options(), marks);
+        QCOMPARE(RowSearch::matchingRows(list.rows, u"SLID turn"), std::vector<int>{0});
+        QCOMPARE(RowSearch::matchingRows(list.rows, u"reddriver"), (std::vector<int>{0, 1}));
     }
 
     // The scan checked a cached record against the file's stamp: its size and date stand

@@ -128,9 +128,10 @@ private slots:
                  QStringLiteral("MD5\tPlayerName\tUsername\tWRIcon\tFile\tFilesize\tDate\tNotes\t"
                                 "HLVC\tUser\tVersion\tCar\tTrack\tBLT\tWR\tWRDiff\tWRDiffPC\t"
                                 "Benchmark\tBenchmarkDiff\tBenchmarkDiffPC\tOnlinePB\t"
-                                "OnlinePBDiff\tCutShort\tTheoreticalBest\tTheoreticalBestDiff"));
+                                "OnlinePBDiff\tCutShort\tTheoreticalBest\tTheoreticalBestDiff\t"
+                                "Favourite"));
         const QStringList cells = r.lines[1].split(QLatin1Char('\t'));
-        QCOMPARE(cells.size(), 25);
+        QCOMPARE(cells.size(), 26);
         const QFileInfo file(m_game + QStringLiteral("/data/spr/record.spr"));
         QCOMPARE(cells[0].size(), 32);
         QCOMPARE(cells.mid(1, 13),
@@ -139,7 +140,7 @@ private slots:
                               "^1Fast", "0.6B", "XF GTI", "Blackwood GP Track", "1:05.430"}));
         QCOMPARE(cells.mid(14),
                  (QStringList{"1:05.430", "+0:00.000", "100.000%", "1:07.392", "-0:01.962",
-                              "-2.999%", "-", "-", "", "1:05.430", "0:00.000"}));
+                              "-2.999%", "-", "-", "", "1:05.430", "0:00.000", ""}));
         QVERIFY(QFileInfo::exists(dataFolder(config) + QStringLiteral("DB/SPRCache.dat")));
 
         // The second run answers from the cache and lists the same.
@@ -172,12 +173,12 @@ private slots:
         QCOMPARE(list.lines,
                  (QStringList{"File\tFilesize\tDate\tUser\tVersion\tCar\tTrack\tWind\tStarters\t"
                               "Finishers\tDuration\tCompleted\tBLT\tOT\tPlayerName\tUsername\t"
-                              "RaceStart\tCutShort",
+                              "RaceStart\tCutShort\tFavourite",
                               "race.mpr\t" + QString::number(file.size()) + '\t' +
                                   file.lastModified().toUTC().date().toString(Qt::ISODate) +
                                   "\tann\t0.7F\tXF GTI\tBlackwood GP Track\tStrong\t2\t2\t3 "
                                   "laps\t3 laps\t1:05.000\t3:20.000\tAnn\tann\t"
-                                  "2023-11-14T22:13:20Z\t"}));
+                                  "2023-11-14T22:13:20Z\t\t"}));
 
         const Run results = run({"list", "results"}, config);
         QCOMPARE(results.exitCode, 0);
@@ -190,6 +191,44 @@ private slots:
                               "race.mpr\t2\t0\t2\t0\tBob\tXR GT\t3 laps\t0\t0\t0\t1:05.000\t"
                               "3:21.250\t0:01.250\t^2Bob\t\tDrive-through\t0"}));
         QFile::remove(m_game + QStringLiteral("/LFS.exe"));
+    }
+
+    // The lines the window's search field would keep: words of any shown text, the note and the
+    // race's drivers, letter case and accents aside.
+    void search_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("driver and car") << "spr"
+                                        << "RACER gti" << 1;
+        QTest::newRow("player name without colour code") << "spr"
+                                                         << "fast" << 1;
+        QTest::newRow("a word it lacks") << "spr"
+                                         << "racer aston" << 0;
+        QTest::newRow("the note, accents aside") << "spr"
+                                                 << "LATE apex cote" << 1;
+        QTest::newRow("blank") << "spr"
+                               << " " << 1;
+        QTest::newRow("second place of a race") << "mpr"
+                                                << "bob" << 1;
+        QTest::newRow("nobody of the race") << "mpr"
+                                            << "carol" << 0;
+    }
+
+    void search()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        const QString config = makeConfig(QStringLiteral("search"), "[Data]\nVersion=2\n");
+        const Run noted = run({"note", m_game + QStringLiteral("/data/spr/record.spr"), "--set",
+                               QStringLiteral("Late apex at Côte 2")},
+                              config);
+        QCOMPARE(noted.exitCode, 0);
+        const Run r = run({"list", kind, "--game-folder", m_game, "--search", words}, config);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QTEST(int(r.lines.size()) - 1, "rows");
     }
 
     void usage_data()
@@ -245,6 +284,10 @@ private slots:
             << QStringList{"list", "spr", "--game-folder"} << 2 << QByteArray("--game-folder");
         QTest::newRow("unknown option")
             << QStringList{"list", "spr", "--fast"} << 2 << QByteArray("--fast");
+        QTest::newRow("search without words")
+            << QStringList{"list", "spr", "--search"} << 2 << QByteArray("--search");
+        QTest::newRow("search in results")
+            << QStringList{"list", "results", "--search", "ann"} << 2 << QByteArray("--search");
         QTest::newRow("missing folder")
             << QStringList{"list", "spr", "--game-folder", "/nonexistent/game"} << 1
             << QByteArray("/nonexistent/game: no such folder");
@@ -312,7 +355,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.lines.size(), 2);
         const QStringList cells = r.lines[1].split(QLatin1Char('\t'));
-        QCOMPARE(cells.size(), 25);
+        QCOMPARE(cells.size(), 26);
         QCOMPARE(cells[2], QStringLiteral("a\\x1b[2Jb"));
         QCOMPARE(cells[4], QStringLiteral("red\\x1b[31m\\x09.spr"));
         for (const QString &line : r.lines) {

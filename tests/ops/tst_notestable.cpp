@@ -51,6 +51,9 @@ private slots:
     void heldOrUnreadableFileIsLeftAlone();
     void writeWhileHeldSaysSo();
     void followsAnotherWriter();
+    void notesOnlyFileGainsFavouritesKeepingItsNotes();
+    void favouritesMarkTheirFingerprintsAndSizes();
+    void favouriteSetElsewhereIsAChange();
 };
 
 void TestNotesTable::trimRule_data()
@@ -280,6 +283,81 @@ void TestNotesTable::followsAnotherWriter()
     QVERIFY(!window.hasNote(Md5B));
     QVERIFY(window.reload(&changed));
     QVERIFY(!changed);
+}
+
+// The first layout held notes only; a program that keeps favourites too never loses them.
+void TestNotesTable::notesOnlyFileGainsFavouritesKeepingItsNotes()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char *statement :
+             {"CREATE TABLE Notes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Md5 TEXT NOT NULL, "
+              "Notes TEXT NOT NULL CHECK (length(Notes) <= 5000))",
+              "CREATE UNIQUE INDEX NotesMd5 ON Notes (Md5)",
+              "INSERT INTO Notes (Md5, Notes) VALUES ('0123456789abcdef0123456789abcdef', 'a')",
+              "INSERT INTO Notes (Md5, Notes) VALUES ('fedcba9876543210fedcba9876543210', 'b')",
+              "PRAGMA user_version = 1"})
+            QVERIFY2(query.exec(QLatin1String(statement)), statement);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first"));
+
+    {
+        NotesTable notes(file);
+        QString aside;
+        QVERIFY(notes.open(&aside));
+        QVERIFY(aside.isEmpty());
+        QCOMPARE(notes.count(), 2);
+        QCOMPARE(notes.note(Md5B), QStringLiteral("b"));
+        QVERIFY(notes.setFavourite(Md5B, 1234, true));
+    }
+    NotesTable reopened(file);
+    QVERIFY(reopened.open());
+    QCOMPARE(reopened.note(Md5A), QStringLiteral("a"));
+    QVERIFY(reopened.isFavourite(Md5B));
+    QVERIFY(!reopened.isFavourite(Md5A));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SPRNotes.dat")});
+}
+
+void TestNotesTable::favouritesMarkTheirFingerprintsAndSizes()
+{
+    QTemporaryDir dir;
+    NotesTable notes(dir.filePath(QStringLiteral("SPRNotes.dat")));
+    QVERIFY(notes.open());
+    QVERIFY(notes.setNote(Md5A, QStringLiteral("noted")));
+    QVERIFY(notes.setFavourite(Md5A, 100, true));
+    QVERIFY(notes.setFavourite(Md5B, 200, true));
+    QVERIFY(notes.setFavourite(Md5B, 300, true)); // the file grew: its size follows
+    QVERIFY(notes.setFavourite(Md5A, 100, false));
+    QVERIFY(notes.setFavourite(Md5A, 100, false)); // none left to unmark is no failure
+    QVERIFY(!notes.setFavourite(QString(), 1, true));
+    const ReplayMarks marks = notes.marks();
+    QCOMPARE(marks.favourites, QSet<QString>{Md5B});
+    QCOMPARE(marks.favouriteSizes, QSet<qint64>{300});
+    // A favourite's note is its own: unmarking leaves it.
+    QCOMPARE(marks.notes.value(Md5A), QStringLiteral("noted"));
+}
+
+void TestNotesTable::favouriteSetElsewhereIsAChange()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("SPRNotes.dat"));
+    NotesTable window(file);
+    QVERIFY(window.open());
+    {
+        NotesTable commandLine(file);
+        QVERIFY(commandLine.open());
+        QVERIFY(commandLine.setFavourite(Md5A, 10, true));
+    }
+    bool changed = false;
+    QVERIFY(window.reload(&changed));
+    QVERIFY(changed);
+    QVERIFY(window.isFavourite(Md5A));
 }
 
 QTEST_GUILESS_MAIN(TestNotesTable)

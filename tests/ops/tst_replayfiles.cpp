@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -23,8 +24,13 @@ class TestReplayFiles : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void deleteRemovesRowsAndNotesOfDeletedFiles();
+    void trashedFilesAreRestorableByName();
+    void trashKeepsNotesAndStars();
+    void fileTheTrashCannotTakeIsAskedFor_data();
+    void fileTheTrashCannotTakeIsAskedFor();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void multiplayerDeleteLeavesNotes();
@@ -42,7 +48,15 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
+    QTemporaryDir m_share;
 };
+
+void TestReplayFiles::initTestCase()
+{
+    // The trash of a test of its own.
+    QVERIFY(m_share.isValid());
+    qputenv("XDG_DATA_HOME", m_share.path().toUtf8());
+}
 
 void TestReplayFiles::init()
 {
@@ -69,7 +83,8 @@ void TestReplayFiles::deleteRemovesRowsAndNotesOfDeletedFiles()
                                        {"e.spr", "missing.spr", "stuck.spr", "a.spr", "c.spr"},
                                        {md5(5), md5(1), md5(2), md5(0), md5(3)},
                                        &notes,
-                                       [&logged](const QString &path) { logged << path; }};
+                                       [&logged](const QString &path) { logged << path; },
+                                       ReplayFiles::DeleteMode::Permanently};
 
     const QList<int> removed = ReplayFiles::deleteReplays(ui, request);
 
@@ -95,10 +110,18 @@ void TestReplayFiles::deleteAsksFirst_data()
         << QStringList() << MessageButton::Yes << "Please select at least 1 replay to delete.";
     QTest::newRow("answered No, one file")
         << QStringList{"a.spr"} << MessageButton::No
-        << "Really delete the selected files?\n\n1 replay file will be deleted: a.spr";
+        << "Really delete the selected files?\n\n1 replay file will be moved to the trash: a.spr";
     QTest::newRow("answered No, three files")
         << QStringList{"a.spr", "b.spr", "c.spr"} << MessageButton::No
-        << "Really delete the selected files?\n\n3 replay files will be deleted.";
+        << "Really delete the selected files?\n\n3 replay files will be moved to the trash.";
+    QTest::newRow("for good, one file")
+        << QStringList{"a.spr"} << MessageButton::None
+        << "Really delete the selected files permanently?\n\n1 replay file will be deleted: "
+           "a.spr\n\nThey cannot be restored from the trash.";
+    QTest::newRow("for good, two files")
+        << QStringList{"a.spr", "b.spr"} << MessageButton::No
+        << "Really delete the selected files permanently?\n\n2 replay files will be deleted."
+           "\n\nThey cannot be restored from the trash.";
 }
 
 void TestReplayFiles::deleteAsksFirst()
@@ -109,7 +132,10 @@ void TestReplayFiles::deleteAsksFirst()
     writeFile(m_folder + QStringLiteral("a.spr"), "a");
     FakeUserInterface ui;
     ui.scriptedAnswers.enqueue(answer);
-    QVERIFY(ReplayFiles::deleteReplays(ui, {m_folder, names, {}, nullptr, {}}).isEmpty());
+    const ReplayFiles::DeleteMode mode = QByteArray(QTest::currentDataTag()).startsWith("for good")
+                                             ? ReplayFiles::DeleteMode::Permanently
+                                             : ReplayFiles::DeleteMode::ToTrash;
+    QVERIFY(ReplayFiles::deleteReplays(ui, {m_folder, names, {}, nullptr, {}, mode}).isEmpty());
     QCOMPARE(ui.messageTexts(), QStringList{message});
     QVERIFY(QFile::exists(m_folder + QStringLiteral("a.spr")));
 }
@@ -129,6 +155,106 @@ void TestReplayFiles::multiplayerDeleteLeavesNotes()
     QCOMPARE(ReplayFiles::deleteReplays(ui, {m_folder, {"race.mpr"}, {md5(7)}, nullptr, {}}),
              QList<int>{0});
     QCOMPARE(readAll(notesFile), before);
+}
+
+// A file manager restores a trashed file by its entry: files/<name>, and info/<name>.trashinfo
+// with the path it came from. Two files of one name get two entries.
+void TestReplayFiles::trashedFilesAreRestorableByName()
+{
+    const QString other = m_dir->filePath(QStringLiteral("mpr/"));
+    writeFile(m_folder + QStringLiteral("lap one.spr"), "first");
+    writeFile(other + QStringLiteral("lap one.spr"), "second");
+    FakeUserInterface ui;
+    for (const QString &folder : {m_folder, other}) {
+        const QList<ReplayFiles::DeleteResult> results = ReplayFiles::discardFiles(
+            ui, folder, {QStringLiteral("lap one.spr")}, ReplayFiles::DeleteMode::ToTrash, {});
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().state, ReplayFiles::DeleteState::Deleted);
+        QVERIFY(results.first().trashed);
+    }
+    QVERIFY(ui.messages.isEmpty());
+
+    const QDir trash(m_share.filePath(QStringLiteral("Trash")));
+    const QStringList infos =
+        QDir(trash.filePath(QStringLiteral("info"))).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(infos.size(), 2);
+    QSet<QString> restored;
+    for (const QString &info : infos) {
+        const QString name = info.chopped(int(qstrlen(".trashinfo")));
+        const QStringList lines =
+            QString::fromUtf8(readAll(trash.filePath(QStringLiteral("info/") + info)))
+                .split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("[Trash Info]"));
+        QVERIFY(lines.value(1).startsWith(QStringLiteral("Path=")));
+        const QString original = QUrl::fromPercentEncoding(lines.value(1).mid(5).toUtf8());
+        QVERIFY(lines.value(2).startsWith(QStringLiteral("DeletionDate=")));
+        QVERIFY(!QFile::exists(original));
+        QVERIFY(QFile::rename(trash.filePath(QStringLiteral("files/") + name), original));
+        restored.insert(QString::fromUtf8(readAll(original)) + QLatin1Char(' ') + original);
+    }
+    QCOMPARE(restored, (QSet<QString>{"first " + m_folder + "lap one.spr",
+                                      "second " + other + "lap one.spr"}));
+}
+
+// A trashed replay may come back: its note and its star wait for it. Deleted for good, they go.
+void TestReplayFiles::trashKeepsNotesAndStars()
+{
+    NotesTable notes(m_dir->filePath(QStringLiteral("SPRNotes.dat")));
+    QVERIFY(notes.open());
+    for (int n = 0; n < 2; ++n) {
+        QVERIFY(notes.setNote(md5(n), QStringLiteral("note")));
+        QVERIFY(notes.setFavourite(md5(n), 1, true));
+        writeFile(m_folder + QStringLiteral("%1.spr").arg(n), "x");
+    }
+    FakeUserInterface ui;
+    ui.scriptedAnswers.enqueue(MessageButton::Yes);
+    ui.scriptedAnswers.enqueue(MessageButton::Yes);
+    QCOMPARE(ReplayFiles::deleteReplays(ui, {m_folder, {"0.spr"}, {md5(0)}, &notes, {}}),
+             QList<int>{0});
+    QCOMPARE(
+        ReplayFiles::deleteReplays(
+            ui, {m_folder, {"1.spr"}, {md5(1)}, &notes, {}, ReplayFiles::DeleteMode::Permanently}),
+        QList<int>{0});
+    QVERIFY(notes.hasNote(md5(0)) && notes.isFavourite(md5(0)));
+    QVERIFY(!notes.hasNote(md5(1)) && !notes.isFavourite(md5(1)));
+    QCOMPARE(ui.messages.size(), 2); // the two questions
+}
+
+// Where the trash cannot take a file, the user is asked, with the path and the reason, before it
+// is deleted for good; a file left stays with its row.
+void TestReplayFiles::fileTheTrashCannotTakeIsAskedFor_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("yes") << int(MessageButton::Yes) << true;
+    QTest::newRow("no") << int(MessageButton::No) << false;
+}
+
+void TestReplayFiles::fileTheTrashCannotTakeIsAskedFor()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    writeFile(m_folder + QStringLiteral("a.spr"), "a");
+    writeFile(m_folder + QStringLiteral("b.spr"), "b");
+    const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+    writeFile(blocked, "no folder can be made under a file");
+    qputenv("XDG_DATA_HOME", blocked.toUtf8());
+    FakeUserInterface ui;
+    ui.scriptedAnswers.enqueue(MessageButton::Yes);
+    ui.scriptedAnswers.enqueue(MessageButton(answer));
+    const QList<int> removed =
+        ReplayFiles::deleteReplays(ui, {m_folder, {"a.spr", "b.spr"}, {}, nullptr, {}});
+    qputenv("XDG_DATA_HOME", m_share.path().toUtf8());
+    QCOMPARE(removed, deleted ? (QList<int>{0, 1}) : QList<int>{});
+    QCOMPARE(QFile::exists(m_folder + QStringLiteral("a.spr")), !deleted);
+    QCOMPARE(QFile::exists(m_folder + QStringLiteral("b.spr")), !deleted);
+    QCOMPARE(ui.messages.size(), 2);
+    const QString question = ui.messages.last().text;
+    QVERIFY2(question.startsWith(QStringLiteral("These replays cannot be moved to the trash:\n") +
+                                 m_folder + QStringLiteral("a.spr: ")),
+             qPrintable(question));
+    QVERIFY(question.contains(QLatin1Char('\n') + m_folder + QStringLiteral("b.spr: ")));
+    QVERIFY(question.endsWith(QStringLiteral("Delete them for good?")));
 }
 
 void TestReplayFiles::renameEnabling_data()

@@ -170,6 +170,7 @@ void TestSettings::freshStartWritesEveryKeyInOrder()
         "Application/CacheSPRFiles=1",
         "Application/CacheMPRFiles=1",
         "Application/WatchReplayFolders=1",
+        "Application/TidyKeepBest=3",
         "Application/WRLastUpdated=0",
         "Application/PBLastUpdated=0",
         "Application/WindowsRunner=wine",
@@ -250,6 +251,7 @@ void TestSettings::loadedFileWrittenBack()
                                 "ActiveRanksTab=0\n"
                                 "CacheMPRFiles=1\n"
                                 "WatchReplayFolders=1\n"
+                                "TidyKeepBest=3\n"
                                 "PBLastUpdated=0\n\n\n"
                                 "[Grid]\n"
                                 "ObsoleteReplayMinVersion=\n"

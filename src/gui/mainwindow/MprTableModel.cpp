@@ -49,6 +49,9 @@ ColumnLook look(int column)
         return {100, Left, true, true};
     case MprColumns::RaceStart:
         return {110, Centre};
+    // Hidden until the list shows its star.
+    case MprColumns::Favourite:
+        return {24, Centre, true, true, false, false};
     }
     return {};
 }

@@ -69,6 +69,9 @@ ColumnLook look(int column)
         return {95, Centre, true, true};
     case SprColumns::TheoreticalBestDiff:
         return {95, Centre, true, true};
+    // Hidden until the list shows its star.
+    case SprColumns::Favourite:
+        return {24, Centre, true, true, false, false};
     }
     return {};
 }

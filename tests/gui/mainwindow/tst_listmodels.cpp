@@ -214,7 +214,7 @@ void TestListModels::singlePlayerColumns()
     QFETCH(bool, sortable);
     auto *model = new SprTableModel(m_pictures);
     ListPanel panel(model, m_pictures);
-    QCOMPARE(model->columnCount(), 24);
+    QCOMPARE(model->columnCount(), 25);
     QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), caption);
     QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), alignment);
     QCOMPARE(panel.view()->header()->isSectionHidden(column), hidden);

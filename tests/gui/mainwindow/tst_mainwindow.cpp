@@ -399,6 +399,8 @@ void TestMainWindow::init()
     delete m_dir;
     m_dir = new QTemporaryDir;
     m_appData = m_dir->filePath(QStringLiteral("config"));
+    // Deleted replays go to a trash of the test's own.
+    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("share")).toUtf8());
     m_game = makeGameFolder(m_dir->path());
     QDir().mkpath(m_appData + QStringLiteral("/.vnk/Tarvane"));
     IniStore ini(m_appData + QStringLiteral("/.vnk/Tarvane/Tarvane.ini"));
@@ -966,7 +968,8 @@ void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
 
     DialogAnswer yes([](QWidget *box) { clickButton(box, QMessageBox::Yes); });
     run.mainWindow.action(C::ActReplayDeleteObsolete)->trigger();
-    QCOMPARE(yes.text, QStringLiteral("Really delete the highlighted obsolete replays?"));
+    QCOMPARE(yes.text,
+             QStringLiteral("Really move the highlighted obsolete replays to the trash?"));
     QVERIFY(!QFile::exists(m_game + QStringLiteral("data/spr/fast.spr")));
     QVERIFY(!QFile::exists(m_game + QStringLiteral("data/spr/old.spr")));
     QVERIFY(QFile::exists(m_game + QStringLiteral("data/mpr/race.mpr")));
