@@ -29,6 +29,8 @@ public:
     MprList buildMprList();
 
     DriverNameOptions names() const { return m_options.names; }
+    // The game folder the lists are built from, ending with a separator.
+    QString gameFolder() const { return m_options.gameFolder; }
     // The notes table existed but could not be read: the list carries no note marks.
     bool notesUnread() const { return m_notesUnread; }
 

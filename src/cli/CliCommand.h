@@ -44,6 +44,8 @@ CliCommand exportCommand();
 CliCommand trackMapCommand();
 CliCommand compareCommand();
 CliCommand bestCommand();
+CliCommand recordsCommand();
+CliCommand progressCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.

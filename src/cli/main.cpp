@@ -52,9 +52,10 @@ int main(int argc, char *argv[])
     HeapTuning::preferHugePages();
     QCoreApplication app(argc, argv);
     const QList<CliCommand> commands{
-        recordCommand(), resultsCommand(),  listCommand(),    usageCommand(),   updateCommand(),
-        infoCommand(),   noteCommand(),     archiveCommand(), hotlapsCommand(), downloadCommand(),
-        exportCommand(), trackMapCommand(), compareCommand(), bestCommand()};
+        recordCommand(),  resultsCommand(),  listCommand(),    usageCommand(),
+        updateCommand(),  infoCommand(),     noteCommand(),    archiveCommand(),
+        hotlapsCommand(), downloadCommand(), exportCommand(),  trackMapCommand(),
+        compareCommand(), bestCommand(),     recordsCommand(), progressCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN
