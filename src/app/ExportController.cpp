@@ -110,7 +110,9 @@ ListId ExportController::listOf(MainTab tab) const
 {
     switch (tab) {
     case MainTab::SinglePlayer:
-        return ListId::SinglePlayer;
+        return m_services.view.activeLevel(tab) == CommandEnabling::SprPersonalRecords
+                   ? ListId::PersonalRecords
+                   : ListId::SinglePlayer;
     case MainTab::Multiplayer:
         return ListId::Multiplayer;
     case MainTab::Ranks:
@@ -129,6 +131,8 @@ GridExportOptions::Target ExportController::targetOf(MainTab tab) const
         return GridExportOptions::Target::Multiplayer;
     case ListId::HotlapChart:
         return GridExportOptions::Target::HotlapChart;
+    case ListId::PersonalRecords:
+        return GridExportOptions::Target::PersonalRecords;
     default:
         return GridExportOptions::Target::None;
     }
@@ -290,7 +294,8 @@ bool ExportController::exportFromWindow(const GridExportOptions &options)
     const ExportFormat format = formatOf(options.type());
     const QString file = options.outputFile();
     QStringList toOpen{file};
-    if (format != ExportFormat::Csv) {
+    // The records have no CSV layout of their own: every type writes the grid as shown.
+    if (format != ExportFormat::Csv || listOf(tab) == ListId::PersonalRecords) {
         if (!writeTable(m_window.gridTable(tab, options.onlySelected(), options.expandGroups()),
                         format, file))
             return false;

@@ -19,6 +19,8 @@ const QList<GridLevel> &levels(MainTab tab)
         {QStringLiteral("GridTableSPR"), QStringLiteral("Replays")},
         {QStringLiteral("ChartTrendsCarsSPR"), QStringLiteral("Car Trends")},
         {QStringLiteral("ChartTrendsTracksSPR"), QStringLiteral("Track Trends")},
+        // Last, so that the stored level indexes keep their meaning.
+        {QStringLiteral("GridTablePersonalRecords"), QStringLiteral("Personal Records")},
     };
     static const QList<GridLevel> mpr = {
         {QStringLiteral("GridTableMPR"), QStringLiteral("Replays")},

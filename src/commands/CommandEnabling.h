@@ -25,6 +25,7 @@ const QList<GridLevel> &levels(MainTab tab);
 bool isChartLevel(const QString &viewName);
 bool isChartLevel(MainTab tab, int level);
 
+constexpr int SprPersonalRecords = 3;
 constexpr int RanksHotlapsChart = 0;
 constexpr int RanksMyHotlaps = 1;
 

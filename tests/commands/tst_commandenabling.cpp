@@ -117,7 +117,12 @@ private Q_SLOTS:
 
 void TestCommandEnabling::levelsAndChartNames()
 {
-    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).size(), 3);
+    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).size(), 4);
+    // Added last, so the stored level indexes keep their meaning; a table, not a chart.
+    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).at(3).caption,
+             QStringLiteral("Personal Records"));
+    QVERIFY(
+        !CommandEnabling::isChartLevel(MainTab::SinglePlayer, CommandEnabling::SprPersonalRecords));
     QCOMPARE(CommandEnabling::levels(MainTab::Multiplayer).at(2).caption,
              QStringLiteral("Track Trends"));
     QCOMPARE(CommandEnabling::levels(MainTab::Ranks).at(1).caption, QStringLiteral("My Hotlaps"));

@@ -24,6 +24,7 @@ class MainWindowUserInterface;
 class MainWindowViewState;
 class MprResultsModel;
 class MprTableModel;
+class PersonalRecordsModel;
 class ProgressPanel;
 class QComboBox;
 class QLabel;
@@ -79,6 +80,7 @@ public:
     QProgressBar *progressBar() const { return m_progressBar; }
     ProgressPanel *progressPanel() const { return m_pnlProgress; }
     ListPanel *listPanel(ListId list) const;
+    PersonalRecordsModel *personalRecordsModel() const { return m_recordsModel; }
     UsageChartView *chart(MainTab tab, int level) const;
     ReplayInfoDock *replayInfo() const { return m_replayInfo; }
     QToolBar *toolbar(LayoutVersions::Toolbar toolbar) const;
@@ -135,6 +137,7 @@ private:
     void connectViewEvents();
     void onTabChanged(int index);
     void onLevelChanged(MainTab tab, int level);
+    // The single-player selection as the commands read it, from the list or the records.
     void onSprSelectionChanged();
     void onRanksFilterPicked();
     void applyViewOption(ViewOptions::Option option, bool on);
@@ -169,6 +172,7 @@ private:
     const MprList *m_mprList = nullptr;
     std::unique_ptr<ListPlaceKeeper> m_sprPlace;
     std::unique_ptr<ListPlaceKeeper> m_mprPlace;
+    std::unique_ptr<ListPlaceKeeper> m_recordsPlace;
 
     QTabWidget *m_pgMain = nullptr;
     QTabWidget *m_gridSPR = nullptr;
@@ -183,11 +187,13 @@ private:
     MprResultsModel *m_resultsModel = nullptr;
     RanksTableModel *m_hotlapChartModel = nullptr;
     RanksTableModel *m_myHotlapsModel = nullptr;
+    PersonalRecordsModel *m_recordsModel = nullptr;
     ListPanel *m_sprPanel = nullptr;
     ListPanel *m_mprPanel = nullptr;
     ListPanel *m_resultsPanel = nullptr;
     ListPanel *m_hotlapChartPanel = nullptr;
     ListPanel *m_myHotlapsPanel = nullptr;
+    ListPanel *m_recordsPanel = nullptr;
     QLabel *m_resultsCaption = nullptr;
     UsageChartView *m_chartCarsSPR = nullptr;
     UsageChartView *m_chartTracksSPR = nullptr;

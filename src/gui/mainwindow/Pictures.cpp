@@ -105,6 +105,8 @@ Source iconSource(Pictures::Icon icon)
         return {nullptr, "track-trends"};
     case I::ResultList:
         return {nullptr, "chequered-flag"};
+    case I::PersonalRecords:
+        return {nullptr, "personal-records"};
     case I::Bars:
         return {nullptr, "chart-bars"};
     case I::Columns:

@@ -34,6 +34,7 @@ public:
         CarTrends,
         TrackTrends,
         ResultList,
+        PersonalRecords,
         Bars,
         Columns,
         PagePrevious,

@@ -20,6 +20,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/PersonalRecordsModel.h"
 #include "gui/mainwindow/ProgressPanel.h"
 #include "gui/mainwindow/RanksTableModel.h"
 #include "gui/mainwindow/RecordNavigator.h"
@@ -962,6 +963,17 @@ void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
     QVERIFY(marked(0));  // fast.spr, 0.6B
     QVERIFY(!marked(1)); // turbo.spr, 0.7F
     QVERIFY(marked(2));  // old.spr, 0.5Z
+    // The records mark their replays' versions alike: XF GTI by fast.spr, XR GT TURBO by
+    // turbo.spr.
+    ListPanel *records = run.mainWindow.listPanel(ListId::PersonalRecords);
+    const auto recordMarked = [records](int display) {
+        return records->model()
+            ->index(records->rowAt(display), PersonalRecordColumns::Version)
+            .data(Qt::BackgroundRole)
+            .isValid();
+    };
+    QVERIFY(recordMarked(0));
+    QVERIFY(!recordMarked(1));
 
     DialogAnswer yes([](QWidget *box) { clickButton(box, QMessageBox::Yes); });
     run.mainWindow.action(C::ActReplayDeleteObsolete)->trigger();
@@ -970,6 +982,7 @@ void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
     QVERIFY(!QFile::exists(m_game + QStringLiteral("data/spr/old.spr")));
     QVERIFY(QFile::exists(m_game + QStringLiteral("data/mpr/race.mpr")));
     QCOMPARE(panel->model()->rowCount(), 1);
+    QCOMPARE(records->model()->rowCount(), 1);
     QVERIFY(!run.commands().isChecked(C::ActReplayHighlightObsolete));
     QVERIFY(!run.commands().isEnabled(C::ActReplayDeleteObsolete));
     QVERIFY(!marked(0));

@@ -88,6 +88,7 @@ void TestPictures::everyPictureDraws_data()
                                      {"CarTrends", I::CarTrends},
                                      {"TrackTrends", I::TrackTrends},
                                      {"ResultList", I::ResultList},
+                                     {"PersonalRecords", I::PersonalRecords},
                                      {"Bars", I::Bars},
                                      {"Columns", I::Columns},
                                      {"PagePrevious", I::PagePrevious},
