@@ -230,13 +230,27 @@ void ExportController::exportPicture(const QByteArray &png)
     request.caption = QStringLiteral("Export as PNG...");
     request.filter = QStringLiteral("PNG Images (*.png)");
     request.defaultSuffix = QStringLiteral("png");
+    savePicture(png, request);
+}
+
+void ExportController::exportDrawing(const QByteArray &svg)
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Export as SVG...");
+    request.filter = QStringLiteral("SVG Drawings (*.svg)");
+    request.defaultSuffix = QStringLiteral("svg");
+    savePicture(svg, request);
+}
+
+void ExportController::savePicture(const QByteArray &bytes, const FileDialogRequest &request)
+{
     const QString path = m_services.ui.askSaveFileName(request);
     if (path.isEmpty())
         return;
     QString reason;
-    if (png.isEmpty())
+    if (bytes.isEmpty())
         reportFailure(path, QStringLiteral("the picture could not be drawn"));
-    else if (!WholeFileWriter::write(path, png, &reason))
+    else if (!WholeFileWriter::write(path, bytes, &reason))
         reportFailure(path, reason);
 }
 

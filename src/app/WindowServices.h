@@ -12,6 +12,7 @@ class LapCompareController;
 class ListRebuildController;
 class ObsoleteReplaysController;
 class PreferencesController;
+class ProgressController;
 class ReferenceData;
 class ReplayFilesController;
 class ReplayInfoController;
@@ -50,4 +51,5 @@ struct WindowServices
     PreferencesController &preferences;
     ExportController &exports;
     LapCompareController &lapCompare;
+    ProgressController &progress;
 };

@@ -129,6 +129,11 @@ void applyLapCompareRule(CommandTable &commands, bool sprTableShown, int selecte
     commands.setEnabled(C::ActToolsLapCompare, sprTableShown && selectedCount >= 2);
 }
 
+void applyProgressRule(CommandTable &commands, bool sprTableShown, int selectedCount)
+{
+    commands.setEnabled(C::ActReplayProgress, sprTableShown && selectedCount == 1);
+}
+
 void applyRanksFilterRule(CommandTable &commands, const LFSWorldState &state)
 {
     commands.setEnabled(C::ActRanksFilterGo, state.hasIdentKey && state.filtersChosen);

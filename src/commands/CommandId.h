@@ -52,6 +52,7 @@ enum class CommandId : int
     ActReplayHighlightLaptimeDifferences,
     ActReplayHighlightObsolete,
     ActReplayDeleteObsolete,
+    ActReplayProgress,
 
     // LFSWorld and the ranks toolbar
     ActLFSWUpdateWR,

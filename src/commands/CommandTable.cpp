@@ -102,6 +102,10 @@ std::vector<Entry> entries()
         // Enabled exactly while the obsolete highlight is active, which it is not by default.
         cmd(CMD(ActReplayDeleteObsolete), "Delete Obsolete Replays", "Replay", nullptr, "",
             Disabled),
+        // Enabled with one selected replay or record.
+        cmd(CMD(ActReplayProgress), "Progress Chart...", "Replay",
+            "Progress chart|Chart the laps of the selected replay's car and track over time", "",
+            Disabled),
 
         // Disabled until start-up finds an ident key.
         cmd(CMD(ActLFSWUpdateWR), "Update World Records", "LFSW",

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void lapCompareChecksSelection_data();
     void lapCompareChecksSelection();
     void lapCompareAcceptsOneCarAndTrack();
+    void selectionRules_data();
+    void selectionRules();
 };
 
 void TestCommandEnabling::levelsAndChartNames()
@@ -349,6 +351,36 @@ void TestCommandEnabling::lapCompareAcceptsOneCarAndTrack()
     FakeUserInterface ui;
     QVERIFY(lapCompare(ui, rows, {1, 0}));
     QVERIFY(ui.messages.isEmpty());
+}
+
+// What the selected single-player replays (or records) offer: a comparison of two or more, the
+// progress chart of exactly one, and neither while a chart level hides them.
+void TestCommandEnabling::selectionRules_data()
+{
+    QTest::addColumn<bool>("tableShown");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("lapCompare");
+    QTest::addColumn<bool>("progress");
+    QTest::newRow("none") << true << 0 << false << false;
+    QTest::newRow("one") << true << 1 << false << true;
+    QTest::newRow("two") << true << 2 << true << false;
+    QTest::newRow("one behind a chart") << false << 1 << false << false;
+    QTest::newRow("two behind a chart") << false << 2 << false << false;
+}
+
+void TestCommandEnabling::selectionRules()
+{
+    QFETCH(bool, tableShown);
+    QFETCH(int, selected);
+    QFETCH(bool, lapCompare);
+    QFETCH(bool, progress);
+    CommandTable commands;
+    // From the opposite state, so that each rule must set its command either way.
+    commands.setEnabled({C::ActToolsLapCompare, C::ActReplayProgress}, true);
+    CommandEnabling::applyLapCompareRule(commands, tableShown, selected);
+    CommandEnabling::applyProgressRule(commands, tableShown, selected);
+    QCOMPARE(commands.isEnabledByRules(C::ActToolsLapCompare), lapCompare);
+    QCOMPARE(commands.isEnabledByRules(C::ActReplayProgress), progress);
 }
 
 QTEST_GUILESS_MAIN(TestCommandEnabling)

@@ -19,6 +19,7 @@
 
 class CommandActions;
 class LapCompareWindow;
+class ProgressChartWindow;
 class ListPanel;
 class MainWindowUserInterface;
 class MainWindowViewState;
@@ -131,6 +132,10 @@ private:
     // Notes, rename, delete and the info panel: the controllers get the windows they show.
     void connectReplayOperations();
     void connectLapCompare();
+    // The progress chart window and what opens it (MainWindowProgress.cpp).
+    void connectProgress();
+    // Shows the list with a replay of a file selected alone, as a point of the chart asks.
+    void selectReplay(const QString &file);
     // The update check and About windows (MainWindowHelp.cpp).
     void connectHelpWindows();
     void connectExports();
@@ -167,6 +172,7 @@ private:
     LookAndFeelApplier m_lookAndFeel;
     std::unique_ptr<WindowServices> m_app;
     QPointer<LapCompareWindow> m_lapCompareWindow;
+    QPointer<ProgressChartWindow> m_progressWindow;
     CommandActions *m_actions = nullptr;
     const SprList *m_sprList = nullptr;
     const MprList *m_mprList = nullptr;

@@ -49,6 +49,7 @@ QList<Entry> replayOperationEntries()
             C::ActReplayTrackInfo,
             Line,
             C::ActToolsLapCompare,
+            C::ActReplayProgress,
             Line,
             C::ActReplayRename,
             C::ActReplayDelete,

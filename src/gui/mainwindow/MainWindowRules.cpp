@@ -184,6 +184,7 @@ void MainWindow::connectHandlers()
     connect(&obsolete, &ObsoleteReplaysController::highlightChanged, this,
             &MainWindow::applyHighlights);
     connectReplayOperations();
+    connectProgress();
     connectHelpWindows();
     connectPreferences();
     connectExports();

@@ -166,6 +166,7 @@ const CommandPicture CommandPictures[] = {
     {CommandId::ActDownloadMyHL, {nullptr, "download-hotlaps"}},
     {CommandId::ActReplayInfoCopyCell, {"edit-copy", "copy"}},
     {CommandId::ActToolsLapCompare, {nullptr, "lap-compare"}},
+    {CommandId::ActReplayProgress, {nullptr, "progress"}},
     {CommandId::ActHelp, {"help-contents", "help"}},
     {CommandId::ActHelpAbout, {"help-about", "about"}},
     {CommandId::ActHelpChkUpdate, {"system-software-update", "check-update"}},

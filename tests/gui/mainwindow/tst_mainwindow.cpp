@@ -507,6 +507,7 @@ void TestMainWindow::barsHoldTheCommands()
                                                "Track Information",
                                                "-",
                                                "Lap Compare",
+                                               "Progress Chart...",
                                                "-",
                                                "Rename",
                                                "Delete",
@@ -1053,8 +1054,13 @@ void TestMainWindow::noEntryIsEnabledWithoutAHandler()
             entry->trigger();
             QTRY_VERIFY2(watch.shown > 0 || !watch.opened.isEmpty() || state() != before,
                          qPrintable(where + QStringLiteral(" ends in silence")));
-            // A window that opened over the main one is gone before the next entry.
+            // A window that opened over the main one is gone before the next entry; one that
+            // stays open beside it is closed, so that the next entry shows its own.
             QTRY_VERIFY(!QApplication::activeModalWidget());
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window != &run.mainWindow && qobject_cast<QDialog *>(window) &&
+                    window->isVisible())
+                    window->close();
             run.mainWindow.pages()->setCurrentIndex(int(tab));
             run.mainWindow.levels(tab)->setCurrentIndex(level);
         }

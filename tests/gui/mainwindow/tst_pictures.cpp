@@ -135,6 +135,7 @@ void TestPictures::everyPictureDraws_data()
           {"ActDownloadMyHL", C::ActDownloadMyHL},
           {"ActReplayInfoCopyCell", C::ActReplayInfoCopyCell},
           {"ActToolsLapCompare", C::ActToolsLapCompare},
+          {"ActReplayProgress", C::ActReplayProgress},
           {"ActHelp", C::ActHelp},
           {"ActHelpAbout", C::ActHelpAbout},
           {"ActHelpChkUpdate", C::ActHelpChkUpdate},

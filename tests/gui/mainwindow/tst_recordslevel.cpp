@@ -4,6 +4,7 @@
 #include "app/ExportController.h"
 #include "app/ListRebuildController.h"
 #include "base/IniStore.h"
+#include "gui/dialogs/ProgressChartWindow.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -11,8 +12,10 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScatterSeries>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +108,7 @@ private Q_SLOTS:
     void recordsFollowTheList();
     void recordsStandForTheirReplays();
     void recordsExportAndKeepTheirLayout();
+    void chartOpensFromARecordAndPicksItsReplay();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -243,6 +247,55 @@ void TestRecordsLevel::recordsExportAndKeepTheirLayout()
              CommandEnabling::SprPersonalRecords);
     QVERIFY(run.records()->view()->header()->isSectionHidden(R::Date));
     QCOMPARE(run.cell(0, R::Replay), QStringLiteral("city.spr"));
+}
+
+void TestRecordsLevel::chartOpensFromARecordAndPicksItsReplay()
+{
+    Run run(m_appData);
+    run.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.mainWindow));
+    run.showRecords();
+    // A double-click on the record of the XF GTI on Blackwood charts its laps, oldest first.
+    Q_EMIT run.records()->rowActivated(run.records()->rowAt(1));
+    auto *chart = run.mainWindow.findChild<ProgressChartWindow *>();
+    QVERIFY(chart);
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Progress Chart - XF GTI on Blackwood GP Track"));
+    QCOMPARE(chart->laps()->count(), 2);
+    QCOMPARE(chart->pointHint(chart->laps()->at(1)),
+             QStringLiteral("fast.spr\nLap 1:31.000 on 2025-02-05\nBest so far"));
+
+    // It follows the list: a slower lap comes in with a rebuild.
+    writeLap(m_game, "slower.spr", "XF GTI", "Blackwood", 32, day(3, 1));
+    QVERIFY(run.commands().trigger(C::ActReplayRebuildSPRList));
+    QCOMPARE(chart->laps()->count(), 3);
+    QCOMPARE(chart->pointHint(chart->laps()->at(2)),
+             QStringLiteral("slower.spr\nLap 1:32.000 on 2025-03-01\n"
+                            "1.000 s off the best so far (1:31.000)"));
+    // Only a point names a replay.
+    QCOMPARE(chart->pointHint(QPointF(chart->laps()->at(0).x(), 1.0)), QString());
+
+    // A click on a point shows its replay in the list, selected alone.
+    Q_EMIT chart->laps()->clicked(chart->laps()->at(0));
+    QCOMPARE(run.mainWindow.levels(MainTab::SinglePlayer)->currentIndex(), 0);
+    ListPanel *list = run.mainWindow.listPanel(ListId::SinglePlayer);
+    QCOMPARE(list->selectedRows(), QList<int>{run.sprRowOf(QStringLiteral("slow.spr"))});
+
+    // The command charts the one selected replay's car and track, in the same window.
+    list->selectRows({run.sprRowOf(QStringLiteral("city.spr"))});
+    QVERIFY(run.commands().isEnabled(C::ActReplayProgress));
+    QVERIFY(run.commands().trigger(C::ActReplayProgress));
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Progress Chart - XF GTI on South City Classic"));
+    QCOMPARE(run.mainWindow.findChildren<ProgressChartWindow *>().size(), 1);
+    list->selectRows(
+        {run.sprRowOf(QStringLiteral("city.spr")), run.sprRowOf(QStringLiteral("fast.spr"))});
+    QVERIFY(!run.commands().isEnabled(C::ActReplayProgress));
+
+    // What is exported is what is shown, named.
+    QVERIFY(!QImage::fromData(chart->picture(), "PNG").isNull());
+    const QByteArray drawing = chart->drawing();
+    QVERIFY(drawing.contains("<svg"));
+    QVERIFY2(drawing.contains("XF GTI on South City Classic"), drawing.left(600).constData());
 }
 
 QTEST_MAIN(TestRecordsLevel)
