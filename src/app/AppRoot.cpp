@@ -14,6 +14,7 @@
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
 #include "app/PreferencesController.h"
+#include "app/ProgressController.h"
 #include "app/ReplayArchiveController.h"
 #include "app/ReplayFavouritesController.h"
 #include "app/ReplayFilesController.h"

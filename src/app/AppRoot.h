@@ -28,6 +28,7 @@ class ReplayArchiveController;
 class HelpLinksController;
 class HotlapsController;
 class LapCompareController;
+class ProgressController;
 class LFSWorldService;
 class ListRebuildController;
 class NotesTable;
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<ViewSettingsController> m_viewSettings;
     std::unique_ptr<ObsoleteReplaysController> m_obsoleteReplays;
     std::unique_ptr<LapCompareController> m_lapCompare;
+    std::unique_ptr<ProgressController> m_progress;
     std::unique_ptr<ReplayInfoController> m_replayInfo;
     std::unique_ptr<ReplayNotesController> m_replayNotes;
     std::unique_ptr<ReplayFilesController> m_replayFiles;

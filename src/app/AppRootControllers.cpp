@@ -13,6 +13,7 @@
 #include "app/ListRebuildController.h"
 #include "app/ObsoleteReplaysController.h"
 #include "app/PreferencesController.h"
+#include "app/ProgressController.h"
 #include "app/ReplayArchiveController.h"
 #include "app/ReplayFavouritesController.h"
 #include "app/ReplayFilesController.h"
@@ -53,6 +54,8 @@ void AppRoot::createControllers()
     m_lapCompare = std::make_unique<LapCompareController>(LapCompareController::Services{
         m_commands, m_ui, m_view, *m_lists, m_referenceData, m_iniWR, m_dataFolder, carInfoPath(),
         trackInfoPath(), *m_lfsWorldService});
+    m_progress = std::make_unique<ProgressController>(
+        ProgressController::Services{m_commands, m_view, *m_lists, *m_gameFolder});
     m_replayInfo = std::make_unique<ReplayInfoController>(ReplayInfoController::Services{
         m_ui, m_log, *m_settings, m_referenceData, m_md5, *m_caches, m_iniWR, *m_notes, *m_lists,
         *m_gameFolder, carInfoPath(), trackInfoPath()});
@@ -106,5 +109,6 @@ WindowServices AppRoot::windowServices()
             *m_lists,       *m_gameFolder,  *m_obsoleteReplays,  *m_replayInfo,
             *m_replayNotes, *m_replayFiles, *m_replayReference,  *m_helpLinks,
             *m_webUpdate,   *m_about,       *m_hotlaps,          *m_preferences,
-            *m_exports,     *m_lapCompare,  *m_replayFavourites, *m_tidyUp};
+            *m_exports,     *m_lapCompare,  *m_replayFavourites, *m_tidyUp,
+            *m_progress};
 }

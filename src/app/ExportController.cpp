@@ -111,7 +111,9 @@ ListId ExportController::listOf(MainTab tab) const
 {
     switch (tab) {
     case MainTab::SinglePlayer:
-        return ListId::SinglePlayer;
+        return m_services.view.activeLevel(tab) == CommandEnabling::SprPersonalRecords
+                   ? ListId::PersonalRecords
+                   : ListId::SinglePlayer;
     case MainTab::Multiplayer:
         return ListId::Multiplayer;
     case MainTab::Ranks:
@@ -130,6 +132,8 @@ GridExportOptions::Target ExportController::targetOf(MainTab tab) const
         return GridExportOptions::Target::Multiplayer;
     case ListId::HotlapChart:
         return GridExportOptions::Target::HotlapChart;
+    case ListId::PersonalRecords:
+        return GridExportOptions::Target::PersonalRecords;
     default:
         return GridExportOptions::Target::None;
     }
@@ -227,13 +231,27 @@ void ExportController::exportPicture(const QByteArray &png)
     request.caption = QStringLiteral("Export as PNG...");
     request.filter = QStringLiteral("PNG Images (*.png)");
     request.defaultSuffix = QStringLiteral("png");
+    savePicture(png, request);
+}
+
+void ExportController::exportDrawing(const QByteArray &svg)
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Export as SVG...");
+    request.filter = QStringLiteral("SVG Drawings (*.svg)");
+    request.defaultSuffix = QStringLiteral("svg");
+    savePicture(svg, request);
+}
+
+void ExportController::savePicture(const QByteArray &bytes, const FileDialogRequest &request)
+{
     const QString path = m_services.ui.askSaveFileName(request);
     if (path.isEmpty())
         return;
     QString reason;
-    if (png.isEmpty())
+    if (bytes.isEmpty())
         reportFailure(path, QStringLiteral("the picture could not be drawn"));
-    else if (!WholeFileWriter::write(path, png, &reason))
+    else if (!WholeFileWriter::write(path, bytes, &reason))
         reportFailure(path, reason);
 }
 
@@ -291,7 +309,8 @@ bool ExportController::exportFromWindow(const GridExportOptions &options)
     const ExportFormat format = formatOf(options.type());
     const QString file = options.outputFile();
     QStringList toOpen{file};
-    if (format != ExportFormat::Csv) {
+    // The records have no CSV layout of their own: every type writes the grid as shown.
+    if (format != ExportFormat::Csv || listOf(tab) == ListId::PersonalRecords) {
         if (!writeTable(m_window.gridTable(tab, options.onlySelected(), options.expandGroups()),
                         format, file))
             return false;

@@ -12,6 +12,7 @@
 #include <functional>
 
 class CommandTable;
+struct FileDialogRequest;
 class DebugLog;
 class ListRebuildController;
 class ReplayInfoController;
@@ -63,6 +64,7 @@ public:
     // user the path and the reason when that failed.
     void exportTable(const ExportTable &table, ExportFormat format);
     void exportPicture(const QByteArray &png);
+    void exportDrawing(const QByteArray &svg);
 
     void actGridExportCSV();
     void actGridExportHTML();
@@ -80,6 +82,8 @@ public:
 private:
     // The save dialog of a quick export; empty when cancelled.
     QString askExportFile(ExportFormat format);
+    // Asks for the file and writes the bytes of a picture in the format the request names.
+    void savePicture(const QByteArray &bytes, const FileDialogRequest &request);
     void exportGrid(ExportFormat format);
     bool writeTable(const ExportTable &table, ExportFormat format, const QString &path);
     void reportFailure(const QString &path, const QString &reason);

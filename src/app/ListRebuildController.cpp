@@ -156,7 +156,17 @@ void ListRebuildController::showSprList(SprList list)
     Q_EMIT sprListAboutToChange();
     m_sprList = std::move(list);
     updateReplayCounts();
+    updatePersonalRecords();
     Q_EMIT sprListRebuilt();
+}
+
+void ListRebuildController::updatePersonalRecords()
+{
+    Q_EMIT personalRecordsAboutToChange();
+    m_records = PersonalRecords::of(
+        m_sprList.rows,
+        PersonalRecords::fileTimesIn(ReplayFolder::sprFolder(m_services.gameFolder.folder())));
+    Q_EMIT personalRecordsChanged();
 }
 
 void ListRebuildController::showMprList(MprList list)
@@ -398,6 +408,7 @@ void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)
         columns.refreshWRColumns(m_sprList.rows, m_services.iniWR);
     else
         columns.refreshPBColumns(m_sprList.rows, m_services.iniPB);
+    updatePersonalRecords();
     Q_EMIT sprReferenceColumnsRefreshed();
 }
 
@@ -447,12 +458,15 @@ int ListRebuildController::setSprFile(int row, const QString &file)
     changed.searchText = RowSearch::withFile(changed.searchText, file);
     const int replaced = otherRowOf(m_sprList.rows, row, file);
     if (replaced < 0) {
+        // A record shows its replay's name, and of equal laps the name may decide the holder.
+        updatePersonalRecords();
         Q_EMIT sprRowChanged(row);
         return -1;
     }
     Q_EMIT sprListAboutToChange();
     m_sprList.rows.erase(m_sprList.rows.begin() + replaced);
     updateReplayCounts();
+    updatePersonalRecords();
     Q_EMIT sprListRebuilt();
     return replaced;
 }
@@ -509,6 +523,7 @@ void ListRebuildController::removeSprRows(const QList<int> &rows)
     // A removed lap may have held a best sector.
     SprTheoreticalBests::fill(m_sprList.rows);
     updateReplayCounts();
+    updatePersonalRecords();
     Q_EMIT sprListRebuilt();
 }
 

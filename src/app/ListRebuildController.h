@@ -3,6 +3,7 @@
 
 #include "catalogue/ListBuildOptions.h"
 #include "catalogue/MprListBuilder.h"
+#include "catalogue/PersonalRecords.h"
 #include "catalogue/SprListBuilder.h"
 #include "lfsworld/LFSWRequest.h"
 
@@ -63,6 +64,9 @@ public:
     // The lists built from them, with the usage counts of the trend charts.
     const SprList &sprList() const { return m_sprList; }
     const MprList &mprList() const { return m_mprList; }
+    // The best lap of each car and track of the single-player list, made anew whenever its rows
+    // or their cells change; each record's row indexes the list.
+    const std::vector<PersonalRecord> &personalRecords() const { return m_records; }
 
     // The rebuild commands; each shows the progress panel while it runs. In the foreground (the
     // default) the lists are built when the call returns, under the busy pattern; in the
@@ -117,6 +121,9 @@ Q_SIGNALS:
     // One row's cells changed in place.
     void sprRowChanged(int row);
     void mprRowChanged(int row);
+    // The personal records are about to be made anew from the single-player rows, and were.
+    void personalRecordsAboutToChange();
+    void personalRecordsChanged();
 
 private:
     struct Pass;
@@ -133,6 +140,8 @@ private:
     // Replaces a list by a newly built one, telling the window before and after.
     void showSprList(SprList list);
     void showMprList(MprList list);
+    // The records of the single-player rows as they now are.
+    void updatePersonalRecords();
     void updateReplayCounts();
     // Tells the user which replays a scan had to leave out.
     void reportSkippedFiles(const QString &folder, const QStringList &shownNames);
@@ -145,6 +154,7 @@ private:
     QStringList m_mprRecords;
     SprList m_sprList;
     MprList m_mprList;
+    std::vector<PersonalRecord> m_records;
     bool m_cacheFailureShown = false;
 
     bool m_background = false;

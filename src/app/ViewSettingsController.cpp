@@ -67,12 +67,13 @@ void ViewSettingsController::tabChanged(MainTab tab, int activeLevel)
     CommandEnabling::applyTabChange(m_commands, tab, activeLevel, obsoleteHighlightActive());
     m_sprTableShown =
         tab == MainTab::SinglePlayer && !CommandEnabling::isChartLevel(tab, activeLevel);
-    applyLapCompareRule();
+    applySelectionRules();
 }
 
-void ViewSettingsController::applyLapCompareRule()
+void ViewSettingsController::applySelectionRules()
 {
     CommandEnabling::applyLapCompareRule(m_commands, m_sprTableShown, m_sprSelected);
+    CommandEnabling::applyProgressRule(m_commands, m_sprTableShown, m_sprSelected);
 }
 
 void ViewSettingsController::levelChanged(MainTab tab, int level, const QString &caption,
@@ -85,7 +86,7 @@ void ViewSettingsController::levelChanged(MainTab tab, int level, const QString 
     case MainTab::SinglePlayer:
         CommandEnabling::applySprLevelChange(m_commands, level, obsoleteHighlightActive());
         m_sprTableShown = !CommandEnabling::isChartLevel(tab, level);
-        applyLapCompareRule();
+        applySelectionRules();
         break;
     case MainTab::Multiplayer:
         CommandEnabling::applyMprLevelChange(m_commands, level, obsoleteHighlightActive());
@@ -100,7 +101,7 @@ void ViewSettingsController::sprSelectionChanged(int selectedCount, bool singleR
 {
     CommandEnabling::applyNotesSelection(m_commands, selectedCount, singleRowHasNote);
     m_sprSelected = selectedCount;
-    applyLapCompareRule();
+    applySelectionRules();
 }
 
 void ViewSettingsController::ranksFilterPicked(const QString &car, const QString &track)

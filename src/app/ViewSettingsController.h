@@ -57,13 +57,13 @@ Q_SIGNALS:
 
 private:
     void applyLookAndFeel(int value);
-    void applyLapCompareRule();
+    void applySelectionRules();
 
     CommandTable &m_commands;
     Settings &m_settings;
     UserInterface &m_ui;
     LFSWorldService &m_lfsWorld;
-    // What "Lap Compare" follows, as the window last reported it.
+    // What "Lap Compare" and "Progress Chart" follow, as the window last reported it.
     bool m_sprTableShown = false;
     int m_sprSelected = 0;
 };

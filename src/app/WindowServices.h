@@ -13,6 +13,7 @@ class LapCompareController;
 class ListRebuildController;
 class ObsoleteReplaysController;
 class PreferencesController;
+class ProgressController;
 class ReferenceData;
 class ReplayFavouritesController;
 class TidyUpController;
@@ -55,4 +56,5 @@ struct WindowServices
     LapCompareController &lapCompare;
     ReplayFavouritesController &replayFavourites;
     TidyUpController &tidyUp;
+    ProgressController &progress;
 };

@@ -3,6 +3,13 @@
 
 #include "catalogue/LapTimeComparison.h"
 
+std::optional<qint64> shownLapMs(const SprRow &row)
+{
+    if (row.cutShort())
+        return std::nullopt;
+    return LapTimeComparison::signedTimeMs(row.blt);
+}
+
 CellStyle differenceStyle(const SprRow &row, SprDifferenceColumn column, bool highlight)
 {
     switch (column) {

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // One row of the single-player list, its fields named after the list's columns. Missing values
 // are "-"; size and date are kept raw so that views sort them as numbers and dates.
 struct SprRow
@@ -48,6 +50,10 @@ struct SprRow
 
     bool cutShort() const { return header.cutShort(); }
 };
+
+// The lap the row shows, in milliseconds: none for "-" and for a file cut short inside its header,
+// whatever its header held.
+std::optional<qint64> shownLapMs(const SprRow &row);
 
 // The highlighted difference columns.
 enum class SprDifferenceColumn

@@ -49,6 +49,8 @@ CliCommand starCommand();
 CliCommand renameCommand();
 CliCommand deleteCommand();
 CliCommand tidyCommand();
+CliCommand recordsCommand();
+CliCommand progressCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.

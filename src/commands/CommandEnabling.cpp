@@ -24,6 +24,8 @@ const QList<GridLevel> &levels(MainTab tab)
         {QStringLiteral("GridTableSPR"), QStringLiteral("Replays")},
         {QStringLiteral("ChartTrendsCarsSPR"), QStringLiteral("Car Trends")},
         {QStringLiteral("ChartTrendsTracksSPR"), QStringLiteral("Track Trends")},
+        // Last, so that the stored level indexes keep their meaning.
+        {QStringLiteral("GridTablePersonalRecords"), QStringLiteral("Personal Records")},
     };
     static const QList<GridLevel> mpr = {
         {QStringLiteral("GridTableMPR"), QStringLiteral("Replays")},
@@ -131,6 +133,11 @@ void applyNotesSelection(CommandTable &commands, int selectedCount, bool selecte
 void applyLapCompareRule(CommandTable &commands, bool sprTableShown, int selectedCount)
 {
     commands.setEnabled(C::ActToolsLapCompare, sprTableShown && selectedCount >= 2);
+}
+
+void applyProgressRule(CommandTable &commands, bool sprTableShown, int selectedCount)
+{
+    commands.setEnabled(C::ActReplayProgress, sprTableShown && selectedCount == 1);
 }
 
 void applyRanksFilterRule(CommandTable &commands, const LFSWorldState &state)

@@ -26,6 +26,7 @@ const QList<GridLevel> &levels(MainTab tab);
 bool isChartLevel(const QString &viewName);
 bool isChartLevel(MainTab tab, int level);
 
+constexpr int SprPersonalRecords = 3;
 constexpr int RanksHotlapsChart = 0;
 constexpr int RanksMyHotlaps = 1;
 
@@ -59,6 +60,8 @@ void applyLFSWorldRule(CommandTable &commands, bool enable, const LFSWorldState 
 
 // "Lap Compare" needs the single-player table in view with two or more of its rows selected.
 void applyLapCompareRule(CommandTable &commands, bool sprTableShown, int selectedCount);
+// "Progress Chart" charts one car and track: one selected replay, or one record, in view.
+void applyProgressRule(CommandTable &commands, bool sprTableShown, int selectedCount);
 
 // The single-player selection changed: "Remove Notes" follows a single selected row's note and
 // is left alone for any other selection.

@@ -57,6 +57,7 @@ enum class CommandId : int
     ActReplayFavourite,
     ActFavouritesOnly,
     ActReplayTidyUp,
+    ActReplayProgress,
 
     // LFSWorld and the ranks toolbar
     ActLFSWUpdateWR,

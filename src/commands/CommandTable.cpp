@@ -114,6 +114,10 @@ std::vector<Entry> entries()
         cmd(CMD(ActReplayTidyUp), "Tidy Up...", "Replay",
             "Tidy up|Move all but the best and the kept single-player replays to the trash", "",
             Disabled),
+        // Enabled with one selected replay or record.
+        cmd(CMD(ActReplayProgress), "Progress Chart...", "Replay",
+            "Progress chart|Chart the laps of the selected replay's car and track over time", "",
+            Disabled),
 
         // Disabled until start-up finds an ident key.
         cmd(CMD(ActLFSWUpdateWR), "Update World Records", "LFSW",

@@ -13,18 +13,20 @@ const QList<OptionInfo> &all()
 {
     static const QList<OptionInfo> options = {
         {Option::AllowGrouping, CommandId::ActGridAllowGrouping,
-         V::SinglePlayerList | V::MultiplayerList | V::MyHotlaps},
+         V::SinglePlayerList | V::MultiplayerList | V::MyHotlaps | V::PersonalRecords},
         {Option::ShowLines, CommandId::ActGridShowLines,
          V::SinglePlayerList | V::MultiplayerList | V::MultiplayerResults | V::HotlapChart |
-             V::MyHotlaps | V::ReplayInfo},
+             V::MyHotlaps | V::ReplayInfo | V::PersonalRecords},
         {Option::ShowNavigator, CommandId::ActGridShowNavigator,
-         V::SinglePlayerList | V::MultiplayerList | V::HotlapChart | V::MyHotlaps},
+         V::SinglePlayerList | V::MultiplayerList | V::HotlapChart | V::MyHotlaps |
+             V::PersonalRecords},
         {Option::FitInWindow, CommandId::ActGridFitInWindow,
-         V::SinglePlayerList | V::MultiplayerList | V::MultiplayerResults},
+         V::SinglePlayerList | V::MultiplayerList | V::MultiplayerResults | V::PersonalRecords},
         {Option::ShowFooterSummaries, CommandId::ActGridShowFooterSummaries,
-         V::SinglePlayerList | V::MultiplayerList | V::HotlapChart | V::MyHotlaps},
+         V::SinglePlayerList | V::MultiplayerList | V::HotlapChart | V::MyHotlaps |
+             V::PersonalRecords},
         {Option::HighlightLaptimeDifferences, CommandId::ActReplayHighlightLaptimeDifferences,
-         V::SinglePlayerList},
+         V::SinglePlayerList | V::PersonalRecords},
     };
     return options;
 }

@@ -33,6 +33,7 @@ enum class View
     HotlapChart = 0x08,
     MyHotlaps = 0x10,
     ReplayInfo = 0x20,
+    PersonalRecords = 0x40,
 };
 Q_DECLARE_FLAGS(Views, View)
 

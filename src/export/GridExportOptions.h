@@ -16,7 +16,8 @@ public:
         None, // a view with no options of its own (the ranks tab's other level)
         SinglePlayer,
         Multiplayer,
-        HotlapChart
+        HotlapChart,
+        PersonalRecords // the grid as shown in every type, CSV too
     };
     enum class Type
     {

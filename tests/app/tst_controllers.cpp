@@ -3,6 +3,7 @@
 #include "ReplayBuilder.h"
 #include "app/AppRoot.h"
 #include "app/ListRebuildController.h"
+#include "app/ProgressController.h"
 #include "base/IniStore.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ class TestControllers : public QObject
 private Q_SLOTS:
     void lapCompareChecksTheViewSelection_data();
     void lapCompareChecksTheViewSelection();
+    void progressChartsOneSelectedReplaysCarAndTrack();
     void calculateOnlyMeRebuildsTheLists();
     void helpAndLinksComeFromTheProgramData();
 };
@@ -80,6 +82,48 @@ void TestControllers::lapCompareChecksTheViewSelection()
     run.appRoot->commands().setEnabled(CommandId::ActToolsLapCompare, true);
     QVERIFY(run.appRoot->commands().trigger(CommandId::ActToolsLapCompare));
     QCOMPARE(run.ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestControllers::progressChartsOneSelectedReplaysCarAndTrack()
+{
+    Run run;
+    ProgressController &controller = run.appRoot->windowServices().progress;
+    QList<LapProgress> ready;
+    QList<LapProgress> changed;
+    connect(&controller, &ProgressController::progressReady,
+            [&ready](const LapProgress &progress) { ready.append(progress); });
+    connect(&controller, &ProgressController::progressChanged,
+            [&changed](const LapProgress &progress) { changed.append(progress); });
+    CommandTable &commands = run.appRoot->commands();
+    // The command starts disabled; what its handler does is tested all the same.
+    commands.setEnabled(CommandId::ActReplayProgress, true);
+    const auto select = [&run](const QStringList &files) {
+        QList<int> rows;
+        for (const QString &file : files)
+            rows.append(run.rowOf(file));
+        run.view.selections.insert(int(ListId::SinglePlayer), rows);
+    };
+
+    // Only one replay names a car and track to chart.
+    for (const QStringList &files : {QStringList(), QStringList{"one.spr", "two.spr"}}) {
+        select(files);
+        QVERIFY(commands.trigger(CommandId::ActReplayProgress));
+        QVERIFY(ready.isEmpty());
+    }
+    select({"two.spr"});
+    QVERIFY(commands.trigger(CommandId::ActReplayProgress));
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(ready.first().car, QStringLiteral("XF GTI"));
+    QCOMPARE(ready.first().points.size(), size_t(2));
+
+    // The shown chart follows the list; a closed one does not.
+    run.appRoot->windowServices().lists.removeSprRows({run.rowOf(QStringLiteral("one.spr"))});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().points.size(), size_t(1));
+    QCOMPARE(changed.first().points.front().file, QStringLiteral("two.spr"));
+    controller.progressClosed();
+    run.appRoot->windowServices().lists.rebuildAllLists();
+    QCOMPARE(changed.size(), 1);
 }
 
 void TestControllers::calculateOnlyMeRebuildsTheLists()

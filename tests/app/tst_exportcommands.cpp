@@ -152,6 +152,8 @@ private Q_SLOTS:
     void quickExportsPassTheirRowChoice_data();
     void quickExportsPassTheirRowChoice();
     void chartPageRefersToItsPicture();
+    void picturesLandWholeOrSayWhy_data();
+    void picturesLandWholeOrSayWhy();
     void chartExportOnlyOnChartLevels();
     void replayInfoPageAndTheQuestion_data();
     void replayInfoPageAndTheQuestion();
@@ -326,6 +328,55 @@ void TestExportCommands::chartPageRefersToItsPicture()
     QCOMPARE(QImage(picture).size(), QSize(4, 3));
     QVERIFY(readAll(target).contains("<img src=\"trends.images/trends_0.png\""));
     QVERIFY(readAll(target).contains("<td>XFG</td>"));
+}
+
+// Another window's picture (PNG) or drawing (SVG): written as given under the chosen name, or the
+// path and the reason told.
+void TestExportCommands::picturesLandWholeOrSayWhy_data()
+{
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name"); // in the run's folder
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("reason"); // when not written; empty: any
+
+    const QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    QTest::newRow("drawing") << true << svg << "chart.svg" << true << QString();
+    QTest::newRow("picture") << false << smallPng() << "chart.png" << true << QString();
+    QTest::newRow("drawing not drawn")
+        << true << QByteArray() << "chart.svg" << false << "the picture could not be drawn";
+    QTest::newRow("drawing into a missing folder")
+        << true << svg << "missing/chart.svg" << false << QString();
+}
+
+void TestExportCommands::picturesLandWholeOrSayWhy()
+{
+    QFETCH(bool, drawing);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    QFETCH(QString, reason);
+    ExportRun run;
+    const QString target = run.dir.filePath(name);
+    run.ui.scriptedFileNames.enqueue(target);
+    ExportController &exports = run.appRoot->windowServices().exports;
+    if (drawing)
+        exports.exportDrawing(bytes);
+    else
+        exports.exportPicture(bytes);
+    QCOMPARE(run.ui.scriptedFileNames.size(), 0); // the file was asked for
+    QCOMPARE(QFile::exists(target), written);
+    if (written) {
+        QVERIFY(run.ui.messages.isEmpty());
+        QCOMPARE(readAll(target), bytes);
+        return;
+    }
+    QCOMPARE(run.ui.messages.size(), 1);
+    QCOMPARE(run.ui.messages.first().kind, MessageKind::Error);
+    const QString prefix = QStringLiteral("Could not write ") + QDir::toNativeSeparators(target) +
+                           QStringLiteral(": ");
+    QVERIFY2(run.ui.messages.first().text.startsWith(prefix + reason),
+             qPrintable(run.ui.messages.first().text));
 }
 
 void TestExportCommands::chartExportOnlyOnChartLevels()

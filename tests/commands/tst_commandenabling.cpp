@@ -114,11 +114,18 @@ private Q_SLOTS:
     void lapCompareChecksSelection_data();
     void lapCompareChecksSelection();
     void lapCompareAcceptsOneCarAndTrack();
+    void selectionRules_data();
+    void selectionRules();
 };
 
 void TestCommandEnabling::levelsAndChartNames()
 {
-    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).size(), 3);
+    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).size(), 4);
+    // Added last, so the stored level indexes keep their meaning; a table, not a chart.
+    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).at(3).caption,
+             QStringLiteral("Personal Records"));
+    QVERIFY(
+        !CommandEnabling::isChartLevel(MainTab::SinglePlayer, CommandEnabling::SprPersonalRecords));
     QCOMPARE(CommandEnabling::levels(MainTab::Multiplayer).at(2).caption,
              QStringLiteral("Track Trends"));
     QCOMPARE(CommandEnabling::levels(MainTab::Ranks).at(1).caption, QStringLiteral("My Hotlaps"));
@@ -345,6 +352,36 @@ void TestCommandEnabling::lapCompareAcceptsOneCarAndTrack()
     FakeUserInterface ui;
     QVERIFY(lapCompare(ui, rows, {1, 0}));
     QVERIFY(ui.messages.isEmpty());
+}
+
+// What the selected single-player replays (or records) offer: a comparison of two or more, the
+// progress chart of exactly one, and neither while a chart level hides them.
+void TestCommandEnabling::selectionRules_data()
+{
+    QTest::addColumn<bool>("tableShown");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("lapCompare");
+    QTest::addColumn<bool>("progress");
+    QTest::newRow("none") << true << 0 << false << false;
+    QTest::newRow("one") << true << 1 << false << true;
+    QTest::newRow("two") << true << 2 << true << false;
+    QTest::newRow("one behind a chart") << false << 1 << false << false;
+    QTest::newRow("two behind a chart") << false << 2 << false << false;
+}
+
+void TestCommandEnabling::selectionRules()
+{
+    QFETCH(bool, tableShown);
+    QFETCH(int, selected);
+    QFETCH(bool, lapCompare);
+    QFETCH(bool, progress);
+    CommandTable commands;
+    // From the opposite state, so that each rule must set its command either way.
+    commands.setEnabled({C::ActToolsLapCompare, C::ActReplayProgress}, true);
+    CommandEnabling::applyLapCompareRule(commands, tableShown, selected);
+    CommandEnabling::applyProgressRule(commands, tableShown, selected);
+    QCOMPARE(commands.isEnabledByRules(C::ActToolsLapCompare), lapCompare);
+    QCOMPARE(commands.isEnabledByRules(C::ActReplayProgress), progress);
 }
 
 QTEST_GUILESS_MAIN(TestCommandEnabling)

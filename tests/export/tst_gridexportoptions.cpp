@@ -54,6 +54,8 @@ void TestGridExportOptions::setUp_data()
     QTest::newRow("single player, none selected, grouped")
         << Target::SinglePlayer << 0 << true << "-- e- ec";
     QTest::newRow("multiplayer") << Target::Multiplayer << 1 << false << "ec -- ec";
+    QTest::newRow("personal records, two selected, grouped")
+        << Target::PersonalRecords << 2 << true << "ec e- ec";
     QTest::newRow("hotlap chart, none selected") << Target::HotlapChart << 0 << false << "-- -- ec";
     QTest::newRow("no target view") << Target::None << 2 << true << "e- e- e-";
 }

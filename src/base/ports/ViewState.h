@@ -18,7 +18,8 @@ enum class ListId
     Multiplayer,
     MultiplayerResults,
     HotlapChart,
-    MyHotlaps
+    MyHotlaps,
+    PersonalRecords
 };
 
 // What the core reads of the window's current state: tab, levels, selections.
@@ -30,7 +31,9 @@ public:
     virtual MainTab activeTab() const = 0;
     // Index of the active level of the tab's grid (0 = "Replays" / "Hotlaps Chart").
     virtual int activeLevel(MainTab tab) const = 0;
-    // Row indices into the core list, in the order the user selected them.
+    // Row indices into the core list, in the order the user selected them. While the
+    // single-player grid shows its personal records, its list's selection is the records'
+    // replays.
     virtual QList<int> selectedRows(ListId list) const = 0;
     // Row index of the focused row, -1 when none.
     virtual int focusedRow(ListId list) const = 0;

@@ -56,15 +56,23 @@ QString totalSizeFooter(const std::vector<Row> &rows, const QList<int> *only)
     return DisplayTexts::formatFileSize64(total);
 }
 
+// dateOf: a row's date, its own by default.
+template <typename Row, typename DateOf>
+QString latestDateFooter(const std::vector<Row> &rows, const QList<int> *only, DateOf dateOf)
+{
+    QDate latest;
+    forFooterRows(rows, only, [&latest, &dateOf](const Row &r) {
+        const QDate date = dateOf(r);
+        if (date.isValid() && (!latest.isValid() || date > latest))
+            latest = date;
+    });
+    return QStringLiteral("Latest: ") + dateText(latest);
+}
+
 template <typename Row>
 QString latestDateFooter(const std::vector<Row> &rows, const QList<int> *only)
 {
-    QDate latest;
-    forFooterRows(rows, only, [&latest](const Row &r) {
-        if (r.date.isValid() && (!latest.isValid() || r.date > latest))
-            latest = r.date;
-    });
-    return QStringLiteral("Latest: ") + dateText(latest);
+    return latestDateFooter(rows, only, [](const Row &r) { return r.date; });
 }
 
 } // namespace ListFormats

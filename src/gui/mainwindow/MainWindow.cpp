@@ -10,6 +10,7 @@
 #include "gui/mainwindow/MainWindowViewState.h"
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/PersonalRecordsModel.h"
 #include "gui/mainwindow/ProgressPanel.h"
 #include "gui/mainwindow/RanksTableModel.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
@@ -91,7 +92,9 @@ QTabWidget *MainWindow::createLevels(MainTab tab, const QList<QWidget *> &views)
         const CommandEnabling::GridLevel &level = levels.at(i);
         views.at(i)->setObjectName(level.viewName);
         Pictures::Icon icon = Pictures::Icon::ReplayList;
-        if (CommandEnabling::isChartLevel(level.viewName))
+        if (level.viewName == QLatin1String(PersonalRecordColumns::View))
+            icon = Pictures::Icon::PersonalRecords;
+        else if (CommandEnabling::isChartLevel(level.viewName))
             icon = level.viewName.contains(QLatin1String("Cars")) ? Pictures::Icon::CarTrends
                                                                   : Pictures::Icon::TrackTrends;
         grid->addTab(views.at(i), m_pictures.icon(icon), level.caption);
@@ -119,7 +122,13 @@ QWidget *MainWindow::createSinglePlayerPage()
         new UsageChartView(UsageChartView::Subject::Cars, UsageKind::SinglePlayer, m_pictures);
     m_chartTracksSPR =
         new UsageChartView(UsageChartView::Subject::Tracks, UsageKind::SinglePlayer, m_pictures);
-    m_gridSPR = createLevels(MainTab::SinglePlayer, {m_sprPanel, m_chartCarsSPR, m_chartTracksSPR});
+    m_recordsModel = new PersonalRecordsModel;
+    m_recordsPanel = new ListPanel(m_recordsModel, m_pictures);
+    m_recordsPanel->setDefaultSort({{PersonalRecordsModel::Car, Qt::AscendingOrder},
+                                    {PersonalRecordsModel::Track, Qt::AscendingOrder}});
+    m_recordsPanel->setDefaultGroupColumn(PersonalRecordsModel::Car);
+    m_gridSPR = createLevels(MainTab::SinglePlayer,
+                             {m_sprPanel, m_chartCarsSPR, m_chartTracksSPR, m_recordsPanel});
 
     auto *replays = new QWidget;
     replays->setObjectName(QStringLiteral("PnlSPRReplays"));
@@ -275,6 +284,8 @@ ListPanel *MainWindow::listPanel(ListId list) const
         return m_resultsPanel;
     case ListId::HotlapChart:
         return m_hotlapChartPanel;
+    case ListId::PersonalRecords:
+        return m_recordsPanel;
     case ListId::MyHotlaps:
         break;
     }

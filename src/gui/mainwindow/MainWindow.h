@@ -20,11 +20,13 @@
 
 class CommandActions;
 class LapCompareWindow;
+class ProgressChartWindow;
 class ListPanel;
 class MainWindowUserInterface;
 class MainWindowViewState;
 class MprResultsModel;
 class MprTableModel;
+class PersonalRecordsModel;
 class ProgressPanel;
 class QComboBox;
 class QLabel;
@@ -80,6 +82,7 @@ public:
     QProgressBar *progressBar() const { return m_progressBar; }
     ProgressPanel *progressPanel() const { return m_pnlProgress; }
     ListPanel *listPanel(ListId list) const;
+    PersonalRecordsModel *personalRecordsModel() const { return m_recordsModel; }
     UsageChartView *chart(MainTab tab, int level) const;
     ReplayInfoDock *replayInfo() const { return m_replayInfo; }
     QToolBar *toolbar(LayoutVersions::Toolbar toolbar) const;
@@ -130,12 +133,17 @@ private:
     // Notes, rename, delete and the info panel: the controllers get the windows they show.
     void connectReplayOperations();
     void connectLapCompare();
+    // The progress chart window and what opens it (MainWindowProgress.cpp).
+    void connectProgress();
+    // Shows the list with a replay of a file selected alone, as a point of the chart asks.
+    void selectReplay(const QString &file);
     // The update check and About windows (MainWindowHelp.cpp).
     void connectHelpWindows();
     void connectExports();
     void connectViewEvents();
     void onTabChanged(int index);
     void onLevelChanged(MainTab tab, int level);
+    // The single-player selection as the commands read it, from the list or the records.
     void onSprSelectionChanged();
     void onRanksFilterPicked();
     void applyViewOption(ViewOptions::Option option, bool on);
@@ -165,11 +173,13 @@ private:
     LookAndFeelApplier m_lookAndFeel;
     std::unique_ptr<WindowServices> m_app;
     QPointer<LapCompareWindow> m_lapCompareWindow;
+    QPointer<ProgressChartWindow> m_progressWindow;
     CommandActions *m_actions = nullptr;
     const SprList *m_sprList = nullptr;
     const MprList *m_mprList = nullptr;
     std::unique_ptr<ListPlaceKeeper> m_sprPlace;
     std::unique_ptr<ListPlaceKeeper> m_mprPlace;
+    std::unique_ptr<ListPlaceKeeper> m_recordsPlace;
 
     QTabWidget *m_pgMain = nullptr;
     QTabWidget *m_gridSPR = nullptr;
@@ -184,11 +194,13 @@ private:
     MprResultsModel *m_resultsModel = nullptr;
     RanksTableModel *m_hotlapChartModel = nullptr;
     RanksTableModel *m_myHotlapsModel = nullptr;
+    PersonalRecordsModel *m_recordsModel = nullptr;
     ListPanel *m_sprPanel = nullptr;
     ListPanel *m_mprPanel = nullptr;
     ListPanel *m_resultsPanel = nullptr;
     ListPanel *m_hotlapChartPanel = nullptr;
     ListPanel *m_myHotlapsPanel = nullptr;
+    ListPanel *m_recordsPanel = nullptr;
     QLabel *m_resultsCaption = nullptr;
     UsageChartView *m_chartCarsSPR = nullptr;
     UsageChartView *m_chartTracksSPR = nullptr;

@@ -50,6 +50,7 @@ QList<Entry> replayOperationEntries()
             C::ActReplayTrackInfo,
             Line,
             C::ActToolsLapCompare,
+            C::ActReplayProgress,
             Line,
             C::ActReplayRename,
             C::ActReplayDelete,
@@ -374,8 +375,10 @@ void MainWindow::createPopupMenus()
     info->addMenu(infoExport);
     m_popups.insert(info->objectName(), info);
 
-    connect(m_sprPanel, &ListPanel::contextMenuRequested, spr,
-            [spr](const QPoint &at) { spr->popup(at); });
+    // A record's row stands for its replay, so it offers what the list's rows do.
+    for (ListPanel *panel : {m_sprPanel, m_recordsPanel})
+        connect(panel, &ListPanel::contextMenuRequested, spr,
+                [spr](const QPoint &at) { spr->popup(at); });
     connect(m_mprPanel, &ListPanel::contextMenuRequested, mpr,
             [mpr](const QPoint &at) { mpr->popup(at); });
     for (UsageChartView *view :

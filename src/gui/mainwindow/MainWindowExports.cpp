@@ -22,6 +22,8 @@ void MainWindow::connectExports()
     const auto panelOf = [this](MainTab tab) {
         switch (tab) {
         case MainTab::SinglePlayer:
+            if (m_viewState->activeLevel(tab) == CommandEnabling::SprPersonalRecords)
+                return m_recordsPanel;
             return m_sprPanel;
         case MainTab::Multiplayer:
             return m_mprPanel;

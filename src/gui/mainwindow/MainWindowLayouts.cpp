@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout files: toolbars in "Bars.ini", the docking layout in "Layout.ini",
-// each list's columns and each chart's diagram in their own files, and the window's place in
-// the settings.
+// each list's columns (the personal records' too) and each chart's diagram in their own files, and
+// the window's place in the settings.
 #include "app/ViewSettingsController.h"
 #include "app/WindowServices.h"
 #include "base/IniStore.h"
@@ -75,6 +75,7 @@ void MainWindow::restoreListLayouts()
     restoreFrom(singlePlayerGridSource(folder), {m_sprPanel});
     restoreFrom(existingLayout(folder, GridMPRFile), {m_mprPanel});
     restoreFrom(existingLayout(folder, GridMPRResultsFile), {m_resultsPanel});
+    restoreFrom(existingLayout(folder, GridPersonalRecordsFile), {m_recordsPanel});
     restoreFrom(existingLayout(folder, ChartCarsFile), {m_chartCarsSPR, m_chartCarsMPR});
     restoreFrom(existingLayout(folder, ChartTracksFile), {m_chartTracksSPR, m_chartTracksMPR});
 }
@@ -106,6 +107,7 @@ void MainWindow::storeLayouts()
     storeTo(folder + GridSPRFile, m_sprPanel, report);
     storeTo(folder + GridMPRFile, m_mprPanel, report);
     storeTo(folder + GridMPRResultsFile, m_resultsPanel, report);
+    storeTo(folder + GridPersonalRecordsFile, m_recordsPanel, report);
     storeTo(folder + ChartCarsFile, m_chartCarsSPR, report);
     storeTo(folder + ChartTracksFile, m_chartTracksSPR, report);
 

@@ -21,6 +21,7 @@
 #include "gui/mainwindow/MainWindowViewState.h"
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/PersonalRecordsModel.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
 #include "gui/mainwindow/UsageChartView.h"
@@ -47,11 +48,10 @@ void MainWindow::attach(const WindowServices &services,
     applyToolbarDecision(toolbars);
 
     using V = ViewOptions::View;
-    const std::pair<V, ListPanel *> views[] = {{V::SinglePlayerList, m_sprPanel},
-                                               {V::MultiplayerList, m_mprPanel},
-                                               {V::MultiplayerResults, m_resultsPanel},
-                                               {V::HotlapChart, m_hotlapChartPanel},
-                                               {V::MyHotlaps, m_myHotlapsPanel}};
+    const std::pair<V, ListPanel *> views[] = {
+        {V::SinglePlayerList, m_sprPanel},       {V::MultiplayerList, m_mprPanel},
+        {V::MultiplayerResults, m_resultsPanel}, {V::HotlapChart, m_hotlapChartPanel},
+        {V::MyHotlaps, m_myHotlapsPanel},        {V::PersonalRecords, m_recordsPanel}};
     m_viewPanels.assign(std::begin(views), std::end(views));
 
     const QString carInfo = m_app->carInfoPath;
@@ -88,6 +88,22 @@ void MainWindow::attach(const WindowServices &services,
             [this] { m_mprPlace->remember(); });
     connect(&lists, &ListRebuildController::sprReferenceColumnsRefreshed, m_sprModel,
             &SprTableModel::referenceColumnsChanged);
+
+    // The records follow the list: each is known by its car and track across a rebuild.
+    m_recordsModel->setRows(&lists.personalRecords());
+    m_recordsPlace = std::make_unique<ListPlaceKeeper>(
+        *m_recordsPanel,
+        [this](int row) {
+            const PersonalRecord *record = m_recordsModel->row(row);
+            return record->best.car + QLatin1Char('\t') + record->best.track;
+        },
+        [this] { return m_recordsModel->rowCount(); });
+    connect(&lists, &ListRebuildController::personalRecordsAboutToChange, this,
+            [this] { m_recordsPlace->remember(); });
+    connect(&lists, &ListRebuildController::personalRecordsChanged, this, [this] {
+        m_recordsModel->rowsReset();
+        m_recordsPlace->restore();
+    });
 }
 
 void MainWindow::setReplayLists(const SprList *spr, const MprList *mpr)
@@ -169,6 +185,7 @@ void MainWindow::connectHandlers()
     connect(&obsolete, &ObsoleteReplaysController::highlightChanged, this,
             &MainWindow::applyHighlights);
     connectReplayOperations();
+    connectProgress();
     connectHelpWindows();
     connectPreferences();
     connectExports();
@@ -178,6 +195,8 @@ QList<ListPanel *> MainWindow::activeLists() const
 {
     switch (m_viewState->activeTab()) {
     case MainTab::SinglePlayer:
+        if (m_viewState->activeLevel(MainTab::SinglePlayer) == CommandEnabling::SprPersonalRecords)
+            return {m_recordsPanel};
         return {m_sprPanel};
     case MainTab::Multiplayer:
         return {m_mprPanel, m_resultsPanel};
@@ -222,6 +241,7 @@ void MainWindow::connectViewEvents()
                 [this, tab](int level) { onLevelChanged(tab, level); });
     }
     connect(m_sprPanel, &ListPanel::selectionChanged, this, &MainWindow::onSprSelectionChanged);
+    connect(m_recordsPanel, &ListPanel::selectionChanged, this, &MainWindow::onSprSelectionChanged);
     connect(m_sprPanel, &ListPanel::rowActivated, this, [this](int row) {
         m_gridSPR->setFocus();
         m_app->replayInfo.showReplayInfo(row, true);
@@ -263,13 +283,16 @@ void MainWindow::onLevelChanged(MainTab tab, int level)
         return;
     m_app->viewSettings.levelChanged(tab, level, levels(tab)->tabText(level),
                                      tab == m_viewState->activeTab());
+    // The replays the commands act on are the list's or the records' by the level.
+    if (tab == MainTab::SinglePlayer)
+        onSprSelectionChanged();
 }
 
 void MainWindow::onSprSelectionChanged()
 {
     if (!m_app)
         return;
-    const QList<int> rows = m_sprPanel->selectedRows();
+    const QList<int> rows = m_viewState->selectedRows(ListId::SinglePlayer);
     const SprRow *single = rows.size() == 1 ? m_sprModel->row(rows.first()) : nullptr;
     m_app->viewSettings.sprSelectionChanged(int(rows.size()), single && single->notes);
 }
@@ -309,6 +332,8 @@ void MainWindow::applyHighlights()
     m_sprModel->setHighlights({grid.highlightBenchmarkComparison, grid.highlightObsoleteReplays,
                                grid.obsoleteReplayMinVersion});
     m_mprModel->setObsoleteHighlight(grid.highlightObsoleteReplays, grid.obsoleteReplayMinVersion);
+    m_recordsModel->setHighlights({grid.highlightBenchmarkComparison, grid.highlightObsoleteReplays,
+                                   grid.obsoleteReplayMinVersion});
 }
 
 void MainWindow::applyDriverNames()

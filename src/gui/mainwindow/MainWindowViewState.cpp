@@ -4,6 +4,7 @@
 #include "commands/CommandEnabling.h"
 #include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/PersonalRecordsModel.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -18,14 +19,36 @@ int MainWindowViewState::activeLevel(MainTab tab) const
     return qMax(0, m_window.levels(tab)->currentIndex());
 }
 
+bool MainWindowViewState::recordsShown() const
+{
+    return activeLevel(MainTab::SinglePlayer) == CommandEnabling::SprPersonalRecords;
+}
+
+int MainWindowViewState::replayOfRecord(int record) const
+{
+    const PersonalRecord *found = m_window.personalRecordsModel()->row(record);
+    return found ? found->row : -1;
+}
+
 QList<int> MainWindowViewState::selectedRows(ListId list) const
 {
-    return m_window.listPanel(list)->selectedRows();
+    if (list != ListId::SinglePlayer || !recordsShown())
+        return m_window.listPanel(list)->selectedRows();
+    // A record stands for the replay of its best lap: the replay commands act on it.
+    QList<int> rows;
+    for (int record : m_window.listPanel(ListId::PersonalRecords)->selectedRows()) {
+        const int row = replayOfRecord(record);
+        if (row >= 0)
+            rows.append(row);
+    }
+    return rows;
 }
 
 int MainWindowViewState::focusedRow(ListId list) const
 {
-    return m_window.listPanel(list)->focusedRow();
+    if (list != ListId::SinglePlayer || !recordsShown())
+        return m_window.listPanel(list)->focusedRow();
+    return replayOfRecord(m_window.listPanel(ListId::PersonalRecords)->focusedRow());
 }
 
 ListId MainWindowViewState::focusedList(MainTab tab) const

@@ -22,6 +22,10 @@ public:
 
 private:
     QString pickedFilter(bool car) const;
+    // The single-player grid shows its personal records.
+    bool recordsShown() const;
+    // The list row of a record's replay; -1 for none.
+    int replayOfRecord(int record) const;
 
     const MainWindow &m_window;
 };

@@ -106,6 +106,8 @@ Source iconSource(Pictures::Icon icon)
         return {nullptr, "track-trends"};
     case I::ResultList:
         return {nullptr, "chequered-flag"};
+    case I::PersonalRecords:
+        return {nullptr, "personal-records"};
     case I::Bars:
         return {nullptr, "chart-bars"};
     case I::Columns:
@@ -165,6 +167,7 @@ const CommandPicture CommandPictures[] = {
     {CommandId::ActDownloadMyHL, {nullptr, "download-hotlaps"}},
     {CommandId::ActReplayInfoCopyCell, {"edit-copy", "copy"}},
     {CommandId::ActToolsLapCompare, {nullptr, "lap-compare"}},
+    {CommandId::ActReplayProgress, {nullptr, "progress"}},
     {CommandId::ActHelp, {"help-contents", "help"}},
     {CommandId::ActHelpAbout, {"help-about", "about"}},
     {CommandId::ActHelpChkUpdate, {"system-software-update", "check-update"}},

@@ -35,6 +35,7 @@ public:
         CarTrends,
         TrackTrends,
         ResultList,
+        PersonalRecords,
         Bars,
         Columns,
         PagePrevious,

@@ -235,7 +235,7 @@ int SprTableModel::compareRows(int a, int b, int column) const
     const SprRow &x = (*m_rows)[size_t(a)];
     const SprRow &y = (*m_rows)[size_t(b)];
     if (column == BLT)
-        return compareValues(lapMs(x), lapMs(y));
+        return compareValues(shownLapMs(x), shownLapMs(y));
     return compareCells(columnAt(column), x, y, {});
 }
 
@@ -243,16 +243,8 @@ bool SprTableModel::lacksValue(int row, int column) const
 {
     const SprRow &r = (*m_rows)[size_t(row)];
     if (column == BLT)
-        return !lapMs(r);
+        return !shownLapMs(r);
     return lacksAmount(columnAt(column), r, {});
-}
-
-std::optional<qint64> SprTableModel::lapMs(const SprRow &row)
-{
-    // A cut file shows no lap, whatever its header held.
-    if (row.cutShort())
-        return std::nullopt;
-    return columnAt(BLT).shownAmount(row, {});
 }
 
 QString SprTableModel::theoreticalBestFooter(const QList<int> *rows) const

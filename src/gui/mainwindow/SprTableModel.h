@@ -51,8 +51,6 @@ public:
 private:
     static const ListColumn<SprRow> &columnAt(int column) { return all()[size_t(column)]; }
     static QString text(const SprRow &row, int column) { return columnAt(column).text(row, {}); }
-    // The lap the row sorts by in milliseconds.
-    static std::optional<qint64> lapMs(const SprRow &row);
     CellStyle cellStyle(const SprRow &row, int column) const;
 
     const Pictures &m_pictures;

@@ -21,6 +21,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
+#include "gui/mainwindow/PersonalRecordsModel.h"
 #include "gui/mainwindow/ProgressPanel.h"
 #include "gui/mainwindow/RanksTableModel.h"
 #include "gui/mainwindow/RecordNavigator.h"
@@ -509,6 +510,7 @@ void TestMainWindow::barsHoldTheCommands()
                                                "Track Information",
                                                "-",
                                                "Lap Compare",
+                                               "Progress Chart...",
                                                "-",
                                                "Rename",
                                                "Delete",
@@ -965,6 +967,17 @@ void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
     QVERIFY(marked(0));  // fast.spr, 0.6B
     QVERIFY(!marked(1)); // turbo.spr, 0.7F
     QVERIFY(marked(2));  // old.spr, 0.5Z
+    // The records mark their replays' versions alike: XF GTI by fast.spr, XR GT TURBO by
+    // turbo.spr.
+    ListPanel *records = run.mainWindow.listPanel(ListId::PersonalRecords);
+    const auto recordMarked = [records](int display) {
+        return records->model()
+            ->index(records->rowAt(display), PersonalRecordColumns::Version)
+            .data(Qt::BackgroundRole)
+            .isValid();
+    };
+    QVERIFY(recordMarked(0));
+    QVERIFY(!recordMarked(1));
 
     DialogAnswer yes([](QWidget *box) { clickButton(box, QMessageBox::Yes); });
     run.mainWindow.action(C::ActReplayDeleteObsolete)->trigger();
@@ -974,6 +987,7 @@ void TestMainWindow::obsoleteReplaysAreMarkedAndDeleted()
     QVERIFY(!QFile::exists(m_game + QStringLiteral("data/spr/old.spr")));
     QVERIFY(QFile::exists(m_game + QStringLiteral("data/mpr/race.mpr")));
     QCOMPARE(panel->model()->rowCount(), 1);
+    QCOMPARE(records->model()->rowCount(), 1);
     QVERIFY(!run.commands().isChecked(C::ActReplayHighlightObsolete));
     QVERIFY(!run.commands().isEnabled(C::ActReplayDeleteObsolete));
     QVERIFY(!marked(0));
@@ -1044,8 +1058,13 @@ void TestMainWindow::noEntryIsEnabledWithoutAHandler()
             entry->trigger();
             QTRY_VERIFY2(watch.shown > 0 || !watch.opened.isEmpty() || state() != before,
                          qPrintable(where + QStringLiteral(" ends in silence")));
-            // A window that opened over the main one is gone before the next entry.
+            // A window that opened over the main one is gone before the next entry; one that
+            // stays open beside it is closed, so that the next entry shows its own.
             QTRY_VERIFY(!QApplication::activeModalWidget());
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window != &run.mainWindow && qobject_cast<QDialog *>(window) &&
+                    window->isVisible())
+                    window->close();
             run.mainWindow.pages()->setCurrentIndex(int(tab));
             run.mainWindow.levels(tab)->setCurrentIndex(level);
         }
