@@ -1,10 +1,12 @@
 // Times a single-player list build of 20,000 records against merely parsing the same record
 // texts, so a build that goes back to the reference files or walks the notes per record shows
 // up as a large ratio. Fresh records look at their files; records from the cache carry their
-// size and date, as a warm scan hands them over.
+// size and date, as a warm scan hands them over. The personal records made from the built rows
+// are timed against the build: they are made anew after every build and change of the list.
 
 #include "FixtureFiles.h"
 #include "base/IniStore.h"
+#include "catalogue/PersonalRecords.h"
 #include "catalogue/SprListBuilder.h"
 #include "replay/ReferenceData.h"
 #include "replay/ReplayFolder.h"
@@ -129,8 +131,10 @@ int main(int argc, char *argv[])
     qint64 filesNs = std::numeric_limits<qint64>::max();
     qint64 buildNs = std::numeric_limits<qint64>::max();
     qint64 cachedNs = std::numeric_limits<qint64>::max();
+    qint64 recordsNs = std::numeric_limits<qint64>::max();
     int parsed = 0;
     size_t rows = 0;
+    size_t records = 0;
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -162,6 +166,13 @@ int main(int argc, char *argv[])
         cachedNs = std::min(cachedNs, timer.nsecsElapsed());
         if (cachedList.rows.size() != rows)
             out << "the cached records gave another number of rows\n";
+
+        // Equal best laps of one day ask for their files' times, as in a real folder.
+        timer.restart();
+        records = PersonalRecords::of(
+                      list.rows, PersonalRecords::fileTimesIn(ReplayFolder::sprFolder(gameFolder)))
+                      .size();
+        recordsNs = std::min(recordsNs, timer.nsecsElapsed());
     }
 
     out << "records:            " << RecordCount << " (" << parsed << " parsed, " << rows
@@ -176,5 +187,11 @@ int main(int argc, char *argv[])
         << "\n";
     out << "(build - files) / parse: "
         << QString::number(double(buildNs - filesNs) / double(parseNs), 'f', 1) << "\n";
+    out << "PersonalRecords::of: " << QString::number(recordsNs / 1e6, 'f', 1) << " ms (" << records
+        << " records)\n";
+    out << "records / build:    " << QString::number(double(recordsNs) / double(buildNs), 'f', 3)
+        << "\n";
+    out << "records / build from the cache: "
+        << QString::number(double(recordsNs) / double(cachedNs), 'f', 3) << "\n";
     return 0;
 }
