@@ -3,10 +3,12 @@
 // texts, so a build that goes back to the reference files or walks the notes per record shows
 // up as a large ratio. Fresh records look at their files; records from the cache carry their
 // size and date, as a warm scan hands them over. A search over the built rows (one keystroke
-// in the search field) is timed against the build.
+// in the search field) and the personal records made from them (made anew after every build
+// and change of the list) are timed against the build.
 
 #include "FixtureFiles.h"
 #include "base/IniStore.h"
+#include "catalogue/PersonalRecords.h"
 #include "catalogue/RowSearch.h"
 #include "catalogue/SprListBuilder.h"
 #include "replay/ReferenceData.h"
@@ -132,9 +134,11 @@ int main(int argc, char *argv[])
     qint64 buildNs = std::numeric_limits<qint64>::max();
     qint64 cachedNs = std::numeric_limits<qint64>::max();
     qint64 searchNs = std::numeric_limits<qint64>::max();
+    qint64 recordsNs = std::numeric_limits<qint64>::max();
     int parsed = 0;
     size_t rows = 0;
     size_t found = 0;
+    size_t records = 0;
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -171,6 +175,13 @@ int main(int argc, char *argv[])
         timer.restart();
         found = RowSearch::matchingRows(list.rows, QStringLiteral("Driver3 turn")).size();
         searchNs = std::min(searchNs, timer.nsecsElapsed());
+
+        // Equal best laps of one day ask for their files' times, as in a real folder.
+        timer.restart();
+        records = PersonalRecords::of(
+                      list.rows, PersonalRecords::fileTimesIn(ReplayFolder::sprFolder(gameFolder)))
+                      .size();
+        recordsNs = std::min(recordsNs, timer.nsecsElapsed());
     }
 
     out << "records:            " << RecordCount << " (" << parsed << " parsed, " << rows
@@ -189,5 +200,11 @@ int main(int argc, char *argv[])
         << "\n";
     out << "(build - files) / parse: "
         << QString::number(double(buildNs - filesNs) / double(parseNs), 'f', 1) << "\n";
+    out << "PersonalRecords::of: " << QString::number(recordsNs / 1e6, 'f', 1) << " ms (" << records
+        << " records)\n";
+    out << "records / build:    " << QString::number(double(recordsNs) / double(buildNs), 'f', 3)
+        << "\n";
+    out << "records / build from the cache: "
+        << QString::number(double(recordsNs) / double(cachedNs), 'f', 3) << "\n";
     return 0;
 }

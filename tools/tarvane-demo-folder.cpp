@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -124,6 +125,33 @@ int demoLapMs(const TrackConfig &track, const Car &car, QRandomGenerator &random
     if (random.bounded(100) < 4)
         return record;
     return record + int(random.bounded(record / 12 + 1));
+}
+
+// A driver's practice on a few cars and tracks: replays spread over the two years whose laps
+// come down towards the record, with the odd slower one, so the progress chart has a story.
+struct Progression
+{
+    const char *car;
+    const char *track;
+    int replays;
+};
+
+const Progression Progressions[] = {
+    {"XFG", "BL1", 18},
+    {"FXO", "SO1", 14},
+    {"RB4", "FE1", 12},
+};
+
+// The laps of a progression for the k-th of its replays: from about 7% off the record to
+// within a few tenths of it, by smaller steps as the driver gets closer.
+int progressionLapMs(int record, int k, int count, QRandomGenerator &random)
+{
+    const double done = count > 1 ? double(k) / double(count - 1) : 1.0;
+    const double gap = 0.07 * std::pow(1.0 - done, 1.6) + 0.003;
+    // Every fourth replay or so is an off day, slower than the ones before it.
+    const double offDay = random.bounded(4) == 0 ? 0.012 * random.generateDouble() : 0.0;
+    const double noise = 0.004 * (random.generateDouble() - 0.5);
+    return int(record * (1.0 + gap + offDay + noise));
 }
 
 // Replays written over the two years before a fixed day, so the dates, their grouping and the
@@ -262,25 +290,64 @@ int main(int argc, char *argv[])
     const int minBytes = parser.value(minKb).toInt() * 1024;
     const int maxBytes = qMax(minBytes + 1, parser.value(maxKb).toInt() * 1024);
 
+    // The progressions take the first replays of a folder big enough to hold them besides the
+    // others.
+    QList<std::pair<const Progression *, int>> practice;
+    const auto byCode = [](const auto &list, const char *code) {
+        return std::find_if(list.begin(), list.end(), [code](const auto &entry) {
+            return entry.code == QLatin1String(code);
+        });
+    };
+    for (const Progression &progression : Progressions) {
+        if (byCode(tracks, progression.track) == tracks.end() ||
+            byCode(cars, progression.car) == cars.end())
+            continue;
+        for (int k = 0; k < progression.replays; ++k)
+            practice.append({&progression, k});
+    }
     const int sprCount = parser.value(sprOption).toInt();
+    if (sprCount < 3 * practice.size())
+        practice.clear();
     for (int i = 0; i < sprCount; ++i) {
+        const Progression *planned = i < practice.size() ? practice.at(i).first : nullptr;
         // A few favourite combinations make the usage charts and comparisons interesting.
         const TrackConfig &track =
-            tracks.at(random.bounded(100) < 60 ? random.bounded(qMin(6, int(tracks.size())))
-                                               : random.bounded(int(tracks.size())));
+            planned
+                ? *byCode(tracks, planned->track)
+                : tracks.at(random.bounded(100) < 60 ? random.bounded(qMin(6, int(tracks.size())))
+                                                     : random.bounded(int(tracks.size())));
         const Car &car =
-            cars.at(random.bounded(100) < 50 ? random.bounded(qMin(4, int(cars.size())))
-                                             : random.bounded(int(cars.size())));
-        const Driver &driver = Drivers[random.bounded(int(std::size(Drivers)))];
-        const int lapMs = demoLapMs(track, car, random);
-        const int validity = random.bounded(100); // mostly valid hotlaps
+            planned ? *byCode(cars, planned->car)
+                    : cars.at(random.bounded(100) < 50 ? random.bounded(qMin(4, int(cars.size())))
+                                                       : random.bounded(int(cars.size())));
+        // Any other replay of a practised car and track is the same driver's, on the same way
+        // down: where it falls in the two years says how far along.
+        const Progression *practised = planned;
+        for (const Progression &progression : Progressions)
+            if (!practised && !practice.isEmpty() &&
+                track.code == QLatin1String(progression.track) &&
+                car.code == QLatin1String(progression.car))
+                practised = &progression;
+        const int step = planned ? practice.at(i).second : i;
+        const int steps = planned ? planned->replays : sprCount;
+        const Driver &driver =
+            practised ? Drivers[0] : Drivers[random.bounded(int(std::size(Drivers)))];
+        const int lapMs = practised ? progressionLapMs(DemoRecordTimes::worldRecordMs(
+                                                           track.lfswCode, car.code.toLatin1()),
+                                                       step, steps, random)
+                                    : demoLapMs(track, car, random);
+        // Mostly valid hotlaps; the planned practice always sets a lap.
+        const int validity = planned ? 0 : random.bounded(100);
         const bool noLap = validity >= 95;
         // The split points belong to the layout, as in the game: the tracks with records have
         // two before the line, as the statistics stand-in's records do.
         const int splits = track.lfswCode.isEmpty() ? 2 : 3;
 
+        // The practice follows the game's releases over the two years.
+        const int version = practised ? qMin(int(std::size(SprVersions)) - 1, 2 + 4 * step / steps)
+                                      : int(random.bounded(int(std::size(SprVersions))));
         ReplayBuilder spr = ReplayBuilder::spr();
-        spr.version(SprVersions[random.bounded(int(std::size(SprVersions)))])
+        spr.version(SprVersions[version])
             .track(track.venue)
             .trackCode(track.code.toLatin1())
             .config(track.config)
@@ -316,7 +383,7 @@ int main(int argc, char *argv[])
             err << "Cannot write " << name << "\n";
             return 1;
         }
-        spreadDate(path, i, sprCount, random);
+        spreadDate(path, step, steps, random);
     }
 
     // A replay whose copy broke off inside the header: listed, marked, without a lap.

@@ -8,11 +8,11 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCursor>
 #include <QDateTimeAxis>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSvgGenerator>
@@ -87,6 +87,10 @@ ProgressChartWindow::ProgressChartWindow(Exports exports, QWidget *parent)
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumHeight(300);
+    // The pointer is followed over the whole chart, so that a point names itself from a few
+    // pixels away, not only while the pointer is on its small marker.
+    m_chartView->viewport()->setMouseTracking(true);
+    m_chartView->viewport()->installEventFilter(this);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     const auto addExport = [this, buttons](const QString &caption, auto run) {
@@ -258,13 +262,6 @@ void ProgressChartWindow::fillChart()
         series->attachAxis(laps);
     }
 
-    connect(m_laps, &QScatterSeries::hovered, this, [this](const QPointF &point, bool over) {
-        const QString hint = over ? pointHint(point) : QString();
-        if (hint.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(QCursor::pos(), hint, m_chartView);
-    });
     connect(m_laps, &QScatterSeries::clicked, this, [this](const QPointF &point) {
         const int index = pointAt(point);
         if (index >= 0)
@@ -309,6 +306,30 @@ QString ProgressChartWindow::pointHint(const QPointF &point) const
         hint += QStringLiteral("\n%1 off the best so far (%2)")
                     .arg(gainText(lap.lap - lap.bestSoFar), time(lap.bestSoFar));
     return hint;
+}
+
+QPoint ProgressChartWindow::placeOf(const QPointF &point) const
+{
+    return m_chartView->mapFromScene(m_chart->mapToPosition(point, m_laps));
+}
+
+QWidget *ProgressChartWindow::chartViewport() const
+{
+    return m_chartView->viewport();
+}
+
+bool ProgressChartWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chartView->viewport() && event->type() == QEvent::MouseMove && m_laps) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QString hint = pointHint(m_chart->mapToValue(m_chartView->mapToScene(at), m_laps));
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(m_chartView->viewport()->mapToGlobal(at), hint,
+                               m_chartView->viewport());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QByteArray ProgressChartWindow::picture() const

@@ -33,6 +33,9 @@ public:
     QScatterSeries *laps() const { return m_laps; }
     // What the pointer on a point of laps() is told; empty for a place that is no point.
     QString pointHint(const QPointF &point) const;
+    // Where a value of laps() is drawn, in the coordinates of the chart's viewport.
+    QPoint placeOf(const QPointF &point) const;
+    QWidget *chartViewport() const;
     // The chart as drawn, as a picture and as a drawing; empty when it could not be made.
     QByteArray picture() const;
     QByteArray drawing() const;
@@ -40,6 +43,9 @@ public:
 Q_SIGNALS:
     // A point was clicked: its replay's file.
     void replayClicked(const QString &file);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillChart();

@@ -54,6 +54,11 @@ ColumnLook look(int column)
 PersonalRecordsModel::PersonalRecordsModel(QObject *parent)
     : ListModel(designsOf(View, all(), look), parent)
 {
+    // The record against the references first, then where it stands, then the rest; the ids
+    // and the design order stay, so stored layouts keep their meaning.
+    setOpeningColumns({Car, Track, BestLap, WRDiff, WRDiffPC, OnlinePBDiff, TheoreticalBest, Date,
+                       Replays, Replay, WR, OnlinePB, BenchmarkDiff, BenchmarkDiffPC,
+                       TheoreticalBestDiff, Benchmark, Version, HLVC});
 }
 
 void PersonalRecordsModel::setRows(const std::vector<PersonalRecord> *rows)

@@ -16,10 +16,12 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScatterSeries>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -273,6 +275,18 @@ void TestRecordsLevel::chartOpensFromARecordAndPicksItsReplay()
     QCOMPARE(chart->pointHint(chart->laps()->at(2)),
              QStringLiteral("slower.spr\nLap 1:32.000 on 2025-03-01\n"
                             "1.000 s off the best so far (1:31.000)"));
+    // Resting on a point names it; away from the points nothing is said.
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    const auto pointerAt = [chart](const QPoint &at) {
+        QMouseEvent move(QEvent::MouseMove, at, chart->chartViewport()->mapToGlobal(at),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart->chartViewport(), &move);
+    };
+    const QPoint over = chart->placeOf(chart->laps()->at(2));
+    pointerAt(over + QPoint(3, -2));
+    QTRY_COMPARE(QToolTip::text(), chart->pointHint(chart->laps()->at(2)));
+    pointerAt(over + QPoint(0, 40));
+    QTRY_VERIFY(!QToolTip::isVisible());
     // Only a point names a replay.
     QCOMPARE(chart->pointHint(QPointF(chart->laps()->at(0).x(), 1.0)), QString());
 
