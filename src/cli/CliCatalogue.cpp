@@ -18,6 +18,24 @@ CliCatalogue::CliCatalogue(CliContext &context) : m_context(context)
 {
 }
 
+int CliCatalogue::prepareCarAndTrack(const QStringList &arguments, const QString &command,
+                                     QString *car, QString *track)
+{
+    if (arguments.size() < 2 || arguments.at(0).startsWith(QLatin1String("--")) ||
+        arguments.at(1).startsWith(QLatin1String("--"))) {
+        m_context.error(QStringLiteral("expected \"CAR TRACK\"; see tarvane-cli ") + command +
+                        QStringLiteral(" --help"));
+        return CliExit::Usage;
+    }
+    const int status = prepare(arguments.mid(2));
+    if (status != CliExit::Ok)
+        return status;
+    ReferenceData &reference = m_context.reference();
+    *car = fullNameOf(reference, m_context.carInfoPath(), arguments.at(0));
+    *track = fullNameOf(reference, m_context.trackInfoPath(), arguments.at(1));
+    return CliExit::Ok;
+}
+
 int CliCatalogue::prepare(const QStringList &options)
 {
     QString gameFolder;

@@ -25,6 +25,10 @@ public:
     // Reads [--game-folder DIR] [--no-cache] and the settings; reports what is wrong and
     // returns the exit status, CliExit::Ok when the lists can be built.
     int prepare(const QStringList &options);
+    // "CAR TRACK [--game-folder DIR] [--no-cache]" of the named command: prepares as above and
+    // gives the car and track (codes or full names) in full.
+    int prepareCarAndTrack(const QStringList &arguments, const QString &command, QString *car,
+                           QString *track);
 
     SprList buildSprList();
     MprList buildMprList();

@@ -182,18 +182,13 @@ int runCompare(const QStringList &arguments, CliContext &context)
 
 int runBest(const QStringList &arguments, CliContext &context)
 {
-    if (arguments.size() < 2 || arguments.at(0).startsWith(QLatin1String("--")) ||
-        arguments.at(1).startsWith(QLatin1String("--"))) {
-        context.error(QStringLiteral("expected \"CAR TRACK\"; see tarvane-cli best --help"));
-        return CliExit::Usage;
-    }
     CliCatalogue catalogue(context);
-    const int status = catalogue.prepare(arguments.mid(2));
+    QString car;
+    QString track;
+    const int status =
+        catalogue.prepareCarAndTrack(arguments, QStringLiteral("best"), &car, &track);
     if (status != CliExit::Ok)
         return status;
-    ReferenceData &reference = context.reference();
-    const QString car = fullNameOf(reference, context.carInfoPath(), arguments.at(0));
-    const QString track = fullNameOf(reference, context.trackInfoPath(), arguments.at(1));
 
     // The laps of each split count, in list order.
     std::map<int, std::pair<QList<const SprRow *>, QList<Sectors>>> groups;
