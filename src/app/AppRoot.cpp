@@ -15,6 +15,7 @@
 #include "app/ObsoleteReplaysController.h"
 #include "app/PreferencesController.h"
 #include "app/ProgressController.h"
+#include "app/RenameByPatternController.h"
 #include "app/ReplayArchiveController.h"
 #include "app/ReplayFavouritesController.h"
 #include "app/ReplayFilesController.h"

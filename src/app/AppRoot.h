@@ -39,6 +39,7 @@ class ReplayInfoController;
 class ReplayNotesController;
 class ReplayFavouritesController;
 class TidyUpController;
+class RenameByPatternController;
 class ReplayReferenceController;
 class ReplayCacheStore;
 class UserInterface;
@@ -141,6 +142,7 @@ private:
     std::unique_ptr<ReplayFilesController> m_replayFiles;
     std::unique_ptr<ReplayFavouritesController> m_replayFavourites;
     std::unique_ptr<TidyUpController> m_tidyUp;
+    std::unique_ptr<RenameByPatternController> m_renameByPattern;
     std::unique_ptr<DetachedLauncher> m_launcher;
     std::unique_ptr<GameLaunchController> m_gameLaunch;
     std::unique_ptr<ReplayArchiveController> m_archive;

@@ -14,6 +14,7 @@
 #include "app/ObsoleteReplaysController.h"
 #include "app/PreferencesController.h"
 #include "app/ProgressController.h"
+#include "app/RenameByPatternController.h"
 #include "app/ReplayArchiveController.h"
 #include "app/ReplayFavouritesController.h"
 #include "app/ReplayFilesController.h"
@@ -70,6 +71,10 @@ void AppRoot::createControllers()
             m_commands, m_ui, m_view, *m_notes, *m_lists, *m_gameFolder});
     m_tidyUp = std::make_unique<TidyUpController>(TidyUpController::Services{
         m_commands, m_ui, m_log, *m_settings, *m_notes, *m_lists, *m_gameFolder});
+    m_renameByPattern =
+        std::make_unique<RenameByPatternController>(RenameByPatternController::Services{
+            m_commands, m_ui, m_view, m_log, *m_settings, *m_lists, *m_gameFolder, m_referenceData,
+            carInfoPath(), trackInfoPath()});
     if (!m_options.launcher)
         m_launcher = std::make_unique<DetachedLauncher>();
     ProgramLauncher &launcher = m_options.launcher ? *m_options.launcher : *m_launcher;
@@ -104,11 +109,11 @@ void AppRoot::createControllers()
 
 WindowServices AppRoot::windowServices()
 {
-    return {m_commands,     *m_settings,    m_referenceData,     m_saveReport,
-            m_dataFolder,   carInfoPath(),  trackInfoPath(),     *m_viewSettings,
-            *m_lists,       *m_gameFolder,  *m_obsoleteReplays,  *m_replayInfo,
-            *m_replayNotes, *m_replayFiles, *m_replayReference,  *m_helpLinks,
-            *m_webUpdate,   *m_about,       *m_hotlaps,          *m_preferences,
-            *m_exports,     *m_lapCompare,  *m_replayFavourites, *m_tidyUp,
-            *m_progress};
+    return {m_commands,     *m_settings,       m_referenceData,     m_saveReport,
+            m_dataFolder,   carInfoPath(),     trackInfoPath(),     *m_viewSettings,
+            *m_lists,       *m_gameFolder,     *m_obsoleteReplays,  *m_replayInfo,
+            *m_replayNotes, *m_replayFiles,    *m_replayReference,  *m_helpLinks,
+            *m_webUpdate,   *m_about,          *m_hotlaps,          *m_preferences,
+            *m_exports,     *m_lapCompare,     *m_replayFavourites, *m_tidyUp,
+            *m_progress,    *m_renameByPattern};
 }

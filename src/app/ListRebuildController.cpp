@@ -34,14 +34,21 @@ const QString &TagReplay = LogCategory::Replay;
 // What must not run while a scan works on the lists: the rebuilds and switches that would start
 // another, the file operations that edit rows by index, and the Preferences, whose "Clear Cache"
 // deletes the tables the scan reads.
-constexpr std::initializer_list<CommandId> HeldDuringScan = {
-    CommandId::ActReplayRebuildList,      CommandId::ActReplayRebuildSPRList,
-    CommandId::ActReplayRebuildMPRList,   CommandId::ActReplayCacheSPRFiles,
-    CommandId::ActReplayCacheMPRFiles,    CommandId::ActChartCalculateOnlyMe,
-    CommandId::ActReplayRename,           CommandId::ActReplayDelete,
-    CommandId::ActReplayDeleteObsolete,   CommandId::ActReplayDeletePermanently,
-    CommandId::ActReplayFavourite,        CommandId::ActReplayTidyUp,
-    CommandId::ActReplayDownloadWRReplay, CommandId::ActPrefs};
+constexpr std::initializer_list<CommandId> HeldDuringScan = {CommandId::ActReplayRebuildList,
+                                                             CommandId::ActReplayRebuildSPRList,
+                                                             CommandId::ActReplayRebuildMPRList,
+                                                             CommandId::ActReplayCacheSPRFiles,
+                                                             CommandId::ActReplayCacheMPRFiles,
+                                                             CommandId::ActChartCalculateOnlyMe,
+                                                             CommandId::ActReplayRename,
+                                                             CommandId::ActReplayDelete,
+                                                             CommandId::ActReplayDeleteObsolete,
+                                                             CommandId::ActReplayDeletePermanently,
+                                                             CommandId::ActReplayFavourite,
+                                                             CommandId::ActReplayTidyUp,
+                                                             CommandId::ActReplayRenameByPattern,
+                                                             CommandId::ActReplayDownloadWRReplay,
+                                                             CommandId::ActPrefs};
 
 constexpr int ProgressInterval = 50;
 

@@ -101,6 +101,10 @@ void ReplayFavouritesController::setFavourite(const QList<int> &rows, bool favou
         m_services.ui.showMessage(MessageKind::Error,
                                   QStringLiteral("These favourites could not be saved:\n") +
                                       failures.join(QLatin1Char('\n')));
+    if (written)
+        m_services.ui.setStatusText(StatusPanel::Hint,
+                                    favourite ? QStringLiteral("Marked as a favourite.")
+                                              : QStringLiteral("No longer a favourite."));
     if (written || changed)
         Q_EMIT favouritesChanged();
 }

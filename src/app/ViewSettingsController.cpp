@@ -29,6 +29,14 @@ ViewSettingsController::ViewSettingsController(CommandTable &commands, Settings 
     });
     commands.setHandler(C::ActTrayRestore, [this] { Q_EMIT restoreRequested(); });
     commands.setHandler(C::ActReplayInfoCopyCell, [this] { Q_EMIT copyInfoCellRequested(); });
+    commands.setHandler(C::ActFavouritesOnly, [this] {
+        Q_EMIT favouritesOnlyChanged(m_commands.isChecked(C::ActFavouritesOnly));
+    });
+    commands.setHandler(C::ActReplaySearch, [this] {
+        Q_EMIT searchRequested();
+        m_ui.setStatusText(StatusPanel::Hint,
+                           QStringLiteral("Type words to find replays; Esc shows every replay."));
+    });
     commands.setHandler(C::ActGridResetColumns, [this] {
         Q_EMIT columnsResetRequested();
         // Columns already as designed do not move: the user still sees that it was done.

@@ -54,6 +54,10 @@ Q_SIGNALS:
     void restoreRequested();
     // The info panel's "Copy" for the focused value.
     void copyInfoCellRequested();
+    // The lists keep their favourites only, or every row again.
+    void favouritesOnlyChanged(bool on);
+    // "Find...": the keyboard goes to the active list's search field.
+    void searchRequested();
 
 private:
     void applyLookAndFeel(int value);

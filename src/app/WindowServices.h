@@ -17,6 +17,7 @@ class ProgressController;
 class ReferenceData;
 class ReplayFavouritesController;
 class TidyUpController;
+class RenameByPatternController;
 class ReplayFilesController;
 class ReplayInfoController;
 class ReplayNotesController;
@@ -57,4 +58,5 @@ struct WindowServices
     ReplayFavouritesController &replayFavourites;
     TidyUpController &tidyUp;
     ProgressController &progress;
+    RenameByPatternController &renameByPattern;
 };

@@ -58,6 +58,8 @@ enum class CommandId : int
     ActFavouritesOnly,
     ActReplayTidyUp,
     ActReplayProgress,
+    ActReplayRenameByPattern,
+    ActReplaySearch,
 
     // LFSWorld and the ranks toolbar
     ActLFSWUpdateWR,

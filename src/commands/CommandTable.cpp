@@ -106,10 +106,9 @@ std::vector<Entry> entries()
         cmd(CMD(ActReplayDeletePermanently), "Delete Permanently", "Replay",
             "Delete replay permanently|Delete the selected replays without the trash", "Shift+Del"),
         cmd(CMD(ActReplayFavourite), "Favourite", "Replay",
-            "Favourite|Mark or unmark the selected replays as favourites"),
-        // Enabled once the lists can keep their favourites only.
+            "Favourite|Mark or unmark the selected replays as favourites", "Ctrl+D"),
         cmd(CMD(ActFavouritesOnly), "Favourites Only", "Replay",
-            "Favourites only|Show only the favourite replays", "", Checkable | Disabled),
+            "Favourites only|Show only the favourite replays", "", Checkable),
         // Enabled once the window can show what would go.
         cmd(CMD(ActReplayTidyUp), "Tidy Up...", "Replay",
             "Tidy up|Move all but the best and the kept single-player replays to the trash", "",
@@ -118,6 +117,11 @@ std::vector<Entry> entries()
         cmd(CMD(ActReplayProgress), "Progress Chart...", "Replay",
             "Progress chart|Chart the laps of the selected replay's car and track over time", "",
             Disabled),
+        // Enabled once the window can show the new names before anything moves.
+        cmd(CMD(ActReplayRenameByPattern), "Rename by Pattern...", "Replay",
+            "Rename by pattern|Give the selected replays names made of their fields", "", Disabled),
+        cmd(CMD(ActReplaySearch), "Find...", "Replay",
+            "Find|Find replays by words in their texts and notes", "Ctrl+F"),
 
         // Disabled until start-up finds an ident key.
         cmd(CMD(ActLFSWUpdateWR), "Update World Records", "LFSW",

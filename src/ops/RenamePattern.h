@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/Settings.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -31,7 +33,7 @@ struct RenameFields
 namespace RenamePattern {
 
 // The game's own naming.
-inline const QString DefaultPattern = QStringLiteral("{user}_{track}_{car}_{lap}");
+inline const QString DefaultPattern = Settings::DefaultRenamePattern;
 QStringList fieldNames();
 
 // Why the pattern cannot name files ("unknown field {x}", an unclosed "{", nothing but blanks);

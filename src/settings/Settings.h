@@ -17,6 +17,9 @@ struct SettingRow;
 class Settings final
 {
 public:
+    // The game's own naming of a saved replay.
+    static inline const QString DefaultRenamePattern = QStringLiteral("{user}_{track}_{car}_{lap}");
+
     struct DataSection
     {
         // As read at start, before the upgrades write the current versions.
@@ -55,6 +58,8 @@ public:
         bool watchReplayFolders = true;
         // Tidy Up keeps this many of the best laps of each car and track.
         int tidyKeepBest = 3;
+        // The pattern "Rename by Pattern" last used; the game's own naming at first.
+        QString renamePattern = DefaultRenamePattern;
         qint64 wrLastUpdated = 0;
         qint64 pbLastUpdated = 0;
         int activeSPRTab = 0;

@@ -122,6 +122,8 @@ const std::vector<SettingRow> &Settings::rows()
             row(Application, QStringLiteral("TidyKeepBest"), &S::application,
                 &ApplicationSection::tidyKeepBest,
                 {true, [](const int &read, const Settings &) { return std::max(read, 1); }, {}}),
+            row(Application, QStringLiteral("RenamePattern"), &S::application,
+                &ApplicationSection::renamePattern),
             row(Application, WRLastUpdatedKey, &S::application, &ApplicationSection::wrLastUpdated,
                 laterOfFile(WRLastUpdatedKey)),
             row(Application, PBLastUpdatedKey, &S::application, &ApplicationSection::pbLastUpdated,

@@ -171,6 +171,7 @@ void TestSettings::freshStartWritesEveryKeyInOrder()
         "Application/CacheMPRFiles=1",
         "Application/WatchReplayFolders=1",
         "Application/TidyKeepBest=3",
+        "Application/RenamePattern={user}_{track}_{car}_{lap}",
         "Application/WRLastUpdated=0",
         "Application/PBLastUpdated=0",
         "Application/WindowsRunner=wine",
@@ -252,6 +253,7 @@ void TestSettings::loadedFileWrittenBack()
                                 "CacheMPRFiles=1\n"
                                 "WatchReplayFolders=1\n"
                                 "TidyKeepBest=3\n"
+                                "RenamePattern={user}_{track}_{car}_{lap}\n"
                                 "PBLastUpdated=0\n\n\n"
                                 "[Grid]\n"
                                 "ObsoleteReplayMinVersion=\n"

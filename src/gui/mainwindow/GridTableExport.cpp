@@ -99,7 +99,7 @@ ExportTable table(const ListPanel &panel, const QString &title, bool onlySelecte
     if (panel.footer()->isVisibleTo(&panel)) {
         for (int column : columns)
             out.footer.append(onlySelected ? list.footerText(column, written)
-                                           : list.footerText(column));
+                                           : panel.footer()->text(column));
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/mainwindow/ListFormats.h"
 
+#include "gui/mainwindow/Pictures.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -41,6 +43,16 @@ QVariant cutShortTip(const ReplayFile::HeaderExtent &extent, const QString &file
     if (!extent.cutShort())
         return {};
     return fileText + QStringLiteral(": ") + extent.text();
+}
+
+QVariant favouriteCell(const Pictures &pictures, bool favourite, int role)
+{
+    if (role == Qt::DecorationRole)
+        return pictures.gridImage(favourite ? Pictures::Favourite : Pictures::NotFavourite);
+    if (role == Qt::ToolTipRole)
+        return favourite ? QStringLiteral("Favourite: click to unmark")
+                         : QStringLiteral("Click to mark as a favourite");
+    return {};
 }
 
 } // namespace ListFormats

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class Pictures;
+
 // How the lists show dates and the content styles of their cells.
 namespace ListFormats {
 
@@ -23,6 +25,8 @@ QVariant font(CellStyle style);
 // The tooltip of a replay file cut short, on its File cell beside the grid image
 // Pictures::CutShort: the file and what it lacks. Nothing for a whole file.
 QVariant cutShortTip(const ReplayFile::HeaderExtent &extent, const QString &fileText);
+// The star cell of a row: its picture and what a click on it does.
+QVariant favouriteCell(const Pictures &pictures, bool favourite, int role);
 
 // The rows a footer sums up: those of the indexes in only, or every row when only is null.
 template <typename Row, typename Visit>

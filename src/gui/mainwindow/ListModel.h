@@ -65,6 +65,21 @@ public:
     QString footerText(int column) const { return summary(column, nullptr); }
     QString footerText(int column, const QList<int> &rows) const { return summary(column, &rows); }
     virtual QString emptyText() const = 0;
+    // Whether rows can be found by words: such a list shows a search field.
+    virtual bool searchable() const { return false; }
+    // The row's folded texts that the search field finds it by; null in lists without.
+    virtual const QString *searchText(int row) const
+    {
+        Q_UNUSED(row);
+        return nullptr;
+    }
+    // The column of the favourite stars, -1 in a list without.
+    virtual int favouriteColumn() const { return -1; }
+    virtual bool isFavourite(int row) const
+    {
+        Q_UNUSED(row);
+        return false;
+    }
     // Group rows count replays; other lists name what they count differently.
     virtual QString groupCountText() const { return QStringLiteral("Number of replays: "); }
 

@@ -2,6 +2,7 @@
 #include "gui/mainwindow/ListPanel.h"
 
 #include "base/IniStore.h"
+#include "catalogue/RowSearch.h"
 #include "gui/mainwindow/FooterBar.h"
 #include "gui/mainwindow/GridView.h"
 #include "gui/mainwindow/GroupedListModel.h"
@@ -12,7 +13,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -56,7 +60,7 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
     model->setParent(this);
     m_view->setEmptyText(model->emptyText());
     m_footer = new FooterBar(
-        m_view, [this](int column) { return m_model->footerText(column); }, this);
+        m_view, [this](int column) { return footerTextOf(column); }, this);
     m_navigator = new RecordNavigator(m_view, pictures, this);
 
     auto *groupLayout = new QHBoxLayout(m_groupArea);
@@ -82,6 +86,8 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    if (model->searchable())
+        layout->addWidget(createSearchBar());
     layout->addWidget(m_groupArea);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
@@ -117,6 +123,21 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
         Q_EMIT currentRowChanged(focusedRow());
     });
     connect(model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const int row = sourceRow(index);
+        if (row >= 0 && index.column() == m_model->favouriteColumn())
+            Q_EMIT favouriteClicked(row);
+    });
+    // Whatever the filter keeps anew, the footer and the count follow.
+    const auto shownChanged = [this] {
+        m_shownRowsKnown = false;
+        updateSearchCount();
+        m_footer->update();
+    };
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, shownChanged);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, shownChanged);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, shownChanged);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, shownChanged);
 
     m_view->setModel(m_proxy);
     for (int c = 0; c < model->columns().size(); ++c)
@@ -126,8 +147,143 @@ ListPanel::ListPanel(ListModel *model, const Pictures &pictures, QWidget *parent
     attachViewModel();
 }
 
+QWidget *ListPanel::createSearchBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("SearchBar"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 3, 4, 3);
+    m_searchField = new QLineEdit(bar);
+    m_searchField->setObjectName(QStringLiteral("SearchField"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setPlaceholderText(
+        tr("Search file, driver, car, track, version and notes (Ctrl+F)"));
+    m_searchField->setToolTip(
+        tr("Shows the replays whose texts hold every word typed, letter case and accents aside. "
+           "Esc clears the search."));
+    m_searchField->installEventFilter(this);
+    m_searchCount = new QLabel(bar);
+    m_searchCount->setObjectName(QStringLiteral("SearchCount"));
+    m_searchCount->hide();
+    layout->addWidget(m_searchField, 1);
+    layout->addWidget(m_searchCount);
+    connect(m_searchField, &QLineEdit::textChanged, this, &ListPanel::setSearchText);
+    return bar;
+}
+
+void ListPanel::setSearchText(const QString &text)
+{
+    if (m_searchField && m_searchField->text() != text)
+        m_searchField->setText(text); // comes back here through textChanged
+    const QStringList words = RowSearch::queryWords(text);
+    if (words == m_searchWords)
+        return;
+    m_searchWords = words;
+    applyRowFilter();
+}
+
+void ListPanel::focusSearch()
+{
+    if (!m_searchField)
+        return;
+    m_searchField->setFocus(Qt::ShortcutFocusReason);
+    m_searchField->selectAll();
+}
+
+void ListPanel::setFavouritesOnly(bool on)
+{
+    if (on == m_favouritesOnly || m_model->favouriteColumn() < 0)
+        return;
+    m_favouritesOnly = on;
+    applyRowFilter();
+}
+
+void ListPanel::applyRowFilter()
+{
+    if (m_searchWords.isEmpty() && !m_favouritesOnly) {
+        m_proxy->setRowFilter({});
+    } else {
+        m_proxy->setRowFilter(
+            [this, words = m_searchWords, favouritesOnly = m_favouritesOnly](int row) {
+                if (favouritesOnly && !m_model->isFavourite(row))
+                    return false;
+                if (words.isEmpty())
+                    return true;
+                const QString *text = m_model->searchText(row);
+                return text && RowSearch::matches(*text, words);
+            });
+    }
+    dropHiddenFromSelection();
+}
+
+void ListPanel::dropHiddenFromSelection()
+{
+    for (auto it = m_selectionStamps.begin(); it != m_selectionStamps.end();) {
+        if (viewIndexOf(it.key()).isValid())
+            ++it;
+        else
+            it = m_selectionStamps.erase(it);
+    }
+    // A list narrowed to other rows shows its first one, as a new list does.
+    if (m_selectionStamps.isEmpty()) {
+        if (const QModelIndex first = viewIndexOf(rowAt(0)); first.isValid())
+            m_view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
+    } else if (!m_view->currentIndex().isValid()) {
+        m_view->selectionModel()->setCurrentIndex(viewIndexOf(selectedRows().constLast()),
+                                                  QItemSelectionModel::NoUpdate);
+    }
+    m_navigator->refresh();
+    Q_EMIT selectionChanged();
+    Q_EMIT currentRowChanged(focusedRow());
+}
+
+QList<int> ListPanel::shownRows() const
+{
+    if (!m_shownRowsKnown) {
+        m_shownRows.clear();
+        const int count = m_proxy->rowCount();
+        m_shownRows.reserve(count);
+        for (int position = 0; position < count; ++position)
+            m_shownRows.append(rowAt(position));
+        m_shownRowsKnown = true;
+    }
+    return m_shownRows;
+}
+
+QString ListPanel::footerTextOf(int column) const
+{
+    // The summaries sum up what the user sees.
+    return isFiltered() ? m_model->footerText(column, shownRows()) : m_model->footerText(column);
+}
+
+void ListPanel::updateSearchCount()
+{
+    if (!m_searchCount)
+        return;
+    m_searchCount->setVisible(isFiltered());
+    if (isFiltered()) {
+        const QLocale locale;
+        m_searchCount->setText(
+            tr("%1 of %2 shown")
+                .arg(locale.toString(m_proxy->rowCount()), locale.toString(m_model->rowCount())));
+    }
+}
+
 bool ListPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_searchField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape && !m_searchField->text().isEmpty()) {
+            m_searchField->clear();
+            return true;
+        }
+        // On to the rows found.
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_view->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_autoWidth)
         fitColumns();
     return QWidget::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class FooterBar;
@@ -15,6 +16,8 @@ class IniStore;
 class ListModel;
 class Pictures;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QItemSelection;
 class RecordNavigator;
 
@@ -33,6 +36,19 @@ public:
     FooterBar *footer() const { return m_footer; }
     RecordNavigator *navigator() const { return m_navigator; }
     QWidget *groupArea() const { return m_groupArea; }
+    // The search field over a list whose rows can be found by words; null for other lists.
+    QLineEdit *searchField() const { return m_searchField; }
+
+    // Keeps the rows whose texts hold every word of the text, letter case and accents aside;
+    // the filter stays through rebuilds until the text is cleared.
+    void setSearchText(const QString &text);
+    // Puts the keyboard in the search field, its text selected to type over.
+    void focusSearch();
+    // Keeps the favourite rows only, together with the search.
+    void setFavouritesOnly(bool on);
+    bool isFiltered() const { return m_proxy->hasRowFilter(); }
+    // The core rows the list shows now, all of them while no filter is set.
+    QList<int> shownRows() const;
 
     // The order the list opens in, and the column it groups by while grouping is on (-1: the
     // list does not group).
@@ -78,6 +94,8 @@ Q_SIGNALS:
     void currentRowChanged(int row);
     void rowActivated(int row);
     void contextMenuRequested(const QPoint &globalPos);
+    // The star of a row was clicked.
+    void favouriteClicked(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,6 +120,12 @@ private:
     void restoreSelection();
     void updateSortIndicator();
     void enforceDesignColumns();
+    QWidget *createSearchBar();
+    void applyRowFilter();
+    // Rows the filter hid leave the selection.
+    void dropHiddenFromSelection();
+    void updateSearchCount();
+    QString footerTextOf(int column) const;
 
     ListModel *m_model;
     ListSortProxy *m_proxy;
@@ -111,6 +135,13 @@ private:
     RecordNavigator *m_navigator;
     QWidget *m_groupArea;
     QComboBox *m_groupPick;
+    QLineEdit *m_searchField = nullptr;
+    QLabel *m_searchCount = nullptr;
+    QStringList m_searchWords;
+    bool m_favouritesOnly = false;
+    // The rows the filter keeps, worked out when the footer or a caller first asks.
+    mutable QList<int> m_shownRows;
+    mutable bool m_shownRowsKnown = false;
 
     QList<SortKey> m_defaultKeys;
     QList<SortKey> m_userKeys;

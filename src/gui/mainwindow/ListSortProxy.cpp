@@ -36,3 +36,18 @@ bool ListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) 
     }
     return left.row() < right.row();
 }
+
+void ListSortProxy::setRowFilter(RowFilter filter)
+{
+    if (!filter && !m_filter)
+        return;
+    m_filter = std::move(filter);
+    // One layout change for the whole list: a removal per range of hidden rows would cost the
+    // views and the groups a pass each.
+    invalidate();
+}
+
+bool ListSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    return sourceParent.isValid() || !m_filter || m_filter(sourceRow);
+}

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSortFilterProxyModel>
 
+#include <functional>
+
 class ListModel;
 
 struct SortKey
@@ -29,11 +31,18 @@ public:
     // An empty list keeps the rows in the order the core built them.
     void setSortKeys(const QList<SortKey> &keys);
     const QList<SortKey> &sortKeys() const { return m_keys; }
+    // Which core rows stay in view; an empty filter keeps them all. It is asked again whenever
+    // rows change, so it must read the rows as they are.
+    using RowFilter = std::function<bool(int row)>;
+    void setRowFilter(RowFilter filter);
+    bool hasRowFilter() const { return bool(m_filter); }
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
     ListModel *m_source;
     QList<SortKey> m_keys;
+    RowFilter m_filter;
 };

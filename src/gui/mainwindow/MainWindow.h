@@ -133,6 +133,8 @@ private:
     // Notes, rename, delete and the info panel: the controllers get the windows they show.
     void connectReplayOperations();
     void connectLapCompare();
+    // Search fields, stars, Rename by Pattern and Tidy Up (MainWindowOrganise.cpp).
+    void connectOrganise();
     // The progress chart window and what opens it (MainWindowProgress.cpp).
     void connectProgress();
     // Shows the list with a replay of a file selected alone, as a point of the chart asks.

@@ -42,6 +42,7 @@ QList<Entry> replayOperationEntries()
 {
     return {C::ActReplayNotes,
             C::ActRemoveReplayNotes,
+            C::ActReplayFavourite,
             Line,
             C::ActReplayWatch,
             C::ActReplayDownloadWRReplay,
@@ -53,14 +54,17 @@ QList<Entry> replayOperationEntries()
             C::ActReplayProgress,
             Line,
             C::ActReplayRename,
+            C::ActReplayRenameByPattern,
             C::ActReplayDelete,
+            C::ActReplayDeletePermanently,
             Line,
             C::ActReplayCreateArchive,
             Line,
             C::ActReplayHighlightLaptimeDifferences,
             Line,
             C::ActReplayHighlightObsolete,
-            C::ActReplayDeleteObsolete};
+            C::ActReplayDeleteObsolete,
+            C::ActReplayTidyUp};
 }
 
 } // namespace
@@ -175,7 +179,8 @@ QMenu *MainWindow::replayMenu()
     replay->setObjectName(QStringLiteral("MnuReplay"));
     replay->addMenu(rebuildMenu());
     addEntries(replay,
-               QList<Entry>{C::ActReplayCacheSPRFiles, C::ActReplayCacheMPRFiles, Line} +
+               QList<Entry>{C::ActReplayCacheSPRFiles, C::ActReplayCacheMPRFiles, Line,
+                            C::ActReplaySearch, C::ActFavouritesOnly, Line} +
                    replayOperationEntries(),
                *m_actions);
     return replay;
@@ -351,12 +356,27 @@ void MainWindow::createPopupMenus()
     spr->insertMenu(spr->actions().constFirst(), grid);
     m_popups.insert(spr->objectName(), spr);
 
-    QMenu *mpr =
-        commandMenu(QStringLiteral("PopupMPR"), QString(),
-                    {Line, C::ActReplayRebuildMPRList, C::ActReplayCacheMPRFiles, Line,
-                     C::ActReplayWatch, Line, C::ActReplayCarInfo, C::ActReplayTrackInfo, Line,
-                     C::ActReplayRename, C::ActReplayDelete, Line, C::ActReplayCreateArchive, Line,
-                     C::ActReplayHighlightObsolete, C::ActReplayDeleteObsolete});
+    QMenu *mpr = commandMenu(QStringLiteral("PopupMPR"), QString(),
+                             {Line,
+                              C::ActReplayRebuildMPRList,
+                              C::ActReplayCacheMPRFiles,
+                              Line,
+                              C::ActReplayFavourite,
+                              Line,
+                              C::ActReplayWatch,
+                              Line,
+                              C::ActReplayCarInfo,
+                              C::ActReplayTrackInfo,
+                              Line,
+                              C::ActReplayRename,
+                              C::ActReplayRenameByPattern,
+                              C::ActReplayDelete,
+                              C::ActReplayDeletePermanently,
+                              Line,
+                              C::ActReplayCreateArchive,
+                              Line,
+                              C::ActReplayHighlightObsolete,
+                              C::ActReplayDeleteObsolete});
     mpr->insertMenu(mpr->actions().constFirst(), grid);
     m_popups.insert(mpr->objectName(), mpr);
 

@@ -185,6 +185,7 @@ void MainWindow::connectHandlers()
     connect(&obsolete, &ObsoleteReplaysController::highlightChanged, this,
             &MainWindow::applyHighlights);
     connectReplayOperations();
+    connectOrganise();
     connectProgress();
     connectHelpWindows();
     connectPreferences();

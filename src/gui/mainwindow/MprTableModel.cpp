@@ -49,9 +49,8 @@ ColumnLook look(int column)
         return {100, Left, true, true};
     case MprColumns::RaceStart:
         return {110, Centre};
-    // Hidden until the list shows its star.
     case MprColumns::Favourite:
-        return {24, Centre, true, true, false, false};
+        return {24, Centre, true, false, false, true};
     }
     return {};
 }
@@ -61,6 +60,8 @@ ColumnLook look(int column)
 MprTableModel::MprTableModel(const Pictures &pictures, QObject *parent)
     : ListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
 {
+    // The star leads, as in the single-player list; the rest keep their design order.
+    setOpeningColumns({Favourite});
 }
 
 void MprTableModel::setRows(const std::vector<MprRow> *rows)
@@ -119,10 +120,14 @@ QVariant MprTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return text(*r, column);
     case Qt::ToolTipRole:
+        if (column == Favourite)
+            return ListFormats::favouriteCell(m_pictures, r->favourite, role);
         if (column == File && r->cutShort())
             return ListFormats::cutShortTip(r->header, text(*r, column));
         return text(*r, column);
     case Qt::DecorationRole:
+        if (column == Favourite)
+            return ListFormats::favouriteCell(m_pictures, r->favourite, role);
         if (column == File && r->cutShort())
             return m_pictures.gridImage(Pictures::CutShort);
         return {};
@@ -163,4 +168,16 @@ QString MprTableModel::summary(int column, const QList<int> *rows) const
     default:
         return {};
     }
+}
+
+const QString *MprTableModel::searchText(int index) const
+{
+    const MprRow *r = row(index);
+    return r ? &r->searchText : nullptr;
+}
+
+bool MprTableModel::isFavourite(int index) const
+{
+    const MprRow *r = row(index);
+    return r && r->favourite;
 }

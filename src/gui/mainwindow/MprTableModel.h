@@ -31,6 +31,10 @@ public:
     bool lacksValue(int row, int column) const override;
     QString summary(int column, const QList<int> *rows) const override;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
+    bool searchable() const override { return true; }
+    const QString *searchText(int row) const override;
+    int favouriteColumn() const override { return Favourite; }
+    bool isFavourite(int row) const override;
 
 private:
     static const ListColumn<MprRow> &columnAt(int column) { return all()[size_t(column)]; }

@@ -168,6 +168,10 @@ const CommandPicture CommandPictures[] = {
     {CommandId::ActReplayInfoCopyCell, {"edit-copy", "copy"}},
     {CommandId::ActToolsLapCompare, {nullptr, "lap-compare"}},
     {CommandId::ActReplayProgress, {nullptr, "progress"}},
+    {CommandId::ActReplayFavourite, {nullptr, "favourite"}},
+    {CommandId::ActFavouritesOnly, {nullptr, "favourite"}},
+    {CommandId::ActReplayTidyUp, {nullptr, "tidy-up"}},
+    {CommandId::ActReplayRenameByPattern, {nullptr, "rename"}},
     {CommandId::ActHelp, {"help-contents", "help"}},
     {CommandId::ActHelpAbout, {"help-about", "about"}},
     {CommandId::ActHelpChkUpdate, {"system-software-update", "check-update"}},
@@ -204,6 +208,8 @@ Pictures::Pictures()
         {WorldRecord, "world-record"},
         {Note, "note"},
         {CutShort, "cut-short"},
+        {Favourite, "favourite"},
+        {NotFavourite, "favourite-off"},
     };
     for (const auto &[number, file] : images)
         m_gridImages.insert(number, bundled(file).pixmap(QSize(16, 16), 2.0));

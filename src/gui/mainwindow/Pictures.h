@@ -24,6 +24,8 @@ public:
         WorldRecord = 7,
         Note = 9,
         CutShort = 10, // a replay file that ends inside the part its reader needs
+        Favourite = 11,
+        NotFavourite = 12, // the faint star a click turns into a favourite
     };
 
     enum class Icon

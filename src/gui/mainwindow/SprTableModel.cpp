@@ -69,9 +69,8 @@ ColumnLook look(int column)
         return {95, Centre, true, true};
     case SprColumns::TheoreticalBestDiff:
         return {95, Centre, true, true};
-    // Hidden until the list shows its star.
     case SprColumns::Favourite:
-        return {24, Centre, true, true, false, false};
+        return {24, Centre, true, false, false, true};
     }
     return {};
 }
@@ -91,6 +90,7 @@ SprTableModel::SprTableModel(const Pictures &pictures, QObject *parent)
                        WRDiffPC,
                        OnlinePBDiff,
                        Date,
+                       Favourite,
                        Notes,
                        File,
                        User,
@@ -194,6 +194,8 @@ QVariant SprTableModel::data(const QModelIndex &index, int role) const
             return CutShortText;
         return text(*r, column);
     case Qt::ToolTipRole:
+        if (column == Favourite)
+            return ListFormats::favouriteCell(m_pictures, r->favourite, role);
         if (r->cutShort() && (column == File || column == BLT))
             return ListFormats::cutShortTip(r->header, r->file);
         if (column == WRIcon)
@@ -204,6 +206,8 @@ QVariant SprTableModel::data(const QModelIndex &index, int role) const
     case RawRole:
         return rawValue(columnAt(column), *r, {});
     case Qt::DecorationRole:
+        if (column == Favourite)
+            return ListFormats::favouriteCell(m_pictures, r->favourite, role);
         if (column == WRIcon && r->wrIcon)
             return m_pictures.gridImage(Pictures::WorldRecord);
         if (column == Notes && r->notes)
@@ -292,4 +296,16 @@ QString SprTableModel::summary(int column, const QList<int> *rows) const
     default:
         return {};
     }
+}
+
+const QString *SprTableModel::searchText(int index) const
+{
+    const SprRow *r = row(index);
+    return r ? &r->searchText : nullptr;
+}
+
+bool SprTableModel::isFavourite(int index) const
+{
+    const SprRow *r = row(index);
+    return r && r->favourite;
 }

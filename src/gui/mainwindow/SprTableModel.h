@@ -47,6 +47,10 @@ public:
     QString summary(int column, const QList<int> *rows) const override;
     QString theoreticalBestFooter(const QList<int> *rows) const;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
+    bool searchable() const override { return true; }
+    const QString *searchText(int row) const override;
+    int favouriteColumn() const override { return Favourite; }
+    bool isFavourite(int row) const override;
 
 private:
     static const ListColumn<SprRow> &columnAt(int column) { return all()[size_t(column)]; }

@@ -500,8 +500,12 @@ void TestMainWindow::barsHoldTheCommands()
                                                "Cache SPR Files",
                                                "Cache MPR Files",
                                                "-",
+                                               "Find...",
+                                               "Favourites Only",
+                                               "-",
                                                "Notes...",
                                                "Remove Notes",
+                                               "Favourite",
                                                "-",
                                                "Watch Replay",
                                                "Download WR Replay",
@@ -513,14 +517,17 @@ void TestMainWindow::barsHoldTheCommands()
                                                "Progress Chart...",
                                                "-",
                                                "Rename",
+                                               "Rename by Pattern...",
                                                "Delete",
+                                               "Delete Permanently",
                                                "-",
                                                "Create Archive",
                                                "-",
                                                "Highlight Laptime Differences",
                                                "-",
                                                "Highlight Obsolete Replays",
-                                               "Delete Obsolete Replays"}));
+                                               "Delete Obsolete Replays",
+                                               "Tidy Up..."}));
     QCOMPARE(menuEntries(replay->actions().first()->menu()),
              (QStringList{"Rebuild All Lists", "-", "Rebuild SPR List", "Rebuild MPR List"}));
     QMenu *view = run.mainWindow.menuBar()->actions().at(2)->menu();
@@ -564,11 +571,27 @@ void TestMainWindow::barsHoldTheCommands()
     QCOMPARE(menuEntries(sprPopup).mid(0, 4),
              (QStringList{"Grid", "-", "Rebuild SPR List", "Cache SPR Files"}));
     QMenu *mprPopup = run.mainWindow.popupMenu(QStringLiteral("PopupMPR"));
-    QCOMPARE(menuEntries(mprPopup),
-             (QStringList{"Grid", "-", "Rebuild MPR List", "Cache MPR Files", "-", "Watch Replay",
-                          "-", "Car Information", "Track Information", "-", "Rename", "Delete", "-",
-                          "Create Archive", "-", "Highlight Obsolete Replays",
-                          "Delete Obsolete Replays"}));
+    QCOMPARE(menuEntries(mprPopup), (QStringList{"Grid",
+                                                 "-",
+                                                 "Rebuild MPR List",
+                                                 "Cache MPR Files",
+                                                 "-",
+                                                 "Favourite",
+                                                 "-",
+                                                 "Watch Replay",
+                                                 "-",
+                                                 "Car Information",
+                                                 "Track Information",
+                                                 "-",
+                                                 "Rename",
+                                                 "Rename by Pattern...",
+                                                 "Delete",
+                                                 "Delete Permanently",
+                                                 "-",
+                                                 "Create Archive",
+                                                 "-",
+                                                 "Highlight Obsolete Replays",
+                                                 "Delete Obsolete Replays"}));
     QCOMPARE(menuEntries(run.mainWindow.popupMenu(QStringLiteral("PopupChart"))),
              (QStringList{"Rebuild Replay Lists", "-", "Chart"}));
 
