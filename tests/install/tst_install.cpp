@@ -235,7 +235,8 @@ void TestInstall::completionOffersArguments_data()
     // In a folder holding a.spr, b.mpr, c.txt, old.zip, e.raf and the folder d.
     QTest::newRow("list kinds") << "tarvane-cli list "
                                 << QStringList{"mpr", "raf", "results", "spr"};
-    QTest::newRow("a command by its start") << "tarvane-cli tr" << QStringList{"track-map"};
+    QTest::newRow("a command by its start")
+        << "tarvane-cli tr" << QStringList{"trace", "track-map"};
     QTest::newRow("export formats")
         << "tarvane-cli export spr --format " << QStringList{"csv", "html", "xml"};
     QTest::newRow("archive levels")
