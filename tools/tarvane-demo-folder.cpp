@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a realistic game folder for the demo and the benchmarks: an "LFS.exe" placeholder,
 // single-player replays across cars, tracks, versions and lap times, and multiplayer replays
-// with their race results, and the path files of a few tracks for their drawn maps. The output
-// depends only on the options (fixed random seed).
+// with their race results, the path files of a few tracks for their drawn maps, and a few
+// analyser laps (RAF files) on one of those tracks. The output depends only on the options
+// (fixed random seed).
 #include "DemoRecordTimes.h"
 #include "FixtureFiles.h"
 #include "PathFileBuilder.h"
+#include "RafBuilder.h"
 #include "ReplayBuilder.h"
 #include "base/IniStore.h"
 #include "replay/ValueTexts.h"
@@ -222,6 +224,152 @@ bool writePathFiles(const QString &game, const QList<TrackConfig> &tracks)
     return true;
 }
 
+// Analyser laps of one car on one of the drawn tracks, driven along its path so that the line
+// lies on the map: a steady lap, one that brakes early and loses time in the second corner, and
+// a quicker one that carries more speed through every corner.
+struct DemoLap
+{
+    double grip;             // sideways m/s² the corners are taken at
+    double slowCornerFactor; // the second corner's speed, against what the grip allows
+    QDateTime savedAt;
+};
+
+constexpr char RafCar[] = "XFG";
+constexpr char RafTrack[] = "BL1";
+
+bool writeRafLaps(const QString &game, const QList<TrackConfig> &tracks, const QList<Car> &cars)
+{
+    const auto car = std::find_if(cars.begin(), cars.end(),
+                                  [](const Car &c) { return c.code == QLatin1String(RafCar); });
+    const auto path =
+        std::find_if(std::begin(DemoPaths), std::end(DemoPaths),
+                     [](const DemoPath &p) { return qstrcmp(p.code, RafTrack) == 0; });
+    if (car == cars.end() || path == std::end(DemoPaths) ||
+        std::none_of(tracks.begin(), tracks.end(),
+                     [](const TrackConfig &t) { return t.code == QLatin1String(RafTrack); }))
+        return true;
+    const QList<PathFileBuilder::Node> nodes =
+        PathFileBuilder::roundedRectangle(path->width, path->height, path->radius, 4,
+                                          path->roadHalfWidth)
+            .nodes();
+    const int count = int(nodes.size());
+    // Where each node is along the loop, and how tight the path turns there.
+    QList<double> along(count + 1, 0.0);
+    QList<double> radius(count, 1e9);
+    for (int i = 0; i < count; ++i) {
+        const PathFileBuilder::Node &a = nodes.at(i);
+        const PathFileBuilder::Node &b = nodes.at((i + 1) % count);
+        const double step = std::hypot(b.x - a.x, b.y - a.y);
+        along[i + 1] = along[i] + step;
+        const double turn = std::abs(
+            std::remainder(std::atan2(b.dirY, b.dirX) - std::atan2(a.dirY, a.dirX), 2 * M_PI));
+        if (turn > 1e-6)
+            radius[i] = step / turn;
+    }
+    const double length = along.back();
+    // The corners in driving order: the second is the one the slow lap loses time in.
+    QList<int> cornerOf(count, -1);
+    for (int i = 0, corner = -1; i < count; ++i) {
+        if (radius.at(i) < 1e8 && (i == 0 || radius.at(i - 1) >= 1e8))
+            ++corner;
+        if (radius.at(i) < 1e8)
+            cornerOf[i] = corner;
+    }
+
+    const DemoLap laps[] = {
+        {11.0, 1.0, QDateTime(QDate(2026, 11, 20), QTime(19, 30), Qt::UTC)},
+        {11.0, 0.85, QDateTime(QDate(2026, 11, 22), QTime(20, 10), Qt::UTC)},
+        {12.5, 1.0, QDateTime(QDate(2026, 11, 28), QTime(18, 45), Qt::UTC)},
+    };
+    constexpr double TopSpeed = 46;  // m/s
+    constexpr double Accelerate = 4; // m/s²
+    constexpr double Brake = 9;
+    constexpr int IntervalMs = 10;
+    for (const DemoLap &lap : laps) {
+        // The fastest speed at each node: the corner's, then what braking into the next corner
+        // and accelerating out of the last allow.
+        QList<double> limit(count);
+        for (int i = 0; i < count; ++i) {
+            const double corner = std::sqrt(lap.grip * radius.at(i)) *
+                                  (cornerOf.at(i) == 1 ? lap.slowCornerFactor : 1.0);
+            limit[i] = std::min(TopSpeed, corner);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 2 * count - 1; i >= 0; --i) {
+                const int n = i % count;
+                const double step = along.at(n + 1) - along.at(n);
+                limit[n] = std::min(limit.at(n), std::sqrt(std::pow(limit.at((n + 1) % count), 2) +
+                                                           2 * Brake * step));
+            }
+            for (int i = 1; i < 2 * count; ++i) {
+                const int n = i % count;
+                const int before = (n + count - 1) % count;
+                const double step = along.at(n) - along.at(before) + (n == 0 ? length : 0);
+                limit[n] = std::min(
+                    limit.at(n), std::sqrt(std::pow(limit.at(before), 2) + 2 * Accelerate * step));
+            }
+        }
+        // Driven frame by frame from the line until it comes round again.
+        RafBuilder raf;
+        raf.interval(IntervalMs)
+            .trackCode(RafTrack)
+            .trackLength(float(length))
+            .player("^1Demo ^7Racer")
+            .car(car->fullName)
+            .venue("Blackwood")
+            .config("GP TRACK")
+            .weather("Clear")
+            .version("0.7F")
+            .hotlap(1);
+        QList<qint32> splits;
+        double s = 0;
+        double speed = limit.at(0);
+        int node = 0;
+        for (int frame = 0; s < length; ++frame) {
+            while (node + 1 < count && along.at(node + 1) <= s)
+                ++node;
+            const double t = (s - along.at(node)) / (along.at(node + 1) - along.at(node));
+            const PathFileBuilder::Node &a = nodes.at(node);
+            const PathFileBuilder::Node &b = nodes.at((node + 1) % count);
+            const double target =
+                limit.at(node) + (limit.at((node + 1) % count) - limit.at(node)) * t;
+            const double change = std::clamp(target - speed, -Brake * IntervalMs / 1000.0,
+                                             Accelerate * IntervalMs / 1000.0);
+            RafBuilder::Frame f;
+            f.throttle = change > 0.001 ? 1.0f : (change < -0.001 ? 0.0f : 0.45f);
+            f.brake = change < -0.001 ? float(std::min(1.0, -change / (Brake * 0.01))) : 0.0f;
+            f.steer = float(std::clamp(2.5 / radius.at(node), -1.0, 1.0));
+            f.gear = 2 + std::min(4, int(speed / 10));
+            const double band = speed - 10 * std::min(4, int(speed / 10));
+            f.engineSpeed = float(330 + 40 * band);
+            f.speed = float(speed);
+            f.distance = float(s);
+            f.indexDistance = float(s);
+            f.x = a.x + (b.x - a.x) * t;
+            f.y = a.y + (b.y - a.y) * t;
+            raf.addFrame(f);
+            speed += change;
+            const double next = s + speed * IntervalMs / 1000.0;
+            // The path file's split nodes are a third and two thirds of the way round.
+            for (const int split : {count / 3, 2 * count / 3})
+                if (s < along.at(split) && next >= along.at(split))
+                    splits.append((frame + 1) * IntervalMs);
+            s = next;
+        }
+        const qint32 lapMs = qint32(raf.frames().size()) * IntervalMs;
+        splits.append(lapMs);
+        raf.splits(splits);
+        const QString name =
+            QStringLiteral("demo_racer_%1_%2_%3.raf")
+                .arg(QLatin1String(RafTrack), QLatin1String(RafCar), ValueTexts::lapDigits(lapMs));
+        const QString written = raf.write(game + QStringLiteral("data/raf/") + name);
+        if (written.isEmpty())
+            return false;
+        FixtureFiles::setModified(written, lap.savedAt);
+    }
+    return true;
+}
+
 bool writeWithStream(const QString &path, const QByteArray &header, int streamBytes,
                      QRandomGenerator &random)
 {
@@ -283,6 +431,11 @@ int main(int argc, char *argv[])
 
     if (!writePathFiles(game, tracks)) {
         err << "Cannot write the path files in " << game << "data/smx/\n";
+        return 1;
+    }
+
+    if (!writeRafLaps(game, tracks, cars)) {
+        err << "Cannot write the analyser laps in " << game << "data/raf/\n";
         return 1;
     }
 

@@ -2,6 +2,7 @@
 #include "app/CatalogueBuild.h"
 
 #include "base/ports/UserInterface.h"
+#include "catalogue/RafListBuilder.h"
 #include "replay/MprResultsReader.h"
 
 #include <QtConcurrent>
@@ -24,7 +25,8 @@ std::optional<ReplayFolder::Listing> takeListing(QFuture<ReplayFolder::Listing> 
 CatalogueBuild::CatalogueBuild(ReferenceData &reference, ReplayFingerprint &md5, ReplayCache &cache,
                                ListBuildOptions options, Scope scope)
     : m_reference(reference), m_options(std::move(options)), m_scope(scope),
-      m_scanner(reference, md5, cache, m_options.trackInfoPath)
+      m_scanner(reference, md5, cache, m_options.trackInfoPath),
+      m_rafScanner(reference, m_options.carInfoPath)
 {
 }
 
@@ -32,6 +34,7 @@ CatalogueBuild::~CatalogueBuild()
 {
     m_sprListedAhead.waitForFinished();
     m_mprListedAhead.waitForFinished();
+    m_rafListedAhead.waitForFinished();
 }
 
 void CatalogueBuild::listAhead()
@@ -43,6 +46,9 @@ void CatalogueBuild::listAhead()
     if (m_scope.mpr)
         m_mprListedAhead = QtConcurrent::run(
             ReplayFolder::listFolder, ReplayFolder::mprFolder(game), QStringLiteral(".MPR"), true);
+    if (m_scope.raf)
+        m_rafListedAhead = QtConcurrent::run(
+            ReplayFolder::listFolder, ReplayFolder::rafFolder(game), QStringLiteral(".RAF"), true);
 }
 
 void CatalogueBuild::collect(ScanProgress *progress)
@@ -58,6 +64,10 @@ void CatalogueBuild::collect(ScanProgress *progress)
         m_mprScan =
             m_scanner.collectMpr(game, m_scope.mprCache, progress, listed ? &*listed : nullptr);
     }
+    if (m_scope.raf && !(progress && progress->cancel.load())) {
+        const std::optional<ReplayFolder::Listing> listed = takeListing(m_rafListedAhead);
+        m_rafScan = m_rafScanner.collect(game, m_rafCache, progress, listed ? &*listed : nullptr);
+    }
 }
 
 void CatalogueBuild::storeSpr()
@@ -68,6 +78,11 @@ void CatalogueBuild::storeSpr()
 void CatalogueBuild::storeMpr()
 {
     m_scanner.storeMpr(m_mprScan, m_scope.mprCache);
+}
+
+QString CatalogueBuild::storeRaf()
+{
+    return m_rafCache ? RafScanner::store(m_rafScan, *m_rafCache) : QString();
 }
 
 SprList CatalogueBuild::buildSprList(const IniStore &wrIni, const IniStore &pbIni,
@@ -88,4 +103,9 @@ MprList CatalogueBuild::buildMprList(const ReplayMarks &marks, UserInterface *ui
         return scanned != results.cend() ? *scanned : MprResultsReader::read(path);
     });
     return builder.buildMPRList(m_mprScan.records, marks);
+}
+
+std::vector<RafRow> CatalogueBuild::buildRafList(const ReplayMarks &marks)
+{
+    return RafListBuilder::build(m_rafScan.records, marks);
 }

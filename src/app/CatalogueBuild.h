@@ -3,6 +3,7 @@
 
 #include "catalogue/ListBuildOptions.h"
 #include "catalogue/MprListBuilder.h"
+#include "catalogue/RafRow.h"
 #include "catalogue/SprListBuilder.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayScanner.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class CacheTableFile;
 class DebugLog;
 class IniStore;
 class ReferenceData;
@@ -34,6 +36,7 @@ public:
         bool mpr = false;
         bool sprCache = false;
         bool mprCache = false;
+        bool raf = false; // the RAF laps, through the table given to useRafCache() if any
     };
 
     CatalogueBuild(ReferenceData &reference, ReplayFingerprint &md5, ReplayCache &cache,
@@ -41,6 +44,9 @@ public:
     ~CatalogueBuild();
     CatalogueBuild(const CatalogueBuild &) = delete;
     CatalogueBuild &operator=(const CatalogueBuild &) = delete;
+
+    // The cache of the RAF laps; none unless given. Open before the collect.
+    void useRafCache(CacheTableFile *table) { m_rafCache = table; }
 
     const ListBuildOptions &options() const { return m_options; }
     const Scope &scope() const { return m_scope; }
@@ -57,7 +63,11 @@ public:
     // skippedFiles() and cacheFailure() then tell of that kind.
     void storeSpr();
     void storeMpr();
+    // Caches what the collect read of the RAF laps; "<cache file>: <reason>" when it could not.
+    QString storeRaf();
     QStringList skippedFiles() const { return m_scanner.skippedFiles(); }
+    QStringList rafSkippedFiles() const { return m_rafScan.skipped; }
+    int rafFilesParsed() const { return int(m_rafScan.fresh.size()); }
     QString cacheFailure() const { return m_scanner.cacheFailure(); }
     // How many files the last stored kind had to open.
     int filesParsed() const { return m_scanner.filesParsed(); }
@@ -73,14 +83,19 @@ public:
                          UserInterface *ui = nullptr, DebugLog *log = nullptr);
     MprList buildMprList(const ReplayMarks &marks = {}, UserInterface *ui = nullptr,
                          DebugLog *log = nullptr);
+    std::vector<RafRow> buildRafList(const ReplayMarks &marks = {});
 
 private:
     ReferenceData &m_reference;
     const ListBuildOptions m_options;
     const Scope m_scope;
     ReplayScanner m_scanner;
+    RafScanner m_rafScanner;
+    CacheTableFile *m_rafCache = nullptr;
     QFuture<ReplayFolder::Listing> m_sprListedAhead;
     QFuture<ReplayFolder::Listing> m_mprListedAhead;
+    QFuture<ReplayFolder::Listing> m_rafListedAhead;
     SprScan m_sprScan;
     MprScan m_mprScan;
+    RafScan m_rafScan;
 };

@@ -5,14 +5,10 @@
 
 namespace DriverNames {
 
-namespace {
-
 QString shownPlayerName(const QString &playerName, const DriverNameOptions &options)
 {
     return options.stripPlrColourCodes ? ValueTexts::stripColourCodes(playerName) : playerName;
 }
-
-} // namespace
 
 QString sprDriverName(const QString &username, const QString &playerName,
                       const DriverNameOptions &options)

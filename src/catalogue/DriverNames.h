@@ -9,6 +9,8 @@
 // multiplayer list applies its rule whenever a cell is shown.
 namespace DriverNames {
 
+// The player name, colour codes stripped when the options ask for it.
+QString shownPlayerName(const QString &playerName, const DriverNameOptions &options);
 // The user name, or with useLocalPlrName the player name (colour codes stripped on request).
 QString sprDriverName(const QString &username, const QString &playerName,
                       const DriverNameOptions &options);

@@ -2,6 +2,7 @@
 #include "catalogue/RowSearch.h"
 
 #include "catalogue/MprRow.h"
+#include "catalogue/RafRow.h"
 #include "catalogue/SprRow.h"
 #include "replay/FileAccess.h"
 #include "replay/ReplayRecords.h"
@@ -122,6 +123,22 @@ QString mprText(const MprRow &row, const QList<QStringView> &resultLines)
         append(text, driver->username.trimmed());
         append(text, ValueTexts::stripColourCodes(driver->playerName.toString()));
     }
+    return folded(text);
+}
+
+QString rafText(const RafRow &row, const QString &note)
+{
+    QString text;
+    append(text, FileAccess::shownText(row.file));
+    append(text, ValueTexts::stripColourCodes(row.playerName));
+    append(text, row.car);
+    append(text, row.carName);
+    append(text, row.track);
+    append(text, row.venue);
+    append(text, row.configName);
+    append(text, row.version);
+    append(text, row.damage);
+    append(text, note);
     return folded(text);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct MprRow;
+struct RafRow;
 struct SprRow;
 
 // Finding rows by words: a row matches when each word of the query is found in one of its shown
@@ -31,6 +32,9 @@ QString sprText(const SprRow &row, const QString &note);
 // The folded texts of a race: its own, then each driver of its result lines (user name and player
 // name, colour codes stripped).
 QString mprText(const MprRow &row, const QList<QStringView> &resultLines);
+// The folded shown texts of a RAF lap: file first, then player, car, track, version, the reason
+// it is damaged and the note.
+QString rafText(const RafRow &row, const QString &note);
 // The search text with another file name in place of the first line's.
 QString withFile(const QString &searchText, const QString &file);
 

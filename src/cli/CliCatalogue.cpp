@@ -156,3 +156,31 @@ MprList CliCatalogue::buildMprList()
     scan(build, caches, {CacheKind::Multiplayer, CacheKind::MultiplayerResults});
     return build.buildMprList(marks());
 }
+
+std::vector<RafRow> CliCatalogue::buildRafList()
+{
+    CliUserInterface ui(m_context);
+    ReplayFingerprint md5(ui);
+    NullReplayCache none;
+    RafCache cache(m_dataFolder + QStringLiteral("DB/"));
+    CatalogueBuild::Scope scope;
+    scope.raf = true;
+    CatalogueBuild build(m_context.reference(), md5, none, m_options, scope);
+    if (m_useCache) {
+        QDir().mkpath(m_dataFolder + QStringLiteral("DB/"));
+        build.listAhead();
+        QString aside;
+        cache.table().open(&aside);
+        if (!aside.isEmpty())
+            reportMovedAside({aside});
+        build.useRafCache(&cache.table());
+    }
+    build.collect();
+    const QString failure = build.storeRaf();
+    reportMovedAside(cache.table().takeMovedAside());
+    reportSkipped(build.rafSkippedFiles());
+    if (!failure.isEmpty())
+        m_context.error(QStringLiteral("the RAF cache could not be saved: ") + failure);
+    cache.table().close();
+    return build.buildRafList(marks());
+}

@@ -4,6 +4,7 @@
 #include "base/IniStore.h"
 #include "catalogue/ListBuildOptions.h"
 #include "catalogue/MprListBuilder.h"
+#include "catalogue/RafRow.h"
 #include "catalogue/SprListBuilder.h"
 #include "replay/ReplayCache.h"
 
@@ -32,6 +33,8 @@ public:
 
     SprList buildSprList();
     MprList buildMprList();
+    // The RAF laps of data/raf, through their cache when the single-player cache is on.
+    std::vector<RafRow> buildRafList();
 
     DriverNameOptions names() const { return m_options.names; }
     // The game folder the lists are built from, ending with a separator.

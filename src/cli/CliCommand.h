@@ -51,6 +51,9 @@ CliCommand deleteCommand();
 CliCommand tidyCommand();
 CliCommand recordsCommand();
 CliCommand progressCommand();
+CliCommand rafCommand();
+CliCommand traceCommand();
+CliCommand deltaCommand();
 
 // The option --detect-game-folder: prints the game folders found under the home folder (and in
 // the platform's usual places), one per line; exit status 1 when there are none.

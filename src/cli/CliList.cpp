@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/MprColumns.h"
+#include "catalogue/RafColumns.h"
 #include "catalogue/ResultColumns.h"
 #include "catalogue/RowSearch.h"
 #include "catalogue/SprColumns.h"
@@ -81,7 +82,9 @@ template <typename Row> QString cell(const ListColumn<Row> &column, const Row &r
 }
 
 // One line of TAB-separated fields: the columns', and the command line's own field before
-// the column at ownAt (after the last when ownAt is the count).
+// the column at ownAt (after the last when ownAt is the count, none when it is NoOwnField).
+constexpr std::size_t NoOwnField = std::size_t(-1);
+
 template <typename Row, std::size_t N, typename Field>
 void appendLine(QString &out, const std::array<ListColumn<Row>, N> &columns, std::size_t ownAt,
                 const QString &own, Field field)
@@ -170,6 +173,19 @@ void printReplayLines(CliContext &context, const std::array<ListColumn<Row>, N> 
     }
 }
 
+// The RAF laps' lines: the window's columns, the reason a damaged file was refused among them.
+void printRafLines(CliContext &context, const std::vector<RafRow> &rows, Names names,
+                   const QString &search)
+{
+    const auto &columns = RafColumns::all();
+    LinePrinter printer(context);
+    appendHeader(printer.text(), columns, NoOwnField, QString());
+    for (const int index : RowSearch::matchingRows(rows, search)) {
+        appendRow(printer.text(), columns, NoOwnField, QString(), rows[std::size_t(index)], names);
+        printer.lineDone();
+    }
+}
+
 // One line per result line of every race: the race's file, then the window's result columns.
 void printResultLines(CliContext &context, const MprList &list, Names names)
 {
@@ -189,8 +205,9 @@ int runList(const QStringList &arguments, CliContext &context)
 {
     const QString kind = arguments.value(0);
     if (kind != QLatin1String("spr") && kind != QLatin1String("mpr") &&
-        kind != QLatin1String("results")) {
-        context.error(QStringLiteral("list takes spr, mpr or results; see tarvane-cli --help"));
+        kind != QLatin1String("results") && kind != QLatin1String("raf")) {
+        context.error(
+            QStringLiteral("list takes spr, mpr, results or raf; see tarvane-cli --help"));
         return CliExit::Usage;
     }
     QStringList options = arguments.mid(1);
@@ -208,6 +225,8 @@ int runList(const QStringList &arguments, CliContext &context)
     if (kind == QLatin1String("spr"))
         printReplayLines(context, SprColumns::all(), SprColumns::OnlinePBDiff + 1,
                          catalogue.buildSprList().rows, catalogue.names(), search);
+    else if (kind == QLatin1String("raf"))
+        printRafLines(context, catalogue.buildRafList(), catalogue.names(), search);
     else if (kind == QLatin1String("mpr"))
         printReplayLines(context, MprColumns::all(), MprColumns::RaceStart + 1,
                          catalogue.buildMprList().rows, catalogue.names(), search);
@@ -224,7 +243,7 @@ CliCommand listCommand()
     CliCommand command;
     command.name = QStringLiteral("list");
     command.arguments =
-        QStringLiteral("spr|mpr|results [--game-folder DIR] [--no-cache] [--search TEXT]");
+        QStringLiteral("spr|mpr|results|raf [--game-folder DIR] [--no-cache] [--search TEXT]");
     command.summary = QStringLiteral(
         "Scans and builds the single-player list, the multiplayer list or the race\n"
         "results of every multiplayer replay as the program does, and prints them as\n"
@@ -233,7 +252,9 @@ CliCommand listCommand()
         "wr.ini, pb.ini and the single-player cache come from the data folder. The cache\n"
         "is used and filled unless --no-cache is given or caching is off. --search keeps\n"
         "the replays (not results) whose shown texts, note or race drivers hold every word\n"
-        "of TEXT, letter case and accents aside.");
+        "of TEXT, letter case and accents aside. raf lists the laps the game saved for its\n"
+        "analyser (data/raf), a damaged one with the reason; their cache follows the\n"
+        "single-player one.");
     command.run = [](const QStringList &arguments, CliContext &context) {
         return runList(arguments, context);
     };

@@ -57,7 +57,8 @@ int main(int argc, char *argv[])
         recordCommand(), resultsCommand(),  listCommand(),    usageCommand(),   updateCommand(),
         infoCommand(),   noteCommand(),     archiveCommand(), hotlapsCommand(), downloadCommand(),
         exportCommand(), trackMapCommand(), compareCommand(), bestCommand(),    starCommand(),
-        renameCommand(), deleteCommand(),   tidyCommand(),    recordsCommand(), progressCommand()};
+        renameCommand(), deleteCommand(),   tidyCommand(),    recordsCommand(), progressCommand(),
+        rafCommand(),    traceCommand(),    deltaCommand()};
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

@@ -9,6 +9,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 // Header bytes as far as the file holds them: a number past the end reads as -1 and a text
@@ -37,6 +39,17 @@ public:
         if (offset + 4 > m_data.size())
             return -1;
         return qFromLittleEndian<qint32>(m_data.constData() + offset);
+    }
+
+    // An IEEE float; NaN past the end.
+    float float32(int offset) const
+    {
+        if (offset + 4 > m_data.size())
+            return std::numeric_limits<float>::quiet_NaN();
+        const quint32 bits = qFromLittleEndian<quint32>(m_data.constData() + offset);
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
     }
 
     // The game's text up to the first NUL, decoded from its code pages. TAB, CR and LF end it

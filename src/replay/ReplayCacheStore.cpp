@@ -127,3 +127,9 @@ bool ReplayCacheStore::writeCachedResults(const QString &path, const QString &re
 {
     return m_results.writeRow({path, results}, stamp);
 }
+
+RafCache::RafCache(const QString &dbFolder)
+    : m_table(dbFolder + QStringLiteral("RAFCache.dat"), QStringLiteral("RAFCache"),
+              cacheColumns(RafRecord::fields()))
+{
+}

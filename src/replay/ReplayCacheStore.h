@@ -44,3 +44,15 @@ private:
     CacheTableFile m_mpr;
     CacheTableFile m_results;
 };
+
+// The cache of the RAF laps under the data folder's "DB" folder, beside the replay caches.
+class RafCache final
+{
+public:
+    explicit RafCache(const QString &dbFolder);
+
+    CacheTableFile &table() { return m_table; }
+
+private:
+    CacheTableFile m_table;
+};

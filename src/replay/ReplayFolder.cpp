@@ -66,6 +66,13 @@ QString mprFolder(const QString &gameFolder)
     return AppFolders::withTrailingSeparator(gameFolder) + QStringLiteral("data/mpr/");
 }
 
+QString rafFolder(const QString &gameFolder)
+{
+    if (gameFolder.isEmpty())
+        return {};
+    return AppFolders::withTrailingSeparator(gameFolder) + QStringLiteral("data/raf/");
+}
+
 int countReplayFiles(const QString &gameFolder)
 {
     if (gameFolder.isEmpty())

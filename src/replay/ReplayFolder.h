@@ -12,8 +12,8 @@ namespace ReplayFolder {
 
 // Entry names of a folder in the order the file system returns them, without names that begin
 // with "." and with only those whose extension (from the last ".", upper-cased) equals the
-// given one (".SPR", ".MPR"). Names keep every byte they hold (FileAccess::decodeName); a name
-// with a line break cannot be carried in a record and goes, as shown, to *skipped instead. A
+// given one (".SPR", ".MPR", ".RAF"). Names keep every byte they hold (FileAccess::decodeName); a
+// name with a line break cannot be carried in a record and goes, as shown, to *skipped instead. A
 // folder that cannot be opened has no entries. With stamps, each listed name's stamp is taken
 // beside it, relative to the open folder: a scan of thousands of files walks the path once.
 QStringList listEntries(const QString &folder, const QString &extension,
@@ -39,6 +39,8 @@ QString skippedFileText(const QString &shownName);
 // The single-player and multiplayer folders of a game folder.
 QString sprFolder(const QString &gameFolder);
 QString mprFolder(const QString &gameFolder);
+// The folder the game saves its analyser laps (RAF files) in.
+QString rafFolder(const QString &gameFolder);
 
 // The file name of a record's path, the text after its last separator; no file system look.
 QString fileNameOf(const QString &path);

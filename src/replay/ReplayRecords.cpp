@@ -243,6 +243,45 @@ std::optional<MprRecord> MprRecord::fromText(const QString &text)
     return recordFromText<MprRecord>(text);
 }
 
+const std::array<RecordField<RafRecord>, RafRecord::FreshLineCount> &RafRecord::fields()
+{
+    static constexpr std::array<RecordField<RafRecord>, FreshLineCount> table{{
+        {"FileName", &RafRecord::fileName},
+        {"Damage", &RafRecord::damage},
+        {"PlayerName", &RafRecord::playerName},
+        {"Car", &RafRecord::car},
+        {"CarName", &RafRecord::carName},
+        {"TrackCode", &RafRecord::trackCode},
+        {"Venue", &RafRecord::venue},
+        {"ConfigName", &RafRecord::configName},
+        {"Weather", &RafRecord::weather},
+        {"GameVersion", &RafRecord::gameVersion},
+        {"Hotlap", &RafRecord::hotlap},
+        {"Splits", &RafRecord::splits},
+        {"IntervalMs", &RafRecord::intervalMs},
+        {"Frames", &RafRecord::frames},
+        {"TrackLength", &RafRecord::trackLength},
+        {"MD5", &RafRecord::md5},
+        {"Wheels", &RafRecord::wheels},
+    }};
+    return table;
+}
+
+QStringList RafRecord::toLines() const
+{
+    return recordToLines(*this);
+}
+
+QString RafRecord::toText() const
+{
+    return joinRecord(toLines(), fromCache);
+}
+
+std::optional<RafRecord> RafRecord::fromText(const QString &text)
+{
+    return recordFromText<RafRecord>(text);
+}
+
 // The results cache keeps the whole text of a race; the names only label the fields.
 const std::array<RecordField<ResultLine>, ResultLine::FieldCount> &ResultLine::fields()
 {

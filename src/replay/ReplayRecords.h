@@ -88,6 +88,42 @@ struct MprRecord
     static std::optional<MprRecord> fromText(const QString &text);
 };
 
+// One RAF lap as the catalogue keeps it: 17 lines joined by LF when freshly read, 19 each
+// followed by an LF from the cache. A file refused as damaged keeps its reason and no fields.
+struct RafRecord
+{
+    static constexpr int FreshLineCount = 17;
+    static constexpr int CachedLineCount = 19;
+
+    QString fileName;
+    QString damage; // why the file was refused; empty for a lap that was read
+    QString playerName;
+    QString car; // the short code where the reference data knows it, else the name shown
+    QString carName;
+    QString trackCode;
+    QString venue;
+    QString configName;
+    QString weather;
+    QString gameVersion;
+    int hotlap = 0;
+    QString splits; // milliseconds from the lap start, blank-separated, the lap last
+    int intervalMs = 0;
+    qint64 frames = 0;
+    QString trackLength; // metres, as the shortest text that reads back as the header's float
+    QString md5;
+    int wheels = 0;
+
+    bool fromCache = false;
+    qint64 fileSize = 0;
+    QString date;
+
+    static const std::array<RecordField<RafRecord>, FreshLineCount> &fields();
+
+    QStringList toLines() const;
+    QString toText() const;
+    static std::optional<RafRecord> fromText(const QString &text);
+};
+
 // One entry of a multiplayer race result: 16 fields separated by TAB. The lines of one replay
 // form a text in which every line ends with CR LF. Fields are only ever added at the end, so that
 // a position keeps its meaning for whoever reads the lines.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay/ReplayScanner.h"
 
+#include "replay/CacheTableFile.h"
 #include "replay/ReplayCache.h"
 #include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
+#include "replay/ReplayRecords.h"
 
 #include <QtConcurrent>
 
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -236,4 +239,94 @@ QString ReplayScanner::readMprRecord(const QString &path, bool useCache)
     if (read.status == ReplayReadStatus::Ok && useCache)
         m_cache.writeCacheRow(CacheKind::Multiplayer, read.lines, read.stamp);
     return read.record;
+}
+
+RafScanner::RafScanner(ReferenceData &reference, QString carInfoPath)
+    : m_reader(reference, std::move(carInfoPath))
+{
+}
+
+RafScan RafScanner::collect(const QString &gameFolder, CacheTableFile *cache,
+                            ScanProgress *progress, const ReplayFolder::Listing *listed) const
+{
+    RafScan scan;
+    const QString folder = ReplayFolder::rafFolder(gameFolder);
+    const ReplayFolder::Listing listing =
+        listingFor(folder, QStringLiteral(".RAF"), cache != nullptr, listed);
+    scan.skipped = listing.skipped;
+
+    QStringList toParse;
+    QList<int> parseSlots;
+    for (qsizetype i = 0; i < listing.names.size(); ++i) {
+        const QString path = folder + listing.names.at(i);
+        QString cached = cache ? cache->cachedRecord(path, listing.stamps.at(i)) : QString();
+        if (cached.isEmpty()) {
+            parseSlots.append(int(i));
+            toParse.append(path);
+        }
+        scan.records.append(std::move(cached));
+    }
+    step(progress, int(listing.names.size() - toParse.size()));
+
+    const RafReader &reader = m_reader;
+    const QList<RafRead> reads = mapInOrder<RafRead>(
+        toParse, [&reader](const QString &path) { return reader.readHeader(path); }, progress);
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        const RafRead &read = reads.at(i);
+        if (read.result == RafRead::Result::Missing)
+            continue;
+        const RafRecord record = recordOf(toParse.at(i), read);
+        scan.records[parseSlots.at(i)] = record.toText();
+        scan.fresh.append({record.toLines(), read.stamp});
+    }
+    return scan;
+}
+
+QString RafScanner::store(const RafScan &scan, CacheTableFile &cache)
+{
+    if (scan.fresh.isEmpty())
+        return {};
+    bool stored = true;
+    cache.beginBatch();
+    for (const RafScan::Fresh &fresh : scan.fresh) {
+        if (fresh.stamp.regular)
+            stored = cache.writeRow(fresh.lines, fresh.stamp) && stored;
+    }
+    stored = cache.commitBatch() && stored;
+    // The laps are read all the same; only the next scan has to read them again.
+    return stored ? QString() : cache.errorString();
+}
+
+RafRecord RafScanner::recordOf(const QString &path, const RafRead &read)
+{
+    RafRecord record;
+    record.fileName = path;
+    record.md5 = read.md5;
+    if (!read.ok()) {
+        record.damage = read.reason;
+        return record;
+    }
+    const RafHeader &h = read.lap.header;
+    record.playerName = h.playerName;
+    record.car = h.car;
+    record.carName = h.carName;
+    record.trackCode = h.trackCode;
+    record.venue = h.venue;
+    record.configName = h.configName;
+    record.weather = h.weather;
+    record.gameVersion = h.gameVersion;
+    record.hotlap = h.hotlap;
+    QStringList splits;
+    for (const qint32 split : h.splitsMs)
+        splits.append(QString::number(split));
+    record.splits = splits.join(QLatin1Char(' '));
+    record.intervalMs = h.intervalMs;
+    record.frames = h.blockCount;
+    record.wheels = h.wheels;
+    // The shortest text that reads back as the header's float.
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, float(h.trackLength));
+    record.trackLength =
+        error == std::errc() ? QString::fromLatin1(digits, end - digits) : QString();
+    return record;
 }

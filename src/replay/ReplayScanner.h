@@ -3,6 +3,7 @@
 
 #include "replay/MprHeaderReader.h"
 #include "replay/MprResultsReader.h"
+#include "replay/RafFile.h"
 #include "replay/ReplayFolder.h"
 #include "replay/SprHeaderReader.h"
 
@@ -12,6 +13,7 @@
 
 #include <atomic>
 
+class CacheTableFile;
 class ReferenceData;
 class ReplayCache;
 class ReplayFingerprint;
@@ -45,6 +47,44 @@ struct MprScan
     QHash<QString, QString> results; // the result lines of every race, by path
     QList<Race> fresh;
     QStringList skipped;
+};
+
+// What a scan of the RAF laps found, before anything was stored.
+struct RafScan
+{
+    struct Fresh
+    {
+        QStringList lines;           // the record's lines
+        FileAccess::FileStamp stamp; // unset when the read may not be cached
+    };
+    QStringList records; // one per entry, empty for a file that is gone
+    QList<Fresh> fresh;
+    QStringList skipped;
+};
+
+struct RafRecord;
+
+// The scan of the game's RAF laps, cached as the replays are: a file that kept its stamp is
+// answered from the cache without being opened, the others have their header read and their
+// whole content fingerprinted on the thread pool. A file refused as damaged keeps its place with
+// its reason, and is cached too: its reason stays while its bytes do.
+class RafScanner final
+{
+public:
+    RafScanner(ReferenceData &reference, QString carInfoPath);
+
+    // cache may be null (no cache); as ReplayScanner collects, on any thread while nothing
+    // writes to the cache.
+    RafScan collect(const QString &gameFolder, CacheTableFile *cache, ScanProgress *progress,
+                    const ReplayFolder::Listing *listed = nullptr) const;
+    // Caches what the collect read; "<cache file>: <reason>" when it could not, else empty.
+    static QString store(const RafScan &scan, CacheTableFile &cache);
+
+    // The catalogue's record of a read: its header, or the reason it was refused.
+    static RafRecord recordOf(const QString &path, const RafRead &read);
+
+private:
+    RafReader m_reader;
 };
 
 // The folder scans and the reads of one file. Cached files are answered from the cache without

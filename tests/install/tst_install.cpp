@@ -232,9 +232,11 @@ void TestInstall::completionOffersArguments_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("expected");
-    // In a folder holding a.spr, b.mpr, c.txt, old.zip and the folder d.
-    QTest::newRow("list kinds") << "tarvane-cli list " << QStringList{"mpr", "results", "spr"};
-    QTest::newRow("a command by its start") << "tarvane-cli tr" << QStringList{"track-map"};
+    // In a folder holding a.spr, b.mpr, c.txt, old.zip, e.raf and the folder d.
+    QTest::newRow("list kinds") << "tarvane-cli list "
+                                << QStringList{"mpr", "raf", "results", "spr"};
+    QTest::newRow("a command by its start")
+        << "tarvane-cli tr" << QStringList{"trace", "track-map"};
     QTest::newRow("export formats")
         << "tarvane-cli export spr --format " << QStringList{"csv", "html", "xml"};
     QTest::newRow("archive levels")
@@ -249,6 +251,8 @@ void TestInstall::completionOffersArguments_data()
     QTest::newRow("no file before --only") << "tarvane-cli export spr " << QStringList{};
     QTest::newRow("archive file first") << "tarvane-cli archive " << QStringList{"d", "old.zip"};
     QTest::newRow("text of a note") << "tarvane-cli note a.spr --set " << QStringList{};
+    QTest::newRow("a lap") << "tarvane-cli raf " << QStringList{"d", "e.raf"};
+    QTest::newRow("the second lap") << "tarvane-cli delta e.raf " << QStringList{"d", "e.raf"};
 }
 
 void TestInstall::completionOffersArguments()
@@ -259,7 +263,7 @@ void TestInstall::completionOffersArguments()
         QSKIP("bash-completion is not installed (scripts/bootstrap installs it)");
     const QString folder = m_work.filePath(QStringLiteral("replays"));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/d")));
-    for (const char *name : {"a.spr", "b.mpr", "c.txt", "old.zip"})
+    for (const char *name : {"a.spr", "b.mpr", "c.txt", "old.zip", "e.raf"})
         QVERIFY(writeFile(folder + QLatin1Char('/') + QLatin1String(name), "x"));
     QCOMPARE(complete(line, folder), expected);
 }
