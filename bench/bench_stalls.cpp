@@ -12,6 +12,7 @@
 #include "app/LFSWorldService.h"
 #include "app/ListRebuildController.h"
 #include "app/WindowServices.h"
+#include "base/HeapTuning.h"
 #include "base/IniStore.h"
 #include "gui/dialogs/GridExportDialog.h"
 #include "gui/dialogs/LapCompareWindow.h"
@@ -206,6 +207,7 @@ QList<int> twoLapsOfOneCombination(const ListModel &model)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    HeapTuning::preferHugePages();
     QApplication app(argc, argv);
     if (argc < 3) {
         QTextStream(stderr) << "usage: bench_stalls WORK_FOLDER DEMO_FOLDER_GENERATOR\n";
@@ -270,6 +272,8 @@ int main(int argc, char *argv[])
         std::make_unique<AppRoot>(window->userInterface(), window->viewState(),
                                   AppRoot::StartOptions{{QStringLiteral("tarvane")}, bin, config});
     root->startUp();
+    // As the program runs it: the window keeps running while the folders are scanned.
+    root->windowServices().lists.setScanInBackground(true);
     window->attach(root->windowServices(), root->toolbarDecision());
     window->resize(1400, 900);
     window->show();

@@ -55,6 +55,22 @@ QString ListModel::summary(int, const QList<int> *) const
     return {};
 }
 
+int ListModel::compareSortValues(const SortValue &a, const SortValue &b)
+{
+    if (a.isText || b.isText)
+        return compareText(a.text, b.text);
+    return compareValues(a.number, b.number);
+}
+
+int ListModel::compareBySortValues(int a, int b, int column) const
+{
+    const SortValue x = sortValue(a, column);
+    const SortValue y = sortValue(b, column);
+    if (x.lacks || y.lacks)
+        return int(x.lacks) - int(y.lacks);
+    return compareSortValues(x, y);
+}
+
 int ListModel::compareText(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive);

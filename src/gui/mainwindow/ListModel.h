@@ -42,6 +42,16 @@ public:
         ArrowRole,                  // a picture drawn beside the text (the moved column)
     };
 
+    // A cell as sorting compares it. A sort reads each cell it needs once and compares these,
+    // instead of building the cells' texts again for every comparison.
+    struct SortValue
+    {
+        bool lacks = false; // "-": after every value, in either direction
+        bool isText = false;
+        qint64 number = 0;
+        QString text;
+    };
+
     explicit ListModel(QList<ColumnDesign> columns, QObject *parent = nullptr);
 
     const QList<ColumnDesign> &columns() const { return m_columns; }
@@ -61,6 +71,18 @@ public:
     virtual int compareRows(int a, int b, int column) const = 0;
     // A row without a value in the column ("-") sorts after those with one, either way.
     virtual bool lacksValue(int row, int column) const;
+    // Lists whose cells all have sort values; compareRows and lacksValue agree with them.
+    virtual bool hasSortValues() const { return false; }
+    virtual SortValue sortValue(int row, int column) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return {};
+    }
+    // <0, 0 or >0 as a sorts before, with or after b, ascending; lacking values aside.
+    static int compareSortValues(const SortValue &a, const SortValue &b);
+    // compareRows by the sort values, a lacking value after the others.
+    int compareBySortValues(int a, int b, int column) const;
     // The footer summary of a column over every row, or over the core rows given only.
     QString footerText(int column) const { return summary(column, nullptr); }
     QString footerText(int column, const QList<int> &rows) const { return summary(column, &rows); }
@@ -139,6 +161,34 @@ protected:
             break;
         }
         return compareValues(column.value(a), column.value(b));
+    }
+    // How a cell sorts, by the same rules as compareCells and lacksAmount.
+    template <typename Row>
+    static SortValue sortValueOf(const ListColumn<Row> &column, const Row &row,
+                                 const DriverNameOptions &names)
+    {
+        SortValue value;
+        switch (column.kind) {
+        case CellKind::Text:
+            value.isText = true;
+            value.text = column.text(row, names);
+            break;
+        case CellKind::Time:
+        case CellKind::Percent:
+            if (const std::optional<qint64> amount = column.shownAmount(row, names))
+                value.number = *amount;
+            else
+                value.lacks = true;
+            break;
+        case CellKind::Number:
+        case CellKind::Quantity:
+        case CellKind::Picture:
+        case CellKind::Date:
+        case CellKind::Moment:
+            value.number = column.value(row);
+            break;
+        }
+        return value;
     }
     // A time or share cell without one ("-").
     template <typename Row>

@@ -5,6 +5,7 @@
 #include <QSortFilterProxyModel>
 
 #include <functional>
+#include <vector>
 
 class ListModel;
 
@@ -42,7 +43,14 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
+    // Each row's place in the order of the keys. Lists with sort values get it from one sort of
+    // the values, read once per cell; lessThan then compares places.
+    void rankRows() const;
+    bool sortsByRank() const;
+    void forgetRanks() { m_ranks.clear(); }
+
     ListModel *m_source;
     QList<SortKey> m_keys;
     RowFilter m_filter;
+    mutable std::vector<int> m_ranks;
 };

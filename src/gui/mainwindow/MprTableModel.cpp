@@ -144,14 +144,19 @@ QVariant MprTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
+ListModel::SortValue MprTableModel::sortValue(int row, int column) const
+{
+    return sortValueOf(columnAt(column), (*m_rows)[size_t(row)], m_names);
+}
+
 int MprTableModel::compareRows(int a, int b, int column) const
 {
-    return compareCells(columnAt(column), (*m_rows)[size_t(a)], (*m_rows)[size_t(b)], m_names);
+    return compareBySortValues(a, b, column);
 }
 
 bool MprTableModel::lacksValue(int row, int column) const
 {
-    return lacksAmount(columnAt(column), (*m_rows)[size_t(row)], m_names);
+    return sortValue(row, column).lacks;
 }
 
 QString MprTableModel::summary(int column, const QList<int> *rows) const

@@ -234,21 +234,28 @@ QVariant SprTableModel::headerData(int section, Qt::Orientation orientation, int
     return ListModel::headerData(section, orientation, role);
 }
 
+ListModel::SortValue SprTableModel::sortValue(int row, int column) const
+{
+    const SprRow &r = (*m_rows)[size_t(row)];
+    if (column != BLT)
+        return sortValueOf(columnAt(column), r, {});
+    // The lap as shown: a file cut short has none.
+    SortValue value;
+    if (const std::optional<qint64> lap = shownLapMs(r))
+        value.number = *lap;
+    else
+        value.lacks = true;
+    return value;
+}
+
 int SprTableModel::compareRows(int a, int b, int column) const
 {
-    const SprRow &x = (*m_rows)[size_t(a)];
-    const SprRow &y = (*m_rows)[size_t(b)];
-    if (column == BLT)
-        return compareValues(shownLapMs(x), shownLapMs(y));
-    return compareCells(columnAt(column), x, y, {});
+    return compareBySortValues(a, b, column);
 }
 
 bool SprTableModel::lacksValue(int row, int column) const
 {
-    const SprRow &r = (*m_rows)[size_t(row)];
-    if (column == BLT)
-        return !shownLapMs(r);
-    return lacksAmount(columnAt(column), r, {});
+    return sortValue(row, column).lacks;
 }
 
 QString SprTableModel::theoreticalBestFooter(const QList<int> *rows) const

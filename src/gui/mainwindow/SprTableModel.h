@@ -44,6 +44,8 @@ public:
 
     int compareRows(int a, int b, int column) const override;
     bool lacksValue(int row, int column) const override;
+    bool hasSortValues() const override { return true; }
+    SortValue sortValue(int row, int column) const override;
     QString summary(int column, const QList<int> *rows) const override;
     QString theoreticalBestFooter(const QList<int> *rows) const;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }

@@ -249,7 +249,7 @@ void TestListModels::defaultOrderIsNewestThenTrackThenCar()
 
 void TestListModels::sizeSortsByBytes()
 {
-    const std::vector<SprRow> rows = sprRows();
+    std::vector<SprRow> rows = sprRows();
     auto *model = new SprTableModel(m_pictures);
     ListPanel panel(model, m_pictures);
     model->setRows(&rows);
@@ -260,6 +260,12 @@ void TestListModels::sizeSortsByBytes()
     QCOMPARE(model->index(3, SprTableModel::Filesize).data(ListModel::RawRole).toLongLong(),
              qint64(1048577));
     QCOMPARE(model->index(3, SprTableModel::Filesize).data().toString(), QStringLiteral("1.00 MB"));
+
+    // A row that changes in place takes its new place, and so do the others beside it.
+    rows[4].filesize = 2000000;
+    model->rowChanged(4);
+    QCOMPARE(filesInDisplayOrder(panel, rows),
+             (QStringList{"a.spr", "b.spr", "c.spr", "d.spr", "e.spr"}));
 }
 
 void TestListModels::lapsAndDifferencesSortByTime_data()
