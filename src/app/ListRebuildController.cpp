@@ -145,26 +145,76 @@ void ListRebuildController::reportSkippedFiles(const QString &folder, const QStr
             .arg(QDir::toNativeSeparators(folder), shownNames.join(QLatin1Char('\n'))));
 }
 
-// One scan of one or both folders, shared with the worker thread that collects it.
+// One scan of one or both folders, shared with the worker thread that collects it and, in the
+// background, also builds the lists: the window's thread then stores the caches and shows them.
 struct ListRebuildController::Pass
 {
     Pass(const Services &services, const ListBuildOptions &options, CatalogueBuild::Scope scope)
-        : build(services.reference, services.md5, services.caches, options, scope)
+        : build(services.reference, services.md5, services.caches, options, scope),
+          log(services.log), marks(services.notes.marks())
     {
+        // Copies: the window's thread may write the tables while the worker reads them.
+        wr.setFileName(services.iniWR.fileName());
+        wr.loadFromData(services.iniWR.toData());
+        pb.setFileName(services.iniPB.fileName());
+        pb.loadFromData(services.iniPB.toData());
+    }
+
+    // Builds the lists of the scope; ui, when given, follows the rows. The caches are stored on
+    // the window's thread, whose database connections they are.
+    void buildLists(UserInterface *ui, const QString &sprFolder)
+    {
+        if (build.scope().spr) {
+            writeControllerLog(log, TagReplay, QStringLiteral("Building SPR list"));
+            spr = build.buildSprList(wr, pb, marks, ui, &log);
+            records = PersonalRecords::of(spr->rows, PersonalRecords::fileTimesIn(sprFolder));
+        }
+        if (build.scope().mpr) {
+            writeControllerLog(log, TagReplay, QStringLiteral("Building MPR list"));
+            mpr = build.buildMprList(marks, ui, &log);
+        }
     }
 
     CatalogueBuild build;
     bool showsPanel = false;
     ScanProgress progress;
+    // What the lists are built from, as it was when the pass began; the log is a copy of the
+    // run's, writing to the same file.
+    DebugLog log;
+    IniStore wr;
+    IniStore pb;
+    ReplayMarks marks;
+    int referenceUpdates = 0;
+    // Made after the collect.
+    std::optional<SprList> spr;
+    std::vector<PersonalRecord> records;
+    std::optional<MprList> mpr;
 };
 
-void ListRebuildController::showSprList(SprList list)
+void ListRebuildController::showSprList(SprList list,
+                                        std::optional<std::vector<PersonalRecord>> records)
 {
     Q_EMIT sprListAboutToChange();
     m_sprList = std::move(list);
     updateReplayCounts();
-    updatePersonalRecords();
+    if (records) {
+        Q_EMIT personalRecordsAboutToChange();
+        m_records = std::move(*records);
+        Q_EMIT personalRecordsChanged();
+    } else {
+        updatePersonalRecords();
+    }
     Q_EMIT sprListRebuilt();
+}
+
+void ListRebuildController::applyMarks(std::vector<SprRow> &rows, const ReplayMarks &marks)
+{
+    for (SprRow &row : rows) {
+        const auto note = marks.notes.constFind(row.md5);
+        row.notes = note != marks.notes.cend();
+        row.favourite = marks.favourites.contains(row.md5);
+        row.searchText = RowSearch::sprText(row, row.notes ? *note : QString());
+    }
 }
 
 void ListRebuildController::updatePersonalRecords()
@@ -268,6 +318,7 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
     scope.mprCache = m_services.settings.application.cacheMPRFiles;
     m_pass = std::make_shared<Pass>(m_services, listBuildOptions(), scope);
     m_pass->showsPanel = !panelText.isEmpty();
+    m_pass->referenceUpdates = m_referenceUpdates;
     if (m_pass->showsPanel) {
         ui.showProgressPanel(true, panelText, 100);
         ui.startProgress(panelMaximum);
@@ -275,6 +326,8 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
     if (!m_background) {
         BusyScope busy(ui);
         m_pass->build.collect(&m_pass->progress);
+        if (!m_pass->progress.cancel.load())
+            m_pass->buildLists(&ui, ReplayFolder::sprFolder(m_pass->build.options().gameFolder));
         finishPass();
         return;
     }
@@ -288,8 +341,11 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
         if (watcher == m_watcher.get())
             finishPass();
     });
-    watcher->setFuture(QtConcurrent::run(
-        &m_scanThread, [pass = m_pass] { pass->build.collect(&pass->progress); }));
+    watcher->setFuture(QtConcurrent::run(&m_scanThread, [pass = m_pass] {
+        pass->build.collect(&pass->progress);
+        if (!pass->progress.cancel.load())
+            pass->buildLists(nullptr, ReplayFolder::sprFolder(pass->build.options().gameFolder));
+    }));
 }
 
 void ListRebuildController::stepPassProgress()
@@ -318,28 +374,45 @@ void ListRebuildController::finishPass()
         CatalogueBuild &catalogue = pass->build;
         const QString &gameFolder = catalogue.options().gameFolder;
         UserInterface &ui = m_services.ui;
-        if (catalogue.scope().spr) {
-            writeControllerLog(m_services.log, TagReplay, QStringLiteral("Building SPR list"));
+        // What changed on this thread while the lists were built from the pass's copies.
+        const ReplayMarks marks = m_services.notes.marks();
+        const bool marksChanged = !(marks == pass->marks);
+        const bool referencesChanged = pass->referenceUpdates != m_referenceUpdates;
+        if (pass->spr) {
             catalogue.storeSpr();
             reportMovedAside(m_services.caches.takeMovedAside());
             m_sprFiles = catalogue.sprRecords();
             reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), catalogue.skippedFiles());
             reportCacheFailure(catalogue.cacheFailure());
+            SprList &list = *pass->spr;
+            if (marksChanged)
+                applyMarks(list.rows, marks);
+            if (referencesChanged) {
+                SprReferenceColumns columns(m_services.reference, m_services.carInfoPath,
+                                            m_services.trackInfoPath);
+                columns.refreshWRColumns(list.rows, m_services.iniWR);
+                columns.refreshPBColumns(list.rows, m_services.iniPB);
+            }
             // Only a scan that follows the folders has a list to compare with.
             const QSet<QString> known = pass->showsPanel ? QSet<QString>() : listedReplays();
-            showSprList(catalogue.buildSprList(m_services.iniWR, m_services.iniPB,
-                                               m_services.notes.marks(), &ui, &m_services.log));
+            showSprList(std::move(list), marksChanged || referencesChanged
+                                             ? std::nullopt
+                                             : std::make_optional(std::move(pass->records)));
             if (!pass->showsPanel)
                 reportNewLaps(known);
         }
-        if (catalogue.scope().mpr) {
-            writeControllerLog(m_services.log, TagReplay, QStringLiteral("Building MPR list"));
+        if (pass->mpr) {
             catalogue.storeMpr();
             reportMovedAside(m_services.caches.takeMovedAside());
             m_mprRecords = catalogue.mprRecords();
             reportSkippedFiles(ReplayFolder::mprFolder(gameFolder), catalogue.skippedFiles());
             reportCacheFailure(catalogue.cacheFailure());
-            showMprList(catalogue.buildMprList(m_services.notes.marks(), &ui, &m_services.log));
+            // A race's star needs its fingerprint, which only a build reads: a star changed
+            // during the scan is rare enough to build the races again here.
+            showMprList(marks.favourites == pass->marks.favourites &&
+                                marks.favouriteSizes == pass->marks.favouriteSizes
+                            ? std::move(*pass->mpr)
+                            : catalogue.buildMprList(marks, &ui, &m_services.log));
         }
     }
     // The list builds start the bar of the status bar as well, with or without the panel:
@@ -409,6 +482,8 @@ void ListRebuildController::runFirstScan()
 
 void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)
 {
+    // A list being built from the tables as they were is brought up to date when it is shown.
+    ++m_referenceUpdates;
     SprReferenceColumns columns(m_services.reference, m_services.carInfoPath,
                                 m_services.trackInfoPath);
     if (kind == LFSWRequest::WR)

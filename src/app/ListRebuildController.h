@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 template <typename T> class QFutureWatcher;
 
@@ -138,7 +140,10 @@ private:
     void reportNewLaps(const QSet<QString> &known);
     QSet<QString> listedReplays() const;
     // Replaces a list by a newly built one, telling the window before and after.
-    void showSprList(SprList list);
+    // records: made with the list, else made here.
+    void showSprList(SprList list, std::optional<std::vector<PersonalRecord>> records = {});
+    // The notes and favourites of rows built from older marks.
+    static void applyMarks(std::vector<SprRow> &rows, const ReplayMarks &marks);
     void showMprList(MprList list);
     // The records of the single-player rows as they now are.
     void updatePersonalRecords();
@@ -158,6 +163,9 @@ private:
     bool m_cacheFailureShown = false;
 
     bool m_background = false;
+    // Counts the reference-column refreshes, so a pass knows whether its copies of the tables
+    // went out of date.
+    int m_referenceUpdates = 0;
     std::shared_ptr<Pass> m_pass;
     std::unique_ptr<QFutureWatcher<void>> m_watcher;
     QThreadPool m_scanThread;

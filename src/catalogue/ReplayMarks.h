@@ -14,4 +14,10 @@ struct ReplayMarks
     // The sizes of the favourite files: the multiplayer scan does not fingerprint its files, so
     // a build fingerprints only the races of those sizes.
     QSet<qint64> favouriteSizes;
+
+    bool operator==(const ReplayMarks &other) const
+    {
+        return notes == other.notes && favourites == other.favourites &&
+               favouriteSizes == other.favouriteSizes;
+    }
 };
