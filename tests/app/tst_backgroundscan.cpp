@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppRootRun.h"
 #include "ReplayBuilder.h"
+#include "app/ReplayFavouritesController.h"
 #include "app/ReplayFolderWatcher.h"
+#include "app/WindowServices.h"
 #include "base/IniStore.h"
 #include "commands/CommandTable.h"
 #include "replay/FileAccess.h"
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void scanRunsBesideTheEventLoop();
     void stoppedScanStoresNothing();
     void copiedReplayAppearsWithoutACommand();
+    void starDuringAScanSurvivesIt();
     void newLapShowsInTheStatusBar_data();
     void newLapShowsInTheStatusBar();
     void listedReplayIsNoNews();
@@ -160,6 +163,23 @@ void TestBackgroundScan::scanRunsBesideTheEventLoop()
     QVERIFY(commands.isEnabled(CommandId::ActReplayCacheSPRFiles));
     QCOMPARE(cachedRows(run.appRoot->dataFolder(), CacheKind::SinglePlayer), 20);
     QCOMPARE(cachedRows(run.appRoot->dataFolder(), CacheKind::MultiplayerResults), 20);
+}
+
+// The worker builds the new list from the stars as they were when the scan began; a star set
+// meanwhile is on the list it shows all the same.
+void TestBackgroundScan::starDuringAScanSurvivesIt()
+{
+    AppRootRun run([](const QString &game) { writeReplays(game, 50); });
+    ListRebuildController &lists = run.appRoot->windowServices().lists;
+    lists.rebuildAllLists();
+    const int row = run.sprRowOf(QStringLiteral("lap7.spr"));
+    QVERIFY(row >= 0);
+    lists.setScanInBackground(true);
+    lists.rebuildAllLists();
+    QVERIFY(lists.isScanning());
+    run.appRoot->windowServices().replayFavourites.setFavourite({row}, true);
+    lists.waitForScan();
+    QVERIFY(lists.sprList().rows[size_t(run.sprRowOf(QStringLiteral("lap7.spr")))].favourite);
 }
 
 // Quitting in the middle of a scan: nothing it read reaches the caches or the lists, the cache
