@@ -25,6 +25,9 @@ GridView::GridView(QWidget *parent) : QTreeView(parent), m_emptyButton(new QPush
     connect(m_emptyButton, &QPushButton::clicked, this, &GridView::emptyActionTriggered);
     setItemDelegate(new GridDelegate(this));
     setUniformRowHeights(true);
+    // Sizing a column to its content reads this many rows around the visible ones: enough to
+    // fit what the user sees, without holding the window over tens of thousands of rows.
+    header()->setResizeContentsPrecision(200);
     setRootIsDecorated(false);
     setItemsExpandable(true);
     setAlternatingRowColors(true);
