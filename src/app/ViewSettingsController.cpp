@@ -97,6 +97,8 @@ void ViewSettingsController::levelChanged(MainTab tab, int level, const QString 
     switch (tab) {
     case MainTab::SinglePlayer:
         CommandEnabling::applySprLevelChange(m_commands, level, obsoleteHighlightActive());
+        if (m_telemetryShown && !CommandEnabling::isTelemetryLevel(tab, level))
+            CommandEnabling::applyTelemetryLeft(m_commands);
         m_sprTableShown = !CommandEnabling::isChartLevel(tab, level) &&
                           !CommandEnabling::isTelemetryLevel(tab, level);
         m_telemetryShown = CommandEnabling::isTelemetryLevel(tab, level);

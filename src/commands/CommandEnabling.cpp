@@ -152,8 +152,12 @@ void applySprLevelChange(CommandTable &commands, int level, bool obsoleteHighlig
     const bool chart = isChartLevel(MainTab::SinglePlayer, level);
     applyLevelRule(commands, chart, obsoleteHighlightActive);
     commands.setEnabled({C::ActReplayHighlightLaptimeDifferences, C::ActReplayNotes}, !chart);
-    commands.setEnabled(C::ActReplayDownloadWRReplay, true);
     applyTelemetryRule(commands, isTelemetryLevel(MainTab::SinglePlayer, level));
+}
+
+void applyTelemetryLeft(CommandTable &commands)
+{
+    commands.setEnabled(C::ActReplayDownloadWRReplay, true);
 }
 
 void applyMprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive)

@@ -45,6 +45,8 @@ void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
 // A grid of the active tab switched its level. (A ranks level change runs the LFSWorld rule,
 // which the LFSWorld service keeps with its cooldowns.)
 void applySprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive);
+// The single-player grid left its RAF laps for another level: the replays' own commands are back.
+void applyTelemetryLeft(CommandTable &commands);
 void applyMprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive);
 
 // What the LFSWorld commands are decided from: the account as stored and the ranks grid.

@@ -62,7 +62,9 @@ QString signedSeconds(double seconds)
 
 TraceChartView::TraceChartView(QChart *chart, QWidget *parent) : QChartView(chart, parent)
 {
+    // The cursor follows the pointer without a button held.
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(140);
     chart->legend()->setAlignment(Qt::AlignRight);
