@@ -67,7 +67,8 @@ TraceChartView::TraceChartView(QChart *chart, QWidget *parent) : QChartView(char
     viewport()->setMouseTracking(true);
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(140);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    // Above the plot: beside it the names would take the room of the distance.
+    chart->legend()->setAlignment(Qt::AlignTop);
     chart->setMargins(QMargins(4, 4, 4, 4));
 }
 
@@ -180,6 +181,7 @@ TelemetryWindow::TelemetryWindow(Exports exports, QWidget *parent)
     splitter->addWidget(mapBox);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({860, 360});
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(splitter, 1);
@@ -285,9 +287,11 @@ void TelemetryWindow::fillCharts()
         distance->setTitleText(QStringLiteral("Distance (m)"));
         distance->setLabelFormat(QStringLiteral("%.0f"));
         distance->setRange(0, std::max(furthest, 1.0));
+        distance->applyNiceNumbers();
         view->chart()->addAxis(distance, Qt::AlignBottom);
         auto *values = new QValueAxis;
         values->setTitleText(left);
+        values->setLabelFormat(QStringLiteral("%.0f"));
         values->setRange(low, high);
         view->chart()->addAxis(values, Qt::AlignLeft);
         return values;
@@ -304,7 +308,9 @@ void TelemetryWindow::fillCharts()
     }
     QValueAxis *speed = axes(m_charts.at(0), QStringLiteral("km/h"), 0, fastest * 1.05);
     speed->applyNiceNumbers();
-    QValueAxis *pedals = axes(m_charts.at(1), QStringLiteral("0-1"), 0, 1.05);
+    QValueAxis *pedals = axes(m_charts.at(1), QStringLiteral("0-1"), 0, 1);
+    pedals->setTickCount(6);
+    pedals->setLabelFormat(QStringLiteral("%.1f"));
     QValueAxis *rpm = axes(m_charts.at(2), QStringLiteral("rpm"), 0, highestRpm * 1.05);
     rpm->applyNiceNumbers();
     auto *gears = new QValueAxis;
@@ -315,13 +321,16 @@ void TelemetryWindow::fillCharts()
             topGear = std::max(topGear, g - 1);
     }
     gears->setRange(-1, topGear + 1);
-    gears->setTickCount(topGear + 3);
+    // Every other gear: a label for each would not fit the chart's height.
+    gears->setTickType(QValueAxis::TicksDynamic);
+    gears->setTickAnchor(0);
+    gears->setTickInterval(2);
     gears->setLabelFormat(QStringLiteral("%.0f"));
     m_charts.at(2)->chart()->addAxis(gears, Qt::AlignRight);
 
     for (size_t k = 0; k < m_samples.size(); ++k) {
         const RafTrace::Samples &s = m_samples[k];
-        const QString name = m_traces.laps[k].name;
+        const QString name = lapLabel(k);
         const QColor colour = lapColour(k);
         addLine(m_charts.at(0), name, colour, Qt::SolidLine, s.distance, s.speedKmh, speed);
         addLine(m_charts.at(1),
@@ -351,10 +360,11 @@ void TelemetryWindow::fillCharts()
             highest = std::max(highest, v);
         }
     }
-    QValueAxis *seconds = axes(m_deltaChart, QStringLiteral("s (+ behind)"), lowest, highest);
+    QValueAxis *seconds = axes(m_deltaChart, QStringLiteral("s behind"), lowest, highest);
+    seconds->setLabelFormat(QStringLiteral("%.1f"));
     seconds->applyNiceNumbers();
     for (size_t k = 0; k < m_deltas.size(); ++k)
-        addLine(m_deltaChart, m_traces.laps[k + 1].name, lapColour(k + 1), Qt::SolidLine,
+        addLine(m_deltaChart, lapLabel(k + 1), lapColour(k + 1), Qt::SolidLine,
                 m_deltas[k].distance, m_deltas[k].seconds, seconds);
 
     for (TraceChartView *view : std::as_const(m_charts))
@@ -418,6 +428,14 @@ void TelemetryWindow::drawMap()
         setCursorDistance(*m_cursor);
 }
 
+QString TelemetryWindow::lapLabel(size_t lap) const
+{
+    // The files are in the title; the charts name the laps by their order and time.
+    const std::optional<qint32> ms = m_traces.laps[lap].lap.header.lapMs();
+    return QStringLiteral("%1: %2").arg(lap + 1).arg(ms ? ValueTexts::formatMilliseconds(*ms)
+                                                        : QStringLiteral("no lap time"));
+}
+
 std::optional<size_t> TelemetryWindow::sampleAt(size_t lap, double distance) const
 {
     const RafTrace::Samples &s = m_samples[lap];
@@ -455,7 +473,7 @@ QString TelemetryWindow::readout() const
             continue;
         const RafTrace::Samples &s = m_samples[k];
         QString part = QStringLiteral("%1: %2 s, %3 km/h, throttle %4%, brake %5%, gear %6, %7 rpm")
-                           .arg(m_traces.laps[k].name)
+                           .arg(lapLabel(k))
                            .arg(s.time[*at], 0, 'f', 3)
                            .arg(s.speedKmh[*at], 0, 'f', 1)
                            .arg(qRound(s.throttle[*at] * 100))

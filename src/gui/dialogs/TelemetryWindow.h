@@ -94,6 +94,7 @@ private:
     void fillCharts();
     void drawLines(TraceChartView *view);
     void drawMap();
+    QString lapLabel(size_t lap) const;
     // The sample at a distance of a lap; none past its end.
     std::optional<size_t> sampleAt(size_t lap, double distance) const;
 
