@@ -16,6 +16,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/RafTableModel.h"
 #include "replay/ReferenceData.h"
+#include "replay/ValueTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,7 +228,9 @@ void TestTelemetryLevel::tracesOfTwoLaps()
     moveTo(0.25);
     const std::optional<QPointF> early = window->map()->markInView();
     QVERIFY(early);
-    QVERIFY(window->readout().contains(QStringLiteral("fast.raf")));
+    QVERIFY2(
+        window->readout().contains(QStringLiteral("1: ") + ValueTexts::formatMilliseconds(30000)),
+        qPrintable(window->readout()));
     moveTo(0.75);
     const std::optional<QPointF> late = window->map()->markInView();
     QVERIFY(late);
