@@ -22,6 +22,7 @@
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/TelemetryController.h"
 #include "app/TidyUpController.h"
 #include "app/ViewSettingsController.h"
 #include "app/WebUpdateController.h"

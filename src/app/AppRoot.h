@@ -29,6 +29,7 @@ class HelpLinksController;
 class HotlapsController;
 class LapCompareController;
 class ProgressController;
+class TelemetryController;
 class LFSWorldService;
 class ListRebuildController;
 class NotesTable;
@@ -41,6 +42,7 @@ class ReplayFavouritesController;
 class TidyUpController;
 class RenameByPatternController;
 class ReplayReferenceController;
+class RafCache;
 class ReplayCacheStore;
 class UserInterface;
 class ViewSettingsController;
@@ -128,6 +130,7 @@ private:
     IniStore m_iniExes;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<ReplayCacheStore> m_caches;
+    std::unique_ptr<RafCache> m_rafCache;
     std::unique_ptr<NotesTable> m_notes;
     std::unique_ptr<LFSWorldService> m_lfsWorldService;
     // Declared after the services they use, so they go first.
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<ObsoleteReplaysController> m_obsoleteReplays;
     std::unique_ptr<LapCompareController> m_lapCompare;
     std::unique_ptr<ProgressController> m_progress;
+    std::unique_ptr<TelemetryController> m_telemetry;
     std::unique_ptr<ReplayInfoController> m_replayInfo;
     std::unique_ptr<ReplayNotesController> m_replayNotes;
     std::unique_ptr<ReplayFilesController> m_replayFiles;

@@ -21,6 +21,7 @@
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/TelemetryController.h"
 #include "app/TidyUpController.h"
 #include "app/ViewSettingsController.h"
 #include "catalogue/SprRow.h"
@@ -42,8 +43,8 @@ void AppRoot::createControllers()
     m_gameFolder = std::make_unique<GameFolderController>(m_commands, *m_settings, m_ui, m_log,
                                                           [this] { m_lists->rebuildAllLists(); });
     m_lists = std::make_unique<ListRebuildController>(ListRebuildController::Services{
-        m_commands, *m_settings, m_ui, m_log, m_referenceData, m_md5, *m_caches, m_iniWR, m_iniPB,
-        *m_gameFolder, *m_notes, carInfoPath(), trackInfoPath()});
+        m_commands, *m_settings, m_ui, m_log, m_referenceData, m_md5, *m_caches, *m_rafCache,
+        m_iniWR, m_iniPB, *m_gameFolder, *m_notes, carInfoPath(), trackInfoPath()});
     // An updated table refreshes only its own columns of the single-player list.
     m_lfsWorldService->setRefreshColumns(
         [this](LFSWRequest kind) { m_lists->refreshReferenceColumns(kind); });
@@ -57,6 +58,9 @@ void AppRoot::createControllers()
         trackInfoPath(), *m_lfsWorldService});
     m_progress = std::make_unique<ProgressController>(
         ProgressController::Services{m_commands, m_view, *m_lists, *m_gameFolder});
+    m_telemetry = std::make_unique<TelemetryController>(TelemetryController::Services{
+        m_commands, m_ui, m_view, *m_lists, m_referenceData, *m_gameFolder, carInfoPath(),
+        trackInfoPath(), m_programDataFolder});
     m_replayInfo = std::make_unique<ReplayInfoController>(ReplayInfoController::Services{
         m_ui, m_log, *m_settings, m_referenceData, m_md5, *m_caches, m_iniWR, *m_notes, *m_lists,
         *m_gameFolder, carInfoPath(), trackInfoPath()});
@@ -102,18 +106,18 @@ void AppRoot::createControllers()
     m_hotlaps->loadViews();
     m_preferences = std::make_unique<PreferencesController>(
         PreferencesController::Services{m_commands, *m_settings, m_iniExes, m_ui, *m_caches,
-                                        *m_gameFolder, *m_lists, *m_lfsWorldService});
+                                        *m_rafCache, *m_gameFolder, *m_lists, *m_lfsWorldService});
     m_exports = std::make_unique<ExportController>(ExportController::Services{
         m_commands, m_ui, m_view, m_log, *m_settings, *m_lists, *m_replayInfo});
 }
 
 WindowServices AppRoot::windowServices()
 {
-    return {m_commands,     *m_settings,       m_referenceData,     m_saveReport,
-            m_dataFolder,   carInfoPath(),     trackInfoPath(),     *m_viewSettings,
-            *m_lists,       *m_gameFolder,     *m_obsoleteReplays,  *m_replayInfo,
-            *m_replayNotes, *m_replayFiles,    *m_replayReference,  *m_helpLinks,
-            *m_webUpdate,   *m_about,          *m_hotlaps,          *m_preferences,
-            *m_exports,     *m_lapCompare,     *m_replayFavourites, *m_tidyUp,
-            *m_progress,    *m_renameByPattern};
+    return {m_commands,     *m_settings,        m_referenceData,     m_saveReport,
+            m_dataFolder,   carInfoPath(),      trackInfoPath(),     *m_viewSettings,
+            *m_lists,       *m_gameFolder,      *m_obsoleteReplays,  *m_replayInfo,
+            *m_replayNotes, *m_replayFiles,     *m_replayReference,  *m_helpLinks,
+            *m_webUpdate,   *m_about,           *m_hotlaps,          *m_preferences,
+            *m_exports,     *m_lapCompare,      *m_replayFavourites, *m_tidyUp,
+            *m_progress,    *m_renameByPattern, *m_telemetry};
 }

@@ -52,6 +52,11 @@ void AppRoot::openTables()
     makeFolder(m_dataFolder + QStringLiteral("DB"));
     m_caches = std::make_unique<ReplayCacheStore>(m_dataFolder + QStringLiteral("DB/"));
     m_movedAsideTables = m_caches->open();
+    m_rafCache = std::make_unique<RafCache>(m_dataFolder + QStringLiteral("DB/"));
+    QString rafAside;
+    m_rafCache->table().open(&rafAside);
+    if (!rafAside.isEmpty())
+        m_movedAsideTables.append(rafAside);
     m_notes =
         std::make_unique<NotesTable>(m_dataFolder + QStringLiteral("DB/") + NotesTable::FileName);
     if (!m_notes->open(&m_movedAsideNotes))
@@ -258,6 +263,8 @@ bool AppRoot::shutDown()
         m_lists->stopScan();
     if (m_caches)
         m_caches->close();
+    if (m_rafCache)
+        m_rafCache->table().close();
     // An unreadable settings file is left as it was; the user heard of it at start.
     bool settingsSaved = false;
     bool settingsKept = false;

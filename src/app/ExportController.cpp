@@ -111,9 +111,14 @@ ListId ExportController::listOf(MainTab tab) const
 {
     switch (tab) {
     case MainTab::SinglePlayer:
-        return m_services.view.activeLevel(tab) == CommandEnabling::SprPersonalRecords
-                   ? ListId::PersonalRecords
-                   : ListId::SinglePlayer;
+        switch (m_services.view.activeLevel(tab)) {
+        case CommandEnabling::SprPersonalRecords:
+            return ListId::PersonalRecords;
+        case CommandEnabling::SprTelemetry:
+            return ListId::Telemetry;
+        default:
+            return ListId::SinglePlayer;
+        }
     case MainTab::Multiplayer:
         return ListId::Multiplayer;
     case MainTab::Ranks:
@@ -134,6 +139,8 @@ GridExportOptions::Target ExportController::targetOf(MainTab tab) const
         return GridExportOptions::Target::HotlapChart;
     case ListId::PersonalRecords:
         return GridExportOptions::Target::PersonalRecords;
+    case ListId::Telemetry:
+        return GridExportOptions::Target::Telemetry;
     default:
         return GridExportOptions::Target::None;
     }
@@ -309,8 +316,11 @@ bool ExportController::exportFromWindow(const GridExportOptions &options)
     const ExportFormat format = formatOf(options.type());
     const QString file = options.outputFile();
     QStringList toOpen{file};
-    // The records have no CSV layout of their own: every type writes the grid as shown.
-    if (format != ExportFormat::Csv || listOf(tab) == ListId::PersonalRecords) {
+    // The records and the RAF laps have no CSV layout of their own: every type writes the grid
+    // as shown.
+    const ListId list = listOf(tab);
+    if (format != ExportFormat::Csv || list == ListId::PersonalRecords ||
+        list == ListId::Telemetry) {
         if (!writeTable(m_window.gridTable(tab, options.onlySelected(), options.expandGroups()),
                         format, file))
             return false;

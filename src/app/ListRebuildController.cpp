@@ -22,6 +22,7 @@
 #include "settings/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
@@ -234,6 +235,13 @@ void ListRebuildController::showMprList(MprList list)
     Q_EMIT mprListRebuilt();
 }
 
+void ListRebuildController::showRafRows(std::vector<RafRow> rows)
+{
+    Q_EMIT rafRowsAboutToChange();
+    m_rafRows = std::move(rows);
+    Q_EMIT rafRowsRebuilt();
+}
+
 void ListRebuildController::setScanInBackground(bool background)
 {
     m_background = background;
@@ -316,7 +324,11 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
     scope.mpr = mpr;
     scope.sprCache = m_services.settings.application.cacheSPRFiles;
     scope.mprCache = m_services.settings.application.cacheMPRFiles;
+    // The laps are saved from single-player replays and go with them, cached as they are.
+    scope.raf = spr;
     m_pass = std::make_shared<Pass>(m_services, listBuildOptions(), scope);
+    if (scope.raf && scope.sprCache)
+        m_pass->build.useRafCache(&m_services.rafCache.table());
     m_pass->showsPanel = !panelText.isEmpty();
     m_pass->referenceUpdates = m_referenceUpdates;
     if (m_pass->showsPanel) {
@@ -400,6 +412,13 @@ void ListRebuildController::finishPass()
                                              : std::make_optional(std::move(pass->records)));
             if (!pass->showsPanel)
                 reportNewLaps(known);
+        }
+        // The laps are few and read little: they are built here, from the marks as they are.
+        if (catalogue.scope().raf) {
+            reportCacheFailure(catalogue.storeRaf());
+            reportMovedAside(m_services.rafCache.table().takeMovedAside());
+            reportSkippedFiles(ReplayFolder::rafFolder(gameFolder), catalogue.rafSkippedFiles());
+            showRafRows(catalogue.buildRafList(marks));
         }
         if (pass->mpr) {
             catalogue.storeMpr();
@@ -614,4 +633,48 @@ void ListRebuildController::removeMprRows(const QList<int> &rows)
     removeRows(m_mprList.rows, rows);
     updateReplayCounts();
     Q_EMIT mprListRebuilt();
+}
+
+int ListRebuildController::setRafFile(int row, const QString &file)
+{
+    if (!inRange(m_rafRows, row))
+        return -1;
+    RafRow &changed = m_rafRows[size_t(row)];
+    changed.path = QFileInfo(changed.path).path() + QLatin1Char('/') + file;
+    changed.file = file;
+    changed.searchText = RowSearch::withFile(changed.searchText, file);
+    const int replaced = otherRowOf(m_rafRows, row, file);
+    if (replaced < 0) {
+        Q_EMIT rafRowChanged(row);
+        return -1;
+    }
+    Q_EMIT rafRowsAboutToChange();
+    m_rafRows.erase(m_rafRows.begin() + replaced);
+    Q_EMIT rafRowsRebuilt();
+    return replaced;
+}
+
+void ListRebuildController::setRafNotes(int row, bool notes)
+{
+    if (!inRange(m_rafRows, row))
+        return;
+    RafRow &changed = m_rafRows[size_t(row)];
+    changed.notes = notes;
+    changed.searchText = RowSearch::rafText(changed, m_services.notes.note(changed.md5));
+    Q_EMIT rafRowChanged(row);
+}
+
+void ListRebuildController::setRafFavourite(int row, bool favourite)
+{
+    if (!inRange(m_rafRows, row))
+        return;
+    m_rafRows[size_t(row)].favourite = favourite;
+    Q_EMIT rafRowChanged(row);
+}
+
+void ListRebuildController::removeRafRows(const QList<int> &rows)
+{
+    Q_EMIT rafRowsAboutToChange();
+    removeRows(m_rafRows, rows);
+    Q_EMIT rafRowsRebuilt();
 }

@@ -4,6 +4,7 @@
 #include "catalogue/ListBuildOptions.h"
 #include "catalogue/MprListBuilder.h"
 #include "catalogue/PersonalRecords.h"
+#include "catalogue/RafRow.h"
 #include "catalogue/SprListBuilder.h"
 #include "lfsworld/LFSWRequest.h"
 
@@ -25,6 +26,7 @@ class DebugLog;
 class GameFolderController;
 class IniStore;
 class NotesTable;
+class RafCache;
 class ReferenceData;
 class ReplayCacheStore;
 class ReplayFolderWatcher;
@@ -48,6 +50,7 @@ public:
         ReferenceData &reference;
         ReplayFingerprint &md5;
         ReplayCacheStore &caches;
+        RafCache &rafCache;
         IniStore &iniWR;
         IniStore &iniPB;
         const GameFolderController &gameFolder;
@@ -69,6 +72,9 @@ public:
     // The best lap of each car and track of the single-player list, made anew whenever its rows
     // or their cells change; each record's row indexes the list.
     const std::vector<PersonalRecord> &personalRecords() const { return m_records; }
+    // The game's RAF laps, scanned with the single-player replays (through their cache while it
+    // is on); a damaged file is a row with the reason.
+    const std::vector<RafRow> &rafRows() const { return m_rafRows; }
 
     // The rebuild commands; each shows the progress panel while it runs. In the foreground (the
     // default) the lists are built when the call returns, under the busy pattern; in the
@@ -102,6 +108,11 @@ public:
     // Rows by index; an index out of range is passed over.
     void removeSprRows(const QList<int> &rows);
     void removeMprRows(const QList<int> &rows);
+    // The same edits of the RAF laps.
+    int setRafFile(int row, const QString &file);
+    void setRafNotes(int row, bool notes);
+    void setRafFavourite(int row, bool favourite);
+    void removeRafRows(const QList<int> &rows);
 
     // Recomputes the single-player rows' world-record (LFSWRequest::WR) or personal-best
     // (LFSWRequest::PB) columns from the table just updated.
@@ -126,6 +137,10 @@ Q_SIGNALS:
     // The personal records are about to be made anew from the single-player rows, and were.
     void personalRecordsAboutToChange();
     void personalRecordsChanged();
+    // The same for the RAF laps.
+    void rafRowsAboutToChange();
+    void rafRowsRebuilt();
+    void rafRowChanged(int row);
 
 private:
     struct Pass;
@@ -145,6 +160,7 @@ private:
     // The notes and favourites of rows built from older marks.
     static void applyMarks(std::vector<SprRow> &rows, const ReplayMarks &marks);
     void showMprList(MprList list);
+    void showRafRows(std::vector<RafRow> rows);
     // The records of the single-player rows as they now are.
     void updatePersonalRecords();
     void updateReplayCounts();
@@ -160,6 +176,7 @@ private:
     SprList m_sprList;
     MprList m_mprList;
     std::vector<PersonalRecord> m_records;
+    std::vector<RafRow> m_rafRows;
     bool m_cacheFailureShown = false;
 
     bool m_background = false;

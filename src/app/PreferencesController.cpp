@@ -96,7 +96,8 @@ PrefsValues PreferencesController::values() const
 
 bool PreferencesController::cacheHasRecords(CacheKind kind) const
 {
-    return m_services.caches.table(kind).rowCount() > 0;
+    return m_services.caches.table(kind).rowCount() > 0 ||
+           (kind == CacheKind::SinglePlayer && m_services.rafCache.table().rowCount() > 0);
 }
 
 int PreferencesController::applyPrefs(const PrefsValues &v)
@@ -248,7 +249,10 @@ bool PreferencesController::clearCache(CacheKind kind)
     question.commandButtons = {QStringLiteral("Yes"), QStringLiteral("No")};
     if (m_services.ui.showTaskDialog(MessageKind::Warning, question) != 0)
         return false;
-    const QStringList failures = m_services.caches.clear(kind);
+    QStringList failures = m_services.caches.clear(kind);
+    CacheTableFile &laps = m_services.rafCache.table();
+    if (kind == CacheKind::SinglePlayer && !laps.clear())
+        failures.append(laps.errorString());
     if (!failures.isEmpty()) {
         m_services.ui.showMessage(MessageKind::Error,
                                   QStringLiteral("The replay cache could not be cleared:\n") +

@@ -13,6 +13,7 @@ class GameFolderController;
 class IniStore;
 class LFSWorldService;
 class ListRebuildController;
+class RafCache;
 class ReplayCacheStore;
 class Settings;
 class UserInterface;
@@ -32,6 +33,7 @@ public:
         IniStore &executables;
         UserInterface &ui;
         ReplayCacheStore &caches;
+        RafCache &rafCache; // cleared with the single-player cache, as it is kept with it
         GameFolderController &gameFolder;
         ListRebuildController &lists;
         LFSWorldService &lfsWorld;
@@ -76,7 +78,8 @@ public:
     QString browseExecutable(const QString &current);
     QString browseWindowsRunner(const QString &current);
 
-    // Asks the user, then empties the cache (the multiplayer one with its results table).
+    // Asks the user, then empties the cache (the multiplayer one with its results table, the
+    // single-player one with the RAF laps' table).
     // True when it was emptied; a file that could not be deleted is named to the user.
     bool clearCache(CacheKind kind);
     // The message on checking "Use premium account"; its link opens the statistics settings

@@ -5,11 +5,15 @@
 #include "app/ListRebuildController.h"
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
+#include "commands/CommandEnabling.h"
 #include "commands/CommandTable.h"
 #include "ops/NotesTable.h"
 #include "replay/FileAccess.h"
 #include "replay/ReplayFingerprint.h"
 #include "replay/ReplayFolder.h"
+
+#include <functional>
+#include <optional>
 
 ReplayFavouritesController::ReplayFavouritesController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
@@ -17,11 +21,69 @@ ReplayFavouritesController::ReplayFavouritesController(Services services, QObjec
     m_services.commands.setHandler(CommandId::ActReplayFavourite, [this] { actReplayFavourite(); });
 }
 
+namespace {
+
+enum class Kind
+{
+    SinglePlayer,
+    Multiplayer,
+    Telemetry
+};
+
+Kind kindInView(const ViewState &view)
+{
+    if (CommandEnabling::telemetryShown(view))
+        return Kind::Telemetry;
+    return view.activeTab() == MainTab::SinglePlayer ? Kind::SinglePlayer : Kind::Multiplayer;
+}
+
+// The file and star of a row of the list; none for an index out of range.
+struct Listed
+{
+    QString file;
+    bool favourite = false;
+};
+
+template <typename Row> std::optional<Listed> listedIn(const std::vector<Row> &rows, int index)
+{
+    if (index < 0 || size_t(index) >= rows.size())
+        return std::nullopt;
+    return Listed{rows[size_t(index)].file, rows[size_t(index)].favourite};
+}
+
+std::optional<Listed> listed(const ListRebuildController &lists, Kind kind, int index)
+{
+    switch (kind) {
+    case Kind::SinglePlayer:
+        return listedIn(lists.sprList().rows, index);
+    case Kind::Multiplayer:
+        return listedIn(lists.mprList().rows, index);
+    case Kind::Telemetry:
+        break;
+    }
+    return listedIn(lists.rafRows(), index);
+}
+
+// Copies of a file under other names are the same favourite.
+template <typename Row>
+void markCopies(const std::vector<Row> &rows, int index, const QString &md5,
+                const std::function<void(int)> &mark)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (int(i) == index || (!rows[i].md5.isEmpty() && rows[i].md5 == md5))
+            mark(int(i));
+    }
+}
+
+} // namespace
+
 void ReplayFavouritesController::actReplayFavourite()
 {
-    const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
-    const QList<int> selected =
-        m_services.view.selectedRows(singlePlayer ? ListId::SinglePlayer : ListId::Multiplayer);
+    const Kind kind = kindInView(m_services.view);
+    const QList<int> selected = m_services.view.selectedRows(
+        kind == Kind::Telemetry
+            ? ListId::Telemetry
+            : (kind == Kind::SinglePlayer ? ListId::SinglePlayer : ListId::Multiplayer));
     if (selected.isEmpty()) {
         m_services.ui.showMessage(MessageKind::Error, QStringLiteral("Please select a replay."));
         return;
@@ -29,25 +91,20 @@ void ReplayFavouritesController::actReplayFavourite()
     // As a star in a mail program: all marked become unmarked, anything else becomes marked.
     bool allFavourites = true;
     for (const int index : selected) {
-        if (singlePlayer) {
-            const auto &rows = m_services.lists.sprList().rows;
-            allFavourites = allFavourites && index >= 0 && size_t(index) < rows.size() &&
-                            rows[size_t(index)].favourite;
-        } else {
-            const auto &rows = m_services.lists.mprList().rows;
-            allFavourites = allFavourites && index >= 0 && size_t(index) < rows.size() &&
-                            rows[size_t(index)].favourite;
-        }
+        const std::optional<Listed> row = listed(m_services.lists, kind, index);
+        allFavourites = allFavourites && row && row->favourite;
     }
     setFavourite(selected, !allFavourites);
 }
 
 void ReplayFavouritesController::setFavourite(const QList<int> &rows, bool favourite)
 {
-    const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
+    const Kind kind = kindInView(m_services.view);
     const QString gameFolder = m_services.gameFolder.folder();
-    const QString folder =
-        singlePlayer ? ReplayFolder::sprFolder(gameFolder) : ReplayFolder::mprFolder(gameFolder);
+    const QString folder = kind == Kind::Telemetry
+                               ? ReplayFolder::rafFolder(gameFolder)
+                               : (kind == Kind::SinglePlayer ? ReplayFolder::sprFolder(gameFolder)
+                                                             : ReplayFolder::mprFolder(gameFolder));
     NotesTable &notes = m_services.notes;
     QStringList failures;
     // The command line may have changed the file since it was read.
@@ -66,14 +123,12 @@ void ReplayFavouritesController::setFavourite(const QList<int> &rows, bool favou
         return;
     }
     bool written = false;
+    ListRebuildController &lists = m_services.lists;
     for (const int index : rows) {
-        const size_t count = singlePlayer ? m_services.lists.sprList().rows.size()
-                                          : m_services.lists.mprList().rows.size();
-        if (index < 0 || size_t(index) >= count)
+        const std::optional<Listed> row = listed(lists, kind, index);
+        if (!row)
             continue;
-        const QString file = singlePlayer ? m_services.lists.sprList().rows[size_t(index)].file
-                                          : m_services.lists.mprList().rows[size_t(index)].file;
-        const QString path = folder + file;
+        const QString path = folder + row->file;
         // The contents now, not the fingerprint the list cached: the file may have changed.
         QString failure;
         const QString md5 = ReplayFingerprint::hashOfFile(path, &failure);
@@ -86,15 +141,18 @@ void ReplayFavouritesController::setFavourite(const QList<int> &rows, bool favou
             continue;
         }
         written = true;
-        if (!singlePlayer) {
-            m_services.lists.setMprFavourite(index, favourite);
-            continue;
-        }
-        // Copies of the replay under other names are the same favourite.
-        const auto &sprRows = m_services.lists.sprList().rows;
-        for (size_t i = 0; i < sprRows.size(); ++i) {
-            if (int(i) == index || (!sprRows[i].md5.isEmpty() && sprRows[i].md5 == md5))
-                m_services.lists.setSprFavourite(int(i), favourite);
+        switch (kind) {
+        case Kind::Multiplayer:
+            lists.setMprFavourite(index, favourite);
+            break;
+        case Kind::SinglePlayer:
+            markCopies(lists.sprList().rows, index, md5,
+                       [&lists, favourite](int i) { lists.setSprFavourite(i, favourite); });
+            break;
+        case Kind::Telemetry:
+            markCopies(lists.rafRows(), index, md5,
+                       [&lists, favourite](int i) { lists.setRafFavourite(i, favourite); });
+            break;
         }
     }
     if (!failures.isEmpty())

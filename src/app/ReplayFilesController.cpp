@@ -6,9 +6,13 @@
 #include "app/ListRebuildController.h"
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
+#include "commands/CommandEnabling.h"
 #include "commands/CommandTable.h"
 #include "ops/ReplayFiles.h"
 #include "replay/ReplayFolder.h"
+
+#include <optional>
+#include <type_traits>
 
 ReplayFilesController::ReplayFilesController(Services services, QObject *parent)
     : QObject(parent), m_services(services)
@@ -34,30 +38,99 @@ void ReplayFilesController::actReplayDeletePermanently()
     deleteSelected(true);
 }
 
+namespace {
+
+// Which of the lists the commands act on, and the folder of its files.
+enum class Kind
+{
+    SinglePlayer,
+    Multiplayer,
+    Telemetry
+};
+
+Kind kindInView(const ViewState &view)
+{
+    if (CommandEnabling::telemetryShown(view))
+        return Kind::Telemetry;
+    return view.activeTab() == MainTab::SinglePlayer ? Kind::SinglePlayer : Kind::Multiplayer;
+}
+
+ListId listOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::SinglePlayer:
+        return ListId::SinglePlayer;
+    case Kind::Multiplayer:
+        return ListId::Multiplayer;
+    case Kind::Telemetry:
+        break;
+    }
+    return ListId::Telemetry;
+}
+
+QString folderOf(Kind kind, const QString &gameFolder)
+{
+    switch (kind) {
+    case Kind::SinglePlayer:
+        return ReplayFolder::sprFolder(gameFolder);
+    case Kind::Multiplayer:
+        return ReplayFolder::mprFolder(gameFolder);
+    case Kind::Telemetry:
+        break;
+    }
+    return ReplayFolder::rafFolder(gameFolder);
+}
+
+// The file and fingerprint of a row of the list; none for an index out of range.
+struct Listed
+{
+    QString file;
+    QString md5;
+};
+
+// Multiplayer rows keep no fingerprint: their replays have no notes.
+template <typename Row> std::optional<Listed> listedIn(const std::vector<Row> &rows, int index)
+{
+    if (index < 0 || size_t(index) >= rows.size())
+        return std::nullopt;
+    const Row &row = rows[size_t(index)];
+    if constexpr (std::is_same_v<Row, MprRow>)
+        return Listed{row.file, QString()};
+    else
+        return Listed{row.file, row.md5};
+}
+
+std::optional<Listed> listed(const ListRebuildController &lists, Kind kind, int index)
+{
+    switch (kind) {
+    case Kind::SinglePlayer:
+        return listedIn(lists.sprList().rows, index);
+    case Kind::Multiplayer:
+        return listedIn(lists.mprList().rows, index);
+    case Kind::Telemetry:
+        break;
+    }
+    return listedIn(lists.rafRows(), index);
+}
+
+} // namespace
+
 void ReplayFilesController::deleteSelected(bool permanently)
 {
-    const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
-    const QList<int> selected =
-        m_services.view.selectedRows(singlePlayer ? ListId::SinglePlayer : ListId::Multiplayer);
-    const QString gameFolder = m_services.gameFolder.folder();
+    const Kind kind = kindInView(m_services.view);
+    const QList<int> selected = m_services.view.selectedRows(listOf(kind));
     ReplayFiles::DeleteRequest request;
-    request.folder =
-        singlePlayer ? ReplayFolder::sprFolder(gameFolder) : ReplayFolder::mprFolder(gameFolder);
-    const auto &sprRows = m_services.lists.sprList().rows;
-    const auto &mprRows = m_services.lists.mprList().rows;
+    request.folder = folderOf(kind, m_services.gameFolder.folder());
     QList<int> rowOfName;
     for (int index : selected) {
-        if (singlePlayer && index >= 0 && size_t(index) < sprRows.size()) {
-            request.names << sprRows[size_t(index)].file;
-            request.md5s << sprRows[size_t(index)].md5;
-            rowOfName << index;
-        } else if (!singlePlayer && index >= 0 && size_t(index) < mprRows.size()) {
-            request.names << mprRows[size_t(index)].file;
+        if (const std::optional<Listed> row = listed(m_services.lists, kind, index)) {
+            request.names << row->file;
+            request.md5s << row->md5;
             rowOfName << index;
         }
     }
     // Multiplayer replays have no notes.
-    request.notes = singlePlayer ? &m_services.notes : nullptr;
+    request.notes = kind == Kind::Multiplayer ? nullptr : &m_services.notes;
     request.mode =
         permanently ? ReplayFiles::DeleteMode::Permanently : ReplayFiles::DeleteMode::ToTrash;
     request.log = [this](const QString &path) {
@@ -70,43 +143,53 @@ void ReplayFilesController::deleteSelected(bool permanently)
         rows << rowOfName.at(position);
     if (rows.isEmpty())
         return;
-    if (singlePlayer)
+    switch (kind) {
+    case Kind::SinglePlayer:
         m_services.lists.removeSprRows(rows);
-    else
+        break;
+    case Kind::Multiplayer:
         m_services.lists.removeMprRows(rows);
+        break;
+    case Kind::Telemetry:
+        m_services.lists.removeRafRows(rows);
+        break;
+    }
 }
 
 void ReplayFilesController::actReplayRename()
 {
-    const bool singlePlayer = m_services.view.activeTab() == MainTab::SinglePlayer;
-    const QList<int> selected =
-        m_services.view.selectedRows(singlePlayer ? ListId::SinglePlayer : ListId::Multiplayer);
+    const Kind kind = kindInView(m_services.view);
+    const QList<int> selected = m_services.view.selectedRows(listOf(kind));
     if (selected.isEmpty()) {
         m_services.ui.showMessage(MessageKind::Error,
                                   QStringLiteral("Please select at least 1 replay to rename."));
         return;
     }
-    const QString gameFolder = m_services.gameFolder.folder();
-    const QString folder =
-        singlePlayer ? ReplayFolder::sprFolder(gameFolder) : ReplayFolder::mprFolder(gameFolder);
+    const QString folder = folderOf(kind, m_services.gameFolder.folder());
     const Rename rename = [this, &folder](const QString &oldName, const QString &newName) {
         return ReplayFiles::renameReplay(m_services.ui, folder, oldName, newName);
     };
     QList<int> pending = selected;
     while (!pending.isEmpty()) {
         const int index = pending.takeFirst();
-        const auto &sprRows = m_services.lists.sprList().rows;
-        const auto &mprRows = m_services.lists.mprList().rows;
-        const size_t count = singlePlayer ? sprRows.size() : mprRows.size();
-        if (index < 0 || size_t(index) >= count)
+        const std::optional<Listed> row = listed(m_services.lists, kind, index);
+        if (!row)
             continue;
-        const QString file =
-            singlePlayer ? sprRows[size_t(index)].file : mprRows[size_t(index)].file;
         QString newName;
-        const RenameStep step = m_askRename(file, index, rename, &newName);
+        const RenameStep step = m_askRename(row->file, index, rename, &newName);
         if (step == RenameStep::Renamed) {
-            const int replaced = singlePlayer ? m_services.lists.setSprFile(index, newName)
-                                              : m_services.lists.setMprFile(index, newName);
+            int replaced = -1;
+            switch (kind) {
+            case Kind::SinglePlayer:
+                replaced = m_services.lists.setSprFile(index, newName);
+                break;
+            case Kind::Multiplayer:
+                replaced = m_services.lists.setMprFile(index, newName);
+                break;
+            case Kind::Telemetry:
+                replaced = m_services.lists.setRafFile(index, newName);
+                break;
+            }
             // The row of the replaced file went: the rows after it moved up by one.
             if (replaced >= 0) {
                 pending.removeAll(replaced);

@@ -15,8 +15,8 @@ class UserInterface;
 class ViewState;
 
 // "Delete" (to the trash), "Delete Permanently" and "Rename" of the replays selected in the
-// active tab's list: the files change in the replay folder and the shown rows follow without a
-// rescan.
+// active tab's list, or of the RAF laps while they are in view: the files change in their folder
+// and the shown rows follow without a rescan.
 class ReplayFilesController final : public QObject
 {
     Q_OBJECT

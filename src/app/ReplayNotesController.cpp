@@ -5,6 +5,7 @@
 #include "app/ListRebuildController.h"
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
+#include "commands/CommandEnabling.h"
 #include "commands/CommandTable.h"
 #include "ops/NotesTable.h"
 #include "replay/FileAccess.h"
@@ -61,6 +62,13 @@ bool ReplayNotesController::reload()
             if (rows[i].favourite != notes.isFavourite(rows[i].md5))
                 m_services.lists.setSprFavourite(int(i), !rows[i].favourite);
         }
+        const std::vector<RafRow> &laps = m_services.lists.rafRows();
+        for (size_t i = 0; i < laps.size(); ++i) {
+            if (laps[i].notes || notes.hasNote(laps[i].md5))
+                m_services.lists.setRafNotes(int(i), notes.hasNote(laps[i].md5));
+            if (laps[i].favourite != notes.isFavourite(laps[i].md5))
+                m_services.lists.setRafFavourite(int(i), !laps[i].favourite);
+        }
         Q_EMIT notesReloaded();
     }
     return read;
@@ -101,10 +109,41 @@ void ReplayNotesController::setEditNote(EditNote editNote)
     m_services.commands.setHandler(CommandId::ActReplayNotes, [this] { actReplayNotes(); });
 }
 
+// The file and cached fingerprint of the focused row of the list in view: the single-player
+// replays, or the RAF laps while they are shown.
+std::optional<ReplayNotesController::Focused> ReplayNotesController::focused() const
+{
+    const QString gameFolder = m_services.gameFolder.folder();
+    if (CommandEnabling::telemetryShown(m_services.view)) {
+        const int row = m_services.view.focusedRow(ListId::Telemetry);
+        const std::vector<RafRow> &rows = m_services.lists.rafRows();
+        if (row < 0 || size_t(row) >= rows.size())
+            return std::nullopt;
+        return Focused{true, row, ReplayFolder::rafFolder(gameFolder) + rows[size_t(row)].file,
+                       rows[size_t(row)].md5};
+    }
+    const int row = m_services.view.focusedRow(ListId::SinglePlayer);
+    const std::vector<SprRow> &rows = m_services.lists.sprList().rows;
+    if (row < 0 || size_t(row) >= rows.size())
+        return std::nullopt;
+    return Focused{false, row, ReplayFolder::sprFolder(gameFolder) + rows[size_t(row)].file,
+                   rows[size_t(row)].md5};
+}
+
+void ReplayNotesController::setNotesMark(const Focused &row, bool notes)
+{
+    if (row.lap)
+        m_services.lists.setRafNotes(row.row, notes);
+    else
+        m_services.lists.setSprNotes(row.row, notes);
+}
+
 void ReplayNotesController::actReplayNotes()
 {
     UserInterface &ui = m_services.ui;
-    const QList<int> selected = m_services.view.selectedRows(ListId::SinglePlayer);
+    const QList<int> selected = m_services.view.selectedRows(
+        CommandEnabling::telemetryShown(m_services.view) ? ListId::Telemetry
+                                                         : ListId::SinglePlayer);
     if (selected.isEmpty()) {
         ui.showMessage(MessageKind::Error, QStringLiteral("Please select a replay."));
         return;
@@ -113,12 +152,10 @@ void ReplayNotesController::actReplayNotes()
         ui.showMessage(MessageKind::Error, QStringLiteral("Please select only one replay."));
         return;
     }
-    const int row = m_services.view.focusedRow(ListId::SinglePlayer);
-    const std::vector<SprRow> &rows = m_services.lists.sprList().rows;
-    if (row < 0 || size_t(row) >= rows.size())
+    const std::optional<Focused> row = focused();
+    if (!row)
         return;
-    const QString path =
-        ReplayFolder::sprFolder(m_services.gameFolder.folder()) + rows[size_t(row)].file;
+    const QString &path = row->path;
     if (!FileAccess::stampOf(path).exists) {
         ui.showMessage(MessageKind::Error, QStringLiteral("Replay file not found."));
         return;
@@ -140,18 +177,17 @@ void ReplayNotesController::actReplayNotes()
     });
     if (!saved)
         return;
-    m_services.lists.setSprNotes(row, true);
+    setNotesMark(*row, true);
     m_services.commands.setEnabled(CommandId::ActRemoveReplayNotes, true);
     Q_EMIT notesReloaded();
 }
 
 void ReplayNotesController::actRemoveReplayNotes()
 {
-    const int row = m_services.view.focusedRow(ListId::SinglePlayer);
-    const std::vector<SprRow> &rows = m_services.lists.sprList().rows;
-    if (row < 0 || size_t(row) >= rows.size())
+    const std::optional<Focused> row = focused();
+    if (!row)
         return;
-    const QString md5 = rows[size_t(row)].md5;
+    const QString md5 = row->md5;
     NotesTable &notes = m_services.notes;
     if (!readNotes() || !notes.hasNote(md5))
         return;
@@ -168,7 +204,7 @@ void ReplayNotesController::actRemoveReplayNotes()
                                       notes.errorString());
         return;
     }
-    m_services.lists.setSprNotes(row, false);
+    setNotesMark(*row, false);
     m_services.commands.setEnabled(CommandId::ActRemoveReplayNotes, false);
     Q_EMIT notesReloaded();
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class CommandTable;
 class ListRebuildController;
@@ -55,6 +56,16 @@ Q_SIGNALS:
     void notesReloaded();
 
 private:
+    // The row a note is for: a replay of the list, or a RAF lap while they are in view.
+    struct Focused
+    {
+        bool lap = false;
+        int row = -1;
+        QString path;
+        QString md5; // as the list cached it
+    };
+    std::optional<Focused> focused() const;
+    void setNotesMark(const Focused &row, bool notes);
     // Reads the stored notes before a note is shown or changed; false after telling the user
     // why they cannot be read.
     bool readNotes();

@@ -73,8 +73,10 @@ void ViewSettingsController::applyStartupEnabling(MainTab tab, int activeLevel)
 void ViewSettingsController::tabChanged(MainTab tab, int activeLevel)
 {
     CommandEnabling::applyTabChange(m_commands, tab, activeLevel, obsoleteHighlightActive());
-    m_sprTableShown =
-        tab == MainTab::SinglePlayer && !CommandEnabling::isChartLevel(tab, activeLevel);
+    m_sprTableShown = tab == MainTab::SinglePlayer &&
+                      !CommandEnabling::isChartLevel(tab, activeLevel) &&
+                      !CommandEnabling::isTelemetryLevel(tab, activeLevel);
+    m_telemetryShown = CommandEnabling::isTelemetryLevel(tab, activeLevel);
     applySelectionRules();
 }
 
@@ -82,6 +84,8 @@ void ViewSettingsController::applySelectionRules()
 {
     CommandEnabling::applyLapCompareRule(m_commands, m_sprTableShown, m_sprSelected);
     CommandEnabling::applyProgressRule(m_commands, m_sprTableShown, m_sprSelected);
+    CommandEnabling::applyReplayTelemetryRule(m_commands, m_sprTableShown, m_sprSelected);
+    CommandEnabling::applyTracesRule(m_commands, m_telemetryShown, m_sprSelected);
 }
 
 void ViewSettingsController::levelChanged(MainTab tab, int level, const QString &caption,
@@ -93,7 +97,11 @@ void ViewSettingsController::levelChanged(MainTab tab, int level, const QString 
     switch (tab) {
     case MainTab::SinglePlayer:
         CommandEnabling::applySprLevelChange(m_commands, level, obsoleteHighlightActive());
-        m_sprTableShown = !CommandEnabling::isChartLevel(tab, level);
+        if (m_telemetryShown && !CommandEnabling::isTelemetryLevel(tab, level))
+            CommandEnabling::applyTelemetryLeft(m_commands);
+        m_sprTableShown = !CommandEnabling::isChartLevel(tab, level) &&
+                          !CommandEnabling::isTelemetryLevel(tab, level);
+        m_telemetryShown = CommandEnabling::isTelemetryLevel(tab, level);
         applySelectionRules();
         break;
     case MainTab::Multiplayer:

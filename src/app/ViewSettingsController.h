@@ -35,7 +35,8 @@ public:
     // The window switched its page, or a grid its level (with that level's caption).
     void tabChanged(MainTab tab, int activeLevel);
     void levelChanged(MainTab tab, int level, const QString &caption, bool activeTab);
-    // The single-player selection: how many rows, and whether the one selected row has a note.
+    // The single-player selection (the RAF laps' while they are in view): how many rows, and
+    // whether the one selected row has a note.
     void sprSelectionChanged(int selectedCount, bool singleRowHasNote);
     // A ranks filter list picked an entry; an empty text leaves that filter as stored.
     void ranksFilterPicked(const QString &car, const QString &track);
@@ -69,5 +70,6 @@ private:
     LFSWorldService &m_lfsWorld;
     // What "Lap Compare" and "Progress Chart" follow, as the window last reported it.
     bool m_sprTableShown = false;
+    bool m_telemetryShown = false;
     int m_sprSelected = 0;
 };

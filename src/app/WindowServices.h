@@ -16,6 +16,7 @@ class PreferencesController;
 class ProgressController;
 class ReferenceData;
 class ReplayFavouritesController;
+class TelemetryController;
 class TidyUpController;
 class RenameByPatternController;
 class ReplayFilesController;
@@ -59,4 +60,5 @@ struct WindowServices
     TidyUpController &tidyUp;
     ProgressController &progress;
     RenameByPatternController &renameByPattern;
+    TelemetryController &telemetry;
 };

@@ -16,6 +16,10 @@ constexpr std::initializer_list<CommandId> TableOnly = {C::ActGridExport,
                                                         C::ActReplayDeletePermanently,
                                                         C::ActReplayFavourite};
 
+// Commands of replays alone: the RAF laps are not replays to watch, archive or look up.
+constexpr std::initializer_list<CommandId> ReplaysOnly = {
+    C::ActReplayWatch, C::ActReplayCarInfo, C::ActReplayTrackInfo, C::ActReplayRenameByPattern};
+
 } // namespace
 
 const QList<GridLevel> &levels(MainTab tab)
@@ -26,6 +30,7 @@ const QList<GridLevel> &levels(MainTab tab)
         {QStringLiteral("ChartTrendsTracksSPR"), QStringLiteral("Track Trends")},
         // Last, so that the stored level indexes keep their meaning.
         {QStringLiteral("GridTablePersonalRecords"), QStringLiteral("Personal Records")},
+        {QStringLiteral("GridTableRAF"), QStringLiteral("Telemetry")},
     };
     static const QList<GridLevel> mpr = {
         {QStringLiteral("GridTableMPR"), QStringLiteral("Replays")},
@@ -58,6 +63,33 @@ bool isChartLevel(MainTab tab, int level)
     return level >= 0 && level < all.size() && isChartLevel(all.at(level).viewName);
 }
 
+bool isTelemetryLevel(MainTab tab, int level)
+{
+    return tab == MainTab::SinglePlayer && level == SprTelemetry;
+}
+
+bool telemetryShown(const ViewState &view)
+{
+    return view.activeTab() == MainTab::SinglePlayer &&
+           isTelemetryLevel(MainTab::SinglePlayer, view.activeLevel(MainTab::SinglePlayer));
+}
+
+namespace {
+
+// After the table or chart rule: on the RAF laps only what acts on their files stays.
+void applyTelemetryRule(CommandTable &commands, bool telemetry)
+{
+    commands.setEnabled(ReplaysOnly, !telemetry);
+    if (!telemetry)
+        return;
+    commands.setEnabled({C::ActReplayDownloadWRReplay, C::ActReplayCreateArchive,
+                         C::ActReplayHighlightLaptimeDifferences, C::ActReplayHighlightObsolete,
+                         C::ActReplayDeleteObsolete},
+                        false);
+}
+
+} // namespace
+
 void applyLevelRule(CommandTable &commands, bool chartLevel, bool obsoleteHighlightActive)
 {
     commands.setMenuEnabled(MenuId::MenuChart, chartLevel);
@@ -70,6 +102,7 @@ void applyLevelRule(CommandTable &commands, bool chartLevel, bool obsoleteHighli
 void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
                     bool obsoleteHighlightActive)
 {
+    commands.setEnabled(ReplaysOnly, true);
     switch (tab) {
     case MainTab::SinglePlayer:
         commands.setEnabled({C::ActReplayDownloadWRReplay, C::ActReplayHighlightLaptimeDifferences,
@@ -110,6 +143,8 @@ void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
         commands.setEnabled(C::ActReplayHighlightLaptimeDifferences, true);
         commands.setEnabled(C::ActReplayNotes, tab == MainTab::SinglePlayer);
     }
+    if (tab == MainTab::SinglePlayer)
+        applyTelemetryRule(commands, isTelemetryLevel(tab, activeLevel));
 }
 
 void applySprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive)
@@ -117,6 +152,12 @@ void applySprLevelChange(CommandTable &commands, int level, bool obsoleteHighlig
     const bool chart = isChartLevel(MainTab::SinglePlayer, level);
     applyLevelRule(commands, chart, obsoleteHighlightActive);
     commands.setEnabled({C::ActReplayHighlightLaptimeDifferences, C::ActReplayNotes}, !chart);
+    applyTelemetryRule(commands, isTelemetryLevel(MainTab::SinglePlayer, level));
+}
+
+void applyTelemetryLeft(CommandTable &commands)
+{
+    commands.setEnabled(C::ActReplayDownloadWRReplay, true);
 }
 
 void applyMprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive)
@@ -138,6 +179,17 @@ void applyLapCompareRule(CommandTable &commands, bool sprTableShown, int selecte
 void applyProgressRule(CommandTable &commands, bool sprTableShown, int selectedCount)
 {
     commands.setEnabled(C::ActReplayProgress, sprTableShown && selectedCount == 1);
+}
+
+void applyTracesRule(CommandTable &commands, bool telemetryShown, int selectedCount)
+{
+    commands.setEnabled(C::ActTelemetryTraces,
+                        telemetryShown && selectedCount >= 1 && selectedCount <= 2);
+}
+
+void applyReplayTelemetryRule(CommandTable &commands, bool sprTableShown, int selectedCount)
+{
+    commands.setEnabled(C::ActReplayTelemetry, sprTableShown && selectedCount == 1);
 }
 
 void applyRanksFilterRule(CommandTable &commands, const LFSWorldState &state)

@@ -27,8 +27,13 @@ bool isChartLevel(const QString &viewName);
 bool isChartLevel(MainTab tab, int level);
 
 constexpr int SprPersonalRecords = 3;
+constexpr int SprTelemetry = 4;
 constexpr int RanksHotlapsChart = 0;
 constexpr int RanksMyHotlaps = 1;
+
+// The single-player grid shows the RAF laps: the commands on selected rows act on them.
+bool telemetryShown(const ViewState &view);
+bool isTelemetryLevel(MainTab tab, int level);
 
 // The rule of a table or chart level, shared by every grid.
 void applyLevelRule(CommandTable &commands, bool chartLevel, bool obsoleteHighlightActive);
@@ -40,6 +45,8 @@ void applyTabChange(CommandTable &commands, MainTab tab, int activeLevel,
 // A grid of the active tab switched its level. (A ranks level change runs the LFSWorld rule,
 // which the LFSWorld service keeps with its cooldowns.)
 void applySprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive);
+// The single-player grid left its RAF laps for another level: the replays' own commands are back.
+void applyTelemetryLeft(CommandTable &commands);
 void applyMprLevelChange(CommandTable &commands, int level, bool obsoleteHighlightActive);
 
 // What the LFSWorld commands are decided from: the account as stored and the ranks grid.
@@ -63,8 +70,13 @@ void applyLapCompareRule(CommandTable &commands, bool sprTableShown, int selecte
 // "Progress Chart" charts one car and track: one selected replay, or one record, in view.
 void applyProgressRule(CommandTable &commands, bool sprTableShown, int selectedCount);
 
-// The single-player selection changed: "Remove Notes" follows a single selected row's note and
-// is left alone for any other selection.
+// "Traces..." draws one lap or compares two: the RAF laps in view with one or two selected.
+void applyTracesRule(CommandTable &commands, bool telemetryShown, int selectedCount);
+// "Telemetry for this car and track" looks for the laps of one selected replay or record.
+void applyReplayTelemetryRule(CommandTable &commands, bool sprTableShown, int selectedCount);
+
+// The single-player selection (the RAF laps' while they are in view) changed: "Remove Notes"
+// follows a single selected row's note and is left alone for any other selection.
 void applyNotesSelection(CommandTable &commands, int selectedCount, bool selectedRowHasNote);
 
 } // namespace CommandEnabling

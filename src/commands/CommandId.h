@@ -60,6 +60,8 @@ enum class CommandId : int
     ActReplayProgress,
     ActReplayRenameByPattern,
     ActReplaySearch,
+    ActReplayTelemetry,
+    ActTelemetryTraces,
 
     // LFSWorld and the ranks toolbar
     ActLFSWUpdateWR,

@@ -122,6 +122,15 @@ std::vector<Entry> entries()
             "Rename by pattern|Give the selected replays names made of their fields", "", Disabled),
         cmd(CMD(ActReplaySearch), "Find...", "Replay",
             "Find|Find replays by words in their texts and notes", "Ctrl+F"),
+        // Enabled with one selected replay or record.
+        cmd(CMD(ActReplayTelemetry), "Telemetry for this car and track", "Replay",
+            "Telemetry for this car and track|List the analyser laps of the selected replay's car "
+            "and track",
+            "", Disabled),
+        // Enabled with one or two selected analyser laps in view.
+        cmd(CMD(ActTelemetryTraces), "Traces...", "Replay",
+            "Traces|Chart the selected analyser laps along the track, and the time between two",
+            "Ctrl+T", Disabled),
 
         // Disabled until start-up finds an ident key.
         cmd(CMD(ActLFSWUpdateWR), "Update World Records", "LFSW",

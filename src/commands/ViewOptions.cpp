@@ -13,18 +13,20 @@ const QList<OptionInfo> &all()
 {
     static const QList<OptionInfo> options = {
         {Option::AllowGrouping, CommandId::ActGridAllowGrouping,
-         V::SinglePlayerList | V::MultiplayerList | V::MyHotlaps | V::PersonalRecords},
+         V::SinglePlayerList | V::MultiplayerList | V::MyHotlaps | V::PersonalRecords |
+             V::Telemetry},
         {Option::ShowLines, CommandId::ActGridShowLines,
          V::SinglePlayerList | V::MultiplayerList | V::MultiplayerResults | V::HotlapChart |
-             V::MyHotlaps | V::ReplayInfo | V::PersonalRecords},
+             V::MyHotlaps | V::ReplayInfo | V::PersonalRecords | V::Telemetry},
         {Option::ShowNavigator, CommandId::ActGridShowNavigator,
          V::SinglePlayerList | V::MultiplayerList | V::HotlapChart | V::MyHotlaps |
-             V::PersonalRecords},
+             V::PersonalRecords | V::Telemetry},
         {Option::FitInWindow, CommandId::ActGridFitInWindow,
-         V::SinglePlayerList | V::MultiplayerList | V::MultiplayerResults | V::PersonalRecords},
+         V::SinglePlayerList | V::MultiplayerList | V::MultiplayerResults | V::PersonalRecords |
+             V::Telemetry},
         {Option::ShowFooterSummaries, CommandId::ActGridShowFooterSummaries,
          V::SinglePlayerList | V::MultiplayerList | V::HotlapChart | V::MyHotlaps |
-             V::PersonalRecords},
+             V::PersonalRecords | V::Telemetry},
         {Option::HighlightLaptimeDifferences, CommandId::ActReplayHighlightLaptimeDifferences,
          V::SinglePlayerList | V::PersonalRecords},
     };

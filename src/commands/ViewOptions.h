@@ -34,6 +34,7 @@ enum class View
     MyHotlaps = 0x10,
     ReplayInfo = 0x20,
     PersonalRecords = 0x40,
+    Telemetry = 0x80,
 };
 Q_DECLARE_FLAGS(Views, View)
 

@@ -17,7 +17,8 @@ public:
         SinglePlayer,
         Multiplayer,
         HotlapChart,
-        PersonalRecords // the grid as shown in every type, CSV too
+        PersonalRecords, // the grid as shown in every type, CSV too
+        Telemetry        // the same
     };
     enum class Type
     {

@@ -119,6 +119,8 @@ TrackOutline TrackOutline::build(const TrackPathFile &path, double side, double 
         return QPointF(offset.x() + (p.x() - bounds.left()) * scale,
                        offset.y() + (bounds.bottom() - p.y()) * scale);
     };
+    outline.placement = QTransform(scale, 0, 0, -scale, offset.x() - bounds.left() * scale,
+                                   offset.y() + bounds.bottom() * scale);
 
     const bool loop = isLoop(main);
     addBand(outline.road, main, loop, &Edges::roadLeft, &Edges::roadRight, place);

@@ -5,6 +5,7 @@
 
 #include <QLineF>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <vector>
 
@@ -19,6 +20,8 @@ struct TrackOutline
     QLineF finishLine;
     bool hasFinishLine = false;
     std::vector<QLineF> splitLines; // the splits the file names, in their order
+    // From the path file's metres into the square, for what is drawn over the track.
+    QTransform placement;
 
     bool isEmpty() const { return road.empty(); }
 

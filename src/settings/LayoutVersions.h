@@ -53,6 +53,7 @@ inline const QString OldGridFile = QStringLiteral("Grid.ini");
 inline const QString GridMPRFile = QStringLiteral("GridMPR.ini");
 inline const QString GridMPRResultsFile = QStringLiteral("GridMPRResults.ini");
 inline const QString GridPersonalRecordsFile = QStringLiteral("GridPersonalRecords.ini");
+inline const QString GridTelemetryFile = QStringLiteral("GridTelemetry.ini");
 inline const QString ChartCarsFile = QStringLiteral("ChartTrendsCars.ini");
 inline const QString ChartTracksFile = QStringLiteral("ChartTrendsTracks.ini");
 

@@ -120,12 +120,15 @@ private Q_SLOTS:
 
 void TestCommandEnabling::levelsAndChartNames()
 {
-    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).size(), 4);
+    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).size(), 5);
     // Added last, so the stored level indexes keep their meaning; a table, not a chart.
     QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).at(3).caption,
              QStringLiteral("Personal Records"));
     QVERIFY(
         !CommandEnabling::isChartLevel(MainTab::SinglePlayer, CommandEnabling::SprPersonalRecords));
+    QCOMPARE(CommandEnabling::levels(MainTab::SinglePlayer).at(4).caption,
+             QStringLiteral("Telemetry"));
+    QVERIFY(!CommandEnabling::isChartLevel(MainTab::SinglePlayer, CommandEnabling::SprTelemetry));
     QCOMPARE(CommandEnabling::levels(MainTab::Multiplayer).at(2).caption,
              QStringLiteral("Track Trends"));
     QCOMPARE(CommandEnabling::levels(MainTab::Ranks).at(1).caption, QStringLiteral("My Hotlaps"));

@@ -19,7 +19,8 @@ enum class ListId
     MultiplayerResults,
     HotlapChart,
     MyHotlaps,
-    PersonalRecords
+    PersonalRecords,
+    Telemetry // the RAF laps of the single-player grid
 };
 
 // What the core reads of the window's current state: tab, levels, selections.
@@ -33,7 +34,7 @@ public:
     virtual int activeLevel(MainTab tab) const = 0;
     // Row indices into the core list, in the order the user selected them. While the
     // single-player grid shows its personal records, its list's selection is the records'
-    // replays.
+    // replays; while it shows the RAF laps no replay is selected.
     virtual QList<int> selectedRows(ListId list) const = 0;
     // Row index of the focused row, -1 when none.
     virtual int focusedRow(ListId list) const = 0;

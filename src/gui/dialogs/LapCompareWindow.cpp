@@ -72,6 +72,17 @@ LapCompareWindow::LapCompareWindow(Exports exports, QWidget *parent)
         if (m_exports.png)
             m_exports.png(picture());
     });
+    m_deltaTraces =
+        buttons->addButton(QStringLiteral("&Delta Traces..."), QDialogButtonBox::ActionRole);
+    m_deltaTraces->setAutoDefault(false);
+    m_deltaTraces->setToolTip(
+        QStringLiteral("The laps the game's analyser saved, each against the fastest along the "
+                       "track"));
+    m_deltaTraces->hide();
+    connect(m_deltaTraces, &QPushButton::clicked, this, [this] {
+        if (m_openDeltaTraces)
+            m_openDeltaTraces();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -90,6 +101,12 @@ void LapCompareWindow::showComparison(const LapComparison &comparison)
     m_leftOut->setText(QStringLiteral("Left out: ") + leftOut.join(QStringLiteral("; ")));
     fillTable();
     fillChart();
+}
+
+void LapCompareWindow::setDeltaTraces(int laps, std::function<void()> open)
+{
+    m_openDeltaTraces = std::move(open);
+    m_deltaTraces->setVisible(laps > 1);
 }
 
 void LapCompareWindow::fillTable()

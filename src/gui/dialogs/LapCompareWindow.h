@@ -31,6 +31,9 @@ public:
     LapCompareWindow(Exports exports, QWidget *parent = nullptr);
 
     void showComparison(const LapComparison &comparison);
+    // "Delta Traces..." opens the traces of the compared laps the game's analyser holds: offered
+    // when laps > 1, and runs open.
+    void setDeltaTraces(int laps, std::function<void()> open);
     // The table and chart as one picture.
     QByteArray picture() const;
 
@@ -45,4 +48,6 @@ private:
     QChart *m_chart;
     QChartView *m_chartView;
     QWidget *m_content;
+    class QPushButton *m_deltaTraces;
+    std::function<void()> m_openDeltaTraces;
 };

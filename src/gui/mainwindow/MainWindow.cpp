@@ -12,6 +12,7 @@
 #include "gui/mainwindow/MprTableModel.h"
 #include "gui/mainwindow/PersonalRecordsModel.h"
 #include "gui/mainwindow/ProgressPanel.h"
+#include "gui/mainwindow/RafTableModel.h"
 #include "gui/mainwindow/RanksTableModel.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
@@ -94,6 +95,8 @@ QTabWidget *MainWindow::createLevels(MainTab tab, const QList<QWidget *> &views)
         Pictures::Icon icon = Pictures::Icon::ReplayList;
         if (level.viewName == QLatin1String(PersonalRecordColumns::View))
             icon = Pictures::Icon::PersonalRecords;
+        else if (level.viewName == QLatin1String(RafColumns::View))
+            icon = Pictures::Icon::Telemetry;
         else if (CommandEnabling::isChartLevel(level.viewName))
             icon = level.viewName.contains(QLatin1String("Cars")) ? Pictures::Icon::CarTrends
                                                                   : Pictures::Icon::TrackTrends;
@@ -127,8 +130,14 @@ QWidget *MainWindow::createSinglePlayerPage()
     m_recordsPanel->setDefaultSort({{PersonalRecordsModel::Car, Qt::AscendingOrder},
                                     {PersonalRecordsModel::Track, Qt::AscendingOrder}});
     m_recordsPanel->setDefaultGroupColumn(PersonalRecordsModel::Car);
-    m_gridSPR = createLevels(MainTab::SinglePlayer,
-                             {m_sprPanel, m_chartCarsSPR, m_chartTracksSPR, m_recordsPanel});
+    m_rafModel = new RafTableModel(m_pictures);
+    m_rafPanel = new ListPanel(m_rafModel, m_pictures);
+    m_rafPanel->setDefaultSort({{RafTableModel::Car, Qt::AscendingOrder},
+                                {RafTableModel::Track, Qt::AscendingOrder},
+                                {RafTableModel::LapTime, Qt::AscendingOrder}});
+    m_rafPanel->setDefaultGroupColumn(RafTableModel::Track);
+    m_gridSPR = createLevels(MainTab::SinglePlayer, {m_sprPanel, m_chartCarsSPR, m_chartTracksSPR,
+                                                     m_recordsPanel, m_rafPanel});
 
     auto *replays = new QWidget;
     replays->setObjectName(QStringLiteral("PnlSPRReplays"));
@@ -286,6 +295,8 @@ ListPanel *MainWindow::listPanel(ListId list) const
         return m_hotlapChartPanel;
     case ListId::PersonalRecords:
         return m_recordsPanel;
+    case ListId::Telemetry:
+        return m_rafPanel;
     case ListId::MyHotlaps:
         break;
     }

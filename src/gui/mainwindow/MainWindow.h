@@ -20,6 +20,7 @@
 
 class CommandActions;
 class LapCompareWindow;
+class LapComparison;
 class ProgressChartWindow;
 class ListPanel;
 class MainWindowUserInterface;
@@ -27,6 +28,8 @@ class MainWindowViewState;
 class MprResultsModel;
 class MprTableModel;
 class PersonalRecordsModel;
+class RafTableModel;
+class TelemetryWindow;
 class ProgressPanel;
 class QComboBox;
 class QLabel;
@@ -83,6 +86,9 @@ public:
     ProgressPanel *progressPanel() const { return m_pnlProgress; }
     ListPanel *listPanel(ListId list) const;
     PersonalRecordsModel *personalRecordsModel() const { return m_recordsModel; }
+    RafTableModel *rafModel() const { return m_rafModel; }
+    // The traces window, while it is open.
+    TelemetryWindow *telemetryWindow() const;
     UsageChartView *chart(MainTab tab, int level) const;
     ReplayInfoDock *replayInfo() const { return m_replayInfo; }
     QToolBar *toolbar(LayoutVersions::Toolbar toolbar) const;
@@ -133,6 +139,8 @@ private:
     // Notes, rename, delete and the info panel: the controllers get the windows they show.
     void connectReplayOperations();
     void connectLapCompare();
+    // Lap Compare's "Delta Traces..." for the laps of the comparison the analyser holds.
+    void offerDeltaTraces(const LapComparison &comparison);
     // Search fields, stars, Rename by Pattern and Tidy Up (MainWindowOrganise.cpp).
     void connectOrganise();
     // The progress chart window and what opens it (MainWindowProgress.cpp).
@@ -141,6 +149,11 @@ private:
     void selectReplay(const QString &file);
     // The update check and About windows (MainWindowHelp.cpp).
     void connectHelpWindows();
+    // The Telemetry level's list, the traces window and what opens them
+    // (MainWindowTelemetry.cpp).
+    void connectTelemetry();
+    // Shows the Telemetry level with its list narrowed to these words.
+    void showTelemetryOf(const QString &words);
     void connectExports();
     void connectViewEvents();
     void onTabChanged(int index);
@@ -176,12 +189,14 @@ private:
     std::unique_ptr<WindowServices> m_app;
     QPointer<LapCompareWindow> m_lapCompareWindow;
     QPointer<ProgressChartWindow> m_progressWindow;
+    QPointer<TelemetryWindow> m_telemetryWindow;
     CommandActions *m_actions = nullptr;
     const SprList *m_sprList = nullptr;
     const MprList *m_mprList = nullptr;
     std::unique_ptr<ListPlaceKeeper> m_sprPlace;
     std::unique_ptr<ListPlaceKeeper> m_mprPlace;
     std::unique_ptr<ListPlaceKeeper> m_recordsPlace;
+    std::unique_ptr<ListPlaceKeeper> m_rafPlace;
 
     QTabWidget *m_pgMain = nullptr;
     QTabWidget *m_gridSPR = nullptr;
@@ -197,12 +212,14 @@ private:
     RanksTableModel *m_hotlapChartModel = nullptr;
     RanksTableModel *m_myHotlapsModel = nullptr;
     PersonalRecordsModel *m_recordsModel = nullptr;
+    RafTableModel *m_rafModel = nullptr;
     ListPanel *m_sprPanel = nullptr;
     ListPanel *m_mprPanel = nullptr;
     ListPanel *m_resultsPanel = nullptr;
     ListPanel *m_hotlapChartPanel = nullptr;
     ListPanel *m_myHotlapsPanel = nullptr;
     ListPanel *m_recordsPanel = nullptr;
+    ListPanel *m_rafPanel = nullptr;
     QLabel *m_resultsCaption = nullptr;
     UsageChartView *m_chartCarsSPR = nullptr;
     UsageChartView *m_chartTracksSPR = nullptr;

@@ -52,6 +52,8 @@ QList<Entry> replayOperationEntries()
             Line,
             C::ActToolsLapCompare,
             C::ActReplayProgress,
+            C::ActReplayTelemetry,
+            C::ActTelemetryTraces,
             Line,
             C::ActReplayRename,
             C::ActReplayRenameByPattern,
@@ -380,6 +382,15 @@ void MainWindow::createPopupMenus()
     mpr->insertMenu(mpr->actions().constFirst(), grid);
     m_popups.insert(mpr->objectName(), mpr);
 
+    // What acts on a RAF lap's file, and its traces.
+    QMenu *laps = commandMenu(
+        QStringLiteral("PopupRAF"), QString(),
+        {Line, C::ActReplayRebuildSPRList, C::ActReplayCacheSPRFiles, Line, C::ActTelemetryTraces,
+         Line, C::ActReplayNotes, C::ActRemoveReplayNotes, C::ActReplayFavourite, Line,
+         C::ActReplayRename, C::ActReplayDelete, C::ActReplayDeletePermanently});
+    laps->insertMenu(laps->actions().constFirst(), grid);
+    m_popups.insert(laps->objectName(), laps);
+
     auto *charts = new QMenu(this);
     charts->setObjectName(QStringLiteral("PopupChart"));
     charts->addMenu(rebuildMenu());
@@ -399,6 +410,8 @@ void MainWindow::createPopupMenus()
     for (ListPanel *panel : {m_sprPanel, m_recordsPanel})
         connect(panel, &ListPanel::contextMenuRequested, spr,
                 [spr](const QPoint &at) { spr->popup(at); });
+    connect(m_rafPanel, &ListPanel::contextMenuRequested, laps,
+            [laps](const QPoint &at) { laps->popup(at); });
     connect(m_mprPanel, &ListPanel::contextMenuRequested, mpr,
             [mpr](const QPoint &at) { mpr->popup(at); });
     for (UsageChartView *view :

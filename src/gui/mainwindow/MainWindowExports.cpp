@@ -24,6 +24,8 @@ void MainWindow::connectExports()
         case MainTab::SinglePlayer:
             if (m_viewState->activeLevel(tab) == CommandEnabling::SprPersonalRecords)
                 return m_recordsPanel;
+            if (m_viewState->activeLevel(tab) == CommandEnabling::SprTelemetry)
+                return m_rafPanel;
             return m_sprPanel;
         case MainTab::Multiplayer:
             return m_mprPanel;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout files: toolbars in "Bars.ini", the docking layout in "Layout.ini",
-// each list's columns (the personal records' too) and each chart's diagram in their own files, and
-// the window's place in the settings.
+// each list's columns (the personal records' and the RAF laps' too) and each chart's diagram in
+// their own files, and the window's place in the settings.
 #include "app/ViewSettingsController.h"
 #include "app/WindowServices.h"
 #include "base/IniStore.h"
@@ -76,6 +76,7 @@ void MainWindow::restoreListLayouts()
     restoreFrom(existingLayout(folder, GridMPRFile), {m_mprPanel});
     restoreFrom(existingLayout(folder, GridMPRResultsFile), {m_resultsPanel});
     restoreFrom(existingLayout(folder, GridPersonalRecordsFile), {m_recordsPanel});
+    restoreFrom(existingLayout(folder, GridTelemetryFile), {m_rafPanel});
     restoreFrom(existingLayout(folder, ChartCarsFile), {m_chartCarsSPR, m_chartCarsMPR});
     restoreFrom(existingLayout(folder, ChartTracksFile), {m_chartTracksSPR, m_chartTracksMPR});
 }
@@ -108,6 +109,7 @@ void MainWindow::storeLayouts()
     storeTo(folder + GridMPRFile, m_mprPanel, report);
     storeTo(folder + GridMPRResultsFile, m_resultsPanel, report);
     storeTo(folder + GridPersonalRecordsFile, m_recordsPanel, report);
+    storeTo(folder + GridTelemetryFile, m_rafPanel, report);
     storeTo(folder + ChartCarsFile, m_chartCarsSPR, report);
     storeTo(folder + ChartTracksFile, m_chartTracksSPR, report);
 

@@ -6,6 +6,7 @@
 #include "app/TidyUpController.h"
 #include "app/ViewSettingsController.h"
 #include "app/WindowServices.h"
+#include "commands/CommandEnabling.h"
 #include "gui/dialogs/RenameByPatternDialog.h"
 #include "gui/dialogs/TidyUpDialog.h"
 #include "gui/mainwindow/ListModel.h"
@@ -17,7 +18,7 @@
 
 void MainWindow::connectOrganise()
 {
-    for (ListPanel *panel : {m_sprPanel, m_mprPanel}) {
+    for (ListPanel *panel : {m_sprPanel, m_mprPanel, m_rafPanel}) {
         connect(panel, &ListPanel::favouriteClicked, this, [this, panel](int row) {
             m_app->replayFavourites.setFavourite({row}, !panel->model()->isFavourite(row));
         });
@@ -26,8 +27,14 @@ void MainWindow::connectOrganise()
     connect(&view, &ViewSettingsController::favouritesOnlyChanged, this, [this](bool on) {
         m_sprPanel->setFavouritesOnly(on);
         m_mprPanel->setFavouritesOnly(on);
+        m_rafPanel->setFavouritesOnly(on);
     });
     connect(&view, &ViewSettingsController::searchRequested, this, [this] {
+        // The RAF laps have a search field of their own.
+        if (CommandEnabling::telemetryShown(*m_viewState)) {
+            m_rafPanel->focusSearch();
+            return;
+        }
         // The ranks have nothing to find: the keyboard goes to the replays.
         const MainTab tab = m_viewState->activeTab() == MainTab::Multiplayer
                                 ? MainTab::Multiplayer

@@ -8,6 +8,7 @@
 #include "app/ReplayInfoController.h"
 #include "app/ReplayNotesController.h"
 #include "app/ReplayReferenceController.h"
+#include "app/TelemetryController.h"
 #include "app/ViewSettingsController.h"
 #include "app/WindowServices.h"
 #include "gui/dialogs/CarInfoDialog.h"
@@ -45,15 +46,25 @@ void MainWindow::connectLapCompare()
                             [this] { m_app->lapCompare.comparisonClosed(); });
                 }
                 m_lapCompareWindow->showComparison(comparison);
+                offerDeltaTraces(comparison);
                 m_lapCompareWindow->show();
                 m_lapCompareWindow->raise();
                 m_lapCompareWindow->activateWindow();
             });
     connect(&controller, &LapCompareController::comparisonChanged, this,
             [this](const LapComparison &comparison) {
-                if (m_lapCompareWindow)
-                    m_lapCompareWindow->showComparison(comparison);
+                if (!m_lapCompareWindow)
+                    return;
+                m_lapCompareWindow->showComparison(comparison);
+                offerDeltaTraces(comparison);
             });
+}
+
+void MainWindow::offerDeltaTraces(const LapComparison &comparison)
+{
+    const QList<int> laps = m_app->telemetry.lapsOf(comparison);
+    m_lapCompareWindow->setDeltaTraces(int(laps.size()),
+                                       [this, laps] { m_app->telemetry.showTraces(laps); });
 }
 
 void MainWindow::connectReplayOperations()

@@ -22,6 +22,7 @@
 #include "gui/mainwindow/MprResultsModel.h"
 #include "gui/mainwindow/MprTableModel.h"
 #include "gui/mainwindow/PersonalRecordsModel.h"
+#include "gui/mainwindow/RafTableModel.h"
 #include "gui/mainwindow/ReplayInfoDock.h"
 #include "gui/mainwindow/SprTableModel.h"
 #include "gui/mainwindow/UsageChartView.h"
@@ -48,10 +49,13 @@ void MainWindow::attach(const WindowServices &services,
     applyToolbarDecision(toolbars);
 
     using V = ViewOptions::View;
-    const std::pair<V, ListPanel *> views[] = {
-        {V::SinglePlayerList, m_sprPanel},       {V::MultiplayerList, m_mprPanel},
-        {V::MultiplayerResults, m_resultsPanel}, {V::HotlapChart, m_hotlapChartPanel},
-        {V::MyHotlaps, m_myHotlapsPanel},        {V::PersonalRecords, m_recordsPanel}};
+    const std::pair<V, ListPanel *> views[] = {{V::SinglePlayerList, m_sprPanel},
+                                               {V::MultiplayerList, m_mprPanel},
+                                               {V::MultiplayerResults, m_resultsPanel},
+                                               {V::HotlapChart, m_hotlapChartPanel},
+                                               {V::MyHotlaps, m_myHotlapsPanel},
+                                               {V::PersonalRecords, m_recordsPanel},
+                                               {V::Telemetry, m_rafPanel}};
     m_viewPanels.assign(std::begin(views), std::end(views));
 
     const QString carInfo = m_app->carInfoPath;
@@ -104,6 +108,19 @@ void MainWindow::attach(const WindowServices &services,
         m_recordsModel->rowsReset();
         m_recordsPlace->restore();
     });
+
+    // The laps are known by their files across a rebuild.
+    m_rafModel->setRows(&lists.rafRows());
+    m_rafPlace = std::make_unique<ListPlaceKeeper>(
+        *m_rafPanel, [this](int row) { return m_rafModel->row(row)->file; },
+        [this] { return m_rafModel->rowCount(); });
+    connect(&lists, &ListRebuildController::rafRowsAboutToChange, this,
+            [this] { m_rafPlace->remember(); });
+    connect(&lists, &ListRebuildController::rafRowsRebuilt, this, [this] {
+        m_rafModel->rowsReset();
+        m_rafPlace->restore();
+    });
+    connect(&lists, &ListRebuildController::rafRowChanged, m_rafModel, &ListModel::rowChanged);
 }
 
 void MainWindow::setReplayLists(const SprList *spr, const MprList *mpr)
@@ -187,6 +204,7 @@ void MainWindow::connectHandlers()
     connectReplayOperations();
     connectOrganise();
     connectProgress();
+    connectTelemetry();
     connectHelpWindows();
     connectPreferences();
     connectExports();
@@ -198,6 +216,8 @@ QList<ListPanel *> MainWindow::activeLists() const
     case MainTab::SinglePlayer:
         if (m_viewState->activeLevel(MainTab::SinglePlayer) == CommandEnabling::SprPersonalRecords)
             return {m_recordsPanel};
+        if (m_viewState->activeLevel(MainTab::SinglePlayer) == CommandEnabling::SprTelemetry)
+            return {m_rafPanel};
         return {m_sprPanel};
     case MainTab::Multiplayer:
         return {m_mprPanel, m_resultsPanel};
@@ -243,6 +263,7 @@ void MainWindow::connectViewEvents()
     }
     connect(m_sprPanel, &ListPanel::selectionChanged, this, &MainWindow::onSprSelectionChanged);
     connect(m_recordsPanel, &ListPanel::selectionChanged, this, &MainWindow::onSprSelectionChanged);
+    connect(m_rafPanel, &ListPanel::selectionChanged, this, &MainWindow::onSprSelectionChanged);
     connect(m_sprPanel, &ListPanel::rowActivated, this, [this](int row) {
         m_gridSPR->setFocus();
         m_app->replayInfo.showReplayInfo(row, true);
@@ -293,6 +314,12 @@ void MainWindow::onSprSelectionChanged()
 {
     if (!m_app)
         return;
+    if (CommandEnabling::telemetryShown(*m_viewState)) {
+        const QList<int> laps = m_rafPanel->selectedRows();
+        const RafRow *single = laps.size() == 1 ? m_rafModel->row(laps.first()) : nullptr;
+        m_app->viewSettings.sprSelectionChanged(int(laps.size()), single && single->notes);
+        return;
+    }
     const QList<int> rows = m_viewState->selectedRows(ListId::SinglePlayer);
     const SprRow *single = rows.size() == 1 ? m_sprModel->row(rows.first()) : nullptr;
     m_app->viewSettings.sprSelectionChanged(int(rows.size()), single && single->notes);
@@ -344,6 +371,7 @@ void MainWindow::applyDriverNames()
     m_sprModel->setUserCaption(display.useLocalPlrName);
     m_mprModel->setDriverNames(names);
     m_resultsModel->setDriverNames(names);
+    m_rafModel->setDriverNames(names);
 }
 
 void MainWindow::applyStartSettings()

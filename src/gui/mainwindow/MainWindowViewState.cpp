@@ -32,6 +32,9 @@ int MainWindowViewState::replayOfRecord(int record) const
 
 QList<int> MainWindowViewState::selectedRows(ListId list) const
 {
+    // The RAF laps are no replays: while they are in view none is selected.
+    if (list == ListId::SinglePlayer && CommandEnabling::telemetryShown(*this))
+        return {};
     if (list != ListId::SinglePlayer || !recordsShown())
         return m_window.listPanel(list)->selectedRows();
     // A record stands for the replay of its best lap: the replay commands act on it.
@@ -46,6 +49,8 @@ QList<int> MainWindowViewState::selectedRows(ListId list) const
 
 int MainWindowViewState::focusedRow(ListId list) const
 {
+    if (list == ListId::SinglePlayer && CommandEnabling::telemetryShown(*this))
+        return -1;
     if (list != ListId::SinglePlayer || !recordsShown())
         return m_window.listPanel(list)->focusedRow();
     return replayOfRecord(m_window.listPanel(ListId::PersonalRecords)->focusedRow());

@@ -108,6 +108,8 @@ Source iconSource(Pictures::Icon icon)
         return {nullptr, "chequered-flag"};
     case I::PersonalRecords:
         return {nullptr, "personal-records"};
+    case I::Telemetry:
+        return {nullptr, "telemetry"};
     case I::Bars:
         return {nullptr, "chart-bars"};
     case I::Columns:
@@ -168,6 +170,8 @@ const CommandPicture CommandPictures[] = {
     {CommandId::ActReplayInfoCopyCell, {"edit-copy", "copy"}},
     {CommandId::ActToolsLapCompare, {nullptr, "lap-compare"}},
     {CommandId::ActReplayProgress, {nullptr, "progress"}},
+    {CommandId::ActReplayTelemetry, {nullptr, "telemetry"}},
+    {CommandId::ActTelemetryTraces, {nullptr, "telemetry"}},
     {CommandId::ActReplayFavourite, {nullptr, "favourite"}},
     {CommandId::ActFavouritesOnly, {nullptr, "favourite"}},
     {CommandId::ActReplayTidyUp, {nullptr, "tidy-up"}},

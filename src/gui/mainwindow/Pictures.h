@@ -38,6 +38,7 @@ public:
         TrackTrends,
         ResultList,
         PersonalRecords,
+        Telemetry,
         Bars,
         Columns,
         PagePrevious,

@@ -515,6 +515,8 @@ void TestMainWindow::barsHoldTheCommands()
                                                "-",
                                                "Lap Compare",
                                                "Progress Chart...",
+                                               "Telemetry for this car and track",
+                                               "Traces...",
                                                "-",
                                                "Rename",
                                                "Rename by Pattern...",
