@@ -58,7 +58,8 @@ void ReplayFolderWatcher::watch(const QString &gameFolder)
     QStringList folders;
     if (!gameFolder.isEmpty()) {
         for (const QString &folder :
-             {ReplayFolder::sprFolder(gameFolder), ReplayFolder::mprFolder(gameFolder)}) {
+             {ReplayFolder::sprFolder(gameFolder), ReplayFolder::mprFolder(gameFolder),
+              ReplayFolder::rafFolder(gameFolder)}) {
             // A folder the game has not made yet is simply not watched.
             if (FileAccess::stampOf(folder).directory)
                 folders.append(folder);

@@ -9,8 +9,9 @@
 
 class QSocketNotifier;
 
-// Watches the game's two replay folders and says when they have been quiet for a while after a
-// change: the game writes a replay in several steps, and a copy of many files comes as a burst.
+// Watches the game's replay folders and its analyser laps' folder, and says when they have been
+// quiet for a while after a change: the game writes a replay in several steps, and a copy of many
+// files comes as a burst.
 class ReplayFolderWatcher final : public QObject
 {
     Q_OBJECT
@@ -18,7 +19,8 @@ public:
     explicit ReplayFolderWatcher(QObject *parent = nullptr);
     ~ReplayFolderWatcher() override;
 
-    // Watches <game folder>/data/spr/ and data/mpr/; an empty game folder watches nothing.
+    // Watches <game folder>/data/spr/, data/mpr/ and data/raf/; an empty game folder watches
+    // nothing.
     void watch(const QString &gameFolder);
     QString watchedGameFolder() const { return m_gameFolder; }
     void setQuietPeriod(int milliseconds) { m_quiet.setInterval(milliseconds); }

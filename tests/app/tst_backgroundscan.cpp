@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppRootRun.h"
+#include "RafBuilder.h"
 #include "ReplayBuilder.h"
 #include "app/ReplayFavouritesController.h"
 #include "app/ReplayFolderWatcher.h"
@@ -9,6 +10,7 @@
 #include "replay/FileAccess.h"
 #include "replay/ReplayCacheStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -208,7 +210,10 @@ void TestBackgroundScan::stoppedScanStoresNothing()
 // scan that reads only the new files, and leaves no progress bar behind.
 void TestBackgroundScan::copiedReplayAppearsWithoutACommand()
 {
-    AppRootRun run([](const QString &game) { writeReplays(game, 5); });
+    AppRootRun run([](const QString &game) {
+        writeReplays(game, 5);
+        QDir().mkpath(game + QStringLiteral("data/raf"));
+    });
     ListRebuildController &lists = run.appRoot->windowServices().lists;
     lists.setScanInBackground(true);
     lists.folderWatcher().setQuietPeriod(10);
@@ -227,6 +232,14 @@ void TestBackgroundScan::copiedReplayAppearsWithoutACommand()
     QCOMPARE(lists.mprList().rows.size(), size_t(6));
     QVERIFY(run.ui.messages.isEmpty());
     QVERIFY(!run.ui.progressVisible);
+
+    // A lap the analyser saves comes in the same way.
+    const qsizetype lapsBefore = qsizetype(lists.rafRows().size());
+    RafBuilder::straightLap(50, 100).write(run.game + QStringLiteral("data/raf/lap.raf"));
+    QSignalSpy lapsRebuilt(&lists, &ListRebuildController::rafRowsRebuilt);
+    QVERIFY(lapsRebuilt.wait());
+    lists.waitForScan();
+    QCOMPARE(qsizetype(lists.rafRows().size()), lapsBefore + 1);
 }
 
 void TestBackgroundScan::newLapShowsInTheStatusBar_data()
