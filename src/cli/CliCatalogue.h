@@ -32,6 +32,8 @@ public:
 
     SprList buildSprList();
     MprList buildMprList();
+    // The lists are built without the texts the search finds (for a list printed whole).
+    void leaveOutSearchTexts() { m_options.searchTexts = false; }
 
     DriverNameOptions names() const { return m_options.names; }
     // The game folder the lists are built from, ending with a separator.

@@ -204,6 +204,8 @@ int runList(const QStringList &arguments, CliContext &context)
     const int status = catalogue.prepare(options);
     if (status != CliExit::Ok)
         return status;
+    if (search.isEmpty())
+        catalogue.leaveOutSearchTexts();
 
     if (kind == QLatin1String("spr"))
         printReplayLines(context, SprColumns::all(), SprColumns::OnlinePBDiff + 1,
