@@ -49,7 +49,6 @@ Sectors fromRecord(int splitCount, const QString &splitTimes)
 {
     // Read for every row of a list: the texts are walked in place.
     QList<qint64> splits;
-    splits.reserve(qMax(splitCount, 0));
     for (const QStringView text : QStringView(splitTimes).tokenize(u' ', Qt::SkipEmptyParts))
         splits.append(LapTimeComparison::lapTimeMs(text));
     if (splitCount < 1 || splits.isEmpty())
