@@ -66,6 +66,8 @@ install(TARGETS tarvane-cli RUNTIME DESTINATION bin)
 # program data in ../share/tarvane/data as a program in bin/ does.
 if(TARGET tarvane-cli-full)
   install(TARGETS tarvane-cli-full RUNTIME DESTINATION libexec)
+  install(FILES ${TARVANE_PACKAGING}/tarvane.lintian-overrides
+          DESTINATION share/lintian/overrides RENAME tarvane)
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TARVANE_INSTALL_DATA})
 install(FILES ${TARVANE_PACKAGING}/tarvane-cli.bash-completion
