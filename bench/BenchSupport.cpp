@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -39,19 +40,23 @@ double bestOf(int runs, const std::function<void()> &work)
 bool ensureFolder(const QString &generator, const QString &folder, int count, int minKb, int maxKb,
                   bool races)
 {
-    const QString kind = races ? QStringLiteral("mpr") : QStringLiteral("spr");
-    if (QDir(folder + QStringLiteral("/data/") + kind).entryList(QDir::Files).size() == count)
+    // A folder is made again only when it was made with other options or not to its end; the
+    // caches of the benchmarks then stay valid from one run to the next.
+    const QString options = QStringLiteral("--spr %1 --mpr %2 --min-kb %3 --max-kb %4")
+                                .arg(races ? 0 : count)
+                                .arg(races ? count : 0)
+                                .arg(minKb)
+                                .arg(maxKb);
+    QFile made(folder + QStringLiteral("/generated"));
+    if (made.open(QIODevice::ReadOnly) && made.readAll() == options.toUtf8())
         return true;
+    made.close();
     out() << "Generating " << count << " replays in " << folder << "...\n";
     out().flush();
     QDir(folder).removeRecursively();
-    return run(QStringLiteral("'%1' --spr %2 --mpr %3 --min-kb %4 --max-kb %5 '%6'")
-                   .arg(generator)
-                   .arg(races ? 0 : count)
-                   .arg(races ? count : 0)
-                   .arg(minKb)
-                   .arg(maxKb)
-                   .arg(folder));
+    if (!run(QStringLiteral("'%1' %2 '%3'").arg(generator, options, folder)))
+        return false;
+    return made.open(QIODevice::WriteOnly) && made.write(options.toUtf8()) == options.size();
 }
 
 } // namespace Bench

@@ -18,8 +18,8 @@ bool run(const QString &command);
 // The shortest of several runs of work, in milliseconds.
 double bestOf(int runs, const std::function<void()> &work);
 
-// A game folder of count replays of one kind, made by the demo folder generator unless one of
-// that count is there already.
+// A game folder of count replays of one kind, made by the demo folder generator unless it made
+// one with these options there before.
 bool ensureFolder(const QString &generator, const QString &folder, int count, int minKb, int maxKb,
                   bool races = false);
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scan benchmark, each case timed against a baseline tool in the same run:
-//  - a first scan (empty cache) of 2,000 replays of 100-500 KB against md5sum over the same files;
+//  - a first scan of 1,500 replays of 200 KB against md5sum over the same files: a whole
+//    "tarvane-cli list spr" with a new data folder, as a user meets it, and the scan alone in
+//    this process;
 //  - a rescan of an unchanged folder of 20,000 replays against find -printf '%s %T@';
-//  - the command line's "list spr" on those 20,000 and "list mpr" on 3,000 unchanged races, warm
-//    caches, against find over the same folder, with the peak memory of the list.
+//  - the command line's "list spr" on those 20,000 and on 100,000, and "list mpr" on 3,000
+//    unchanged races, warm caches, against find over the same folder, with the peak memory of
+//    the list.
 #include "BenchSupport.h"
 #include "app/CatalogueBuild.h"
 #include "base/IniStore.h"
@@ -20,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 using Bench::bestOf;
@@ -28,14 +33,19 @@ using Bench::run;
 
 QTextStream &out = Bench::out();
 
+QString cliProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tarvane-cli");
+}
+
 // The command line's list of one kind over a game folder, with its own data folder so that the
 // caches are its own; the peak resident size (KB) of the last run through peakKb.
 double cliListMs(const QString &config, const QString &kind, const QString &game, qint64 *peakKb)
 {
-    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvane-cli");
     const QString peakFile = config + QStringLiteral("/peak");
     const QString environment = QStringLiteral("XDG_CONFIG_HOME='%1' ").arg(config);
-    const QString list = QStringLiteral("'%1' list %2 --game-folder '%3'").arg(cli, kind, game);
+    const QString list =
+        QStringLiteral("'%1' list %2 --game-folder '%3'").arg(cliProgram(), kind, game);
     const QString command = environment + list;
     QDir().mkpath(config);
     run(command); // fills the caches
@@ -47,6 +57,21 @@ double cliListMs(const QString &config, const QString &kind, const QString &game
     if (peakKb && peak.open(QIODevice::ReadOnly))
         *peakKb = peak.readAll().trimmed().toLongLong();
     return ms;
+}
+
+// The command line's first list of a game folder: each run with a new data folder, which it
+// makes with its caches, made ready outside the time.
+double cliFirstListMs(const QString &config, const QString &game)
+{
+    const QString command = QStringLiteral("XDG_CONFIG_HOME='%1' '%2' list spr --game-folder '%3'")
+                                .arg(config, cliProgram(), game);
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QDir(config).removeRecursively();
+        QDir().mkpath(config);
+        best = std::min(best, bestOf(1, [&] { run(command); }));
+    }
+    return best;
 }
 
 void printRatio(const QString &what, double ms, const QString &baseline, double baseMs,
@@ -124,9 +149,11 @@ int main(int argc, char *argv[])
 
     const QString large = work + QStringLiteral("/first-scan");
     const QString many = work + QStringLiteral("/rescan");
+    const QString most = work + QStringLiteral("/rescan-100000");
     const QString races = work + QStringLiteral("/races");
-    if (!ensureFolder(generator, large, 2000, 100, 500) ||
+    if (!ensureFolder(generator, large, 1500, 200, 200) ||
         !ensureFolder(generator, many, 20000, 1, 2) ||
+        !ensureFolder(generator, most, 100000, 1, 2) ||
         !ensureFolder(generator, races, 3000, 1, 2, true)) {
         QTextStream(stderr) << "could not generate the benchmark folders\n";
         return 1;
@@ -137,14 +164,17 @@ int main(int argc, char *argv[])
         QStringLiteral("find '%1/data/spr' -name '*.spr' -print0 | xargs -0 md5sum").arg(large);
     run(md5sum);
     const double md5Ms = bestOf(3, [&] { run(md5sum); });
+    const double firstListMs =
+        cliFirstListMs(work + QStringLiteral("/cli-first-config"), large + QLatin1Char('/'));
+    printRatio(QStringLiteral("first scan, tarvane-cli list spr with a new data folder, 1500 "
+                              "files of 200 KB"),
+               firstListMs, QStringLiteral("md5sum"), md5Ms, 0.6);
     const double firstMs = bestOf(3, [&] {
         Scan scan(dataFolder);
         scan.scan(large + QLatin1Char('/'));
     });
-    out << QStringLiteral("first scan, 2000 files of 100-500 KB: %1 ms; md5sum: %2 ms; ratio %3 "
-                          "(target <= 0.7)\n")
+    out << QStringLiteral("  the scan alone, in this process: %1 ms; ratio %2\n")
                .arg(firstMs, 0, 'f', 1)
-               .arg(md5Ms, 0, 'f', 1)
                .arg(firstMs / md5Ms, 0, 'f', 2);
 
     // Rescan of an unchanged folder, the cache open as in a running program.
@@ -171,15 +201,24 @@ int main(int argc, char *argv[])
     qint64 sprPeakKb = 0;
     const double listSprMs = cliListMs(config, QStringLiteral("spr"), many, &sprPeakKb);
     printRatio(QStringLiteral("tarvane-cli list spr, 20000 unchanged replays"), listSprMs,
-               QStringLiteral("find"), findMs, 2.5);
+               QStringLiteral("find"), findMs, 1.5);
     out << QStringLiteral("  peak memory: %1 MB (target <= 150)\n").arg(sprPeakKb / 1024);
+    const QString findMost = QStringLiteral("find '%1/data/spr' -printf '%s %T@\\n'").arg(most);
+    run(findMost);
+    const double findMostMs = bestOf(5, [&] { run(findMost); });
+    qint64 mostPeakKb = 0;
+    const double listMostMs = cliListMs(work + QStringLiteral("/cli-config-100000"),
+                                        QStringLiteral("spr"), most, &mostPeakKb);
+    printRatio(QStringLiteral("tarvane-cli list spr, 100000 unchanged replays"), listMostMs,
+               QStringLiteral("find"), findMostMs, 1.5);
+    out << QStringLiteral("  peak memory: %1 MB (target <= 250)\n").arg(mostPeakKb / 1024);
     const QString findRaces = QStringLiteral("find '%1/data/mpr' -printf '%s %T@\\n'").arg(races);
     run(findRaces);
     const double findRacesMs = bestOf(5, [&] { run(findRaces); });
     qint64 mprPeakKb = 0;
     const double listMprMs = cliListMs(config, QStringLiteral("mpr"), races, &mprPeakKb);
     printRatio(QStringLiteral("tarvane-cli list mpr, 3000 unchanged races"), listMprMs,
-               QStringLiteral("find"), findRacesMs, 3);
+               QStringLiteral("find"), findRacesMs, 2);
     out << QStringLiteral("  peak memory: %1 MB\n").arg(mprPeakKb / 1024);
 
     // A rebuild of both lists answered from the caches opens no replay.

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `cmake --install`: the programs in bin/, the program data in share/tarvane/data/ (where a
-# program in bin/ looks, see src/base/AppFolders), the manual pages, the shell completion, the
-# desktop entry, its AppStream metadata and the icon in the freedesktop places, and the copyright
-# and changelog where Debian wants them. `cpack -G DEB` packs the same tree; scripts/check-package
-# runs lintian on it.
+# `cmake --install`: the programs in bin/ (and the whole command line in libexec/), the program
+# data in share/tarvane/data/ (where a program in bin/ looks, see src/base/AppFolders), the
+# manual pages, the shell completion, the desktop entry, its AppStream metadata and the icon in
+# the freedesktop places, and the copyright and changelog where Debian wants them. `cpack -G DEB`
+# packs the same tree; scripts/check-package runs lintian on it.
 set(TARVANE_INSTALL_DATA share/tarvane/data)
 set(TARVANE_INSTALL_DOC share/doc/tarvane)
 # The desktop entry, the AppStream component and the name the desktop knows the program by.
@@ -62,6 +62,13 @@ endforeach()
 add_custom_target(tarvane_package_files ALL DEPENDS ${TARVANE_PACKAGE_FILES})
 
 install(TARGETS tarvane-cli RUNTIME DESTINATION bin)
+# What tarvane-cli starts for the commands it does not run itself; from libexec/ it finds the
+# program data in ../share/tarvane/data as a program in bin/ does.
+if(TARGET tarvane-cli-full)
+  install(TARGETS tarvane-cli-full RUNTIME DESTINATION libexec)
+  install(FILES ${TARVANE_PACKAGING}/tarvane.lintian-overrides
+          DESTINATION share/lintian/overrides RENAME tarvane)
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TARVANE_INSTALL_DATA})
 install(FILES ${TARVANE_PACKAGING}/tarvane-cli.bash-completion
         DESTINATION share/bash-completion/completions RENAME tarvane-cli)

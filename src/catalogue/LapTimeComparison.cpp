@@ -51,7 +51,7 @@ qint64 lapTimeMsOf(QStringView view)
 
 } // namespace
 
-qint64 lapTimeMs(const QString &text)
+qint64 lapTimeMs(QStringView text)
 {
     return lapTimeMsOf(text);
 }

@@ -14,7 +14,7 @@ namespace LapTimeComparison {
 
 // Minutes, seconds and the digits after "." as thousandths, whatever their count; a part that is
 // missing or not a number counts as 0.
-qint64 lapTimeMs(const QString &text);
+qint64 lapTimeMs(QStringView text);
 
 // What a lap, reference or difference text of the list stands for, for ordering rows: a
 // difference's sign is kept ("-0:00.500" is -500); nothing for "-" or an empty text.

@@ -22,6 +22,9 @@ struct ListBuildOptions
     DriverNameOptions names;
     bool calculateOnlyMe = false;
     QString lfswUsername; // the user's LFSWorld user name
+    // The rows carry their folded texts for the search (RowSearch); a list that is only printed
+    // whole needs none, and folding is a good part of its build.
+    bool searchTexts = true;
 
     // The options the settings give, for the window and the command line alike.
     static ListBuildOptions fromSettings(const Settings &settings, const QString &gameFolder,

@@ -234,7 +234,8 @@ std::optional<MprRow> MprRowMaker::row(const QString &text)
     // Favourites are few: only a file of one of their sizes is read whole.
     if (m_marks.favouriteSizes.contains(row.filesize))
         row.favourite = m_marks.favourites.contains(ReplayFingerprint::hashOfFile(path));
-    row.searchText = RowSearch::mprText(row, lines);
+    if (m_options.searchTexts)
+        row.searchText = RowSearch::mprText(row, lines);
 
     m_log(QStringLiteral("Populating MPR results grid"));
     if (countCars(lines, race))

@@ -47,19 +47,19 @@ Sectors fromSplits(const QList<qint64> &splits)
 
 Sectors fromRecord(int splitCount, const QString &splitTimes)
 {
-    const QStringList texts = splitTimes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (splitCount < 1 || texts.isEmpty())
+    // Read for every row of a list: the texts are walked in place.
+    QList<qint64> splits;
+    for (const QStringView text : QStringView(splitTimes).tokenize(u' ', Qt::SkipEmptyParts))
+        splits.append(LapTimeComparison::lapTimeMs(text));
+    if (splitCount < 1 || splits.isEmpty())
         return fromSplits({});
-    if (texts.size() != splitCount) {
+    if (splits.size() != splitCount) {
         Sectors sectors;
         sectors.problem = QStringLiteral("it lacks %1 of its %2 split times")
-                              .arg(splitCount - texts.size())
+                              .arg(splitCount - splits.size())
                               .arg(splitCount);
         return sectors;
     }
-    QList<qint64> splits;
-    for (const QString &text : texts)
-        splits.append(LapTimeComparison::lapTimeMs(text));
     return fromSplits(splits);
 }
 

@@ -87,7 +87,8 @@ SprList SprListBuilder::buildSPRList(const QStringList &records, const IniStore 
             const auto note = marks.notes.constFind(row.md5);
             row.notes = note != marks.notes.cend();
             row.favourite = marks.favourites.contains(row.md5);
-            row.searchText = RowSearch::sprText(row, row.notes ? *note : QString());
+            if (m_options.searchTexts)
+                row.searchText = RowSearch::sprText(row, row.notes ? *note : QString());
             list.rows.push_back(std::move(row));
         }
         if (m_ui)

@@ -3,12 +3,68 @@
 
 #include "replay/ValueTexts.h"
 
+#include <QHashFunctions>
+
+#include <unordered_map>
+
 namespace {
 
 QString keyText(const SectorTimes::Key &key)
 {
     return key.car + QLatin1Char('\t') + key.track + QLatin1Char('\t') +
            QString::number(key.splitCount);
+}
+
+// Laps are grouped for every row of a list: by the key itself, with no text made per row.
+struct KeyHash
+{
+    std::size_t operator()(const SectorTimes::Key &key) const noexcept
+    {
+        return qHashMulti(0, key.car, key.track, key.splitCount);
+    }
+};
+
+// The laps of one key that compare, by their row indexes, and their best.
+struct Group
+{
+    QList<int> indexes;
+    QList<SectorTimes::Sectors> laps;
+    std::optional<SectorTimes::Best> best;
+    QString theoreticalText;
+};
+
+using Groups = std::unordered_map<SectorTimes::Key, Group, KeyHash>;
+
+// Each row's sectors, read once for its group and for its own difference.
+std::vector<SectorTimes::Sectors> sectorsOfRows(const std::vector<SprRow> &rows)
+{
+    std::vector<SectorTimes::Sectors> sectors;
+    sectors.reserve(rows.size());
+    for (const SprRow &row : rows)
+        sectors.push_back(SprLaps::sectorsOf(row));
+    return sectors;
+}
+
+Groups groupsOf(const std::vector<SprRow> &rows, const std::vector<SectorTimes::Sectors> &sectors)
+{
+    Groups groups;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!sectors[i].valid())
+            continue;
+        Group &group = groups[SprLaps::keyOf(rows[i])];
+        group.indexes.append(int(i));
+        group.laps.append(sectors[i]);
+    }
+    for (auto &[key, group] : groups) {
+        group.best = SectorTimes::best(group.laps);
+        if (!group.best)
+            continue;
+        for (int &holder : group.best->holders)
+            holder = group.indexes.at(holder);
+        group.best->fastestLap = group.indexes.at(group.best->fastestLap);
+        group.theoreticalText = ValueTexts::formatMilliseconds(group.best->theoretical);
+    }
+    return groups;
 }
 
 } // namespace
@@ -34,23 +90,9 @@ SectorTimes::Sectors sectorsOf(const SprRow &row)
 
 SprTheoreticalBests::SprTheoreticalBests(const std::vector<SprRow> &rows)
 {
-    // Each row's sectors are read once; a key's laps keep their row indexes for the holders.
-    QHash<QString, std::pair<QList<int>, QList<SectorTimes::Sectors>>> laps;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SectorTimes::Sectors sectors = SprLaps::sectorsOf(rows[i]);
-        if (!sectors.valid())
-            continue;
-        auto &group = laps[keyText(SprLaps::keyOf(rows[i]))];
-        group.first.append(int(i));
-        group.second.append(std::move(sectors));
-    }
-    for (auto it = laps.cbegin(); it != laps.cend(); ++it) {
-        const auto &[indexes, sectors] = it.value();
-        SectorTimes::Best best = *SectorTimes::best(sectors);
-        for (int &holder : best.holders)
-            holder = indexes.at(holder);
-        best.fastestLap = indexes.at(best.fastestLap);
-        m_bests.insert(it.key(), best);
+    for (const auto &[key, group] : groupsOf(rows, sectorsOfRows(rows))) {
+        if (group.best)
+            m_bests.insert(keyText(key), *group.best);
     }
 }
 
@@ -64,16 +106,18 @@ std::optional<SectorTimes::Best> SprTheoreticalBests::of(const SectorTimes::Key 
 
 void SprTheoreticalBests::fill(std::vector<SprRow> &rows)
 {
-    const SprTheoreticalBests bests(rows);
-    for (SprRow &row : rows) {
+    const std::vector<SectorTimes::Sectors> sectors = sectorsOfRows(rows);
+    const Groups groups = groupsOf(rows, sectors);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SprRow &row = rows[i];
         row.theoreticalBest = ValueTexts::NoTime;
         row.theoreticalBestDiff = ValueTexts::NoTime;
-        const std::optional<SectorTimes::Best> best = bests.of(SprLaps::keyOf(row));
-        if (!best)
+        const auto group = groups.find(SprLaps::keyOf(row));
+        if (group == groups.end() || !group->second.best)
             continue;
-        row.theoreticalBest = ValueTexts::formatMilliseconds(best->theoretical);
-        const SectorTimes::Sectors sectors = SprLaps::sectorsOf(row);
-        if (sectors.valid())
-            row.theoreticalBestDiff = SectorTimes::gapText(sectors.lap(), best->theoretical);
+        row.theoreticalBest = group->second.theoreticalText;
+        if (sectors[i].valid())
+            row.theoreticalBestDiff =
+                SectorTimes::gapText(sectors[i].lap(), group->second.best->theoretical);
     }
 }

@@ -35,6 +35,8 @@ public:
     MprList buildMprList();
     // The RAF laps of data/raf, through their cache when the single-player cache is on.
     std::vector<RafRow> buildRafList();
+    // The lists are built without the texts the search finds (for a list printed whole).
+    void leaveOutSearchTexts() { m_options.searchTexts = false; }
 
     DriverNameOptions names() const { return m_options.names; }
     // The game folder the lists are built from, ending with a separator.

@@ -201,6 +201,15 @@ void printResultLines(CliContext &context, const MprList &list, Names names)
     }
 }
 
+// A list printed just before the process ends is left to the end of the process: freeing tens
+// of thousands of rows one by one took about a tenth of a list's time. It stays reachable, so
+// that a leak checker finds no leak.
+template <typename List> const List &keptToTheEnd(List list)
+{
+    static List *const kept = new List(std::move(list));
+    return *kept;
+}
+
 int runList(const QStringList &arguments, CliContext &context)
 {
     const QString kind = arguments.value(0);
@@ -221,17 +230,19 @@ int runList(const QStringList &arguments, CliContext &context)
     const int status = catalogue.prepare(options);
     if (status != CliExit::Ok)
         return status;
+    if (search.isEmpty())
+        catalogue.leaveOutSearchTexts();
 
     if (kind == QLatin1String("spr"))
         printReplayLines(context, SprColumns::all(), SprColumns::OnlinePBDiff + 1,
-                         catalogue.buildSprList().rows, catalogue.names(), search);
+                         keptToTheEnd(catalogue.buildSprList()).rows, catalogue.names(), search);
     else if (kind == QLatin1String("raf"))
         printRafLines(context, catalogue.buildRafList(), catalogue.names(), search);
     else if (kind == QLatin1String("mpr"))
         printReplayLines(context, MprColumns::all(), MprColumns::RaceStart + 1,
-                         catalogue.buildMprList().rows, catalogue.names(), search);
+                         keptToTheEnd(catalogue.buildMprList()).rows, catalogue.names(), search);
     else
-        printResultLines(context, catalogue.buildMprList(), catalogue.names());
+        printResultLines(context, keptToTheEnd(catalogue.buildMprList()), catalogue.names());
     // The list is printed either way; a script still learns that its note marks are missing.
     return catalogue.notesUnread() ? CliExit::Failure : CliExit::Ok;
 }

@@ -7,6 +7,17 @@
 
 #include <QCoreApplication>
 
+#ifdef TARVANE_CLI_LOCAL_COMMANDS
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QString helpText(const QList<CliCommand> &commands)
@@ -47,11 +58,50 @@ bool isHelp(const QString &argument)
            argument == QLatin1String("help");
 }
 
+#ifdef TARVANE_CLI_LOCAL_COMMANDS
+// The program that runs everything else: beside this one in a build, in libexec installed.
+QString wholeProgram(const QString &executableDir)
+{
+    const QString beside = executableDir + QStringLiteral("/" TARVANE_CLI_WHOLE_PROGRAM);
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QDir::cleanPath(executableDir +
+                           QStringLiteral("/../libexec/" TARVANE_CLI_WHOLE_PROGRAM));
+}
+
+bool isLocalCommand(const char *argument, const QList<CliCommand> &commands)
+{
+    const QString name = QString::fromLocal8Bit(argument);
+    return std::any_of(commands.cbegin(), commands.cend(),
+                       [&name](const CliCommand &command) { return command.name == name; });
+}
+#endif
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     HeapTuning::preferHugePages();
+#ifdef TARVANE_CLI_LOCAL_COMMANDS
+    // The commands that only read and write local files run in this program, which loads
+    // neither the network, the zip nor the drawing libraries: a list of thousands of replays
+    // would spend a good part of its time loading them. The help, which names every command,
+    // and the other commands are the whole program's, started in place of this one with the
+    // same arguments.
+    const QList<CliCommand> commands{
+        recordCommand(), resultsCommand(), listCommand(),    usageCommand(),   infoCommand(),
+        noteCommand(),   exportCommand(),  compareCommand(), bestCommand(),    starCommand(),
+        renameCommand(), deleteCommand(),  tidyCommand(),    recordsCommand(), progressCommand(),
+        rafCommand(),    traceCommand(),   deltaCommand()};
+    QCoreApplication app(argc, argv);
+    if (argc < 2 || !isLocalCommand(argv[1], commands)) {
+        const QString whole = wholeProgram(QCoreApplication::applicationDirPath());
+        execv(QFile::encodeName(whole).constData(), argv);
+        CliContext(QString()).error(QStringLiteral("cannot start ") + whole + QStringLiteral(": ") +
+                                    QString::fromLocal8Bit(std::strerror(errno)));
+        return CliExit::Failure;
+    }
+#else
     QCoreApplication app(argc, argv);
     const QList<CliCommand> commands{
         recordCommand(), resultsCommand(),  listCommand(),    usageCommand(),   updateCommand(),
@@ -59,6 +109,7 @@ int main(int argc, char *argv[])
         exportCommand(), trackMapCommand(), compareCommand(), bestCommand(),    starCommand(),
         renameCommand(), deleteCommand(),   tidyCommand(),    recordsCommand(), progressCommand(),
         rafCommand(),    traceCommand(),    deltaCommand()};
+#endif
     CliContext context(AppFolders::programDataFolder(QCoreApplication::applicationDirPath()));
 
 #ifdef Q_OS_WIN

@@ -49,6 +49,11 @@ private slots:
             << 3 << "0:30.100 1:32.900" << invalid("it lacks 1 of its 3 split times");
         QTest::newRow("no lap") << 3 << "" << invalid("no lap time");
         QTest::newRow("no split count") << 0 << "" << invalid("no lap time");
+        // A damaged cache row may carry any count: nothing is made to its size.
+        QTest::newRow("a count past any header")
+            << 2147483647 << "1:32.900"
+            << invalid("it lacks 2147483646 of its 2147483647 split times");
+        QTest::newRow("splits without a count") << 0 << "1:32.900" << invalid("no lap time");
         QTest::newRow("split before the one before it")
             << 3 << "0:40.000 0:30.000 1:32.900"
             << invalid("split 2 (0:30.000) is not after split 1 (0:40.000)");

@@ -71,6 +71,46 @@ private slots:
         QVERIFY(!one.out.contains("record FILE"));
     }
 
+    // The local commands run in a program that loads no network, zip or drawing library; the
+    // others, and the help, in the whole command line beside it, which a broken install lacks.
+    void localCommandsLoadNoNetworkZipOrDrawing()
+    {
+        const QString whole =
+            QFileInfo(m_cli.program()).absolutePath() + QStringLiteral("/tarvane-cli-full");
+        if (!QFileInfo::exists(whole))
+            QSKIP("built as one program");
+        const ProcessRun ldd = ProcessRunner(QStringLiteral("ldd")).run({m_cli.program()});
+        if (ldd.exitCode != 0)
+            QSKIP("ldd cannot tell the libraries");
+        QVERIFY2(ldd.out.contains("libQt6Core"), ldd.out.constData());
+        for (const char *library : {"libQt6Network", "libzip", "libQt6Gui", "libQt6Svg"})
+            QVERIFY2(!ldd.out.contains(library), ldd.out.constData());
+    }
+    void withoutTheWholeProgram()
+    {
+        if (!QFileInfo::exists(QFileInfo(m_cli.program()).absolutePath() +
+                               QStringLiteral("/tarvane-cli-full")))
+            QSKIP("built as one program");
+        const QString alone = m_dir.filePath(QStringLiteral("alone/bin/tarvane-cli"));
+        QVERIFY(QDir().mkpath(QFileInfo(alone).absolutePath()));
+        QVERIFY(QFile::copy(m_cli.program(), alone));
+        ProcessRunner runner(alone);
+        runner.withConfigHome(m_dir.filePath(QStringLiteral("alone-config")));
+        const ProcessRun version = runner.run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 1);
+        QVERIFY(version.out.isEmpty());
+        QCOMPARE(version.err, "tarvane-cli: cannot start " +
+                                  QFile::encodeName(m_dir.filePath(
+                                      QStringLiteral("alone/libexec/tarvane-cli-full"))) +
+                                  ": No such file or directory\n");
+        // A local command still runs.
+        const ProcessRun list = runner.run({QStringLiteral("list"), QStringLiteral("spr"),
+                                            QStringLiteral("--game-folder"),
+                                            m_dir.filePath(QStringLiteral("no-such-game"))});
+        QCOMPARE(list.exitCode, 1);
+        QVERIFY2(!list.err.contains("cannot start"), list.err.constData());
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");

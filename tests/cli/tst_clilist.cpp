@@ -2,12 +2,19 @@
 #include "ProcessRun.h"
 #include "ReplayBuilder.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -337,6 +344,65 @@ private slots:
                  QStringLiteral("caf\uFFFD.spr\t") + QString::number(lap.size()));
         QCOMPARE(r.err, QByteArray("tarvane-cli: two\xEF\xBF\xBDlines.spr: left out, a replay "
                                    "name with a line break cannot be listed\n"));
+    }
+
+    // A rescan of unchanged replays answers every list from the caches without opening a
+    // replay: after a first run the replays cannot be opened by the user of the second, which
+    // lists the same. Without the caches the same user lists them differently, so the files
+    // are unreadable indeed.
+    void rescanOpensNoReplay_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("spr") << "spr";
+        QTest::newRow("mpr") << "mpr";
+        QTest::newRow("results") << "results";
+    }
+    void rescanOpensNoReplay()
+    {
+#ifdef Q_OS_UNIX
+        // The caches keep each file's change time, which a change of mode moves: the replays are
+        // unreadable before the first run, which only root can read them through.
+        if (geteuid() != 0)
+            QSKIP("needs root, to fill the caches from replays no other user may read");
+        QFETCH(QString, kind);
+        const QString base = m_dir.filePath(QStringLiteral("locked-") + kind);
+        const QString game = base + QStringLiteral("/game");
+        createGameFolder(game, false);
+        for (const char *name : {"/data/spr/record.spr", "/data/mpr/race.mpr"}) {
+            QVERIFY(QFile::copy(m_game + QLatin1String(name), game + QLatin1String(name)));
+            QVERIFY(QFile::setPermissions(game + QLatin1String(name), {}));
+        }
+        const QString config =
+            makeConfig(QStringLiteral("locked-config-") + kind, "[Data]\nVersion=2\n");
+        const QStringList list{"list", kind, "--game-folder", game};
+        const Run first = run(list, config);
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.lines.size(), kind == QLatin1String("results") ? 3 : 2);
+
+        // Everything but the replays becomes the other user's.
+        const passwd *nobody = getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadOther | QFile::ExeOther;
+        for (const QString &folder : {m_dir.path(), base, game, config})
+            QVERIFY(QFile::setPermissions(folder, open));
+        QDirIterator files(config, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        QVERIFY(chown(QFile::encodeName(config).constData(), uid, gid) == 0);
+        while (files.hasNext())
+            QVERIFY(chown(QFile::encodeName(files.next()).constData(), uid, gid) == 0);
+
+        const int failedStep = runUnprivileged([&] {
+            if (run(list, config).lines != first.lines)
+                return 1;
+            const Run uncached = run(list + QStringList{"--no-cache"}, config);
+            return uncached.lines != first.lines ? 0 : 2;
+        });
+        QCOMPARE(failedStep, 0);
+#else
+        QSKIP("file modes are Unix ones");
+#endif
     }
 
     // File and driver names reach the terminal escaped: no escape sequence, and no TAB or line
