@@ -58,30 +58,10 @@ ColumnLook look(int column)
 } // namespace
 
 MprTableModel::MprTableModel(const Pictures &pictures, QObject *parent)
-    : ListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
+    : MarkedRowListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
 {
     // The star leads, as in the single-player list; the rest keep their design order.
     setOpeningColumns({Favourite});
-}
-
-void MprTableModel::setRows(const std::vector<MprRow> *rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-void MprTableModel::rowsReset()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-const MprRow *MprTableModel::row(int index) const
-{
-    if (!m_rows || index < 0 || size_t(index) >= m_rows->size())
-        return nullptr;
-    return &(*m_rows)[size_t(index)];
 }
 
 void MprTableModel::setDriverNames(const DriverNameOptions &options)
@@ -98,11 +78,6 @@ void MprTableModel::setObsoleteHighlight(bool active, const QString &minimumVers
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, Version), index(rowCount() - 1, Version),
                            {Qt::BackgroundRole, Qt::FontRole});
-}
-
-int MprTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
 }
 
 QVariant MprTableModel::data(const QModelIndex &index, int role) const
@@ -173,16 +148,4 @@ QString MprTableModel::summary(int column, const QList<int> *rows) const
     default:
         return {};
     }
-}
-
-const QString *MprTableModel::searchText(int index) const
-{
-    const MprRow *r = row(index);
-    return r ? &r->searchText : nullptr;
-}
-
-bool MprTableModel::isFavourite(int index) const
-{
-    const MprRow *r = row(index);
-    return r && r->favourite;
 }

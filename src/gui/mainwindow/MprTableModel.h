@@ -3,7 +3,7 @@
 
 #include "catalogue/ListBuildOptions.h"
 #include "catalogue/MprColumns.h"
-#include "gui/mainwindow/ListModel.h"
+#include "gui/mainwindow/RowListModel.h"
 
 #include <vector>
 
@@ -11,20 +11,15 @@ class Pictures;
 
 // The multiplayer list: one row per race, the winner named by the driver-name rule as it stands
 // when the cell is shown. The columns and their numbers are MprColumns'.
-class MprTableModel final : public ListModel, public MprColumns
+class MprTableModel final : public MarkedRowListModel<MprRow>, public MprColumns
 {
     Q_OBJECT
 public:
     explicit MprTableModel(const Pictures &pictures, QObject *parent = nullptr);
 
-    void setRows(const std::vector<MprRow> *rows);
-    void rowsReset();
-    const MprRow *row(int index) const;
-
     void setDriverNames(const DriverNameOptions &options);
     void setObsoleteHighlight(bool active, const QString &minimumVersion);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     int compareRows(int a, int b, int column) const override;
@@ -33,10 +28,7 @@ public:
     SortValue sortValue(int row, int column) const override;
     QString summary(int column, const QList<int> *rows) const override;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
-    bool searchable() const override { return true; }
-    const QString *searchText(int row) const override;
     int favouriteColumn() const override { return Favourite; }
-    bool isFavourite(int row) const override;
 
 private:
     static const ListColumn<MprRow> &columnAt(int column) { return all()[size_t(column)]; }
@@ -46,7 +38,6 @@ private:
     }
 
     const Pictures &m_pictures;
-    const std::vector<MprRow> *m_rows = nullptr;
     DriverNameOptions m_names;
     bool m_obsoleteActive = false;
     QString m_obsoleteMinimum;

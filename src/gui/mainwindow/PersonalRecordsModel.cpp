@@ -52,7 +52,7 @@ ColumnLook look(int column)
 } // namespace
 
 PersonalRecordsModel::PersonalRecordsModel(QObject *parent)
-    : ListModel(designsOf(View, all(), look), parent)
+    : RowListModel(designsOf(View, all(), look), parent)
 {
     // The record against the references first, then where it stands, then the rest; the ids
     // and the design order stay, so stored layouts keep their meaning.
@@ -61,37 +61,12 @@ PersonalRecordsModel::PersonalRecordsModel(QObject *parent)
                        TheoreticalBestDiff, Benchmark, Version, HLVC});
 }
 
-void PersonalRecordsModel::setRows(const std::vector<PersonalRecord> *rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-void PersonalRecordsModel::rowsReset()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-const PersonalRecord *PersonalRecordsModel::row(int index) const
-{
-    if (!m_rows || index < 0 || size_t(index) >= m_rows->size())
-        return nullptr;
-    return &(*m_rows)[size_t(index)];
-}
-
 void PersonalRecordsModel::setHighlights(const Highlights &highlights)
 {
     m_highlights = highlights;
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                            {Qt::BackgroundRole, Qt::FontRole});
-}
-
-int PersonalRecordsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
 }
 
 CellStyle PersonalRecordsModel::cellStyle(const PersonalRecord &record, int column) const

@@ -2,14 +2,14 @@
 #pragma once
 
 #include "catalogue/PersonalRecordColumns.h"
-#include "gui/mainwindow/ListModel.h"
+#include "gui/mainwindow/RowListModel.h"
 
 #include <vector>
 
 // The personal records level of the single-player grid: the best lap of each car and track,
 // its comparison cells coloured as the list colours them and its version marked while the
 // obsolete highlight is active. The columns and their numbers are PersonalRecordColumns'.
-class PersonalRecordsModel final : public ListModel, public PersonalRecordColumns
+class PersonalRecordsModel final : public RowListModel<PersonalRecord>, public PersonalRecordColumns
 {
     Q_OBJECT
 public:
@@ -22,13 +22,8 @@ public:
 
     explicit PersonalRecordsModel(QObject *parent = nullptr);
 
-    // The records stay owned by the caller; call rowsReset() whenever they were replaced.
-    void setRows(const std::vector<PersonalRecord> *rows);
-    void rowsReset();
-    const PersonalRecord *row(int index) const;
     void setHighlights(const Highlights &highlights);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     int compareRows(int a, int b, int column) const override;
@@ -41,6 +36,5 @@ private:
     static const ListColumn<PersonalRecord> &columnAt(int column) { return all()[size_t(column)]; }
     CellStyle cellStyle(const PersonalRecord &record, int column) const;
 
-    const std::vector<PersonalRecord> *m_rows = nullptr;
     Highlights m_highlights;
 };

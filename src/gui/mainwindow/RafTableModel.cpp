@@ -49,31 +49,11 @@ ColumnLook look(int column)
 } // namespace
 
 RafTableModel::RafTableModel(const Pictures &pictures, QObject *parent)
-    : ListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
+    : MarkedRowListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
 {
     // The lap first, as in the replay list: which car, where and how fast.
     setOpeningColumns({Car, Track, LapTime, Splits, PlayerName, Date, Favourite, Notes, File,
                        Hotlap, Version, Filesize, Damage});
-}
-
-void RafTableModel::setRows(const std::vector<RafRow> *rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-void RafTableModel::rowsReset()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-const RafRow *RafTableModel::row(int index) const
-{
-    if (!m_rows || index < 0 || size_t(index) >= m_rows->size())
-        return nullptr;
-    return &(*m_rows)[size_t(index)];
 }
 
 void RafTableModel::setDriverNames(const DriverNameOptions &names)
@@ -82,11 +62,6 @@ void RafTableModel::setDriverNames(const DriverNameOptions &names)
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, PlayerName), index(rowCount() - 1, PlayerName),
                            {Qt::DisplayRole});
-}
-
-int RafTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
 }
 
 QVariant RafTableModel::data(const QModelIndex &index, int role) const
@@ -152,16 +127,4 @@ QString RafTableModel::summary(int column, const QList<int> *rows) const
     default:
         return {};
     }
-}
-
-const QString *RafTableModel::searchText(int index) const
-{
-    const RafRow *r = row(index);
-    return r ? &r->searchText : nullptr;
-}
-
-bool RafTableModel::isFavourite(int index) const
-{
-    const RafRow *r = row(index);
-    return r && r->favourite;
 }

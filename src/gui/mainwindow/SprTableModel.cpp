@@ -78,7 +78,7 @@ ColumnLook look(int column)
 } // namespace
 
 SprTableModel::SprTableModel(const Pictures &pictures, QObject *parent)
-    : ListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
+    : MarkedRowListModel(designsOf(View, all(), look), parent), m_pictures(pictures)
 {
     // The lap against the records first, then which replay it is, then the rest; the ids and
     // the design order stay, so stored layouts keep their meaning.
@@ -104,26 +104,6 @@ SprTableModel::SprTableModel(const Pictures &pictures, QObject *parent)
                        Filesize,
                        TheoreticalBest,
                        TheoreticalBestDiff});
-}
-
-void SprTableModel::setRows(const std::vector<SprRow> *rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-void SprTableModel::rowsReset()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-const SprRow *SprTableModel::row(int index) const
-{
-    if (!m_rows || index < 0 || size_t(index) >= m_rows->size())
-        return nullptr;
-    return &(*m_rows)[size_t(index)];
 }
 
 void SprTableModel::setHighlights(const Highlights &highlights)
@@ -153,11 +133,6 @@ void SprTableModel::setUserCaption(bool useLocalPlayerName)
 {
     m_userCaption = useLocalPlayerName ? QStringLiteral("Player") : QStringLiteral("Username");
     Q_EMIT headerDataChanged(Qt::Horizontal, User, User);
-}
-
-int SprTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
 }
 
 CellStyle SprTableModel::cellStyle(const SprRow &row, int column) const
@@ -303,16 +278,4 @@ QString SprTableModel::summary(int column, const QList<int> *rows) const
     default:
         return {};
     }
-}
-
-const QString *SprTableModel::searchText(int index) const
-{
-    const SprRow *r = row(index);
-    return r ? &r->searchText : nullptr;
-}
-
-bool SprTableModel::isFavourite(int index) const
-{
-    const SprRow *r = row(index);
-    return r && r->favourite;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "catalogue/SprColumns.h"
-#include "gui/mainwindow/ListModel.h"
+#include "gui/mainwindow/RowListModel.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ class Pictures;
 // The single-player list over the rows the list builder made: one row per replay, the lap-time
 // comparison coloured while the highlight is on, old versions marked while the obsolete
 // highlight is active. The columns and their numbers are SprColumns'.
-class SprTableModel final : public ListModel, public SprColumns
+class SprTableModel final : public MarkedRowListModel<SprRow>, public SprColumns
 {
     Q_OBJECT
 public:
@@ -24,11 +24,6 @@ public:
 
     explicit SprTableModel(const Pictures &pictures, QObject *parent = nullptr);
 
-    // The rows stay owned by the caller; call rowsReset() whenever they were replaced.
-    void setRows(const std::vector<SprRow> *rows);
-    void rowsReset();
-    const SprRow *row(int index) const;
-
     void setHighlights(const Highlights &highlights);
     // The world-record, benchmark and personal-best cells were recomputed in place.
     void referenceColumnsChanged();
@@ -37,7 +32,6 @@ public:
     // The user cells were recomputed in place.
     void userColumnChanged();
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
@@ -49,10 +43,7 @@ public:
     QString summary(int column, const QList<int> *rows) const override;
     QString theoreticalBestFooter(const QList<int> *rows) const;
     QString emptyText() const override { return QStringLiteral("<No replays found>"); }
-    bool searchable() const override { return true; }
-    const QString *searchText(int row) const override;
     int favouriteColumn() const override { return Favourite; }
-    bool isFavourite(int row) const override;
 
 private:
     static const ListColumn<SprRow> &columnAt(int column) { return all()[size_t(column)]; }
@@ -60,7 +51,6 @@ private:
     CellStyle cellStyle(const SprRow &row, int column) const;
 
     const Pictures &m_pictures;
-    const std::vector<SprRow> *m_rows = nullptr;
     Highlights m_highlights;
     QString m_userCaption = QStringLiteral("Username");
 };
