@@ -24,6 +24,9 @@ void preferHugePages()
     // Buffers of a list (row tables, texts of a whole cache) stay in the reserved heap rather
     // than in mappings of their own that are faulted in anew each time.
     mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    // A list built in slices on several threads allocates from this heap too, instead of from
+    // arenas of its own that keep their pages after the build and have none of the reserve.
+    mallopt(M_ARENA_MAX, 1);
 
     // Allocate until the heap grows: with the padding it grows by the whole reserve at once.
     // Called through a volatile pointer so that the compiler keeps blocks nobody reads.

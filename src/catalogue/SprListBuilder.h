@@ -14,6 +14,7 @@
 class DebugLog;
 class IniStore;
 class ReferenceData;
+class SprReferenceColumns;
 class UserInterface;
 
 struct SprList
@@ -39,6 +40,29 @@ public:
                          const ReplayMarks &marks);
 
 private:
+    // What every row of one build reads.
+    struct RowSources
+    {
+        const IniStore &wrIni;
+        const IniStore &pbIni;
+        const ReplayMarks &marks;
+        bool haveWR;
+        bool havePB;
+        QString folder;
+        QString ownName; // upper case
+    };
+    // The car and track codes a row counts in the usage charts, when it counts.
+    struct UsageCodes
+    {
+        bool counted = false;
+        QString car;
+        QString track;
+    };
+
+    // The row of one record text; false when the text is no record. Safe to run for several
+    // records at once, each with its own references.
+    bool buildRow(const QString &text, const RowSources &sources, SprReferenceColumns &references,
+                  SprRow &row, UsageCodes &codes) const;
     void log(const QString &message);
 
     ReferenceData &m_reference;

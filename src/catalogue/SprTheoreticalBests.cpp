@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/SprTheoreticalBests.h"
 
+#include "base/ParallelSlices.h"
 #include "replay/ValueTexts.h"
 
 #include <QHashFunctions>
@@ -38,10 +39,11 @@ using Groups = std::unordered_map<SectorTimes::Key, Group, KeyHash>;
 // Each row's sectors, read once for its group and for its own difference.
 std::vector<SectorTimes::Sectors> sectorsOfRows(const std::vector<SprRow> &rows)
 {
-    std::vector<SectorTimes::Sectors> sectors;
-    sectors.reserve(rows.size());
-    for (const SprRow &row : rows)
-        sectors.push_back(SprLaps::sectorsOf(row));
+    std::vector<SectorTimes::Sectors> sectors(rows.size());
+    ParallelSlices::run(int(rows.size()), [&](int, int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            sectors[std::size_t(i)] = SprLaps::sectorsOf(rows[std::size_t(i)]);
+    });
     return sectors;
 }
 
@@ -108,16 +110,18 @@ void SprTheoreticalBests::fill(std::vector<SprRow> &rows)
 {
     const std::vector<SectorTimes::Sectors> sectors = sectorsOfRows(rows);
     const Groups groups = groupsOf(rows, sectors);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SprRow &row = rows[i];
-        row.theoreticalBest = ValueTexts::NoTime;
-        row.theoreticalBestDiff = ValueTexts::NoTime;
-        const auto group = groups.find(SprLaps::keyOf(row));
-        if (group == groups.end() || !group->second.best)
-            continue;
-        row.theoreticalBest = group->second.theoreticalText;
-        if (sectors[i].valid())
-            row.theoreticalBestDiff =
-                SectorTimes::gapText(sectors[i].lap(), group->second.best->theoretical);
-    }
+    ParallelSlices::run(int(rows.size()), [&](int, int begin, int end) {
+        for (std::size_t i = std::size_t(begin); i < std::size_t(end); ++i) {
+            SprRow &row = rows[i];
+            row.theoreticalBest = ValueTexts::NoTime;
+            row.theoreticalBestDiff = ValueTexts::NoTime;
+            const auto group = groups.find(SprLaps::keyOf(row));
+            if (group == groups.end() || !group->second.best)
+                continue;
+            row.theoreticalBest = group->second.theoreticalText;
+            if (sectors[i].valid())
+                row.theoreticalBestDiff =
+                    SectorTimes::gapText(sectors[i].lap(), group->second.best->theoretical);
+        }
+    });
 }

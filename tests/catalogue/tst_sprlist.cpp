@@ -2,6 +2,7 @@
 #include "FakeUserInterface.h"
 #include "TestFiles.h"
 
+#include "base/DebugLog.h"
 #include "base/IniStore.h"
 #include "catalogue/RowSearch.h"
 #include "catalogue/SprListBuilder.h"
@@ -389,6 +390,60 @@ private slots:
         QCOMPARE(list.rows[0].file, QStringLiteral("a.spr"));
         QCOMPARE(ui.progressMaximum, 3);
         QCOMPARE(ui.progressPosition, 3);
+    }
+
+    // A long list is built in slices on several threads: it must equal the one-thread build that
+    // a debug log forces, row for row, with the charts counted and the progress stepped once per
+    // record.
+    void longListInSlicesEqualsOneThread()
+    {
+        const QStringList cars{"XF GTI", "XR GT", "FZ50 GTR"};
+        const QStringList tracks{"Blackwood GP Track", "Blackwood GP Track Reversed",
+                                 "Autocross Lot"};
+        QStringList texts;
+        for (int i = 0; i < 9001; ++i) {
+            if (i % 997 == 0) {
+                texts << QStringLiteral("not\na\nrecord");
+                continue;
+            }
+            SprRecord r =
+                record(QStringLiteral("r%1.spr").arg(i), cars.at(i % 3), tracks.at((i / 3) % 3),
+                       QStringLiteral("1:%1.%2").arg(i % 50 + 10).arg(i % 900 + 100));
+            r.username = i % 4 ? QStringLiteral("driver") : QStringLiteral("other");
+            r.numSplits = 2;
+            r.splitTimes = QStringLiteral("%1 %2").arg(30000 + i % 700).arg(70000 + i % 900);
+            texts << r.toText();
+        }
+        ListBuildOptions o = options();
+        o.calculateOnlyMe = true;
+        o.lfswUsername = QStringLiteral("Driver");
+
+        FakeUserInterface slicedUi;
+        const SprList sliced =
+            SprListBuilder(m_reference, o, &slicedUi).buildSPRList(texts, m_wr, m_pb, {});
+        DebugLog log;
+        log.setEnabled(true);
+        log.setFileName(m_dir.filePath(QStringLiteral("debug.log")));
+        FakeUserInterface oneUi;
+        const SprList one =
+            SprListBuilder(m_reference, o, &oneUi, &log).buildSPRList(texts, m_wr, m_pb, {});
+
+        QCOMPARE(sliced.rows.size(), size_t(9001 - 10));
+        QCOMPARE(sliced.rows.size(), one.rows.size());
+        for (std::size_t i = 0; i < one.rows.size(); ++i) {
+            const SprRow &a = sliced.rows[i];
+            const SprRow &b = one.rows[i];
+            QCOMPARE(a.file, b.file);
+            QCOMPARE(a.wr, b.wr);
+            QCOMPARE(a.onlinePB, b.onlinePB);
+            QCOMPARE(a.theoreticalBest, b.theoreticalBest);
+            QCOMPARE(a.theoreticalBestDiff, b.theoreticalBestDiff);
+        }
+        QCOMPARE(sliced.usage.cars.values, one.usage.cars.values);
+        QCOMPARE(sliced.usage.tracks.values, one.usage.tracks.values);
+        QCOMPARE(sliced.usage.cars.values.value(0), 2247); // XF GTI, "driver" only
+        QCOMPARE(slicedUi.progressMaximum, 9001);
+        QCOMPARE(slicedUi.progressPosition, 9001);
     }
 
     void refreshRecomputesFromTheRowsCells()
