@@ -51,6 +51,7 @@ CacheTableFile::~CacheTableFile()
 
 bool CacheTableFile::openConnection()
 {
+    m_insert.reset();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(m_filePath);
     return db.open();
@@ -201,6 +202,7 @@ bool CacheTableFile::loadRows()
 
 QString CacheTableFile::moveAside()
 {
+    m_insert.reset();
     QSqlDatabase::database(m_connectionName, false).close();
     QSqlDatabase::removeDatabase(m_connectionName);
     return QFileInfo::exists(m_filePath) ? SqliteFile::moveAside(m_filePath) : QString();
@@ -281,6 +283,7 @@ bool CacheTableFile::clear()
 
 void CacheTableFile::close()
 {
+    m_insert.reset();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -330,23 +333,30 @@ bool CacheTableFile::writeRow(const QStringList &lines, const FileAccess::FileSt
     const QString date =
         ReplayFolder::dateText(QDateTime::fromMSecsSinceEpoch(stamp.writeTimeMs(), Qt::UTC));
 
-    QStringList names;
-    QStringList placeholders;
-    for (const Field &field : m_fields) {
-        names.append(QLatin1String(field.name));
-        placeholders.append(QStringLiteral("?"));
+    // Prepared once per connection: a first scan writes thousands of rows.
+    if (!m_insert) {
+        QStringList names;
+        QStringList placeholders;
+        for (const Field &field : m_fields) {
+            names.append(QLatin1String(field.name));
+            placeholders.append(QStringLiteral("?"));
+        }
+        for (const char *name :
+             {"FileSize", "Date", "PathKey", "WriteTimeNs", "ChangeTimeNs", "Inode"}) {
+            names.append(QLatin1String(name));
+            placeholders.append(QStringLiteral("?"));
+        }
+        m_insert.emplace(QSqlDatabase::database(m_connectionName));
+        // One row per path: a re-read file replaces its row.
+        if (!m_insert->prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                                   .arg(m_tableName, names.join(QStringLiteral(", ")),
+                                        placeholders.join(QStringLiteral(", "))))) {
+            m_errorString = m_filePath + QStringLiteral(": ") + m_insert->lastError().text();
+            m_insert.reset();
+            return false;
+        }
     }
-    for (const char *name :
-         {"FileSize", "Date", "PathKey", "WriteTimeNs", "ChangeTimeNs", "Inode"}) {
-        names.append(QLatin1String(name));
-        placeholders.append(QStringLiteral("?"));
-    }
-
-    QSqlQuery query(QSqlDatabase::database(m_connectionName));
-    // One row per path: a re-read file replaces its row.
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                      .arg(m_tableName, names.join(QStringLiteral(", ")),
-                           placeholders.join(QStringLiteral(", "))));
+    QSqlQuery &query = *m_insert;
     Row row;
     row.text = path + QLatin1Char('\n');
     query.addBindValue(storedPath(path));

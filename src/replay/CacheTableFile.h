@@ -4,6 +4,7 @@
 #include "replay/FileAccess.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -110,4 +111,5 @@ private:
     int m_batchDepth = 0;
     QString m_errorString;
     QHash<QString, Row> m_rows;
+    std::optional<QSqlQuery> m_insert; // while the connection is open
 };
