@@ -18,15 +18,18 @@ void preferHugePages()
 {
 #if defined(__linux__) && defined(__GLIBC__)
     constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
-    constexpr int Reserve = 64 << 20;
+    // Room for the rows of 100,000 replays: the heap grows past the reserve without huge pages.
+    constexpr int Reserve = 256 << 20;
     if (!mallopt(M_TOP_PAD, Reserve))
         return;
+    // The reserve stays mapped while the list is rebuilt, so its huge pages are kept too.
+    mallopt(M_TRIM_THRESHOLD, Reserve);
     // Buffers of a list (row tables, texts of a whole cache) stay in the reserved heap rather
     // than in mappings of their own that are faulted in anew each time.
     mallopt(M_MMAP_THRESHOLD, 8 << 20);
-    // A list built in slices on several threads allocates from this heap too, instead of from
-    // arenas of its own that keep their pages after the build and have none of the reserve.
-    mallopt(M_ARENA_MAX, 1);
+    // A list built in slices takes the pooled workers' arena rather than one more of its own,
+    // whose pages stay taken; one arena for every thread made them wait for each other.
+    mallopt(M_ARENA_MAX, 2);
 
     // Allocate until the heap grows: with the padding it grows by the whole reserve at once.
     // Called through a volatile pointer so that the compiler keeps blocks nobody reads.

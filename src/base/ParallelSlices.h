@@ -10,11 +10,12 @@
 
 // Work over a long list split into one slice per core: the calling thread takes the first slice
 // and new threads the others, so a list build uses the machine's cores even when it already runs
-// on a pooled worker whose pool is busy. A short list stays one slice, on the calling thread,
-// where threads would cost more than they save.
+// on a pooled worker whose pool is busy. A list of fewer than twice MinimumPerSlice stays one
+// slice, on the calling thread: below that, the other thread's fresh heap pages cost more than
+// its half of the work saves.
 namespace ParallelSlices {
 
-constexpr int MinimumPerSlice = 4000;
+constexpr int MinimumPerSlice = 25000;
 
 inline int sliceCount(int count)
 {

@@ -397,11 +397,13 @@ private slots:
     // record.
     void longListInSlicesEqualsOneThread()
     {
+        // Enough records for more than one slice.
+        constexpr int Count = 50001;
         const QStringList cars{"XF GTI", "XR GT", "FZ50 GTR"};
         const QStringList tracks{"Blackwood GP Track", "Blackwood GP Track Reversed",
                                  "Autocross Lot"};
         QStringList texts;
-        for (int i = 0; i < 9001; ++i) {
+        for (int i = 0; i < Count; ++i) {
             if (i % 997 == 0) {
                 texts << QStringLiteral("not\na\nrecord");
                 continue;
@@ -428,7 +430,7 @@ private slots:
         const SprList one =
             SprListBuilder(m_reference, o, &oneUi, &log).buildSPRList(texts, m_wr, m_pb, {});
 
-        QCOMPARE(sliced.rows.size(), size_t(9001 - 10));
+        QCOMPARE(sliced.rows.size(), size_t(Count - 51));
         QCOMPARE(sliced.rows.size(), one.rows.size());
         for (std::size_t i = 0; i < one.rows.size(); ++i) {
             const SprRow &a = sliced.rows[i];
@@ -441,9 +443,9 @@ private slots:
         }
         QCOMPARE(sliced.usage.cars.values, one.usage.cars.values);
         QCOMPARE(sliced.usage.tracks.values, one.usage.tracks.values);
-        QCOMPARE(sliced.usage.cars.values.value(0), 2247); // XF GTI, "driver" only
-        QCOMPARE(slicedUi.progressMaximum, 9001);
-        QCOMPARE(slicedUi.progressPosition, 9001);
+        QCOMPARE(sliced.usage.cars.values.value(0), 12488); // XF GTI, "driver" only
+        QCOMPARE(slicedUi.progressMaximum, Count);
+        QCOMPARE(slicedUi.progressPosition, Count);
     }
 
     void refreshRecomputesFromTheRowsCells()
