@@ -89,6 +89,9 @@ ListRebuildController::ListRebuildController(Services services, QObject *parent)
 ListRebuildController::~ListRebuildController()
 {
     stopScan();
+    // The worker reads the reference data, which is not this object's.
+    if (m_refreshWatcher)
+        m_refreshWatcher->waitForFinished();
 }
 
 ListBuildOptions ListRebuildController::listBuildOptions() const
@@ -197,6 +200,7 @@ void ListRebuildController::showSprList(SprList list,
 {
     Q_EMIT sprListAboutToChange();
     m_sprList = std::move(list);
+    ++m_sprRowsVersion;
     updateReplayCounts();
     if (records) {
         Q_EMIT personalRecordsAboutToChange();
@@ -499,18 +503,147 @@ void ListRebuildController::runFirstScan()
     rebuildAllLists();
 }
 
+// One refresh of the reference columns on a worker thread: the cells each row's columns are
+// computed from, as they were when it began, and the tables as they were then, which this thread
+// may load anew meanwhile.
+struct ListRebuildController::ReferenceRefresh
+{
+    struct Cells
+    {
+        QString car;
+        QString track;
+        QString blt;
+    };
+
+    ReferenceRefresh(const Services &services, const std::vector<SprRow> &from, bool wr, bool pb,
+                     int rowsVersion)
+        : reference(services.reference), carInfoPath(services.carInfoPath),
+          trackInfoPath(services.trackInfoPath), wr(wr), pb(pb), rowsVersion(rowsVersion)
+    {
+        cells.reserve(from.size());
+        for (const SprRow &row : from)
+            cells.push_back({row.car, row.track, row.blt});
+        // A table whose file is missing changes nothing, as when it was refreshed in place.
+        if (wr && SprReferenceColumns::storeFileExists(services.iniWR)) {
+            wrFile = services.iniWR.fileName();
+            wrData = services.iniWR.toData();
+        }
+        if (pb && SprReferenceColumns::storeFileExists(services.iniPB)) {
+            pbFile = services.iniPB.fileName();
+            pbData = services.iniPB.toData();
+        }
+    }
+
+    bool changesWR() const { return !wrFile.isEmpty(); }
+    bool changesPB() const { return !pbFile.isEmpty(); }
+
+    void run()
+    {
+        rows.resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            rows[i].car = cells[i].car;
+            rows[i].track = cells[i].track;
+            rows[i].blt = cells[i].blt;
+        }
+        SprReferenceColumns columns(reference, carInfoPath, trackInfoPath);
+        IniStore store;
+        if (changesWR()) {
+            store.setFileName(wrFile);
+            store.loadFromData(wrData);
+            columns.refreshWRColumns(rows, store);
+        }
+        if (changesPB()) {
+            store.setFileName(pbFile);
+            store.loadFromData(pbData);
+            columns.refreshPBColumns(rows, store);
+        }
+    }
+
+    ReferenceData &reference;
+    QString carInfoPath;
+    QString trackInfoPath;
+    bool wr;
+    bool pb;
+    int rowsVersion;
+    std::vector<Cells> cells;
+    QString wrFile;
+    QByteArray wrData;
+    QString pbFile;
+    QByteArray pbData;
+    // Made by the worker.
+    std::vector<SprRow> rows;
+};
+
 void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)
 {
     // A list being built from the tables as they were is brought up to date when it is shown.
     ++m_referenceUpdates;
-    SprReferenceColumns columns(m_services.reference, m_services.carInfoPath,
-                                m_services.trackInfoPath);
     if (kind == LFSWRequest::WR)
-        columns.refreshWRColumns(m_sprList.rows, m_services.iniWR);
+        m_refreshWR = true;
     else
-        columns.refreshPBColumns(m_sprList.rows, m_services.iniPB);
-    updatePersonalRecords();
-    Q_EMIT sprReferenceColumnsRefreshed();
+        m_refreshPB = true;
+    startReferenceRefresh();
+}
+
+void ListRebuildController::startReferenceRefresh()
+{
+    if (m_refresh || (!m_refreshWR && !m_refreshPB))
+        return;
+    m_refresh = std::make_shared<ReferenceRefresh>(
+        m_services, m_sprList.rows, std::exchange(m_refreshWR, false),
+        std::exchange(m_refreshPB, false), m_sprRowsVersion);
+    m_refreshWatcher = std::make_unique<QFutureWatcher<void>>();
+    connect(m_refreshWatcher.get(), &QFutureWatcher<void>::finished, this,
+            &ListRebuildController::finishReferenceRefresh);
+    m_refreshWatcher->setFuture(QtConcurrent::run([refresh = m_refresh] { refresh->run(); }));
+}
+
+void ListRebuildController::finishReferenceRefresh()
+{
+    if (!m_refresh)
+        return;
+    if (m_refreshWatcher)
+        m_refreshWatcher.release()->deleteLater();
+    const std::shared_ptr<ReferenceRefresh> refresh = std::exchange(m_refresh, nullptr);
+    if (refresh->rowsVersion != m_sprRowsVersion) {
+        // The rows were replaced or removed meanwhile: the results no longer match them by
+        // index, so the same refresh runs again over the rows as they are.
+        m_refreshWR = m_refreshWR || refresh->wr;
+        m_refreshPB = m_refreshPB || refresh->pb;
+        startReferenceRefresh();
+        return;
+    }
+    // A kind asked for again meanwhile has a newer table, whose refresh follows.
+    const bool wr = refresh->wr && !m_refreshWR;
+    const bool pb = refresh->pb && !m_refreshPB;
+    if (wr || pb) {
+        const bool wrChanged = wr && refresh->changesWR();
+        const bool pbChanged = pb && refresh->changesPB();
+        const auto copyColumns = [wrChanged, pbChanged](SprRow &row, const SprRow &refreshed) {
+            if (wrChanged)
+                SprReferenceColumns::copyWRColumns(row, refreshed);
+            if (pbChanged)
+                SprReferenceColumns::copyPBColumns(row, refreshed);
+        };
+        for (size_t i = 0; i < m_sprList.rows.size(); ++i)
+            copyColumns(m_sprList.rows[i], refresh->rows[i]);
+        // The references decide no record: each keeps its row and takes the row's new cells.
+        Q_EMIT personalRecordsAboutToChange();
+        for (PersonalRecord &record : m_records)
+            copyColumns(record.best, m_sprList.rows[size_t(record.row)]);
+        Q_EMIT personalRecordsChanged();
+        Q_EMIT sprReferenceColumnsRefreshed();
+    }
+    startReferenceRefresh();
+}
+
+void ListRebuildController::waitForReferenceColumns()
+{
+    while (m_refresh) {
+        if (m_refreshWatcher)
+            m_refreshWatcher->waitForFinished();
+        finishReferenceRefresh();
+    }
 }
 
 void ListRebuildController::refreshDriverNames()
@@ -566,6 +699,7 @@ int ListRebuildController::setSprFile(int row, const QString &file)
     }
     Q_EMIT sprListAboutToChange();
     m_sprList.rows.erase(m_sprList.rows.begin() + replaced);
+    ++m_sprRowsVersion;
     updateReplayCounts();
     updatePersonalRecords();
     Q_EMIT sprListRebuilt();
@@ -621,6 +755,7 @@ void ListRebuildController::setMprFavourite(int row, bool favourite)
 void ListRebuildController::removeSprRows(const QList<int> &rows)
 {
     removeRows(m_sprList.rows, rows);
+    ++m_sprRowsVersion;
     // A removed lap may have held a best sector.
     SprTheoreticalBests::fill(m_sprList.rows);
     updateReplayCounts();
