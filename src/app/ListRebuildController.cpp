@@ -27,6 +27,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -60,7 +61,7 @@ ListRebuildController::ListRebuildController(Services services, QObject *parent)
 {
     m_folderWatcher = new ReplayFolderWatcher(this);
     connect(m_folderWatcher, &ReplayFolderWatcher::foldersSettled, this,
-            [this] { startPass(true, true, QString(), 0); });
+            [this] { startPass(true, true, QString()); });
     m_scanThread.setMaxThreadCount(1);
     m_progressTimer.setInterval(ProgressInterval);
     connect(&m_progressTimer, &QTimer::timeout, this, &ListRebuildController::stepPassProgress);
@@ -182,6 +183,9 @@ struct ListRebuildController::Pass
     CatalogueBuild build;
     bool showsPanel = false;
     ScanProgress progress;
+    // The replays the bar counts, once the worker has listed them.
+    std::atomic<int> replayFiles{-1};
+    bool progressStarted = false;
     // What the lists are built from, as it was when the pass began; the log is a copy of the
     // run's, writing to the same file.
     DebugLog log;
@@ -312,8 +316,7 @@ void ListRebuildController::reportNewLaps(const QSet<QString> &known)
                                 news.arg(row->blt, row->track, row->car, row->file));
 }
 
-void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelText,
-                                      int panelMaximum)
+void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelText)
 {
     // The game folder and the setting may have changed since the last pass.
     followFolders();
@@ -335,12 +338,14 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
         m_pass->build.useRafCache(&m_services.rafCache.table());
     m_pass->showsPanel = !panelText.isEmpty();
     m_pass->referenceUpdates = m_referenceUpdates;
-    if (m_pass->showsPanel) {
+    if (m_pass->showsPanel)
         ui.showProgressPanel(true, panelText, 100);
-        ui.startProgress(panelMaximum);
-    }
+    // The folders are listed once: for the bar's maximum, then for the collect.
     if (!m_background) {
         BusyScope busy(ui);
+        m_pass->build.listAhead();
+        m_pass->replayFiles.store(m_pass->build.listedReplayFiles());
+        stepPassProgress();
         m_pass->build.collect(&m_pass->progress);
         if (!m_pass->progress.cancel.load())
             m_pass->buildLists(&ui, ReplayFolder::sprFolder(m_pass->build.options().gameFolder));
@@ -358,6 +363,8 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
             finishPass();
     });
     watcher->setFuture(QtConcurrent::run(&m_scanThread, [pass = m_pass] {
+        pass->build.listAhead();
+        pass->replayFiles.store(pass->build.listedReplayFiles());
         pass->build.collect(&pass->progress);
         if (!pass->progress.cancel.load())
             pass->buildLists(nullptr, ReplayFolder::sprFolder(pass->build.options().gameFolder));
@@ -368,6 +375,13 @@ void ListRebuildController::stepPassProgress()
 {
     if (!m_pass || !m_pass->showsPanel)
         return;
+    if (!m_pass->progressStarted) {
+        const int files = m_pass->replayFiles.load();
+        if (files < 0)
+            return;
+        m_services.ui.startProgress(files);
+        m_pass->progressStarted = true;
+    }
     const int done = m_pass->progress.filesDone.load();
     if (done > m_progressShown)
         m_services.ui.stepProgress(done - m_progressShown);
@@ -449,7 +463,7 @@ void ListRebuildController::finishPass()
     if (m_queuedSpr || m_queuedMpr) {
         const bool spr = std::exchange(m_queuedSpr, false);
         const bool mpr = std::exchange(m_queuedMpr, false);
-        startPass(spr, mpr, QString(), 0);
+        startPass(spr, mpr, QString());
     }
 }
 
@@ -474,26 +488,17 @@ void ListRebuildController::stopScan()
 
 void ListRebuildController::rebuildAllLists()
 {
-    startPass(true, true, QStringLiteral("Building replay lists. Please wait..."),
-              ReplayFolder::countReplayFiles(m_services.gameFolder.folder()));
+    startPass(true, true, QStringLiteral("Building replay lists. Please wait..."));
 }
 
 void ListRebuildController::rebuildSPRList()
 {
-    startPass(true, false, QStringLiteral("Building SPR list. Please wait..."),
-              static_cast<int>(
-                  ReplayFolder::listEntries(ReplayFolder::sprFolder(m_services.gameFolder.folder()),
-                                            QStringLiteral(".SPR"))
-                      .size()));
+    startPass(true, false, QStringLiteral("Building SPR list. Please wait..."));
 }
 
 void ListRebuildController::rebuildMPRList()
 {
-    startPass(false, true, QStringLiteral("Building MPR list. Please wait..."),
-              static_cast<int>(
-                  ReplayFolder::listEntries(ReplayFolder::mprFolder(m_services.gameFolder.folder()),
-                                            QStringLiteral(".MPR"))
-                      .size()));
+    startPass(false, true, QStringLiteral("Building MPR list. Please wait..."));
 }
 
 void ListRebuildController::runFirstScan()

@@ -150,7 +150,9 @@ private:
     struct ReferenceRefresh;
 
     ListBuildOptions listBuildOptions() const;
-    void startPass(bool spr, bool mpr, const QString &panelText, int panelMaximum);
+    // With a panel text, the panel and the bar show the pass; the bar counts the replays of
+    // the scope.
+    void startPass(bool spr, bool mpr, const QString &panelText);
     void finishPass();
     void stepPassProgress();
     void followFolders();
