@@ -598,8 +598,12 @@ void ListRebuildController::startReferenceRefresh()
         m_services, m_sprList.rows, std::exchange(m_refreshWR, false),
         std::exchange(m_refreshPB, false), m_sprRowsVersion);
     m_refreshWatcher = std::make_unique<QFutureWatcher<void>>();
-    connect(m_refreshWatcher.get(), &QFutureWatcher<void>::finished, this,
-            &ListRebuildController::finishReferenceRefresh);
+    QFutureWatcher<void> *watcher = m_refreshWatcher.get();
+    // A watcher replaced by waitForReferenceColumns may still report; only the current one counts.
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+        if (watcher == m_refreshWatcher.get())
+            finishReferenceRefresh();
+    });
     m_refreshWatcher->setFuture(QtConcurrent::run([refresh = m_refresh] { refresh->run(); }));
 }
 
