@@ -51,6 +51,16 @@ void CatalogueBuild::listAhead()
             ReplayFolder::listFolder, ReplayFolder::rafFolder(game), QStringLiteral(".RAF"), true);
 }
 
+int CatalogueBuild::listedReplayFiles() const
+{
+    qsizetype files = 0;
+    for (const QFuture<ReplayFolder::Listing> *listed : {&m_sprListedAhead, &m_mprListedAhead}) {
+        if (listed->isValid())
+            files += listed->result().names.size();
+    }
+    return static_cast<int>(files);
+}
+
 void CatalogueBuild::collect(ScanProgress *progress)
 {
     const QString &game = m_options.gameFolder;

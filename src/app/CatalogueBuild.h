@@ -55,6 +55,8 @@ public:
     // compares, while the caller opens the caches; the collect takes these listings instead of
     // making its own.
     void listAhead();
+    // The single-player and multiplayer replays those listings hold; waits for them.
+    int listedReplayFiles() const;
     // progress (may be null) counts the files and may cancel: a cancelled pass collects no
     // further kind, and what it read is to be dropped, not stored.
     void collect(ScanProgress *progress = nullptr);

@@ -15,8 +15,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 namespace {
 
@@ -87,6 +90,37 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + line + QLatin1Char('"');
 }
 
+// The progress a conversion on a worker thread counts; the window's thread shows it on a timer.
+// A conversion asks nothing else of the user.
+class WorkerProgress final : public UserInterface
+{
+public:
+    std::atomic<int> maximum{-1};
+    std::atomic<int> done{0};
+    std::atomic<bool> hidden{false};
+
+    MessageButton showMessage(MessageKind, const QString &, const MessageButtons &) override
+    {
+        return MessageButton::None;
+    }
+    int showTaskDialog(MessageKind, const TaskDialog &) override { return -1; }
+    QString askSaveFileName(const FileDialogRequest &) override { return {}; }
+    QString askOpenFileName(const FileDialogRequest &) override { return {}; }
+    QString askFolder(const FileDialogRequest &) override { return {}; }
+    bool openWithDesktop(const QString &) override { return false; }
+    void showProgressPanel(bool, const QString &, int) override {}
+    void startProgress(int max) override { maximum.store(max); }
+    int stepProgress(int step) override { return done.fetch_add(step) + step; }
+    void hideProgress() override { hidden.store(true); }
+    void setStatusText(int, const QString &) override {}
+    void beginBusy() override {}
+    void endBusy() override {}
+    void processEvents() override {}
+};
+
+// How often the window's thread shows a conversion's progress.
+constexpr int ConversionProgressInterval = 50;
+
 } // namespace
 
 struct LFSWorldService::TableUpdate
@@ -139,6 +173,26 @@ struct LFSWorldService::TableUpdate
     }
 };
 
+// An answer being converted on a worker thread. The worker writes the progress and the log
+// lines; the window's thread reads the lines once it has ended, and writes them to the log.
+struct LFSWorldService::Conversion
+{
+    Conversion(TableUpdate update, QString fileName, QString rawPath, QString iniPath)
+        : update(std::move(update)), fileName(std::move(fileName)), rawPath(std::move(rawPath)),
+          iniPath(std::move(iniPath))
+    {
+    }
+
+    TableUpdate update;
+    QString fileName;
+    QString rawPath;
+    QString iniPath;
+    WorkerProgress progress;
+    QList<std::pair<QString, QString>> log;
+    bool progressStarted = false;
+    int progressShown = 0;
+};
+
 LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, IniStore &iniWR,
                                  IniStore &iniPB, UserInterface &ui, ViewState &view,
                                  ReferenceData &reference, QString dataFolder,
@@ -164,9 +218,18 @@ LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, Ini
             [this] { log(TagWR, QStringLiteral("Connected.")); });
     connect(&m_download, &HTTPDownload::error, this, &LFSWorldService::downloadFailed);
     connect(&m_download, &HTTPDownload::doneFile, this, &LFSWorldService::downloadDone);
+    m_conversionProgress.setInterval(ConversionProgressInterval);
+    connect(&m_conversionProgress, &QTimer::timeout, this,
+            &LFSWorldService::stepConversionProgress);
+    connect(&m_conversionWatcher, &QFutureWatcher<LFSWConversion>::finished, this,
+            &LFSWorldService::finishConversion);
 }
 
-LFSWorldService::~LFSWorldService() = default;
+LFSWorldService::~LFSWorldService()
+{
+    // The worker reads the reference data, which is not this object's.
+    m_conversionWatcher.waitForFinished();
+}
 
 void LFSWorldService::setCompletionHandler(LFSWRequest kind, CompletionHandler handler)
 {
@@ -285,6 +348,12 @@ void LFSWorldService::startRequest(LFSWRequest kind, const LFSWorldUrls::Values 
 {
     if (kind == LFSWRequest::None)
         return;
+    if (m_conversion) {
+        m_afterConversion = [this, kind, requestValues, outputFile] {
+            startRequest(kind, requestValues, outputFile);
+        };
+        return;
+    }
     const KindTexts texts = kindTexts(kind);
     LFSWorldUrls::Values values = requestValues;
     values.identKey = identKey();
@@ -517,45 +586,95 @@ void LFSWorldService::handleTableAnswer(const TableUpdate &update, const QString
     m_ui.showProgressPanel(true, update.convertingText, 100);
     log(update.convertTag, QStringLiteral("Converting data from raw to INI format: ") + fileName +
                                QStringLiteral(" -> ") + iniPath);
-    const LFSWConversion conversion =
-        update.kind == LFSWRequest::WR
-            ? LFSWorldTables::convertWorldRecords(rawPath, iniPath,
-                                                  m_dataFolder + LFSWorldTables::SplitsFileName,
-                                                  &m_ui, m_trackInfoPath, m_reference, m_log)
-            : LFSWorldTables::convertPersonalBests(rawPath, iniPath, &m_ui, m_log);
+    // A whole table takes the worker tens of milliseconds the window keeps painting in; its busy
+    // pattern and panel stay until the table is in place.
+    auto conversion = std::make_shared<Conversion>(update, fileName, rawPath, iniPath);
+    m_conversion = conversion;
+    m_conversionProgress.start();
+    m_conversionWatcher.setFuture(
+        QtConcurrent::run([conversion, &reference = m_reference, trackInfoPath = m_trackInfoPath,
+                           splitsPath = m_dataFolder + LFSWorldTables::SplitsFileName] {
+            const LFSWLog log = [&lines = conversion->log](const QString &category,
+                                                           const QString &message) {
+                lines.append({category, message});
+            };
+            Conversion &c = *conversion;
+            return c.update.kind == LFSWRequest::WR
+                       ? LFSWorldTables::convertWorldRecords(c.rawPath, c.iniPath, splitsPath,
+                                                             &c.progress, trackInfoPath, reference,
+                                                             log)
+                       : LFSWorldTables::convertPersonalBests(c.rawPath, c.iniPath, &c.progress,
+                                                              log);
+        }));
+}
 
+void LFSWorldService::stepConversionProgress()
+{
+    if (!m_conversion)
+        return;
+    Conversion &c = *m_conversion;
+    if (!c.progressStarted) {
+        const int maximum = c.progress.maximum.load();
+        if (maximum < 0)
+            return;
+        m_ui.startProgress(maximum);
+        c.progressStarted = true;
+    }
+    const int done = c.progress.done.load();
+    if (done > c.progressShown)
+        m_ui.stepProgress(done - c.progressShown);
+    c.progressShown = done;
+}
+
+void LFSWorldService::finishConversion()
+{
+    if (!m_conversion)
+        return;
+    m_conversionProgress.stop();
+    stepConversionProgress();
+    const std::shared_ptr<Conversion> finished = std::exchange(m_conversion, nullptr);
+    if (finished->progressStarted && finished->progress.hidden.load())
+        m_ui.hideProgress();
+    if (m_log)
+        for (const auto &[category, message] : std::as_const(finished->log))
+            m_log(category, message);
+    const TableUpdate &update = finished->update;
+    const LFSWConversion conversion = m_conversionWatcher.result();
+
+    Result result;
+    result.kind = update.kind;
     if (!conversion.converted()) {
-        result = refusedResult(update, conversion, rawPath, iniPath);
+        result = refusedResult(update, conversion, finished->rawPath, finished->iniPath);
         // A refused answer is of no further use; an unreadable one is left alone.
         if (conversion.status != LFSWConversion::Status::ReadFailed)
-            QFile::remove(rawPath);
+            QFile::remove(finished->rawPath);
         finishRequest();
         m_ui.showMessage(MessageKind::Error, result.detail, {MessageButton::Ok});
         Q_EMIT requestFinished(result);
-        return;
+    } else {
+        QFile::remove(finished->fileName);
+        log(update.convertTag, QStringLiteral("Data conversion complete."));
+        IniStore &store = update.kind == LFSWRequest::WR ? m_iniWR : m_iniPB;
+        store.clear();
+        store.setFileName(finished->iniPath);
+        store.load();
+        finishRequest();
+        if (m_refreshColumns)
+            m_refreshColumns(update.kind);
+
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        if (update.kind == LFSWRequest::WR)
+            m_settings.application.wrLastUpdated = now;
+        else
+            m_settings.application.pbLastUpdated = now;
+        m_ui.setStatusText(update.statusPanel, lastUpdatedText(update.kind, now));
+
+        result.outcome = Outcome::Updated;
+        result.records = conversion.records;
+        Q_EMIT requestFinished(result);
     }
-
-    QFile::remove(fileName);
-    log(update.convertTag, QStringLiteral("Data conversion complete."));
-    IniStore &store = update.kind == LFSWRequest::WR ? m_iniWR : m_iniPB;
-    store.clear();
-    store.setFileName(iniPath);
-    store.load();
-    finishRequest();
-    if (m_refreshColumns)
-        m_refreshColumns(update.kind);
-
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (update.kind == LFSWRequest::WR)
-        m_settings.application.wrLastUpdated = now;
-    else
-        m_settings.application.pbLastUpdated = now;
-    m_ui.setStatusText(update.statusPanel, lastUpdatedText(update.kind, now));
-    m_ui.processEvents();
-
-    result.outcome = Outcome::Updated;
-    result.records = conversion.records;
-    Q_EMIT requestFinished(result);
+    if (const std::function<void()> next = std::exchange(m_afterConversion, nullptr))
+        next();
 }
 
 int LFSWorldService::timerIndex(LFSWRequest kind)

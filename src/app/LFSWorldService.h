@@ -7,6 +7,7 @@
 #include "lfsworld/LFSWRequest.h"
 #include "lfsworld/LFSWorldUrls.h"
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class CommandTable;
 class IniStore;
@@ -142,12 +144,15 @@ Q_SIGNALS:
 
 private:
     struct TableUpdate;
+    struct Conversion;
 
     QString identKey() const;
     QString username() const;
     CommandEnabling::LFSWorldState commandState() const;
     void log(const QString &tag, const QString &message);
     void handleTableAnswer(const TableUpdate &update, const QString &fileName);
+    void stepConversionProgress();
+    void finishConversion();
     // What the user is told of an answer the conversion refused.
     static Result refusedResult(const TableUpdate &update, const LFSWConversion &conversion,
                                 const QString &rawPath, const QString &iniPath);
@@ -174,4 +179,10 @@ private:
     std::function<void()> m_pendingRequest;
     bool m_busy = false;
     quint64 m_requestSerial = 0;
+    std::shared_ptr<Conversion> m_conversion;
+    QFutureWatcher<LFSWConversion> m_conversionWatcher;
+    QTimer m_conversionProgress;
+    // A request started while an answer is converted on a worker waits for its end, so no
+    // answer replaces the file being read.
+    std::function<void()> m_afterConversion;
 };

@@ -25,6 +25,9 @@ LapCompareController::LapCompareController(Services services, QObject *parent)
             });
     connect(&m_services.lists, &ListRebuildController::sprListRebuilt, this,
             &LapCompareController::refresh);
+    // The rows' personal-best cells follow an update after its answer has been handled.
+    connect(&m_services.lists, &ListRebuildController::sprReferenceColumnsRefreshed, this,
+            &LapCompareController::refresh);
 }
 
 std::optional<LapComparison> LapCompareController::compare(const QList<int> &rows,

@@ -27,6 +27,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -60,7 +61,7 @@ ListRebuildController::ListRebuildController(Services services, QObject *parent)
 {
     m_folderWatcher = new ReplayFolderWatcher(this);
     connect(m_folderWatcher, &ReplayFolderWatcher::foldersSettled, this,
-            [this] { startPass(true, true, QString(), 0); });
+            [this] { startPass(true, true, QString()); });
     m_scanThread.setMaxThreadCount(1);
     m_progressTimer.setInterval(ProgressInterval);
     connect(&m_progressTimer, &QTimer::timeout, this, &ListRebuildController::stepPassProgress);
@@ -89,6 +90,9 @@ ListRebuildController::ListRebuildController(Services services, QObject *parent)
 ListRebuildController::~ListRebuildController()
 {
     stopScan();
+    // The worker reads the reference data, which is not this object's.
+    if (m_refreshWatcher)
+        m_refreshWatcher->waitForFinished();
 }
 
 ListBuildOptions ListRebuildController::listBuildOptions() const
@@ -179,6 +183,9 @@ struct ListRebuildController::Pass
     CatalogueBuild build;
     bool showsPanel = false;
     ScanProgress progress;
+    // The replays the bar counts, once the worker has listed them.
+    std::atomic<int> replayFiles{-1};
+    bool progressStarted = false;
     // What the lists are built from, as it was when the pass began; the log is a copy of the
     // run's, writing to the same file.
     DebugLog log;
@@ -197,6 +204,7 @@ void ListRebuildController::showSprList(SprList list,
 {
     Q_EMIT sprListAboutToChange();
     m_sprList = std::move(list);
+    ++m_sprRowsVersion;
     updateReplayCounts();
     if (records) {
         Q_EMIT personalRecordsAboutToChange();
@@ -308,8 +316,7 @@ void ListRebuildController::reportNewLaps(const QSet<QString> &known)
                                 news.arg(row->blt, row->track, row->car, row->file));
 }
 
-void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelText,
-                                      int panelMaximum)
+void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelText)
 {
     // The game folder and the setting may have changed since the last pass.
     followFolders();
@@ -331,12 +338,14 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
         m_pass->build.useRafCache(&m_services.rafCache.table());
     m_pass->showsPanel = !panelText.isEmpty();
     m_pass->referenceUpdates = m_referenceUpdates;
-    if (m_pass->showsPanel) {
+    if (m_pass->showsPanel)
         ui.showProgressPanel(true, panelText, 100);
-        ui.startProgress(panelMaximum);
-    }
+    // The folders are listed once: for the bar's maximum, then for the collect.
     if (!m_background) {
         BusyScope busy(ui);
+        m_pass->build.listAhead();
+        m_pass->replayFiles.store(m_pass->build.listedReplayFiles());
+        stepPassProgress();
         m_pass->build.collect(&m_pass->progress);
         if (!m_pass->progress.cancel.load())
             m_pass->buildLists(&ui, ReplayFolder::sprFolder(m_pass->build.options().gameFolder));
@@ -354,6 +363,8 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
             finishPass();
     });
     watcher->setFuture(QtConcurrent::run(&m_scanThread, [pass = m_pass] {
+        pass->build.listAhead();
+        pass->replayFiles.store(pass->build.listedReplayFiles());
         pass->build.collect(&pass->progress);
         if (!pass->progress.cancel.load())
             pass->buildLists(nullptr, ReplayFolder::sprFolder(pass->build.options().gameFolder));
@@ -364,6 +375,13 @@ void ListRebuildController::stepPassProgress()
 {
     if (!m_pass || !m_pass->showsPanel)
         return;
+    if (!m_pass->progressStarted) {
+        const int files = m_pass->replayFiles.load();
+        if (files < 0)
+            return;
+        m_services.ui.startProgress(files);
+        m_pass->progressStarted = true;
+    }
     const int done = m_pass->progress.filesDone.load();
     if (done > m_progressShown)
         m_services.ui.stepProgress(done - m_progressShown);
@@ -445,7 +463,7 @@ void ListRebuildController::finishPass()
     if (m_queuedSpr || m_queuedMpr) {
         const bool spr = std::exchange(m_queuedSpr, false);
         const bool mpr = std::exchange(m_queuedMpr, false);
-        startPass(spr, mpr, QString(), 0);
+        startPass(spr, mpr, QString());
     }
 }
 
@@ -470,26 +488,17 @@ void ListRebuildController::stopScan()
 
 void ListRebuildController::rebuildAllLists()
 {
-    startPass(true, true, QStringLiteral("Building replay lists. Please wait..."),
-              ReplayFolder::countReplayFiles(m_services.gameFolder.folder()));
+    startPass(true, true, QStringLiteral("Building replay lists. Please wait..."));
 }
 
 void ListRebuildController::rebuildSPRList()
 {
-    startPass(true, false, QStringLiteral("Building SPR list. Please wait..."),
-              static_cast<int>(
-                  ReplayFolder::listEntries(ReplayFolder::sprFolder(m_services.gameFolder.folder()),
-                                            QStringLiteral(".SPR"))
-                      .size()));
+    startPass(true, false, QStringLiteral("Building SPR list. Please wait..."));
 }
 
 void ListRebuildController::rebuildMPRList()
 {
-    startPass(false, true, QStringLiteral("Building MPR list. Please wait..."),
-              static_cast<int>(
-                  ReplayFolder::listEntries(ReplayFolder::mprFolder(m_services.gameFolder.folder()),
-                                            QStringLiteral(".MPR"))
-                      .size()));
+    startPass(false, true, QStringLiteral("Building MPR list. Please wait..."));
 }
 
 void ListRebuildController::runFirstScan()
@@ -499,18 +508,151 @@ void ListRebuildController::runFirstScan()
     rebuildAllLists();
 }
 
+// One refresh of the reference columns on a worker thread: the cells each row's columns are
+// computed from, as they were when it began, and the tables as they were then, which this thread
+// may load anew meanwhile.
+struct ListRebuildController::ReferenceRefresh
+{
+    struct Cells
+    {
+        QString car;
+        QString track;
+        QString blt;
+    };
+
+    ReferenceRefresh(const Services &services, const std::vector<SprRow> &from, bool wr, bool pb,
+                     int rowsVersion)
+        : reference(services.reference), carInfoPath(services.carInfoPath),
+          trackInfoPath(services.trackInfoPath), wr(wr), pb(pb), rowsVersion(rowsVersion)
+    {
+        cells.reserve(from.size());
+        for (const SprRow &row : from)
+            cells.push_back({row.car, row.track, row.blt});
+        // A table whose file is missing changes nothing, as when it was refreshed in place.
+        if (wr && SprReferenceColumns::storeFileExists(services.iniWR)) {
+            wrFile = services.iniWR.fileName();
+            wrData = services.iniWR.toData();
+        }
+        if (pb && SprReferenceColumns::storeFileExists(services.iniPB)) {
+            pbFile = services.iniPB.fileName();
+            pbData = services.iniPB.toData();
+        }
+    }
+
+    bool changesWR() const { return !wrFile.isEmpty(); }
+    bool changesPB() const { return !pbFile.isEmpty(); }
+
+    void run()
+    {
+        rows.resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            rows[i].car = cells[i].car;
+            rows[i].track = cells[i].track;
+            rows[i].blt = cells[i].blt;
+        }
+        SprReferenceColumns columns(reference, carInfoPath, trackInfoPath);
+        IniStore store;
+        if (changesWR()) {
+            store.setFileName(wrFile);
+            store.loadFromData(wrData);
+            columns.refreshWRColumns(rows, store);
+        }
+        if (changesPB()) {
+            store.setFileName(pbFile);
+            store.loadFromData(pbData);
+            columns.refreshPBColumns(rows, store);
+        }
+    }
+
+    ReferenceData &reference;
+    QString carInfoPath;
+    QString trackInfoPath;
+    bool wr;
+    bool pb;
+    int rowsVersion;
+    std::vector<Cells> cells;
+    QString wrFile;
+    QByteArray wrData;
+    QString pbFile;
+    QByteArray pbData;
+    // Made by the worker.
+    std::vector<SprRow> rows;
+};
+
 void ListRebuildController::refreshReferenceColumns(LFSWRequest kind)
 {
     // A list being built from the tables as they were is brought up to date when it is shown.
     ++m_referenceUpdates;
-    SprReferenceColumns columns(m_services.reference, m_services.carInfoPath,
-                                m_services.trackInfoPath);
     if (kind == LFSWRequest::WR)
-        columns.refreshWRColumns(m_sprList.rows, m_services.iniWR);
+        m_refreshWR = true;
     else
-        columns.refreshPBColumns(m_sprList.rows, m_services.iniPB);
-    updatePersonalRecords();
-    Q_EMIT sprReferenceColumnsRefreshed();
+        m_refreshPB = true;
+    startReferenceRefresh();
+}
+
+void ListRebuildController::startReferenceRefresh()
+{
+    if (m_refresh || (!m_refreshWR && !m_refreshPB))
+        return;
+    m_refresh = std::make_shared<ReferenceRefresh>(
+        m_services, m_sprList.rows, std::exchange(m_refreshWR, false),
+        std::exchange(m_refreshPB, false), m_sprRowsVersion);
+    m_refreshWatcher = std::make_unique<QFutureWatcher<void>>();
+    QFutureWatcher<void> *watcher = m_refreshWatcher.get();
+    // A watcher replaced by waitForReferenceColumns may still report; only the current one counts.
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+        if (watcher == m_refreshWatcher.get())
+            finishReferenceRefresh();
+    });
+    m_refreshWatcher->setFuture(QtConcurrent::run([refresh = m_refresh] { refresh->run(); }));
+}
+
+void ListRebuildController::finishReferenceRefresh()
+{
+    if (!m_refresh)
+        return;
+    if (m_refreshWatcher)
+        m_refreshWatcher.release()->deleteLater();
+    const std::shared_ptr<ReferenceRefresh> refresh = std::exchange(m_refresh, nullptr);
+    if (refresh->rowsVersion != m_sprRowsVersion) {
+        // The rows were replaced or removed meanwhile: the results no longer match them by
+        // index, so the same refresh runs again over the rows as they are.
+        m_refreshWR = m_refreshWR || refresh->wr;
+        m_refreshPB = m_refreshPB || refresh->pb;
+        startReferenceRefresh();
+        return;
+    }
+    // A kind asked for again meanwhile has a newer table, whose refresh follows.
+    const bool wr = refresh->wr && !m_refreshWR;
+    const bool pb = refresh->pb && !m_refreshPB;
+    if (wr || pb) {
+        const bool wrChanged = wr && refresh->changesWR();
+        const bool pbChanged = pb && refresh->changesPB();
+        const auto copyColumns = [wrChanged, pbChanged](SprRow &row, const SprRow &refreshed) {
+            if (wrChanged)
+                SprReferenceColumns::copyWRColumns(row, refreshed);
+            if (pbChanged)
+                SprReferenceColumns::copyPBColumns(row, refreshed);
+        };
+        for (size_t i = 0; i < m_sprList.rows.size(); ++i)
+            copyColumns(m_sprList.rows[i], refresh->rows[i]);
+        // The references decide no record: each keeps its row and takes the row's new cells.
+        Q_EMIT personalRecordsAboutToChange();
+        for (PersonalRecord &record : m_records)
+            copyColumns(record.best, m_sprList.rows[size_t(record.row)]);
+        Q_EMIT personalRecordsChanged();
+        Q_EMIT sprReferenceColumnsRefreshed();
+    }
+    startReferenceRefresh();
+}
+
+void ListRebuildController::waitForReferenceColumns()
+{
+    while (m_refresh) {
+        if (m_refreshWatcher)
+            m_refreshWatcher->waitForFinished();
+        finishReferenceRefresh();
+    }
 }
 
 void ListRebuildController::refreshDriverNames()
@@ -566,6 +708,7 @@ int ListRebuildController::setSprFile(int row, const QString &file)
     }
     Q_EMIT sprListAboutToChange();
     m_sprList.rows.erase(m_sprList.rows.begin() + replaced);
+    ++m_sprRowsVersion;
     updateReplayCounts();
     updatePersonalRecords();
     Q_EMIT sprListRebuilt();
@@ -621,6 +764,7 @@ void ListRebuildController::setMprFavourite(int row, bool favourite)
 void ListRebuildController::removeSprRows(const QList<int> &rows)
 {
     removeRows(m_sprList.rows, rows);
+    ++m_sprRowsVersion;
     // A removed lap may have held a best sector.
     SprTheoreticalBests::fill(m_sprList.rows);
     updateReplayCounts();

@@ -115,8 +115,11 @@ public:
     void removeRafRows(const QList<int> &rows);
 
     // Recomputes the single-player rows' world-record (LFSWRequest::WR) or personal-best
-    // (LFSWRequest::PB) columns from the table just updated.
+    // (LFSWRequest::PB) columns from the table just updated. The rows are computed on a worker
+    // thread and take their cells on this one; sprReferenceColumnsRefreshed tells when.
     void refreshReferenceColumns(LFSWRequest kind);
+    // Returns once the refreshes asked for have reached the rows.
+    void waitForReferenceColumns();
     // The single-player rows' driver cells by the current driver-name settings, without a
     // rescan; driverNamesRefreshed tells the window, which shows the multiplayer names anew.
     void refreshDriverNames();
@@ -144,9 +147,12 @@ Q_SIGNALS:
 
 private:
     struct Pass;
+    struct ReferenceRefresh;
 
     ListBuildOptions listBuildOptions() const;
-    void startPass(bool spr, bool mpr, const QString &panelText, int panelMaximum);
+    // With a panel text, the panel and the bar show the pass; the bar counts the replays of
+    // the scope.
+    void startPass(bool spr, bool mpr, const QString &panelText);
     void finishPass();
     void stepPassProgress();
     void followFolders();
@@ -164,6 +170,8 @@ private:
     // The records of the single-player rows as they now are.
     void updatePersonalRecords();
     void updateReplayCounts();
+    void startReferenceRefresh();
+    void finishReferenceRefresh();
     // Tells the user which replays a scan had to leave out.
     void reportSkippedFiles(const QString &folder, const QStringList &shownNames);
     void reportCacheFailure(const QString &failure);
@@ -183,6 +191,14 @@ private:
     // Counts the reference-column refreshes, so a pass knows whether its copies of the tables
     // went out of date.
     int m_referenceUpdates = 0;
+    // Counts the changes of the single-player rows' number or order, so a refresh computed on
+    // a worker knows whether its results still belong to the rows by index.
+    int m_sprRowsVersion = 0;
+    std::shared_ptr<ReferenceRefresh> m_refresh;
+    std::unique_ptr<QFutureWatcher<void>> m_refreshWatcher;
+    // Refreshes asked for while one ran.
+    bool m_refreshWR = false;
+    bool m_refreshPB = false;
     std::shared_ptr<Pass> m_pass;
     std::unique_ptr<QFutureWatcher<void>> m_watcher;
     QThreadPool m_scanThread;

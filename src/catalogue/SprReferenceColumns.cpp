@@ -149,6 +149,23 @@ void SprReferenceColumns::applyShownPersonalBest(SprRow &row, const QString &per
                            : LapTimeComparison::compare(row.blt, row.onlinePB).difference;
 }
 
+void SprReferenceColumns::copyWRColumns(SprRow &row, const SprRow &refreshed)
+{
+    row.wr = refreshed.wr;
+    row.wrIcon = refreshed.wrIcon;
+    row.wrDiff = refreshed.wrDiff;
+    row.wrDiffPC = refreshed.wrDiffPC;
+    row.benchmark = refreshed.benchmark;
+    row.benchmarkDiff = refreshed.benchmarkDiff;
+    row.benchmarkDiffPC = refreshed.benchmarkDiffPC;
+}
+
+void SprReferenceColumns::copyPBColumns(SprRow &row, const SprRow &refreshed)
+{
+    row.onlinePB = refreshed.onlinePB;
+    row.onlinePBDiff = refreshed.onlinePBDiff;
+}
+
 void SprReferenceColumns::refreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni)
 {
     if (!storeFileExists(wrIni))

@@ -34,6 +34,10 @@ public:
     void refreshWRColumns(std::vector<SprRow> &rows, const IniStore &wrIni);
     void refreshPBColumns(std::vector<SprRow> &rows, const IniStore &pbIni);
 
+    // The cells a refresh of the kind sets, from a row refreshed elsewhere.
+    static void copyWRColumns(SprRow &row, const SprRow &refreshed);
+    static void copyPBColumns(SprRow &row, const SprRow &refreshed);
+
     // Whether the file behind a store exists, as the build and the refreshes check.
     static bool storeFileExists(const IniStore &store);
 

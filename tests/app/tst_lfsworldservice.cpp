@@ -473,6 +473,43 @@ private slots:
         rig.verifyIdle();
     }
 
+    // The answer is converted on a worker; a request started meanwhile follows the conversion,
+    // so its answer cannot replace the file being read, and each reports its own table.
+    void requestDuringAConversionFollowsIt()
+    {
+        Rig rig;
+        rig.server.answers.enqueue(LoopbackHttpServer::body(WorldRecords));
+        rig.writeFile(QStringLiteral("wr.tmp"), "1 000 XFG 0 0 0 95000 0 first\n");
+        rig.service->applyStartupState();
+        QSignalSpy finished(rig.service.get(), &LFSWorldService::requestFinished);
+        rig.service->worldRecordsDownloaded(rig.path(QStringLiteral("wr.tmp")), QString(), 0);
+        QVERIFY(finished.isEmpty());
+        rig.service->startRequest(LFSWRequest::WR, {}, rig.path(QStringLiteral("wr.tmp")));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+
+        const auto result = [&](int n) {
+            return finished.at(n).first().value<LFSWorldService::Result>();
+        };
+        QCOMPARE(result(0).outcome, LFSWorldService::Outcome::Updated);
+        QCOMPARE(result(0).records, 1);
+        QCOMPARE(result(1).outcome, LFSWorldService::Outcome::Updated);
+        QCOMPARE(result(1).records, 2);
+        QCOMPARE(rig.server.requests.size(), 1);
+        QCOMPARE(rig.iniWR.readString(QStringLiteral("000.XFG"), QStringLiteral("Time")),
+                 QStringLiteral("92900"));
+        QCOMPARE(rig.refreshed, (QList<LFSWRequest>{LFSWRequest::WR, LFSWRequest::WR}));
+        const QString tag = QStringLiteral("DMod: WRDOWNLOAD>");
+        QVERIFY2(inOrder(rig.log, {tag + "Converting data from raw to INI format: " +
+                                       rig.path("wr.tmp") + " -> " + rig.path("wr.ini"),
+                                   "KxLFSWorld: WRDOWNLOAD>INI file written.",
+                                   tag + "Data conversion complete.", tag + "Downloading WR...",
+                                   tag + "Data download complete.",
+                                   "KxLFSWorld: WRDOWNLOAD>INI file written.",
+                                   tag + "Data conversion complete."}),
+                 qPrintable(rig.log.join(QLatin1Char('\n'))));
+        rig.verifyIdle();
+    }
+
     void answerFileMissing()
     {
         Rig rig;

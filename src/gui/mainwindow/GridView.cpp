@@ -4,6 +4,7 @@
 #include "gui/mainwindow/GridDelegate.h"
 #include "gui/mainwindow/GroupedListModel.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +17,8 @@ constexpr int ContentPadding = 14;
 // A single long text (a file name) should not push the rest of the list out of view.
 constexpr int MaximumContentWidth = 420;
 constexpr Qt::Alignment EmptyAlignment = Qt::AlignHCenter | Qt::AlignTop;
+// More changed rows than any window shows at once.
+constexpr int ManyChangedRows = 500;
 } // namespace
 
 GridView::GridView(QWidget *parent) : QTreeView(parent), m_emptyButton(new QPushButton(viewport()))
@@ -49,6 +52,21 @@ GridView::GridView(QWidget *parent) : QTreeView(parent), m_emptyButton(new QPush
     colours.setColor(QPalette::AlternateBase, QColor(233, 241, 250));
     colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
+}
+
+void GridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                           const QList<int> &roles)
+{
+    // The view looks for the changed cells' area one row at a time: tens of milliseconds for a
+    // column of a long list. With rows of one height, the first row alone tells whether the rows
+    // grew, and the rest can only be within the area shown, so that is repainted whole.
+    if (!uniformRowHeights() || QAccessible::isActive() || !topLeft.isValid() ||
+        bottomRight.row() - topLeft.row() < ManyChangedRows) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight.siblingAtRow(topLeft.row()), roles);
+    viewport()->update();
 }
 
 int GridView::contentWidth(int column) const

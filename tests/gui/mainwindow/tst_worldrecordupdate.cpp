@@ -5,7 +5,9 @@
 #include "app/AppRoot.h"
 #include "app/LFSWorldService.h"
 #include "app/ListRebuildController.h"
+#include "app/WindowServices.h"
 #include "base/IniStore.h"
+#include "catalogue/SprReferenceColumns.h"
 #include "gui/mainwindow/ListPanel.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/SprTableModel.h"
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void updateFromTheWindow();
     void downloadedRecordIsSelected_data();
     void downloadedRecordIsSelected();
+    void rowsChangedDuringTheRefresh_data();
+    void rowsChangedDuringTheRefresh();
 };
 
 void TestWorldRecordUpdate::updateFromTheWindow()
@@ -186,6 +190,118 @@ void TestWorldRecordUpdate::downloadedRecordIsSelected()
     QCOMPARE(mainWindow.statusPanel(StatusPanel::Hint)->text(),
              QStringLiteral("World record replay saved: ") +
                  QDir::toNativeSeparators(game + QStringLiteral("data/spr/") + stored));
+    appRoot.shutDown();
+}
+
+void TestWorldRecordUpdate::rowsChangedDuringTheRefresh_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("a row removed") << QStringLiteral("remove");
+    QTest::newRow("the list rebuilt") << QStringLiteral("rebuild");
+    QTest::newRow("the same table again") << QStringLiteral("again");
+    QTest::newRow("the personal bests") << QStringLiteral("personal bests");
+}
+
+// The columns are computed on a worker after the answer has been handled; whatever happens to
+// the rows meanwhile, they end as the tables say, each row with its own cells, and so do the
+// personal records.
+void TestWorldRecordUpdate::rowsChangedDuringTheRefresh()
+{
+    QFETCH(QString, meanwhile);
+    LoopbackHttpServer service;
+    QVERIFY(service.listen());
+    service.defaultAnswer.body = "2397 000 XFG 30100 66480 0 92900 1 champ\n"
+                                 "2398 000 FBM 30100 66480 0 62900 1 champ\n";
+
+    QTemporaryDir dir;
+    const QString game = createGameFolder(dir.filePath(QStringLiteral("game")));
+    // Laps of different times, and of two cars: a row given another's cells shows it.
+    const QList<std::pair<QByteArray, int>> laps{{"XF GTI", 35},
+                                                 {"XF GTI", 31},
+                                                 {"FORMULA BMW FB02", 4},
+                                                 {"XF GTI", 40},
+                                                 {"FORMULA BMW FB02", 9}};
+    for (int i = 0; i < laps.size(); ++i)
+        ReplayBuilder::spr()
+            .version("0.7F")
+            .track("Blackwood")
+            .config(1)
+            .car(laps.at(i).first)
+            .bestLap(1)
+            .split(1, 1, laps.at(i).second, 10 * i, 0)
+            .write(game + QStringLiteral("data/spr/lap%1.spr").arg(i));
+    const QString appData = dir.filePath(QStringLiteral("config"));
+    const QString data = appData + QStringLiteral("/.vnk/Tarvane/");
+    QDir().mkpath(data);
+    IniStore pb(data + QStringLiteral("pb.ini"));
+    pb.writeString(QStringLiteral("000.XFG"), QStringLiteral("Time"), QStringLiteral("93500"));
+    pb.writeString(QStringLiteral("000.FBM"), QStringLiteral("Time"), QStringLiteral("64000"));
+    QVERIFY(pb.save());
+    IniStore ini(data + QStringLiteral("Tarvane.ini"));
+    ini.writeInteger(QStringLiteral("Data"), QStringLiteral("Version"), 2);
+    writeAccount(ini, game, service.url());
+    QVERIFY(ini.save());
+
+    MainWindow mainWindow;
+    AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
+                    {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
+    appRoot.startUp();
+    mainWindow.attach(appRoot.windowServices(), appRoot.toolbarDecision());
+    appRoot.timerInitScan().stop();
+    for (int tick = 0; tick < 50; ++tick)
+        appRoot.timerInitScanTimer();
+    ListRebuildController &lists = appRoot.windowServices().lists;
+    lists.waitForScan();
+    QCOMPARE(lists.sprList().rows.size(), size_t(laps.size()));
+
+    bool handled = false;
+    QObject::connect(&appRoot.lfsWorld(), &LFSWorldService::requestFinished, &mainWindow, [&] {
+        // The refresh has just been started on its worker.
+        if (meanwhile == QLatin1String("remove"))
+            lists.removeSprRows({0, 2});
+        else if (meanwhile == QLatin1String("rebuild"))
+            lists.rebuildSPRList();
+        else if (meanwhile == QLatin1String("again"))
+            lists.refreshReferenceColumns(LFSWRequest::WR);
+        else
+            lists.refreshReferenceColumns(LFSWRequest::PB);
+        handled = true;
+    });
+    mainWindow.action(CommandId::ActLFSWUpdateWR)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(handled, 10000);
+    lists.waitForScan();
+    lists.waitForReferenceColumns();
+
+    // What refreshing the rows as they now are, from the tables as stored, gives.
+    std::vector<SprRow> expected = lists.sprList().rows;
+    IniStore wr(data + QStringLiteral("wr.ini"));
+    QVERIFY(wr.load());
+    QVERIFY(pb.load());
+    SprReferenceColumns columns(appRoot.windowServices().reference, appRoot.carInfoPath(),
+                                appRoot.trackInfoPath());
+    columns.refreshWRColumns(expected, wr);
+    columns.refreshPBColumns(expected, pb);
+    const auto cells = [](const SprRow &row) {
+        return QStringList{row.file,
+                           row.wr,
+                           row.wrDiff,
+                           row.wrDiffPC,
+                           row.benchmark,
+                           row.benchmarkDiff,
+                           row.benchmarkDiffPC,
+                           row.onlinePB,
+                           row.onlinePBDiff,
+                           QString::number(row.wrIcon)};
+    };
+    const std::vector<SprRow> &rows = lists.sprList().rows;
+    QCOMPARE(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(cells(rows[i]), cells(expected[i]));
+        QVERIFY(rows[i].wr.contains(QLatin1Char(':')));
+    }
+    QVERIFY(!lists.personalRecords().empty());
+    for (const PersonalRecord &record : lists.personalRecords())
+        QCOMPARE(cells(record.best), cells(rows[size_t(record.row)]));
     appRoot.shutDown();
 }
 
