@@ -11,18 +11,14 @@ ListSortProxy::ListSortProxy(ListModel *source, QObject *parent)
 {
     // Connected before the proxy's own handlers, which sort again at once: the places must be
     // gone by then.
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &ListSortProxy::forgetRanks);
-    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, &ListSortProxy::forgetRanks);
-    connect(source, &QAbstractItemModel::rowsInserted, this, &ListSortProxy::forgetRanks);
-    connect(source, &QAbstractItemModel::rowsRemoved, this, &ListSortProxy::forgetRanks);
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &ListSortProxy::forgetAll);
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, &ListSortProxy::forgetAll);
+    connect(source, &QAbstractItemModel::rowsInserted, this, &ListSortProxy::forgetAll);
+    connect(source, &QAbstractItemModel::rowsRemoved, this, &ListSortProxy::forgetAll);
+    connect(source, &QAbstractItemModel::rowsMoved, this, &ListSortProxy::forgetAll);
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                for (const SortKey &key : std::as_const(m_keys)) {
-                    if (topLeft.column() <= key.column && key.column <= bottomRight.column()) {
-                        forgetRanks();
-                        return;
-                    }
-                }
+                forgetColumns(topLeft.column(), bottomRight.column());
             });
     setSourceModel(source);
     setDynamicSortFilter(true);
@@ -48,28 +44,95 @@ bool ListSortProxy::sortsByRank() const
     return m_source->hasSortValues() && !m_keys.isEmpty();
 }
 
+void ListSortProxy::forgetAll()
+{
+    m_columnPlaces.clear();
+    m_columnTexts.clear();
+    forgetRanks();
+}
+
+void ListSortProxy::forgetColumns(int first, int last)
+{
+    for (int column = first; column <= last && column < int(m_columnPlaces.size()); ++column)
+        m_columnPlaces[std::size_t(column)].clear();
+    for (int column = first; column <= last && column < int(m_columnTexts.size()); ++column)
+        m_columnTexts[std::size_t(column)].clear();
+    for (const SortKey &key : std::as_const(m_keys)) {
+        if (first <= key.column && key.column <= last) {
+            forgetRanks();
+            return;
+        }
+    }
+}
+
+const std::vector<int> &ListSortProxy::columnPlaces(int column) const
+{
+    const int count = m_source->rowCount();
+    if (m_columnPlaces.size() <= std::size_t(column))
+        m_columnPlaces.resize(std::size_t(column) + 1);
+    std::vector<int> &places = m_columnPlaces[std::size_t(column)];
+    if (places.size() == std::size_t(count))
+        return places;
+    std::vector<ListModel::SortValue> values;
+    values.reserve(std::size_t(count));
+    std::vector<int> order;
+    order.reserve(std::size_t(count));
+    for (int row = 0; row < count; ++row) {
+        values.push_back(m_source->sortValue(row, column));
+        if (!values.back().lacks)
+            order.push_back(row);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return ListModel::compareSortValues(values[std::size_t(a)], values[std::size_t(b)]) < 0;
+    });
+    places.assign(std::size_t(count), -1);
+    int place = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || ListModel::compareSortValues(values[std::size_t(order[i - 1])],
+                                                   values[std::size_t(order[i])]) != 0)
+            ++place;
+        places[std::size_t(order[i])] = place;
+    }
+    return places;
+}
+
+const std::vector<QString> &ListSortProxy::columnTexts(int column) const
+{
+    const int count = m_source->rowCount();
+    if (m_columnTexts.size() <= std::size_t(column))
+        m_columnTexts.resize(std::size_t(column) + 1);
+    std::vector<QString> &texts = m_columnTexts[std::size_t(column)];
+    if (texts.size() != std::size_t(count)) {
+        texts.clear();
+        texts.reserve(std::size_t(count));
+        for (int row = 0; row < count; ++row)
+            texts.push_back(m_source->index(row, column).data().toString());
+    }
+    return texts;
+}
+
 void ListSortProxy::rankRows() const
 {
     const int count = m_source->rowCount();
-    std::vector<std::vector<ListModel::SortValue>> values(std::size_t(m_keys.size()));
-    for (qsizetype k = 0; k < m_keys.size(); ++k) {
-        values[std::size_t(k)].reserve(std::size_t(count));
-        for (int row = 0; row < count; ++row)
-            values[std::size_t(k)].push_back(m_source->sortValue(row, m_keys.at(k).column));
-    }
+    // All read before any is pointed at: reading one may move the others.
+    for (const SortKey &key : std::as_const(m_keys))
+        columnPlaces(key.column);
+    std::vector<const std::vector<int> *> places;
+    places.reserve(std::size_t(m_keys.size()));
+    for (const SortKey &key : std::as_const(m_keys))
+        places.push_back(&columnPlaces(key.column));
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         for (qsizetype k = 0; k < m_keys.size(); ++k) {
-            const ListModel::SortValue &x = values[std::size_t(k)][std::size_t(a)];
-            const ListModel::SortValue &y = values[std::size_t(k)][std::size_t(b)];
-            if (x.lacks != y.lacks)
-                return !x.lacks;
-            if (x.lacks)
+            const int x = (*places[std::size_t(k)])[std::size_t(a)];
+            const int y = (*places[std::size_t(k)])[std::size_t(b)];
+            if (x == y)
                 continue;
-            const int compared = ListModel::compareSortValues(x, y);
-            if (compared != 0)
-                return m_keys.at(k).order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+            // A row lacking a value comes after the others in either direction.
+            if (x < 0 || y < 0)
+                return y < 0;
+            return m_keys.at(k).order == Qt::AscendingOrder ? x < y : x > y;
         }
         return a < b;
     });
