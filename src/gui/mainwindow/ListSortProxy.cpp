@@ -3,6 +3,8 @@
 
 #include "gui/mainwindow/ListModel.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 
@@ -75,17 +77,56 @@ const std::vector<int> &ListSortProxy::columnPlaces(int column) const
         return places;
     std::vector<ListModel::SortValue> values;
     values.reserve(std::size_t(count));
+    bool allText = true;
+    for (int row = 0; row < count; ++row) {
+        values.push_back(m_source->sortValue(row, column));
+        allText = allText && (values.back().lacks || values.back().isText);
+    }
+    places.assign(std::size_t(count), -1);
+    if (allText) {
+        // Many rows share a text (a track, a car, a driver): each distinct text is folded and
+        // sorted once, and its rows take its place. Folded texts compare as compareText does.
+        QHash<QString, int> ids;
+        std::vector<int> idOf(std::size_t(count), -1);
+        std::vector<QString> folded;
+        for (int row = 0; row < count; ++row) {
+            const ListModel::SortValue &value = values[std::size_t(row)];
+            if (value.lacks)
+                continue;
+            auto it = ids.constFind(value.text);
+            if (it == ids.cend()) {
+                it = ids.insert(value.text, int(folded.size()));
+                folded.push_back(value.text.toCaseFolded());
+            }
+            idOf[std::size_t(row)] = it.value();
+        }
+        std::vector<int> order(folded.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return folded[std::size_t(a)].compare(folded[std::size_t(b)], Qt::CaseSensitive) < 0;
+        });
+        std::vector<int> placeOf(folded.size());
+        int place = -1;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i == 0 || folded[std::size_t(order[i - 1])] != folded[std::size_t(order[i])])
+                ++place;
+            placeOf[std::size_t(order[i])] = place;
+        }
+        for (std::size_t row = 0; row < std::size_t(count); ++row) {
+            if (idOf[row] >= 0)
+                places[row] = placeOf[std::size_t(idOf[row])];
+        }
+        return places;
+    }
     std::vector<int> order;
     order.reserve(std::size_t(count));
     for (int row = 0; row < count; ++row) {
-        values.push_back(m_source->sortValue(row, column));
-        if (!values.back().lacks)
+        if (!values[std::size_t(row)].lacks)
             order.push_back(row);
     }
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         return ListModel::compareSortValues(values[std::size_t(a)], values[std::size_t(b)]) < 0;
     });
-    places.assign(std::size_t(count), -1);
     int place = -1;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i == 0 || ListModel::compareSortValues(values[std::size_t(order[i - 1])],
