@@ -78,9 +78,12 @@ const std::vector<int> &ListSortProxy::columnPlaces(int column) const
     std::vector<ListModel::SortValue> values;
     values.reserve(std::size_t(count));
     bool allText = true;
+    bool allNumbers = true;
     for (int row = 0; row < count; ++row) {
         values.push_back(m_source->sortValue(row, column));
-        allText = allText && (values.back().lacks || values.back().isText);
+        const ListModel::SortValue &value = values.back();
+        allText = allText && (value.lacks || value.isText);
+        allNumbers = allNumbers && (value.lacks || !value.isText);
     }
     places.assign(std::size_t(count), -1);
     if (allText) {
@@ -118,6 +121,24 @@ const std::vector<int> &ListSortProxy::columnPlaces(int column) const
         }
         return places;
     }
+    if (allNumbers) {
+        // Numbers, dates and times sort as plain pairs, without a call per comparison.
+        std::vector<std::pair<qint64, int>> numbers;
+        numbers.reserve(std::size_t(count));
+        for (int row = 0; row < count; ++row) {
+            if (!values[std::size_t(row)].lacks)
+                numbers.emplace_back(values[std::size_t(row)].number, row);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        int place = -1;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            if (i == 0 || numbers[i - 1].first != numbers[i].first)
+                ++place;
+            places[std::size_t(numbers[i].second)] = place;
+        }
+        return places;
+    }
+    // Texts and numbers mixed in one column: compared as the sort values compare.
     std::vector<int> order;
     order.reserve(std::size_t(count));
     for (int row = 0; row < count; ++row) {
