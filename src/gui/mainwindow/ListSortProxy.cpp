@@ -183,21 +183,52 @@ void ListSortProxy::rankRows() const
     places.reserve(std::size_t(m_keys.size()));
     for (const SortKey &key : std::as_const(m_keys))
         places.push_back(&columnPlaces(key.column));
+    // Each key's places in the order it sorts by, a lacking value after the others: the highest
+    // place plus one. When every key's places fit in one 64-bit number side by side, the rows
+    // sort by that number alone.
+    std::vector<int> last(places.size(), -1);
+    std::vector<int> widths(places.size(), 0);
+    int bits = 0;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        for (const int place : *places[k])
+            last[k] = std::max(last[k], place);
+        widths[k] = 64 - int(qCountLeadingZeroBits(quint64(last[k] + 1)));
+        bits += widths[k];
+    }
     std::vector<int> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        for (qsizetype k = 0; k < m_keys.size(); ++k) {
-            const int x = (*places[std::size_t(k)])[std::size_t(a)];
-            const int y = (*places[std::size_t(k)])[std::size_t(b)];
-            if (x == y)
-                continue;
-            // A row lacking a value comes after the others in either direction.
-            if (x < 0 || y < 0)
-                return y < 0;
-            return m_keys.at(k).order == Qt::AscendingOrder ? x < y : x > y;
+    if (bits <= 64) {
+        std::vector<std::pair<quint64, int>> keyed(static_cast<std::size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            quint64 key = 0;
+            for (std::size_t k = 0; k < places.size(); ++k) {
+                const int place = (*places[k])[std::size_t(row)];
+                const int shown = place < 0 ? last[k] + 1
+                                  : m_keys.at(qsizetype(k)).order == Qt::AscendingOrder
+                                      ? place
+                                      : last[k] - place;
+                key = (key << widths[k]) | quint64(shown);
+            }
+            keyed[std::size_t(row)] = {key, row};
         }
-        return a < b;
-    });
+        std::sort(keyed.begin(), keyed.end());
+        for (int place = 0; place < count; ++place)
+            order[std::size_t(place)] = keyed[std::size_t(place)].second;
+    } else {
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            for (qsizetype k = 0; k < m_keys.size(); ++k) {
+                const int x = (*places[std::size_t(k)])[std::size_t(a)];
+                const int y = (*places[std::size_t(k)])[std::size_t(b)];
+                if (x == y)
+                    continue;
+                // A row lacking a value comes after the others in either direction.
+                if (x < 0 || y < 0)
+                    return y < 0;
+                return m_keys.at(k).order == Qt::AscendingOrder ? x < y : x > y;
+            }
+            return a < b;
+        });
+    }
     m_ranks.assign(std::size_t(count), 0);
     for (int place = 0; place < count; ++place)
         m_ranks[std::size_t(order[std::size_t(place)])] = place;

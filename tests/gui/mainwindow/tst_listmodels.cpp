@@ -145,6 +145,7 @@ private Q_SLOTS:
     void lapsAndDifferencesSortByTime_data();
     void lapsAndDifferencesSortByTime();
     void unsortableColumnKeepsOrder();
+    void manyKeysSortAsFew();
     void footerSummaries();
     void differenceHighlight_data();
     void differenceHighlight();
@@ -398,6 +399,29 @@ void TestListModels::unsortableColumnKeepsOrder()
     QTest::mouseClick(panel.view()->header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
     QCOMPARE(filesInDisplayOrder(panel, rows), before);
     QCOMPARE(panel.view()->header()->sortIndicatorSection(), int(SprTableModel::File));
+}
+
+void TestListModels::manyKeysSortAsFew()
+{
+    std::vector<SprRow> rows = sprRows();
+    rows[3].car = QStringLiteral("XR GT"); // c and d tie on track and car: the size decides
+    const QList<SortKey> few = {{SprTableModel::Track, Qt::AscendingOrder},
+                                {SprTableModel::Car, Qt::DescendingOrder},
+                                {SprTableModel::Filesize, Qt::DescendingOrder}};
+    // More keys than one number can hold side by side; the repeated last one changes nothing.
+    QList<SortKey> many = few;
+    for (int i = 0; i < 40; ++i)
+        many.append(few.last());
+    QStringList orders;
+    for (const QList<SortKey> &keys : {few, many}) {
+        auto *model = new SprTableModel(m_pictures);
+        ListPanel panel(model, m_pictures);
+        panel.setDefaultSort(keys);
+        model->setRows(&rows);
+        orders.append(filesInDisplayOrder(panel, rows).join(QLatin1Char(' ')));
+    }
+    QCOMPARE(orders.at(0), QStringLiteral("e.spr d.spr c.spr a.spr b.spr"));
+    QCOMPARE(orders.at(1), orders.at(0));
 }
 
 void TestListModels::footerSummaries()
