@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window start-up benchmark: the desktop program under the offscreen platform, timed from the
-// start of its process to the first paint of the single-player list filled with 20,000 cached
-// replays. The program tells that moment itself (TARVANE_REPORT_FIRST_LIST_PAINT=1: one line
-// "first-list-paint <ms since process start>", then it quits); the bench times it from the
+// start of its process to the first paint of the single-player list filled with 20,000 and with
+// 100,000 cached replays. The program tells that moment itself (TARVANE_REPORT_FIRST_LIST_PAINT=1:
+// one line "first-list-paint <ms since process start>", then it quits); the bench times it from the
 // process start until that line arrives, and prints the program's own figure beside it.
 // Baseline, same run and same path: the program on a game folder of a single replay, to the
 // first paint of that one-row list - start-up, settings, caches, scan and list machinery without
-// the volume, so the ratio is what the 20,000 rows cost (an empty folder never shows a filled
-// list, so it would measure a different moment). A fresh data folder opens on the single-player
-// tab, so that list is the one painted. Each case gets one run that fills its
-// caches, then the best of three, the two cases taking turns. Peak memory: the largest resident
-// size of the timed 20,000-replay runs (/usr/bin/time -f %M, which adds about a millisecond).
+// the volume, so the ratio is what the rows cost (an empty folder never shows a filled list, so it
+// would measure a different moment). A fresh data folder opens on the single-player tab, so that
+// list is the one painted. Each case gets one run that fills its caches, then the best of three,
+// the cases taking turns. Peak memory: the largest resident size of a case's timed runs
+// (/usr/bin/time -f %M, which adds about a millisecond).
 #include "BenchSupport.h"
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
@@ -31,11 +31,16 @@
 namespace {
 
 constexpr int ManyReplays = 20000;
+constexpr int MostReplays = 100000;
 constexpr int TimedRuns = 3;
-// A run that shows no filled list in this time has failed; the bench never waits longer.
+// A run that shows no filled list in this time has failed; the bench never waits longer. The run
+// that fills the caches scans every file first.
 constexpr int RunTimeoutMs = 60000;
+constexpr int FillTimeoutMs = 900000;
 constexpr double TargetMs = 1000;
 constexpr qint64 TargetPeakMb = 150;
+constexpr double MostTargetMs = 1500;
+constexpr qint64 MostTargetPeakMb = 400;
 const QByteArray ReportLine = "first-list-paint ";
 
 QTextStream &out = Bench::out();
@@ -74,7 +79,7 @@ QString lastLines(const QString &path)
     return lines.mid(std::max<qsizetype>(0, lines.size() - 5)).join(QStringLiteral("\n    "));
 }
 
-WindowRun runWindow(const QString &program, const QString &config)
+WindowRun runWindow(const QString &program, const QString &config, int timeoutMs = RunTimeoutMs)
 {
     WindowRun result;
     const QString peakFile = config + QStringLiteral("/peak");
@@ -90,7 +95,7 @@ WindowRun runWindow(const QString &program, const QString &config)
     // A group of their own, so a run that hangs can be ended with the program under it.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
 
-    const QDeadlineTimer deadline(RunTimeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
     QElapsedTimer timer;
     timer.start();
     process.start(QStringLiteral("/usr/bin/time"), {QStringLiteral("-f"), QStringLiteral("%M"),
@@ -109,8 +114,7 @@ WindowRun runWindow(const QString &program, const QString &config)
         }
     }
     if (result.reportedMs < 0)
-        result.failure =
-            QStringLiteral("no filled list painted within %1 s").arg(RunTimeoutMs / 1000);
+        result.failure = QStringLiteral("no filled list painted within %1 s").arg(timeoutMs / 1000);
     else if (!process.waitForFinished(int(deadline.remainingTime())))
         result.failure = QStringLiteral("the program did not end after its report");
     else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
@@ -170,50 +174,61 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The 20,000-replay folder is the scan benchmark's.
+    // The 20,000- and 100,000-replay folders are the scan benchmark's.
     const QString many = work + QStringLiteral("/rescan");
+    const QString most = work + QStringLiteral("/rescan-100000");
     const QString one = work + QStringLiteral("/window-one");
     if (!Bench::ensureFolder(generator, many, ManyReplays, 1, 2) ||
+        !Bench::ensureFolder(generator, most, MostReplays, 1, 2) ||
         !Bench::ensureFolder(generator, one, 1, 1, 2)) {
         QTextStream(stderr) << "could not generate the benchmark folders\n";
         return 1;
     }
     Case manyCase{work + QStringLiteral("/window-config-many"), {}, 0, false};
+    Case mostCase{work + QStringLiteral("/window-config-most"), {}, 0, false};
     Case oneCase{work + QStringLiteral("/window-config-one"), {}, 0, false};
-    if (!prepareConfig(manyCase.config, many) || !prepareConfig(oneCase.config, one)) {
+    if (!prepareConfig(manyCase.config, many) || !prepareConfig(mostCase.config, most) ||
+        !prepareConfig(oneCase.config, one)) {
         QTextStream(stderr) << "could not write the program's settings under " << work << "\n";
         return 1;
     }
 
     const QString manyName = QStringLiteral("window, %1 replays").arg(ManyReplays);
+    const QString mostName = QStringLiteral("window, %1 replays").arg(MostReplays);
     const QString oneName = QStringLiteral("window, 1 replay");
     // The first runs fill the caches and are not timed.
-    for (Case *c : {&manyCase, &oneCase}) {
-        const WindowRun fill = runWindow(program, c->config);
+    for (const auto &[c, name] : {std::pair{&manyCase, manyName}, std::pair{&mostCase, mostName},
+                                  std::pair{&oneCase, oneName}}) {
+        const WindowRun fill = runWindow(program, c->config, FillTimeoutMs);
         if (!fill.failure.isEmpty()) {
-            out << (c == &manyCase ? manyName : oneName) << ", filling the caches: " << fill.failure
-                << "\n";
+            out << name << ", filling the caches: " << fill.failure << "\n";
             return 1;
         }
     }
     for (int i = 0; i < TimedRuns; ++i) {
         oneCase.add(runWindow(program, oneCase.config), oneName);
         manyCase.add(runWindow(program, manyCase.config), manyName);
+        mostCase.add(runWindow(program, mostCase.config), mostName);
     }
-    if (manyCase.failed || oneCase.failed)
+    if (manyCase.failed || mostCase.failed || oneCase.failed)
         return 1;
 
-    out << QStringLiteral("window, %1 cached replays, start to first list paint: %2 ms (the "
-                          "program's own figure %3 ms) (target <= %4); 1 replay: %5 ms; ratio %6\n")
-               .arg(ManyReplays)
-               .arg(manyCase.best.ms, 0, 'f', 1)
-               .arg(manyCase.best.reportedMs)
-               .arg(TargetMs, 0, 'f', 0)
-               .arg(oneCase.best.ms, 0, 'f', 1)
-               .arg(manyCase.best.ms / oneCase.best.ms, 0, 'f', 2);
-    out << QStringLiteral("  peak memory: %1 MB (target <= %2); 1 replay: %3 MB\n")
-               .arg(manyCase.peakKb / 1024)
-               .arg(TargetPeakMb)
-               .arg(oneCase.peakKb / 1024);
+    const auto report = [&](int replays, const Case &c, double targetMs, qint64 targetPeakMb) {
+        out << QStringLiteral("window, %1 cached replays, start to first list paint: %2 ms (the "
+                              "program's own figure %3 ms) (target <= %4); 1 replay: %5 ms; ratio "
+                              "%6\n")
+                   .arg(replays)
+                   .arg(c.best.ms, 0, 'f', 1)
+                   .arg(c.best.reportedMs)
+                   .arg(targetMs, 0, 'f', 0)
+                   .arg(oneCase.best.ms, 0, 'f', 1)
+                   .arg(c.best.ms / oneCase.best.ms, 0, 'f', 2);
+        out << QStringLiteral("  peak memory: %1 MB (target <= %2); 1 replay: %3 MB\n")
+                   .arg(c.peakKb / 1024)
+                   .arg(targetPeakMb)
+                   .arg(oneCase.peakKb / 1024);
+    };
+    report(ManyReplays, manyCase, TargetMs, TargetPeakMb);
+    report(MostReplays, mostCase, MostTargetMs, MostTargetPeakMb);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <iterator>
+
 namespace DisplayTexts {
 
 namespace {
@@ -60,7 +62,22 @@ QString formatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds)
 
 QString formatListDate(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!date.isValid())
+        return QString();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    // Lists show a date on every row: the digits are set directly, without QDate::toString's
+    // pattern and locale lookups, for the years that pattern writes as four plain digits.
+    if (year < 1000 || year > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto digit = [](int value) { return QChar(u'0' + value); };
+    const QChar text[] = {digit(day / 10),    digit(day % 10),        QChar(u'/'),
+                          digit(month / 10),  digit(month % 10),      QChar(u'/'),
+                          digit(year / 1000), digit(year / 100 % 10), digit(year / 10 % 10),
+                          digit(year % 10)};
+    return QString(text, std::size(text));
 }
 
 QString formatListDateTime(qint64 secondsSince1970)

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void fileSizeFollowsTheLocale();
     void unixDate_data();
     void unixDate();
+    void listDate_data();
+    void listDate();
 };
 
 void TestDisplayTexts::initTestCase()
@@ -90,6 +92,27 @@ void TestDisplayTexts::unixDate()
     QFETCH(bool, withSeconds);
     QFETCH(QString, text);
     QCOMPARE(DisplayTexts::formatUnixDate(seconds, withTime, withSeconds), text);
+}
+
+void TestDisplayTexts::listDate_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no date") << QDate() << QString();
+    QTest::newRow("single digits padded") << QDate(2024, 3, 1) << "01/03/2024";
+    QTest::newRow("two-digit day and month") << QDate(2023, 12, 31) << "31/12/2023";
+    QTest::newRow("first four-digit year") << QDate(1000, 1, 9) << "09/01/1000";
+    QTest::newRow("last four-digit year") << QDate(9999, 10, 10) << "10/10/9999";
+    QTest::newRow("three-digit year") << QDate(999, 12, 31) << "31/12/0999";
+    QTest::newRow("five-digit year")
+        << QDate(10000, 1, 1) << QDate(10000, 1, 1).toString("dd/MM/yyyy");
+}
+
+void TestDisplayTexts::listDate()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    QCOMPARE(DisplayTexts::formatListDate(date), text);
 }
 
 QTEST_GUILESS_MAIN(TestDisplayTexts)

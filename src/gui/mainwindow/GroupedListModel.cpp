@@ -44,28 +44,33 @@ void GroupedListModel::setGroupColumn(int column, bool regroupNow)
 
 void GroupedListModel::regroup()
 {
-
     beginResetModel();
     m_groups.clear();
     if (m_column >= 0) {
-        const ListModel *list = m_source->listModel();
-        const QString caption = list->columns().value(m_column).caption;
+        // The texts as the core rows hold them, read once per cell until the column changes; a
+        // re-sort or a filter only walks them in a new order.
+        const std::vector<QString> &texts = m_source->columnTexts(m_column);
         const int rows = m_source->rowCount();
-        QString current;
+        const QString *current = nullptr;
         for (int row = 0; row < rows; ++row) {
-            const QString value = m_source->index(row, m_column).data().toString();
-            if (m_groups.isEmpty() || value != current) {
+            const QString &value =
+                texts[std::size_t(m_source->mapToSource(m_source->index(row, 0)).row())];
+            if (!current || value != *current) {
                 m_groups.append({value, row, 0});
-                current = value;
+                current = &value;
             }
             ++m_groups.last().count;
         }
-        for (Group &group : m_groups) {
-            group.title = caption + QStringLiteral(": ") + group.title + QStringLiteral(" (") +
-                          list->groupCountText() + QString::number(group.count) + QLatin1Char(')');
-        }
     }
     endResetModel();
+}
+
+QString GroupedListModel::titleOf(const Group &group) const
+{
+    const ListModel *list = m_source->listModel();
+    return list->columns().value(m_column).caption + QStringLiteral(": ") + group.value +
+           QStringLiteral(" (") + list->groupCountText() + QString::number(group.count) +
+           QLatin1Char(')');
 }
 
 void GroupedListModel::forwardDataChanged(const QModelIndex &topLeft,
@@ -161,7 +166,7 @@ QVariant GroupedListModel::data(const QModelIndex &index, int role) const
         if (role == GroupRowRole)
             return true;
         if (role == Qt::DisplayRole && index.column() == 0)
-            return m_groups.at(index.row()).title;
+            return titleOf(m_groups.at(index.row()));
         return {};
     }
     return mapToSource(index).data(role);

@@ -40,7 +40,7 @@ public:
 private:
     struct Group
     {
-        QString title;
+        QString value; // the column's text shared by the group's rows
         int first;
         int count;
     };
@@ -49,6 +49,8 @@ private:
     void forwardDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                             const QList<int> &roles);
     int groupOf(int sourceRow) const;
+    // Made when shown: a list grouped by a column of many values has many groups.
+    QString titleOf(const Group &group) const;
 
     ListSortProxy *m_source;
     int m_column = -1;

@@ -57,9 +57,8 @@ QString ListModel::summary(int, const QList<int> *) const
 
 int ListModel::compareSortValues(const SortValue &a, const SortValue &b)
 {
-    // The texts are folded already: letter case aside, as compareText compares.
     if (a.isText || b.isText)
-        return a.text.compare(b.text, Qt::CaseSensitive);
+        return compareText(a.text, b.text);
     return compareValues(a.number, b.number);
 }
 

@@ -49,7 +49,7 @@ public:
         bool lacks = false; // "-": after every value, in either direction
         bool isText = false;
         qint64 number = 0;
-        QString text; // case-folded once, so comparing it needs no folding
+        QString text; // as shown; compared letter case aside
     };
 
     explicit ListModel(QList<ColumnDesign> columns, QObject *parent = nullptr);
@@ -171,7 +171,7 @@ protected:
         switch (column.kind) {
         case CellKind::Text:
             value.isText = true;
-            value.text = column.text(row, names).toCaseFolded();
+            value.text = column.text(row, names);
             break;
         case CellKind::Time:
         case CellKind::Percent:

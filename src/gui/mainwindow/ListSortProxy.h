@@ -37,20 +37,31 @@ public:
     using RowFilter = std::function<bool(int row)>;
     void setRowFilter(RowFilter filter);
     bool hasRowFilter() const { return bool(m_filter); }
+    // Each core row's text in a column as the list shows it, read once and kept until the
+    // column's cells change: the groups compare them after every re-sort.
+    const std::vector<QString> &columnTexts(int column) const;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    // Each row's place in the order of the keys. Lists with sort values get it from one sort of
-    // the values, read once per cell; lessThan then compares places.
+    // Each row's place in the order of the keys. Lists with sort values get it from the places
+    // of the rows in each key's column; lessThan then compares places.
     void rankRows() const;
     bool sortsByRank() const;
+    // Each row's place among the distinct values of a column, ascending, -1 where it lacks one.
+    // Read once per cell and kept until the column's cells change, so that sorting again by
+    // other keys, or grouping, reads and folds no cell again.
+    const std::vector<int> &columnPlaces(int column) const;
     void forgetRanks() { m_ranks.clear(); }
+    void forgetAll();
+    void forgetColumns(int first, int last);
 
     ListModel *m_source;
     QList<SortKey> m_keys;
     RowFilter m_filter;
     mutable std::vector<int> m_ranks;
+    mutable std::vector<std::vector<int>> m_columnPlaces;
+    mutable std::vector<std::vector<QString>> m_columnTexts;
 };

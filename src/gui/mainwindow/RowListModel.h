@@ -33,6 +33,14 @@ public:
     {
         return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
     }
+    // A sort asks for two cells at every comparison: checked here without the virtual counts.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        if (parent.isValid() || !m_rows || row < 0 || size_t(row) >= m_rows->size() || column < 0 ||
+            column >= this->columns().size())
+            return {};
+        return this->createIndex(row, column);
+    }
 
 protected:
     const std::vector<Row> *m_rows = nullptr;

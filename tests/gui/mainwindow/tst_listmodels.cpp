@@ -89,6 +89,38 @@ MprRow race()
     return r;
 }
 
+// Group titles, each followed by the files under it, as the panel shows them.
+QStringList groupsAndFiles(const ListPanel &panel)
+{
+    const QAbstractItemModel *view = panel.view()->model();
+    QStringList lines;
+    for (int g = 0; g < view->rowCount(); ++g) {
+        const QModelIndex group = view->index(g, 0);
+        lines.append(group.data().toString());
+        for (int r = 0; r < view->rowCount(group); ++r)
+            lines.append(view->index(r, SprTableModel::File, group).data().toString());
+    }
+    return lines;
+}
+
+// The first row under a group whose cell in the column does not show the group's text, or an
+// empty text when all do.
+QString rowOutsideItsGroup(const ListPanel &panel, int column)
+{
+    const QAbstractItemModel *view = panel.view()->model();
+    const QString caption = view->headerData(column, Qt::Horizontal).toString();
+    for (int g = 0; g < view->rowCount(); ++g) {
+        const QModelIndex group = view->index(g, 0);
+        for (int r = 0; r < view->rowCount(group); ++r) {
+            const QString cell = view->index(r, column, group).data().toString();
+            if (!group.data().toString().startsWith(caption + QStringLiteral(": ") + cell +
+                                                    QStringLiteral(" (")))
+                return view->index(r, SprTableModel::File, group).data().toString();
+        }
+    }
+    return {};
+}
+
 QStringList filesInDisplayOrder(const ListPanel &panel, const std::vector<SprRow> &rows)
 {
     QStringList files;
@@ -113,12 +145,15 @@ private Q_SLOTS:
     void lapsAndDifferencesSortByTime_data();
     void lapsAndDifferencesSortByTime();
     void unsortableColumnKeepsOrder();
+    void manyKeysSortAsFew();
     void footerSummaries();
     void differenceHighlight_data();
     void differenceHighlight();
     void obsoleteVersionsAreMarked();
     void picturesMarkRecordsAndNotes();
     void groupingByDate();
+    void groupsFollowChangedRows_data();
+    void groupsFollowChangedRows();
     void selectionKeepsPickingOrder();
     void refreshedReferencesKeepOrderAndSelection();
     void navigatorWalksDisplayOrder();
@@ -366,6 +401,29 @@ void TestListModels::unsortableColumnKeepsOrder()
     QCOMPARE(panel.view()->header()->sortIndicatorSection(), int(SprTableModel::File));
 }
 
+void TestListModels::manyKeysSortAsFew()
+{
+    std::vector<SprRow> rows = sprRows();
+    rows[3].car = QStringLiteral("XR GT"); // c and d tie on track and car: the size decides
+    const QList<SortKey> few = {{SprTableModel::Track, Qt::AscendingOrder},
+                                {SprTableModel::Car, Qt::DescendingOrder},
+                                {SprTableModel::Filesize, Qt::DescendingOrder}};
+    // More keys than one number can hold side by side; the repeated last one changes nothing.
+    QList<SortKey> many = few;
+    for (int i = 0; i < 40; ++i)
+        many.append(few.last());
+    QStringList orders;
+    for (const QList<SortKey> &keys : {few, many}) {
+        auto *model = new SprTableModel(m_pictures);
+        ListPanel panel(model, m_pictures);
+        panel.setDefaultSort(keys);
+        model->setRows(&rows);
+        orders.append(filesInDisplayOrder(panel, rows).join(QLatin1Char(' ')));
+    }
+    QCOMPARE(orders.at(0), QStringLiteral("e.spr d.spr c.spr a.spr b.spr"));
+    QCOMPARE(orders.at(1), orders.at(0));
+}
+
 void TestListModels::footerSummaries()
 {
     const std::vector<SprRow> rows = sprRows();
@@ -530,6 +588,107 @@ void TestListModels::groupingByDate()
     panel.setGroupingArea(false);
     QVERIFY(!panel.isGrouped());
     QCOMPARE(panel.view()->model()->rowCount(), 5);
+}
+
+// What the panel read of the cells before a change must not outlive it: after each change, and
+// the re-sort where the list keeps its order over changed cells, the grouped list shows what a
+// list opened on the changed rows shows.
+enum class RowChange
+{
+    RowRewritten,
+    UserColumnRewritten,
+    ReferencesRefreshed,
+    RowsReplaced,
+    Searched,
+    SortedAgain,
+};
+
+void TestListModels::groupsFollowChangedRows_data()
+{
+    QTest::addColumn<int>("groupColumn");
+    QTest::addColumn<RowChange>("change");
+    QTest::addColumn<int>("sortColumn"); // sorted by afterwards, -1 for none
+    QTest::newRow("a row rewritten in place")
+        << int(SprTableModel::Track) << RowChange::RowRewritten << -1;
+    QTest::newRow("the user column rewritten, then sorted by it")
+        << int(SprTableModel::User) << RowChange::UserColumnRewritten << int(SprTableModel::User);
+    QTest::newRow("world records refreshed, then sorted by them")
+        << int(SprTableModel::WR) << RowChange::ReferencesRefreshed << int(SprTableModel::WR);
+    QTest::newRow("rows replaced, as many as before")
+        << int(SprTableModel::Track) << RowChange::RowsReplaced << -1;
+    QTest::newRow("a search hides rows") << int(SprTableModel::Track) << RowChange::Searched << -1;
+    QTest::newRow("sorted by another column")
+        << int(SprTableModel::Track) << RowChange::SortedAgain << int(SprTableModel::Car);
+}
+
+void TestListModels::groupsFollowChangedRows()
+{
+    QFETCH(int, groupColumn);
+    QFETCH(RowChange, change);
+    QFETCH(int, sortColumn);
+    std::vector<SprRow> rows = sprRows();
+    const QStringList users = {QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("cy"),
+                               QStringLiteral("bob"), QStringLiteral("ann")};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].user = users.at(qsizetype(i));
+        rows[i].searchText = rows[i].track.toCaseFolded();
+    }
+    const auto open = [groupColumn](ListPanel &panel) {
+        panel.setDefaultSort({{SprTableModel::Date, Qt::DescendingOrder},
+                              {SprTableModel::Track, Qt::AscendingOrder},
+                              {SprTableModel::Car, Qt::AscendingOrder}});
+        panel.setDefaultGroupColumn(groupColumn);
+        panel.setGroupingArea(true);
+    };
+    const auto sortAfterwards = [sortColumn](ListPanel &panel) {
+        if (sortColumn >= 0)
+            panel.sortBy(sortColumn, Qt::DescendingOrder);
+    };
+    auto *model = new SprTableModel(m_pictures);
+    ListPanel panel(model, m_pictures);
+    open(panel);
+    model->setRows(&rows);
+    const QStringList before = groupsAndFiles(panel);
+
+    switch (change) {
+    case RowChange::RowRewritten:
+        rows[1].track = QStringLiteral("Aston Club");
+        model->rowChanged(1);
+        break;
+    case RowChange::UserColumnRewritten:
+        rows[0].user = QStringLiteral("dee");
+        rows[2].user = QStringLiteral("ann");
+        model->userColumnChanged();
+        break;
+    case RowChange::ReferencesRefreshed:
+        rows[3].wr = QStringLiteral("1:31.000");
+        rows[0].wr = QStringLiteral("1:29.500");
+        model->referenceColumnsChanged();
+        break;
+    case RowChange::RowsReplaced:
+        std::swap(rows[0].track, rows[1].track);
+        rows[4].track = QStringLiteral("Westhill National");
+        model->rowsReset();
+        break;
+    case RowChange::Searched:
+        panel.setSearchText(QStringLiteral("blackwood"));
+        break;
+    case RowChange::SortedAgain:
+        break;
+    }
+    sortAfterwards(panel);
+
+    auto *fresh = new SprTableModel(m_pictures);
+    ListPanel reference(fresh, m_pictures);
+    open(reference);
+    fresh->setRows(&rows);
+    if (change == RowChange::Searched)
+        reference.setSearchText(QStringLiteral("blackwood"));
+    sortAfterwards(reference);
+    const QStringList expected = groupsAndFiles(reference);
+    QVERIFY(expected != before);
+    QCOMPARE(groupsAndFiles(panel), expected);
+    QCOMPARE(rowOutsideItsGroup(panel, groupColumn), QString());
 }
 
 void TestListModels::selectionKeepsPickingOrder()
