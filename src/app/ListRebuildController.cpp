@@ -24,11 +24,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 const QString &TagReplay = LogCategory::Replay;
@@ -203,7 +205,7 @@ void ListRebuildController::showSprList(SprList list,
                                         std::optional<std::vector<PersonalRecord>> records)
 {
     Q_EMIT sprListAboutToChange();
-    m_sprList = std::move(list);
+    freeOffThisThread(std::exchange(m_sprList, std::move(list)));
     ++m_sprRowsVersion;
     updateReplayCounts();
     if (records) {
@@ -214,6 +216,13 @@ void ListRebuildController::showSprList(SprList list,
         updatePersonalRecords();
     }
     Q_EMIT sprListRebuilt();
+}
+
+template <typename List> void ListRebuildController::freeOffThisThread(List list)
+{
+    // Tens of thousands of rows take the window several milliseconds to free.
+    auto old = std::make_shared<List>(std::move(list));
+    QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
 }
 
 void ListRebuildController::applyMarks(std::vector<SprRow> &rows, const ReplayMarks &marks)
@@ -238,7 +247,7 @@ void ListRebuildController::updatePersonalRecords()
 void ListRebuildController::showMprList(MprList list)
 {
     Q_EMIT mprListAboutToChange();
-    m_mprList = std::move(list);
+    freeOffThisThread(std::exchange(m_mprList, std::move(list)));
     updateReplayCounts();
     Q_EMIT mprListRebuilt();
 }

@@ -165,6 +165,8 @@ private:
     void showSprList(SprList list, std::optional<std::vector<PersonalRecord>> records = {});
     // The notes and favourites of rows built from older marks.
     static void applyMarks(std::vector<SprRow> &rows, const ReplayMarks &marks);
+    // Frees a list that is no longer shown on a pooled thread.
+    template <typename List> static void freeOffThisThread(List list);
     void showMprList(MprList list);
     void showRafRows(std::vector<RafRow> rows);
     // The records of the single-player rows as they now are.
