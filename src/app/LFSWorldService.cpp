@@ -5,6 +5,7 @@
 #include "base/DisplayTexts.h"
 #include "base/IniStore.h"
 #include "base/LogCategories.h"
+#include "base/ports/QuietUserInterface.h"
 #include "base/ports/UserInterface.h"
 #include "base/ports/ViewState.h"
 #include "commands/CommandTable.h"
@@ -92,30 +93,16 @@ QString quoted(const QString &text)
 
 // The progress a conversion on a worker thread counts; the window's thread shows it on a timer.
 // A conversion asks nothing else of the user.
-class WorkerProgress final : public UserInterface
+class WorkerProgress final : public QuietUserInterface
 {
 public:
     std::atomic<int> maximum{-1};
     std::atomic<int> done{0};
     std::atomic<bool> hidden{false};
 
-    MessageButton showMessage(MessageKind, const QString &, const MessageButtons &) override
-    {
-        return MessageButton::None;
-    }
-    int showTaskDialog(MessageKind, const TaskDialog &) override { return -1; }
-    QString askSaveFileName(const FileDialogRequest &) override { return {}; }
-    QString askOpenFileName(const FileDialogRequest &) override { return {}; }
-    QString askFolder(const FileDialogRequest &) override { return {}; }
-    bool openWithDesktop(const QString &) override { return false; }
-    void showProgressPanel(bool, const QString &, int) override {}
     void startProgress(int max) override { maximum.store(max); }
     int stepProgress(int step) override { return done.fetch_add(step) + step; }
     void hideProgress() override { hidden.store(true); }
-    void setStatusText(int, const QString &) override {}
-    void beginBusy() override {}
-    void endBusy() override {}
-    void processEvents() override {}
 };
 
 // How often the window's thread shows a conversion's progress.
