@@ -4,8 +4,6 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include <iterator>
-
 namespace DisplayTexts {
 
 namespace {
@@ -60,24 +58,36 @@ QString formatUnixDate(qint64 secondsSince1970, bool withTime, bool withSeconds)
     return local.toString(pattern);
 }
 
-QString formatListDate(const QDate &date)
+QString digitDate(const QDate &date, DateOrder order)
 {
     if (!date.isValid())
         return QString();
+    const bool dayFirst = order == DateOrder::DayFirst;
     int year = 0;
     int month = 0;
     int day = 0;
     date.getDate(&year, &month, &day);
     // Lists show a date on every row: the digits are set directly, without QDate::toString's
     // pattern and locale lookups, for the years that pattern writes as four plain digits.
-    if (year < 1000 || year > 9999)
-        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    if (year < 1 || year > 9999)
+        return date.toString(dayFirst ? QStringLiteral("dd/MM/yyyy")
+                                      : QStringLiteral("yyyy-MM-dd"));
     const auto digit = [](int value) { return QChar(u'0' + value); };
-    const QChar text[] = {digit(day / 10),    digit(day % 10),        QChar(u'/'),
-                          digit(month / 10),  digit(month % 10),      QChar(u'/'),
-                          digit(year / 1000), digit(year / 100 % 10), digit(year / 10 % 10),
+    const QChar dd[] = {digit(day / 10), digit(day % 10)};
+    const QChar mm[] = {digit(month / 10), digit(month % 10)};
+    const QChar yyyy[] = {digit(year / 1000), digit(year / 100 % 10), digit(year / 10 % 10),
                           digit(year % 10)};
-    return QString(text, std::size(text));
+    const QChar separator = dayFirst ? u'/' : u'-';
+    QString text;
+    text.reserve(10);
+    text.append(dayFirst ? dd : yyyy, dayFirst ? 2 : 4).append(separator).append(mm, 2);
+    text.append(separator).append(dayFirst ? yyyy : dd, dayFirst ? 4 : 2);
+    return text;
+}
+
+QString formatListDate(const QDate &date)
+{
+    return digitDate(date, DateOrder::DayFirst);
 }
 
 QString formatListDateTime(qint64 secondsSince1970)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/DisplayTexts.h"
 #include "catalogue/MprColumns.h"
 #include "catalogue/RafColumns.h"
 #include "catalogue/ResultColumns.h"
@@ -28,26 +29,7 @@ QString cell(qint64 number)
 
 QString cell(const QDate &date)
 {
-    if (!date.isValid())
-        return QString();
-    // Tens of thousands of rows: digits by hand rather than a locale's date format.
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999)
-        return date.toString(QStringLiteral("yyyy-MM-dd"));
-    const char text[10] = {char('0' + year / 1000),
-                           char('0' + year / 100 % 10),
-                           char('0' + year / 10 % 10),
-                           char('0' + year % 10),
-                           '-',
-                           char('0' + month / 10),
-                           char('0' + month % 10),
-                           '-',
-                           char('0' + day / 10),
-                           char('0' + day % 10)};
-    return QString::fromLatin1(text, 10);
+    return DisplayTexts::digitDate(date, DisplayTexts::DateOrder::YearFirst);
 }
 
 // A moment as UTC in ISO 8601, "-" when not known: the same in every time zone, for scripts.
