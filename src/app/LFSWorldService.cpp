@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LFSWorldService.h"
 
+#include "app/PolledProgress.h"
 #include "app/PrefsValues.h"
 #include "base/DisplayTexts.h"
 #include "base/IniStore.h"
@@ -176,8 +177,7 @@ struct LFSWorldService::Conversion
     QString iniPath;
     WorkerProgress progress;
     QList<std::pair<QString, QString>> log;
-    bool progressStarted = false;
-    int progressShown = 0;
+    PolledProgress bar;
 };
 
 LFSWorldService::LFSWorldService(CommandTable &commands, Settings &settings, IniStore &iniWR,
@@ -599,18 +599,8 @@ void LFSWorldService::stepConversionProgress()
 {
     if (!m_conversion)
         return;
-    Conversion &c = *m_conversion;
-    if (!c.progressStarted) {
-        const int maximum = c.progress.maximum.load();
-        if (maximum < 0)
-            return;
-        m_ui.startProgress(maximum);
-        c.progressStarted = true;
-    }
-    const int done = c.progress.done.load();
-    if (done > c.progressShown)
-        m_ui.stepProgress(done - c.progressShown);
-    c.progressShown = done;
+    m_conversion->bar.show(m_ui, m_conversion->progress.maximum.load(),
+                           m_conversion->progress.done.load());
 }
 
 void LFSWorldService::finishConversion()
@@ -620,7 +610,7 @@ void LFSWorldService::finishConversion()
     m_conversionProgress.stop();
     stepConversionProgress();
     const std::shared_ptr<Conversion> finished = std::exchange(m_conversion, nullptr);
-    if (finished->progressStarted && finished->progress.hidden.load())
+    if (finished->bar.started() && finished->progress.hidden.load())
         m_ui.hideProgress();
     if (m_log)
         for (const auto &[category, message] : std::as_const(finished->log))

@@ -4,6 +4,7 @@
 #include "app/CatalogueBuild.h"
 #include "app/ControllerLog.h"
 #include "app/GameFolderController.h"
+#include "app/PolledProgress.h"
 #include "app/ReplayFolderWatcher.h"
 #include "base/AppFolders.h"
 #include "base/IniStore.h"
@@ -187,7 +188,7 @@ struct ListRebuildController::Pass
     ScanProgress progress;
     // The replays the bar counts, once the worker has listed them.
     std::atomic<int> replayFiles{-1};
-    bool progressStarted = false;
+    PolledProgress bar;
     // What the lists are built from, as it was when the pass began; the log is a copy of the
     // run's, writing to the same file.
     DebugLog log;
@@ -223,16 +224,6 @@ template <typename List> void ListRebuildController::freeOffThisThread(List list
     // Tens of thousands of rows take the window several milliseconds to free.
     auto old = std::make_shared<List>(std::move(list));
     QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
-}
-
-void ListRebuildController::applyMarks(std::vector<SprRow> &rows, const ReplayMarks &marks)
-{
-    for (SprRow &row : rows) {
-        const auto note = marks.notes.constFind(row.md5);
-        row.notes = note != marks.notes.cend();
-        row.favourite = marks.favourites.contains(row.md5);
-        row.searchText = RowSearch::sprText(row, row.notes ? *note : QString());
-    }
 }
 
 void ListRebuildController::updatePersonalRecords()
@@ -362,7 +353,6 @@ void ListRebuildController::startPass(bool spr, bool mpr, const QString &panelTe
         return;
     }
     m_services.commands.setHeld(HeldDuringScan, true);
-    m_progressShown = 0;
     m_progressTimer.start();
     m_watcher = std::make_unique<QFutureWatcher<void>>();
     QFutureWatcher<void> *watcher = m_watcher.get();
@@ -384,17 +374,7 @@ void ListRebuildController::stepPassProgress()
 {
     if (!m_pass || !m_pass->showsPanel)
         return;
-    if (!m_pass->progressStarted) {
-        const int files = m_pass->replayFiles.load();
-        if (files < 0)
-            return;
-        m_services.ui.startProgress(files);
-        m_pass->progressStarted = true;
-    }
-    const int done = m_pass->progress.filesDone.load();
-    if (done > m_progressShown)
-        m_services.ui.stepProgress(done - m_progressShown);
-    m_progressShown = done;
+    m_pass->bar.show(m_services.ui, m_pass->replayFiles.load(), m_pass->progress.filesDone.load());
 }
 
 void ListRebuildController::finishPass()
@@ -424,8 +404,10 @@ void ListRebuildController::finishPass()
             reportSkippedFiles(ReplayFolder::sprFolder(gameFolder), catalogue.skippedFiles());
             reportCacheFailure(catalogue.cacheFailure());
             SprList &list = *pass->spr;
-            if (marksChanged)
-                applyMarks(list.rows, marks);
+            if (marksChanged) {
+                for (SprRow &row : list.rows)
+                    SprListBuilder::markRow(row, marks, true);
+            }
             if (referencesChanged) {
                 SprReferenceColumns columns(m_services.reference, m_services.carInfoPath,
                                             m_services.trackInfoPath);

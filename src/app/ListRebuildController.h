@@ -163,8 +163,6 @@ private:
     // Replaces a list by a newly built one, telling the window before and after.
     // records: made with the list, else made here.
     void showSprList(SprList list, std::optional<std::vector<PersonalRecord>> records = {});
-    // The notes and favourites of rows built from older marks.
-    static void applyMarks(std::vector<SprRow> &rows, const ReplayMarks &marks);
     // Frees a list that is no longer shown on a pooled thread.
     template <typename List> static void freeOffThisThread(List list);
     void showMprList(MprList list);
@@ -205,7 +203,6 @@ private:
     std::unique_ptr<QFutureWatcher<void>> m_watcher;
     QThreadPool m_scanThread;
     QTimer m_progressTimer;
-    int m_progressShown = 0;
     bool m_queuedSpr = false;
     bool m_queuedMpr = false;
     ReplayFolderWatcher *m_folderWatcher;

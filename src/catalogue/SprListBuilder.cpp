@@ -150,12 +150,17 @@ bool SprListBuilder::buildRow(const QString &text, const RowSources &sources,
         references.fillPersonalBest(row, sources.pbIni);
     if (sources.haveWR)
         references.fillWorldRecord(row, sources.wrIni);
-    const auto note = sources.marks.notes.constFind(row.md5);
-    row.notes = note != sources.marks.notes.cend();
-    row.favourite = sources.marks.favourites.contains(row.md5);
-    if (m_options.searchTexts)
-        row.searchText = RowSearch::sprText(row, row.notes ? *note : QString());
+    markRow(row, sources.marks, m_options.searchTexts);
     return true;
+}
+
+void SprListBuilder::markRow(SprRow &row, const ReplayMarks &marks, bool searchText)
+{
+    const auto note = marks.notes.constFind(row.md5);
+    row.notes = note != marks.notes.cend();
+    row.favourite = marks.favourites.contains(row.md5);
+    if (searchText)
+        row.searchText = RowSearch::sprText(row, row.notes ? *note : QString());
 }
 
 void SprListBuilder::log(const QString &message)

@@ -39,6 +39,10 @@ public:
     SprList buildSPRList(const QStringList &records, const IniStore &wrIni, const IniStore &pbIni,
                          const ReplayMarks &marks);
 
+    // A row's note and star marks from marks, and, when searchText, its search text, which
+    // holds the note.
+    static void markRow(SprRow &row, const ReplayMarks &marks, bool searchText);
+
 private:
     // What every row of one build reads.
     struct RowSources
