@@ -8,6 +8,22 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// Gives items already in order their places: equal neighbours share one, the next is one more.
+template <typename Sorted, typename Equal, typename Place>
+void placeInOrder(const Sorted &sorted, Equal equal, Place place)
+{
+    int current = -1;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i == 0 || !equal(sorted[i - 1], sorted[i]))
+            ++current;
+        place(sorted[i], current);
+    }
+}
+
+} // namespace
+
 ListSortProxy::ListSortProxy(ListModel *source, QObject *parent)
     : QSortFilterProxyModel(parent), m_source(source)
 {
@@ -109,12 +125,9 @@ const std::vector<int> &ListSortProxy::columnPlaces(int column) const
             return folded[std::size_t(a)].compare(folded[std::size_t(b)], Qt::CaseSensitive) < 0;
         });
         std::vector<int> placeOf(folded.size());
-        int place = -1;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (i == 0 || folded[std::size_t(order[i - 1])] != folded[std::size_t(order[i])])
-                ++place;
-            placeOf[std::size_t(order[i])] = place;
-        }
+        placeInOrder(
+            order, [&](int a, int b) { return folded[std::size_t(a)] == folded[std::size_t(b)]; },
+            [&](int id, int place) { placeOf[std::size_t(id)] = place; });
         for (std::size_t row = 0; row < std::size_t(count); ++row) {
             if (idOf[row] >= 0)
                 places[row] = placeOf[std::size_t(idOf[row])];
@@ -130,12 +143,10 @@ const std::vector<int> &ListSortProxy::columnPlaces(int column) const
                 numbers.emplace_back(values[std::size_t(row)].number, row);
         }
         std::sort(numbers.begin(), numbers.end());
-        int place = -1;
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            if (i == 0 || numbers[i - 1].first != numbers[i].first)
-                ++place;
-            places[std::size_t(numbers[i].second)] = place;
-        }
+        using Numbered = std::pair<qint64, int>;
+        placeInOrder(
+            numbers, [](const Numbered &a, const Numbered &b) { return a.first == b.first; },
+            [&](const Numbered &number, int place) { places[std::size_t(number.second)] = place; });
         return places;
     }
     // Texts and numbers mixed in one column: compared as the sort values compare.
@@ -148,13 +159,13 @@ const std::vector<int> &ListSortProxy::columnPlaces(int column) const
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         return ListModel::compareSortValues(values[std::size_t(a)], values[std::size_t(b)]) < 0;
     });
-    int place = -1;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i == 0 || ListModel::compareSortValues(values[std::size_t(order[i - 1])],
-                                                   values[std::size_t(order[i])]) != 0)
-            ++place;
-        places[std::size_t(order[i])] = place;
-    }
+    placeInOrder(
+        order,
+        [&](int a, int b) {
+            return ListModel::compareSortValues(values[std::size_t(a)], values[std::size_t(b)]) ==
+                   0;
+        },
+        [&](int row, int place) { places[std::size_t(row)] = place; });
     return places;
 }
 
