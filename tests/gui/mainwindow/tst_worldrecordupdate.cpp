@@ -34,6 +34,16 @@ void writeAccount(IniStore &ini, const QString &game, const QString &serviceUrl)
     ini.writeInteger(QStringLiteral("LFSWorld"), QStringLiteral("RequestPause"), 0);
 }
 
+// The window over its data folder as the program starts it, up to its first scan.
+void startWindow(MainWindow &mainWindow, AppRoot &appRoot)
+{
+    appRoot.startUp();
+    mainWindow.attach(appRoot.windowServices(), appRoot.toolbarDecision());
+    appRoot.timerInitScan().stop();
+    for (int tick = 0; tick < 50; ++tick)
+        appRoot.timerInitScanTimer();
+}
+
 } // namespace
 
 // "Update World Records" from the window, end to end: the request to the configured service,
@@ -79,12 +89,8 @@ void TestWorldRecordUpdate::updateFromTheWindow()
     MainWindow mainWindow;
     AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
                     {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
-    appRoot.startUp();
-    mainWindow.attach(appRoot.windowServices(), appRoot.toolbarDecision());
+    startWindow(mainWindow, appRoot);
     appRoot.lfsWorld().setCooldownTickInterval(5ms);
-    appRoot.timerInitScan().stop();
-    for (int tick = 0; tick < 50; ++tick)
-        appRoot.timerInitScanTimer();
 
     QAbstractItemModel *rows = mainWindow.listPanel(ListId::SinglePlayer)->model();
     QCOMPARE(rows->rowCount(), 1);
@@ -163,11 +169,7 @@ void TestWorldRecordUpdate::downloadedRecordIsSelected()
     MainWindow mainWindow;
     AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
                     {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
-    appRoot.startUp();
-    mainWindow.attach(appRoot.windowServices(), appRoot.toolbarDecision());
-    appRoot.timerInitScan().stop();
-    for (int tick = 0; tick < 50; ++tick)
-        appRoot.timerInitScanTimer();
+    startWindow(mainWindow, appRoot);
     appRoot.windowServices().lists.waitForScan();
     appRoot.windowServices().lists.setScanInBackground(background);
     ListPanel *list = mainWindow.listPanel(ListId::SinglePlayer);
@@ -245,11 +247,7 @@ void TestWorldRecordUpdate::rowsChangedDuringTheRefresh()
     MainWindow mainWindow;
     AppRoot appRoot(mainWindow.userInterface(), mainWindow.viewState(),
                     {{QStringLiteral("tarvane")}, QStringLiteral(TARVANE_BINARY_DIR), appData});
-    appRoot.startUp();
-    mainWindow.attach(appRoot.windowServices(), appRoot.toolbarDecision());
-    appRoot.timerInitScan().stop();
-    for (int tick = 0; tick < 50; ++tick)
-        appRoot.timerInitScanTimer();
+    startWindow(mainWindow, appRoot);
     ListRebuildController &lists = appRoot.windowServices().lists;
     lists.waitForScan();
     QCOMPARE(lists.sprList().rows.size(), size_t(laps.size()));
